@@ -74,9 +74,8 @@ TFormAlign::TFormAlign(TForm1& window) : QWidget(&window, Qt::Tool | Qt::WindowS
     int y = kDesignTop;
     if (options.AlignPaletteX != -1) {
         // A stored position off the screen is brought fully onto it.
-        const QRect screen = QGuiApplication::primaryScreen() != nullptr
-            ? QGuiApplication::primaryScreen()->geometry()
-            : QRect(0, 0, 1024, 768);
+        const QRect screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->geometry()
+                                                                         : QRect(0, 0, 1024, 768);
         x = std::max(options.AlignPaletteX, 0);
         y = std::max(options.AlignPaletteY, 0);
         if (x + width() > screen.width())

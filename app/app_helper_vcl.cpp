@@ -54,16 +54,11 @@ QMessageBox::Icon MessageBoxIconForFlags(int flags)
 int MessageBoxAnswerCode(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Cancel:
-        return kPlMsgResultCancel;
-    case QMessageBox::Yes:
-        return kPlMsgResultYes;
-    case QMessageBox::No:
-        return kPlMsgResultNo;
-    case QMessageBox::Abort:
-        return kPlMsgResultAbort;
-    default:
-        return kPlMsgResultOk;
+    case QMessageBox::Cancel: return kPlMsgResultCancel;
+    case QMessageBox::Yes: return kPlMsgResultYes;
+    case QMessageBox::No: return kPlMsgResultNo;
+    case QMessageBox::Abort: return kPlMsgResultAbort;
+    default: return kPlMsgResultOk;
     }
 }
 
@@ -183,8 +178,8 @@ int CPlAppHelperVCL::ShowMessageBox(const CPlStringW& text, const CPlStringW& ca
     if (m_window.Hooks().answerMessageBox)
         return m_window.Hooks().answerMessageBox(text, caption, flags);
     QWidget* parent = owner != nullptr ? static_cast<QWidget*>(owner) : &m_window;
-    QMessageBox box(MessageBoxIconForFlags(flags), QString::fromStdU16String(caption),
-        QString::fromStdU16String(text), MessageBoxButtonsForFlags(flags), parent);
+    QMessageBox box(MessageBoxIconForFlags(flags), QString::fromStdU16String(caption), QString::fromStdU16String(text),
+                    MessageBoxButtonsForFlags(flags), parent);
     // Escape and the close button answer Cancel where the box has it, else No or OK.
     const int answer = box.exec();
     return MessageBoxAnswerCode(static_cast<QMessageBox::StandardButton>(answer));
@@ -281,14 +276,16 @@ void CPlAppHelperVCL::SetPlanCursor(int kind)
 {
     if (!m_cursor.Set(kind))
         return;
-    static const Qt::CursorShape shapes[] = {Qt::BlankCursor, Qt::ArrowCursor, Qt::ArrowCursor, Qt::CrossCursor,
-        Qt::SizeAllCursor, Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
-        Qt::CrossCursor, Qt::CrossCursor, Qt::CrossCursor, Qt::ForbiddenCursor, Qt::OpenHandCursor};
+    static const Qt::CursorShape shapes[] = {
+        Qt::BlankCursor,   Qt::ArrowCursor,   Qt::ArrowCursor,     Qt::CrossCursor,     Qt::SizeAllCursor,
+        Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::CrossCursor,
+        Qt::CrossCursor,   Qt::CrossCursor,   Qt::ForbiddenCursor, Qt::OpenHandCursor};
     // The program's own cursors (locked, rotate, cross and its selection forms) have no
     // pictures yet; the nearest standard shapes stand in for them.
-    static const EPlCursor order[] = {EPlCursor::None, EPlCursor::Default, EPlCursor::Arrow, EPlCursor::Cross,
-        EPlCursor::SizeAll, EPlCursor::SizeNS, EPlCursor::SizeWE, EPlCursor::SizeNESW, EPlCursor::SizeNWSE,
-        EPlCursor::Own9, EPlCursor::Own10, EPlCursor::Own11, EPlCursor::Own7, EPlCursor::Own8};
+    static const EPlCursor order[] = {EPlCursor::None,     EPlCursor::Default, EPlCursor::Arrow,  EPlCursor::Cross,
+                                      EPlCursor::SizeAll,  EPlCursor::SizeNS,  EPlCursor::SizeWE, EPlCursor::SizeNESW,
+                                      EPlCursor::SizeNWSE, EPlCursor::Own9,    EPlCursor::Own10,  EPlCursor::Own11,
+                                      EPlCursor::Own7,     EPlCursor::Own8};
     Qt::CursorShape shape = Qt::ArrowCursor;
     for (size_t i = 0; i < std::size(order); ++i) {
         if (order[i] == m_cursor.Current())

@@ -1,6 +1,6 @@
-// Autosave and recovery, and the Help menu's version check command: while the user works, the modified project goes every few
-// minutes into this run's autosave file in the local data folder; a file still there at
-// the next start is the trace of a crash and is offered back.
+// Autosave and recovery, and the Help menu's version check command: while the user works, the modified project goes
+// every few minutes into this run's autosave file in the local data folder; a file still there at the next start is the
+// trace of a crash and is offered back.
 
 #include <QDate>
 #include <QMenu>

@@ -107,8 +107,8 @@ void TForm1::ShellOpenTarget(const CPlStringW& target)
         m_helper->ShellOpen(target.CStr());
 }
 
-std::vector<std::string> TForm1::AssociatedProgram(
-    const CPlStringW& file, const std::string& url, const std::string& localPath)
+std::vector<std::string> TForm1::AssociatedProgram(const CPlStringW& file, const std::string& url,
+                                                   const std::string& localPath)
 {
     return associatedProgram ? associatedProgram(file, url, localPath) : DesktopProgramCommand(file, url, localPath);
 }
@@ -121,7 +121,7 @@ bool TForm1::TellViewer(uint32_t command)
     // a viewer that no longer answers is gone.
     const std::uint32_t ownToken = m_viewerLink != nullptr ? m_viewerLink->Token() : 0;
     if (!platform::SendEndpointMessage(ViewerWindow, command, platform::EncodeTokenPayload(ownToken),
-            kViewerMessageTimeoutMs)) {
+                                       kViewerMessageTimeoutMs)) {
         ViewerWindow = 0;
         return false;
     }
@@ -155,8 +155,9 @@ void TForm1::ToolButton3DDirectClick()
         if (TellViewer(sameFolder ? kPlViewerReloadKeepCamera : kPlViewerReload))
             return;
         const uint32_t token = m_viewerLink != nullptr ? m_viewerLink->Token() : 0;
-        const std::vector<CPlStringW> arguments = ViewerCommandLine(ViewerProgram(), scene, token,
-            CPlLocalize::GetInstance()->GetLanguageFileName(), m_core->m_project.Viewpoints.IncludeStandardViews);
+        const std::vector<CPlStringW> arguments =
+            ViewerCommandLine(ViewerProgram(), scene, token, CPlLocalize::GetInstance()->GetLanguageFileName(),
+                              m_core->m_project.Viewpoints.IncludeStandardViews);
         if (StartViewer(arguments))
             return;
     }
@@ -172,8 +173,8 @@ void TForm1::ToolButton3DDirectClick()
     }
     if (mode == 1 && detection.outside) {
         TForm3DSetup* setup = Explore3DSetupForm();
-        const bool hasProgram = setup->hasAssociatedProgram ? setup->hasAssociatedProgram(scene)
-                                                            : DesktopHasProgramFor(scene);
+        const bool hasProgram =
+            setup->hasAssociatedProgram ? setup->hasAssociatedProgram(scene) : DesktopHasProgramFor(scene);
         if (hasProgram) {
             ShellOpenTarget(scene);
             return;
@@ -182,8 +183,8 @@ void TForm1::ToolButton3DDirectClick()
     // The web browser: the program that opens the program's own page, given the scene's
     // address.
     const std::string url = WideToUtf8(FileUrl(scene));
-    const std::vector<std::string> browser
-        = AssociatedProgram(FileInAnyCase(m_core->m_programFolder, u"Mirval.html"), url, std::string());
+    const std::vector<std::string> browser =
+        AssociatedProgram(FileInAnyCase(m_core->m_programFolder, u"Mirval.html"), url, std::string());
     if (!browser.empty() && StartProgram(Utf8Arguments(browser)))
         return;
     ShellOpenTarget(scene);

@@ -63,8 +63,8 @@ bool IsDockedRight(const QWidget* control)
     return parent != nullptr && parent->objectName() == QStringLiteral("RightDockPanel");
 }
 
-std::vector<std::string> DesktopProgramCommand(
-    const CPlStringW& file, const std::string& url, const std::string& localPath)
+std::vector<std::string> DesktopProgramCommand(const CPlStringW& file, const std::string& url,
+                                               const std::string& localPath)
 {
     const QString type = XdgMimeAnswer({QStringLiteral("query"), QStringLiteral("filetype"), QtText(file)});
     if (type.isEmpty())
@@ -76,8 +76,8 @@ std::vector<std::string> DesktopProgramCommand(
         return {};
     // A desktop entry is a few lines; more is not one.
     const QByteArray text = entryFile.read(256 * 1024);
-    return platform::DesktopEntryCommand(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-        url, localPath);
+    return platform::DesktopEntryCommand(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), url,
+                                         localPath);
 }
 
 bool DesktopHasProgramFor(const CPlStringW& file)
@@ -218,8 +218,9 @@ void TForm3DSetup::DetectViewers()
 {
     const CPlStringW library = FileInAnyCase(m_core.m_programFolder, u"library.wrl");
     Detect3DViewers(m_detection, inWindowAvailable,
-        hasAssociatedProgram ? hasAssociatedProgram : std::function<bool(const CPlStringW&)>(DesktopHasProgramFor),
-        library);
+                    hasAssociatedProgram ? hasAssociatedProgram
+                                         : std::function<bool(const CPlStringW&)>(DesktopHasProgramFor),
+                    library);
 }
 
 void TForm3DSetup::RefreshViewpointList(int selection)
@@ -268,8 +269,7 @@ void TForm3DSetup::FormShow()
         else if (target == kPl3DTargetPlugin)
             CbOpenTarget->addItem(QStringLiteral("VRML plugin"));
         else
-            CbOpenTarget->addItem(
-                QtText(texts.GetText(texts.Explore3DDlgSection, 19, u"Open in web browser")));
+            CbOpenTarget->addItem(QtText(texts.GetText(texts.Explore3DDlgSection, 19, u"Open in web browser")));
     }
     const CPlOptions& options = *CPlOptions::GetInstance();
     CbOpenTarget->setCurrentIndex(Row3DTarget(m_targetRows, options.Open3DViewMode));

@@ -110,8 +110,8 @@ bool IsDockedRight(const QWidget* control);
 bool DesktopHasProgramFor(const CPlStringW& file);
 // The argument vector of that program's desktop entry opening the url (localPath for
 // programs that take files); empty when there is no such program.
-std::vector<std::string> DesktopProgramCommand(
-    const CPlStringW& file, const std::string& url, const std::string& localPath);
+std::vector<std::string> DesktopProgramCommand(const CPlStringW& file, const std::string& url,
+                                               const std::string& localPath);
 // The first line xdg-mime prints for the arguments, empty when it fails or takes longer
 // than two seconds.
 QString XdgMimeAnswer(const QStringList& arguments);

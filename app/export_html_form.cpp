@@ -44,8 +44,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const char* text)
 }
 
 // The item's text into the control when the language has it.
-template <typename Control>
-void SetLocalText(const CPlLocalize& texts, int section, int item, Control* control)
+template <typename Control> void SetLocalText(const CPlLocalize& texts, int section, int item, Control* control)
 {
     CPlStringW text;
     if (section >= 0 && texts.LookupText(section, item, text) && !text.empty())
@@ -120,19 +119,19 @@ TFormExportHTML::TFormExportHTML(CPlAppCore& core, QWidget* parent) : QDialog(pa
     LbFontSize = NewLabel(BoxFont, "LbFontSize", "Size:");
     CbFontSize = new QComboBox(BoxFont);
     CbFontSize->setObjectName(QStringLiteral("CbFontSize"));
-    CbFontSize->addItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
-        QStringLiteral("Extra Large")});
+    CbFontSize->addItems(
+        {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"), QStringLiteral("Extra Large")});
     font->addWidget(LbFont, 0, 0);
     font->addWidget(CbFont, 0, 1, 1, 2);
     font->addWidget(LbFontSize, 1, 0);
     font->addWidget(CbFontSize, 1, 1, 1, 2);
     const char* labelNames[5] = {"LbBgColor", "LbTextColor", "LbLinksColor", "LbVisitedLinksColor",
-        "LbActiveLinksColor"};
+                                 "LbActiveLinksColor"};
     const char* labelTexts[5] = {"Background:", "Text:", "Links:", "Visited links:", "Active links:"};
     const char* imageNames[5] = {"ImgBgColor", "ImgTextColor", "ImgLinksColor", "ImgVisitedLinksColor",
-        "ImgActiveLinksColor"};
+                                 "ImgActiveLinksColor"};
     const char* editNames[5] = {"EdBgColor", "EdTextColor", "EdLinksColor", "EdVisitedLinksColor",
-        "EdActiveLinksColor"};
+                                "EdActiveLinksColor"};
     for (int tag = 0; tag < 5; ++tag) {
         LbColors[tag] = NewLabel(BoxFont, labelNames[tag], labelTexts[tag]);
         ImgColors[tag] = new CPlImageBox(BoxFont, imageNames[tag], 24, 21);
@@ -308,16 +307,16 @@ void TFormExportHTML::Ed2DHeightChange()
 void TFormExportHTML::ChkInclude2DClick()
 {
     const bool on = ChkInclude2D->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{Lb2DWidth, Ed2DWidth, Lb2DHeight, Ed2DHeight, Lb2DLabel,
-             Ed2DLabel})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Lb2DWidth, Ed2DWidth, Lb2DHeight, Ed2DHeight, Lb2DLabel, Ed2DLabel})
         control->setEnabled(on);
 }
 
 void TFormExportHTML::ChkInclude3DClick()
 {
     const bool on = ChkInclude3D->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{Lb3DWarning, Cb3DWarning, Lb3DWidth, Ed3DWidth,
-             Lb3DHeight, Ed3DHeight, Lb3DLabel, Ed3DLabel})
+    for (QWidget* control : std::initializer_list<QWidget*>{Lb3DWarning, Cb3DWarning, Lb3DWidth, Ed3DWidth, Lb3DHeight,
+                                                            Ed3DHeight, Lb3DLabel, Ed3DLabel})
         control->setEnabled(on);
 }
 
@@ -394,8 +393,8 @@ void TFormExportHTML::BtnBrowseClick()
     if (!chooseFolder)
         return;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const CPlStringW chosen = chooseFolder(texts.GetText(m_section, 23, u"Output folder:"),
-        PlText(EdOutputFolder->text()));
+    const CPlStringW chosen =
+        chooseFolder(texts.GetText(m_section, 23, u"Output folder:"), PlText(EdOutputFolder->text()));
     if (!chosen.IsEmpty())
         EdOutputFolder->setText(QtText(chosen));
 }
@@ -501,9 +500,9 @@ SPlWebExportResult TFormExportHTML::GeneratePage(bool openAfter)
         CPlStringW list;
         for (const CPlStringW& file : result.failedFiles)
             list += u"\n" + file;
-        const CPlStringW intro = texts.GetText(texts.FindSection("ExportHTMLDlg"), 24, u"These files could not be written:");
-        helper.ShowMessageBox(intro + list, texts.GetMessageText(34, u"Error"),
-            kPlMsgOk | kPlMsgIconError, nullptr);
+        const CPlStringW intro =
+            texts.GetText(texts.FindSection("ExportHTMLDlg"), 24, u"These files could not be written:");
+        helper.ShowMessageBox(intro + list, texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
     }
     if (openAfter && result.pageWritten)
         helper.ShellOpen(result.pagePath.CStr());

@@ -21,7 +21,7 @@ TFormExportTransport::TFormExportTransport(CPlAppCore& core, QWidget* parent) : 
     setWindowTitle(QStringLiteral("Collect for Output"));
     LbMessage = new QLabel(QStringLiteral("Copies the project file and all textures used into output folder, so "
                                           "that you can compress it and send the project to somewone else."),
-        this);
+                           this);
     LbMessage->setObjectName(QStringLiteral("LbMessage"));
     LbMessage->setWordWrap(true);
     LbOutputFolder = new QLabel(QStringLiteral("Output folder:"), this);
@@ -58,7 +58,7 @@ TFormExportTransport::TFormExportTransport(CPlAppCore& core, QWidget* parent) : 
 bool TFormExportTransport::BtnOKClick()
 {
     const EPlTransportResult result = ExportForTransport(m_core.m_project, m_core.m_projectFileName,
-        PlText(EdOutputFolder->text()), *CurrentAppHelper());
+                                                         PlText(EdOutputFolder->text()), *CurrentAppHelper());
     if (result != EPlTransportResult::Written)
         return false;
     accept();
@@ -70,8 +70,8 @@ void TFormExportTransport::BtnBrowseClick()
     if (!chooseFolder)
         return;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const CPlStringW chosen = chooseFolder(texts.GetText(texts.ExportHTMLDlgSection, 23, u"Output folder:"),
-        PlText(EdOutputFolder->text()));
+    const CPlStringW chosen =
+        chooseFolder(texts.GetText(texts.ExportHTMLDlgSection, 23, u"Output folder:"), PlText(EdOutputFolder->text()));
     if (!chosen.IsEmpty())
         EdOutputFolder->setText(QtText(chosen));
 }
@@ -88,9 +88,10 @@ void TFormExportTransport::Localize()
         QLabel* label;
         QPushButton* button;
     } rows[] = {{texts.MessagesSection, 146, LbMessage, nullptr},
-        {texts.FindSection("MergeRoomsDlg"), 4, nullptr, BtnBrowse},
-        {texts.ExportHTMLDlgSection, 23, LbOutputFolder, nullptr}, {texts.MessagesSection, 1, nullptr, BtnOK},
-        {texts.MessagesSection, 2, nullptr, BtnCancel}};
+                {texts.FindSection("MergeRoomsDlg"), 4, nullptr, BtnBrowse},
+                {texts.ExportHTMLDlgSection, 23, LbOutputFolder, nullptr},
+                {texts.MessagesSection, 1, nullptr, BtnOK},
+                {texts.MessagesSection, 2, nullptr, BtnCancel}};
     for (const auto& row : rows) {
         if (row.section < 0 || !texts.LookupText(row.section, row.item, text) || text.empty())
             continue;

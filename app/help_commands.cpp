@@ -41,7 +41,7 @@ namespace {
 // main window's own F1 is its View Help File command.
 class CPlHelpKeyFilter : public QObject {
 public:
-    explicit CPlHelpKeyFilter(TForm1& window) : QObject(&window), m_window(window) {}
+    explicit CPlHelpKeyFilter(TForm1& window) : QObject(&window), m_window(window) { }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -75,11 +75,12 @@ int TForm1::HelpContextOf(const QWidget* form) const
 {
     if (form == nullptr)
         return -1;
-    const std::pair<const QWidget*, int> contexts[] = {{m_alignForm, 5}, {m_langForm, 9}, {m_3DViewForm, 10},
-        {m_3DSetupForm, 10}, {m_layersForm, 11}, {m_sideEditForm, 13}, {m_wallsForm, 21}, {m_partsList.get(), 25},
-        {m_coordForm, 27}, {m_printForm, 28}, {m_optionsForm, 29}, {m_roomMngForm, 32}, {m_exportHtmlForm, 34},
-        {m_newProjectWizard, 35}, {m_newRoomForm, 35}, {m_wallPropForm, 36}, {m_libraryFilesForm, 37},
-        {m_importListingForm, 38}};
+    const std::pair<const QWidget*, int> contexts[] = {
+        {m_alignForm, 5},         {m_langForm, 9},          {m_3DViewForm, 10},  {m_3DSetupForm, 10},
+        {m_layersForm, 11},       {m_sideEditForm, 13},     {m_wallsForm, 21},   {m_partsList.get(), 25},
+        {m_coordForm, 27},        {m_printForm, 28},        {m_optionsForm, 29}, {m_roomMngForm, 32},
+        {m_exportHtmlForm, 34},   {m_newProjectWizard, 35}, {m_newRoomForm, 35}, {m_wallPropForm, 36},
+        {m_libraryFilesForm, 37}, {m_importListingForm, 38}};
     for (const auto& [known, context] : contexts) {
         if (known != nullptr && known == form)
             return context;
@@ -125,7 +126,7 @@ bool TForm1::ApplicationEvents1Help(uint16_t command, int data, bool& callHelp)
         if (context == 0) {
             auto active = [](IPlSpecialEditor* mode) { return mode != nullptr && mode->IsActive(); };
             anchor = HelpModeAnchor(active(m_core->m_wallEditor.get()), active(m_core->m_sideEditor.get()),
-                active(m_core->m_polygonEditor.get()));
+                                    active(m_core->m_polygonEditor.get()));
         } else {
             anchor = HelpTopicAnchor(context);
         }
@@ -135,8 +136,8 @@ bool TForm1::ApplicationEvents1Help(uint16_t command, int data, bool& callHelp)
     QUrl url = QUrl::fromLocalFile(QtText(page));
     if (!anchor.IsEmpty())
         url.setFragment(QtText(anchor.Mid(1)));
-    const std::vector<std::string> program
-        = AssociatedProgram(page, url.toString(QUrl::FullyEncoded).toStdString(), WideToUtf8(page));
+    const std::vector<std::string> program =
+        AssociatedProgram(page, url.toString(QUrl::FullyEncoded).toStdString(), WideToUtf8(page));
     if (!program.empty() && StartProgram(Utf8Arguments(program)))
         return true;
     ShellOpenTarget(page);
@@ -148,8 +149,8 @@ void TForm1::HelpAbout1Click()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     unsigned version[4];
     const bool known = GetProgramFileVersion(version);
-    const CPlStringW about
-        = AboutBoxText(texts.GetMessageText(26, u"version"), known ? version : nullptr, texts.GetCredits());
+    const CPlStringW about =
+        AboutBoxText(texts.GetMessageText(26, u"version"), known ? version : nullptr, texts.GetCredits());
     TFormSplash& form = SplashForm();
     form.LbAbout->setText(QtText(about));
     RunModal(&form);

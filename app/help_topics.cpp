@@ -13,14 +13,37 @@ struct SHelpTopic {
     const char16_t* anchor;
 };
 
-constexpr SHelpTopic kHelpTopics[] = {{2, u"#installation"}, {3, u"#upgrade"}, {4, u"#gettingstarted"},
-    {5, u"#addingobjects"}, {6, u"#catalogue"}, {7, u"#saving"}, {8, u"#labels"}, {9, u"#localization"},
-    {10, u"#explore3D"}, {11, u"#layers"}, {12, u"#walleditor"}, {13, u"#sideeditor"}, {20, u"#RoomPropertiesDlg"},
-    {21, u"#EditWallsDlg"}, {22, u"#LibraryDlg"}, {23, u"#ObjectPropertiesDlg"}, {24, u"#LabelPropertiesDlg"},
-    {25, u"#PartsListDlg"}, {26, u"#Explore3DDlg"}, {27, u"#LocalCoordDlg"}, {28, u"#PrintDlg"},
-    {29, u"#OptionsDlg"}, {30, u"#MergeRoomsDlg"}, {31, u"#TransformDlg"}, {32, u"#EditRoomsDlg"},
-    {33, u"#selections"}, {34, u"#ExportHTMLDlg"}, {35, u"#NewProjectWizard"}, {36, u"#EditWallsDlg"},
-    {37, u"#AdditionalLibraryDlg"}, {38, u"#ImportObjectsDlg"}};
+constexpr SHelpTopic kHelpTopics[] = {{2, u"#installation"},
+                                      {3, u"#upgrade"},
+                                      {4, u"#gettingstarted"},
+                                      {5, u"#addingobjects"},
+                                      {6, u"#catalogue"},
+                                      {7, u"#saving"},
+                                      {8, u"#labels"},
+                                      {9, u"#localization"},
+                                      {10, u"#explore3D"},
+                                      {11, u"#layers"},
+                                      {12, u"#walleditor"},
+                                      {13, u"#sideeditor"},
+                                      {20, u"#RoomPropertiesDlg"},
+                                      {21, u"#EditWallsDlg"},
+                                      {22, u"#LibraryDlg"},
+                                      {23, u"#ObjectPropertiesDlg"},
+                                      {24, u"#LabelPropertiesDlg"},
+                                      {25, u"#PartsListDlg"},
+                                      {26, u"#Explore3DDlg"},
+                                      {27, u"#LocalCoordDlg"},
+                                      {28, u"#PrintDlg"},
+                                      {29, u"#OptionsDlg"},
+                                      {30, u"#MergeRoomsDlg"},
+                                      {31, u"#TransformDlg"},
+                                      {32, u"#EditRoomsDlg"},
+                                      {33, u"#selections"},
+                                      {34, u"#ExportHTMLDlg"},
+                                      {35, u"#NewProjectWizard"},
+                                      {36, u"#EditWallsDlg"},
+                                      {37, u"#AdditionalLibraryDlg"},
+                                      {38, u"#ImportObjectsDlg"}};
 
 // The program's version as the About box names it.
 constexpr const char16_t* kPlVersionText = u"7.4";
@@ -29,7 +52,8 @@ constexpr const char16_t* kPlVersionText = u"7.4";
 
 CPlStringW HelpPagePath(const CPlStringW& programFolder, const CPlStringW& languageHelpFile)
 {
-    return FileInAnyCase(programFolder, IsPlainFileName(languageHelpFile) ? languageHelpFile : CPlStringW(u"Mirval.html"));
+    return FileInAnyCase(programFolder,
+                         IsPlainFileName(languageHelpFile) ? languageHelpFile : CPlStringW(u"Mirval.html"));
 }
 
 CPlStringW HelpTopicAnchor(int context)

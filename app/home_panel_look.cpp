@@ -13,7 +13,7 @@ void Colour(QToolBar* bar, uint32_t start, uint32_t end)
     bar->setProperty(kPlToolBarGradientProperty, true);
     bar->setStyleSheet(QStringLiteral("QToolBar { border: none; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                       "stop:0 %1, stop:1 %2); }")
-            .arg(ColorRefColor(start).name(), ColorRefColor(end).name()));
+                           .arg(ColorRefColor(start).name(), ColorRefColor(end).name()));
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ bool TForm1::FillAddObjectSubmenu(QMenu& menu, int pageType, int userPage)
         // Qt lays out a menu's columns by the screen's height; the property keeps where a
         // column of the menu starts.
         item->setProperty("columnBreak", count > 0 && count % kAddObjectMenuColumn == 0);
-        QObject::connect(item, &QAction::triggered, this, [this, j] { OnCreateObjectPopupClick(kGroupLibraryObject, j); });
+        QObject::connect(item, &QAction::triggered, this,
+                         [this, j] { OnCreateObjectPopupClick(kGroupLibraryObject, j); });
         ++count;
     }
     return count > 0;

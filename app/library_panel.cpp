@@ -168,8 +168,8 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     EdLibSearch->setFrame(false);
     EdLibSearch->setPlaceholderText(QStringLiteral("Search"));
     SetBackground(EdLibSearch, kSearchColour);
-    SearchClearButton = EdLibSearch->addAction(
-        style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    SearchClearButton =
+        EdLibSearch->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
     SearchClearButton->setVisible(false);
     QObject::connect(SearchClearButton, &QAction::triggered, this, [this] { EdLibSearchRightButtonClick(); });
     QObject::connect(EdLibSearch, &QLineEdit::textChanged, this, [this] { EdLibSearchChange(); });
@@ -187,7 +187,7 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     LbHomeEditProperties = MakeLink(QStringLiteral("Object Properties"), kTagProperties);
     LbHomeEditProperties->setObjectName(QStringLiteral("LbHomeEditProperties"));
     for (QWidget* part : {static_cast<QWidget*>(LbHomeEditCaption), static_cast<QWidget*>(ImgHomeEditPicker),
-             static_cast<QWidget*>(LbHomeEditProperties)})
+                          static_cast<QWidget*>(LbHomeEditProperties)})
         part->hide();
     BtnLibHideBuild = new QToolButton(this);
     BtnLibHideBuild->setObjectName(QStringLiteral("BtnLibHideBuild"));
@@ -206,9 +206,8 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     SbLibHomeScroll->setObjectName(QStringLiteral("SbLibHomeScroll"));
     SbLibHomeScroll->setProperty("tag", -1);
     SbLibHomeScroll->hide();
-    QObject::connect(SbLibHomeScroll, &QScrollBar::actionTriggered, this, [this](int) {
-        SbLibHomeScrollScroll(SbLibHomeScroll->sliderPosition());
-    });
+    QObject::connect(SbLibHomeScroll, &QScrollBar::actionTriggered, this,
+                     [this](int) { SbLibHomeScrollScroll(SbLibHomeScroll->sliderPosition()); });
     LibHomeBkgImage = new QLabel(this);
     LibHomeBkgImage->setObjectName(QStringLiteral("LibHomeBkgImage"));
     LibHomeBkgImage->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -303,9 +302,7 @@ bool CPlLibraryPanel::eventFilter(QObject* watched, QEvent* event)
         }
         SetOpaque(link, true);
         break;
-    case QEvent::Leave:
-        SetOpaque(link, tag == m_core.m_project.CurrentFloor + kTagFloorBase);
-        break;
+    case QEvent::Leave: SetOpaque(link, tag == m_core.m_project.CurrentFloor + kTagFloorBase); break;
     default: break;
     }
     return QWidget::eventFilter(watched, event);
@@ -338,8 +335,8 @@ int CPlLibraryPanel::ChosenEntry() const
 
 SPlLibraryEntry CPlLibraryPanel::ResolvedEntry() const
 {
-    return ResolveLibraryEntry(
-        ChosenEntry(), static_cast<int>(m_core.m_userLibrary.Pages.size()), m_core.m_libraryPages);
+    return ResolveLibraryEntry(ChosenEntry(), static_cast<int>(m_core.m_userLibrary.Pages.size()),
+                               m_core.m_libraryPages);
 }
 
 void CPlLibraryPanel::ChooseEntry(int entry)
@@ -402,14 +399,15 @@ void CPlLibraryPanel::RebuildLibraryView()
         LayoutHomePanel();
     }
     BtnLib3D->setVisible(listing && m_core.m_libraryPicturesAvailable && search.isEmpty()
-        && entry.pageType != kPlLibraryPageBasic);
+                         && entry.pageType != kPlLibraryPageBasic);
     if (entry.entry == 0 && !searching)
         return;
 
     std::vector<int> listed;
     if (searching) {
-        listed = SearchLibrary(m_core.m_userLibrary, PlText(search), LocaleLower,
-            [this](const CPlPart& part) { return m_core.GetLibraryObjectCaption(part, false, false); });
+        listed = SearchLibrary(m_core.m_userLibrary, PlText(search), LocaleLower, [this](const CPlPart& part) {
+            return m_core.GetLibraryObjectCaption(part, false, false);
+        });
     } else {
         listed = BrowseLibraryPage(m_core.m_userLibrary, entry, m_core.m_libraryPages);
     }
@@ -425,7 +423,7 @@ void CPlLibraryPanel::FillItems(const std::vector<int>& listed, const SPlLibrary
     LibView->clear();
     const std::vector<bool> withSize = CaptionsWithSize(m_core.m_userLibrary, listed, entry.sizes);
     const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
-        m_core.m_project.UnitIndex);
+                                          m_core.m_project.UnitIndex);
     const bool pictures = CPlOptions::GetInstance()->Lib3DChecked;
     // One work picture and one drawing context for all thumbnails of the rebuild.
     const QSize size = LibView->iconSize();
@@ -460,8 +458,8 @@ QImage CPlLibraryPanel::RenderLibraryItemImage(int objectIndex, bool pictures) c
     {
         CPlDeviceContext device(&image);
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
-        m_core.DrawLibraryObjectPreview(
-            *dc, m_core.m_userLibrary.Parts[objectIndex], pictures, 0, 0, size.width(), size.height());
+        m_core.DrawLibraryObjectPreview(*dc, m_core.m_userLibrary.Parts[objectIndex], pictures, 0, 0, size.width(),
+                                        size.height());
     }
     return image;
 }
@@ -495,14 +493,14 @@ void CPlLibraryPanel::RefreshLibraryCaptions()
         return;
     const SPlLibraryEntry entry = ResolvedEntry();
     const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
-        m_core.m_project.UnitIndex);
+                                          m_core.m_project.UnitIndex);
     for (int i = 0; i < LibView->count(); ++i) {
         QListWidgetItem* item = LibView->item(i);
         const int index = item->data(Qt::UserRole).toInt();
         if (index < 0 || index >= m_core.m_userLibrary.GetPartCount())
             continue;
-        item->setText(QtText(m_core.GetLibraryObjectCaption(
-            m_core.m_userLibrary.Parts[index], entry.pageType != kPlLibraryPageBasic, decimals)));
+        item->setText(QtText(m_core.GetLibraryObjectCaption(m_core.m_userLibrary.Parts[index],
+                                                            entry.pageType != kPlLibraryPageBasic, decimals)));
     }
 }
 
@@ -604,8 +602,8 @@ void CPlLibraryPanel::BtnLib3DClick()
     BtnLib3D->setChecked(options.Lib3DChecked);
     for (int i = 0; i < LibView->count(); ++i) {
         QListWidgetItem* item = LibView->item(i);
-        item->setIcon(QIcon(QPixmap::fromImage(
-            RenderLibraryItemImage(item->data(Qt::UserRole).toInt(), options.Lib3DChecked))));
+        item->setIcon(
+            QIcon(QPixmap::fromImage(RenderLibraryItemImage(item->data(Qt::UserRole).toInt(), options.Lib3DChecked))));
     }
 }
 
@@ -685,13 +683,14 @@ void CPlLibraryPanel::LayoutHomePanel()
     LbHomeLibSelect->setWordWrap(selectWraps);
     const int selectWidth = std::min(selectNatural.width(), selectRoom);
     LbHomeLibSelect->setGeometry(selectLeft, y + 2, selectWidth,
-        selectWraps ? LbHomeLibSelect->heightForWidth(selectWidth) : selectNatural.height());
+                                 selectWraps ? LbHomeLibSelect->heightForWidth(selectWidth) : selectNatural.height());
     BtnLib3D->setGeometry(width() - margin - line, y, line, line);
     y += std::max(line, LbHomeLibSelect->height() + 2) + 2;
     EdLibSearch->setGeometry(margin, y, std::max(width() - 2 * margin, 20), line);
     if (EdLibSearch->isVisibleTo(this))
         y += line + 2;
-    const int bottom = (LibPanelBottomSpace->isVisibleTo(this) ? height() - LibPanelBottomSpace->height() : height()) - 3;
+    const int bottom =
+        (LibPanelBottomSpace->isVisibleTo(this) ? height() - LibPanelBottomSpace->height() : height()) - 3;
     LibPanelBottomSpace->setGeometry(0, bottom + 3, width(), LibPanelBottomSpace->height());
     LeftDockPanel->setGeometry(0, 0, width(), LibPanelBottomSpace->height());
     const int pickerHeight = ImgHomeEditPicker->height();
@@ -704,7 +703,7 @@ void CPlLibraryPanel::LayoutHomePanel()
         int rowTop = top;
         int rowHeight = 0;
         for (QWidget* part : {static_cast<QWidget*>(LbHomeEdit), static_cast<QWidget*>(LbHomeEditCaption),
-                 static_cast<QWidget*>(ImgHomeEditPicker), static_cast<QWidget*>(LbHomeEditProperties)}) {
+                              static_cast<QWidget*>(ImgHomeEditPicker), static_cast<QWidget*>(LbHomeEditProperties)}) {
             if (!part->isVisibleTo(this))
                 continue;
             if (x > margin && x + part->width() > width() - margin) {
@@ -817,7 +816,7 @@ void CPlLibraryPanel::PaintHomeBackground(bool repaint)
     const int margin = LbHomeBuild->x();
     {
         std::unique_ptr<CPlDC> dc(CPlDC::Create(picture.control.GetCanvasHdc(), true, false));
-        const CPlIntRect all {0, 0, w, h};
+        const CPlIntRect all{0, 0, w, h};
         dc->PushPen(kPlPenNull, 0, 0, 255);
         dc->PushGradientBrush(kHomeGradientFrom, kHomeGradientTo, -25, all);
         dc->Rectangle(0, 0, w + 1, h + 1);
@@ -853,13 +852,14 @@ void CPlLibraryPanel::PaintHomeBackground(bool repaint)
             dc->RoundRect(left, LbHomeFloor->y() - 1, w - margin, LbHomeFloor->geometry().bottom() + 1 + 3, 6);
         }
         if (BuildLinks.front()->isVisibleTo(this))
-            dc->RoundRect(margin, BuildLinks.front()->y() - 1, w - margin, BuildLinks.back()->geometry().bottom() + 2, 6);
+            dc->RoundRect(margin, BuildLinks.front()->y() - 1, w - margin, BuildLinks.back()->geometry().bottom() + 2,
+                          6);
         if (!listing)
             dc->RoundRect(margin, linksTop + 3, w - margin, linksTop + linksHeight, 5);
         if (ImgHomeEditPicker->isVisibleTo(this)) {
             const int gap = std::max(ImgHomeEditPicker->y() - LbHomeEdit->y(), 2);
             dc->RoundRect(margin, ImgHomeEditPicker->y() - gap, w - margin,
-                ImgHomeEditPicker->geometry().bottom() + 1 + gap, 6);
+                          ImgHomeEditPicker->geometry().bottom() + 1 + gap, 6);
         }
         dc->PopBrush();
         dc->PopPen();
@@ -1150,9 +1150,11 @@ bool CPlLibraryPanel::LibViewMouseMoved(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (m_core.m_started)
-        m_window.SetStatusText(CPlLocalize::GetInstance()->GetMessageText(131, u"Click and drag the object to your project."));
+        m_window.SetStatusText(
+            CPlLocalize::GetInstance()->GetMessageText(131, u"Click and drag the object to your project."));
     if (LibDockResizing) {
-        CPlOptions::GetInstance()->MainWndLeftDockHeight = LibPanelBottomSpace->height() + LibView->viewport()->height() - at.y() - 3;
+        CPlOptions::GetInstance()->MainWndLeftDockHeight =
+            LibPanelBottomSpace->height() + LibView->viewport()->height() - at.y() - 3;
         UpdateLeftDockHeight();
         return true;
     }
@@ -1174,7 +1176,7 @@ bool CPlLibraryPanel::LibViewMouseMoved(QMouseEvent* event)
     if (plan->viewport()->rect().contains(plan->viewport()->mapFromGlobal(global))) {
         m_dropped = true;
         m_core.DropLibraryObject(m_pressedItem->data(Qt::UserRole).toInt(), static_cast<int>(onPlan.x()),
-            static_cast<int>(onPlan.y()));
+                                 static_cast<int>(onPlan.y()));
         // Plan keys reach the window from now on.
         if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused->window() == &m_window)
             focused->clearFocus();
@@ -1200,9 +1202,10 @@ bool CPlLibraryPanel::LibViewMouseReleased(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (dropped) {
         CPlPlanView* plan = m_window.PlanView();
-        const QPointF onPlan = plan->PaintBoxPos(plan->viewport()->mapFromGlobal(LibView->viewport()->mapToGlobal(QPointF(at))));
+        const QPointF onPlan =
+            plan->PaintBoxPos(plan->viewport()->mapFromGlobal(LibView->viewport()->mapToGlobal(QPointF(at))));
         m_window.ObrMouseUp(QtButtonToProgramButton(event->button()), ShiftStateToModifiers(event->modifiers()),
-            onPlan.x(), onPlan.y(), false);
+                            onPlan.x(), onPlan.y(), false);
         return true;
     }
     if (dragging && LibView->viewport()->rect().contains(at)
@@ -1224,8 +1227,8 @@ void CPlLibraryPanel::LibViewDragDrop(QListWidgetItem* moved, const QPoint& drop
         return;
     }
     const QRect bounds = LibView->visualItemRect(target);
-    m_core.MoveLibraryObject(
-        from, target->data(Qt::UserRole).toInt(), DropGoesAfter(dropPoint.x(), bounds.left(), bounds.right()));
+    m_core.MoveLibraryObject(from, target->data(Qt::UserRole).toInt(),
+                             DropGoesAfter(dropPoint.x(), bounds.left(), bounds.right()));
 }
 
 // ---- Context menu
@@ -1304,7 +1307,8 @@ void CPlLibraryPanel::LibExportObject1Click()
     } else {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         path = PlText(QFileDialog::getSaveFileName(this, QString(), QtText(options.LastOpenFolder + proposed),
-            QtText(texts.GetMessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo)")));
+                                                   QtText(texts.GetMessageText(18, u"Mirvale projects"))
+                                                       + QStringLiteral(" (*.mvo)")));
     }
     if (path.IsEmpty())
         return;
@@ -1325,7 +1329,8 @@ void CPlLibraryPanel::LibImportObject1Click()
     } else {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         for (const QString& file : QFileDialog::getOpenFileNames(this, QString(), QtText(options.LastOpenFolder),
-                 QtText(texts.GetMessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo *.kdt)")))
+                                                                 QtText(texts.GetMessageText(18, u"Mirvale projects"))
+                                                                     + QStringLiteral(" (*.mvo *.kdt)")))
             files.push_back(PlText(file));
     }
     if (files.empty())

@@ -37,8 +37,8 @@ bool IsOnNamedPage(const CPlPart& part, const CPlStringW& name)
     return false;
 }
 
-std::vector<int> BrowseLibraryPage(
-    const CPlUserLibrary& library, const SPlLibraryEntry& entry, const std::vector<CPlLibraryPage>& corePages)
+std::vector<int> BrowseLibraryPage(const CPlUserLibrary& library, const SPlLibraryEntry& entry,
+                                   const std::vector<CPlLibraryPage>& corePages)
 {
     std::vector<int> listed;
     if (entry.entry <= 0 || entry.pageType < 0)

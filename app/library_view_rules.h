@@ -28,8 +28,8 @@ SPlLibraryEntry ResolveLibraryEntry(int entry, int userPageCount, const std::vec
 bool IsOnNamedPage(const CPlPart& part, const CPlStringW& name);
 
 // Browsing: the present objects of the page with a plan extent, in library order.
-std::vector<int> BrowseLibraryPage(
-    const CPlUserLibrary& library, const SPlLibraryEntry& entry, const std::vector<CPlLibraryPage>& corePages);
+std::vector<int> BrowseLibraryPage(const CPlUserLibrary& library, const SPlLibraryEntry& entry,
+                                   const std::vector<CPlLibraryPage>& corePages);
 
 // Searching: the present objects whose lower-cased name or CustomID holds the lower-cased
 // text, from every page and whatever their size. lower and name supply the locale's

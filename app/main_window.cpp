@@ -106,7 +106,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     setCentralWidget(m_planView);
     m_planView->zoomChanged = [this] { RepaintStatusBar(); };
     m_planView->mouseInput = [this](CPlPlanView::EMouseKind kind, Qt::MouseButton button,
-                                 Qt::KeyboardModifiers modifiers, double x, double y, bool doubleClick) {
+                                    Qt::KeyboardModifiers modifiers, double x, double y, bool doubleClick) {
         PlanMouseInput(static_cast<int>(kind), button, modifiers, x, y, doubleClick);
     };
     m_statusPanel = new CPlStatusPanel(this);
@@ -257,8 +257,8 @@ void TForm1::OpenFirstFile()
     inputs.firstRun = FirstRunFlag;
     if (FirstRunFlag)
         inputs.userDataFolder = GetUserDataFolder();
-    const CPlStringW path
-        = ChooseFirstFile(inputs, [this](const CPlStringW& file) { return m_helper->FileExists(file); });
+    const CPlStringW path =
+        ChooseFirstFile(inputs, [this](const CPlStringW& file) { return m_helper->FileExists(file); });
     if (path.IsEmpty())
         return;
     LogPrintf("Init - before opening recent file %s\n", m_helper->WideToNarrow(path).c_str());
@@ -338,16 +338,15 @@ CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStri
     QString chosen;
     if (save) {
         QFileDialog dialog(this, QtText(title.IsEmpty() ? texts.GetMessageText(22, u"Save room into the file") : title),
-            QtText(folder),
-            filterName + QStringLiteral(" (*.mvp)"));
+                           QtText(folder), filterName + QStringLiteral(" (*.mvp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("mvp"));
         dialog.selectFile(QtText(name));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     } else {
-        chosen = QFileDialog::getOpenFileName(this, QtText(texts.GetMessageText(21, u"Open saved room")), QtText(folder),
-            filterName + QStringLiteral(" (*.mvp *.kdt)"));
+        chosen = QFileDialog::getOpenFileName(this, QtText(texts.GetMessageText(21, u"Open saved room")),
+                                              QtText(folder), filterName + QStringLiteral(" (*.mvp *.kdt)"));
     }
     return PlText(chosen).BackslashesToSlashes();
 }
@@ -409,8 +408,7 @@ bool TForm1::SaveProject()
 bool TForm1::SaveProjectAs()
 {
     CPlOptions& options = *CPlOptions::GetInstance();
-    const CPlStringW path
-        = ChooseFile(true, options.LastOpenFolder, m_core->m_projectFileName.ExtractFileName());
+    const CPlStringW path = ChooseFile(true, options.LastOpenFolder, m_core->m_projectFileName.ExtractFileName());
     if (path.IsEmpty())
         return false;
     // The project keeps its old path and folder unless the new file was written.
@@ -568,10 +566,10 @@ void TForm1::UpdatePlanView(bool bestFit, bool windowFit)
 void TForm1::UpdateUndoCommands()
 {
     IPlSpecialEditor* editor = m_core->ActiveEditor();
-    const bool canUndo = editor != nullptr ? editor->CanUndo()
-                                           : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanUndo();
-    const bool canRedo = editor != nullptr ? editor->CanRedo()
-                                           : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanRedo();
+    const bool canUndo =
+        editor != nullptr ? editor->CanUndo() : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanUndo();
+    const bool canRedo =
+        editor != nullptr ? editor->CanRedo() : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanRedo();
     // The menu's, the main tool bar's and every mode's tool bar's buttons alike.
     for (QAction* action : findChildren<QAction*>()) {
         const int command = action->data().toInt();
@@ -644,4 +642,3 @@ void TForm1::FormClose()
     options.Save();
     LogPrintf("AppEnd - FormClose finished\n");
 }
-

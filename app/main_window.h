@@ -310,7 +310,7 @@ public:
     // The selected pages (numbered from 1) of the job, each on a printer page of its own;
     // false after a reported failure, which leaves no output file.
     [[nodiscard]] bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
-        const std::function<bool(int)>& isPageSelected);
+                                   const std::function<bool(int)>& isPageSelected);
     // The bitmap method: the plan rendered as one picture, stretched onto one page at the
     // dialog calculator's origin and scale under the title, with the scale bar and the
     // notes below; false without a picture or after a reported failure.
@@ -379,14 +379,15 @@ public:
     // (url) and the local path it is to open (the desktop entries when empty).
     std::function<void(const CPlStringW& target)> shellOpen;
     std::function<std::vector<std::string>(const CPlStringW& file, const std::string& url,
-        const std::string& localPath)> associatedProgram;
+                                           const std::string& localPath)>
+        associatedProgram;
     // startProcess, or the program started by its argument vector; true when it started.
     bool StartProgram(const std::vector<CPlStringW>& arguments);
     // StartProgram for the own viewer, which the editor's end waits for.
     bool StartViewer(const std::vector<CPlStringW>& arguments);
     void ShellOpenTarget(const CPlStringW& target);
-    std::vector<std::string> AssociatedProgram(
-        const CPlStringW& file, const std::string& url, const std::string& localPath);
+    std::vector<std::string> AssociatedProgram(const CPlStringW& file, const std::string& url,
+                                               const std::string& localPath);
 
     // ---- Help (help_commands.cpp)
     void CreateHelpCommands();
@@ -626,7 +627,7 @@ private:
     // The View, Objects, Project and Help menus' items of the plan's display and objects.
     void CreateViewAndObjectCommands();
     void PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
-        bool doubleClick);
+                        bool doubleClick);
     void ClearActiveControl();
     void RunDrawingBenchmark();
     void OpenFirstFile();
@@ -636,7 +637,7 @@ private:
     bool AskToSaveChanges();
     // title: the save dialog's for this showing (its usual one when empty).
     CPlStringW ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name,
-        const CPlStringW& title = CPlStringW());
+                          const CPlStringW& title = CPlStringW());
     // The autosave file goes when its project is saved or replaced.
     void DeleteAutoSaveFile();
 

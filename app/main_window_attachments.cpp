@@ -68,8 +68,8 @@ void TForm1::ToolButtonAttachAddClick()
     if (chooseAttachmentFiles) {
         files = chooseAttachmentFiles();
     } else {
-        QFileDialog dialog(this, QStringLiteral("Open Images"),
-            QtText(CPlOptions::GetInstance()->LastOpenFolder), QStringLiteral("Images (*.jpg)"));
+        QFileDialog dialog(this, QStringLiteral("Open Images"), QtText(CPlOptions::GetInstance()->LastOpenFolder),
+                           QStringLiteral("Images (*.jpg)"));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (dialog.exec() == QDialog::Accepted)
             files = dialog.selectedFiles();

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr EPlAction kAlignItems[] = {EPlAction::AlignLeft1, EPlAction::AlignHorzCenters1, EPlAction::AlignRight1,
-    EPlAction::AlignTop1, EPlAction::AlignVertCenters1, EPlAction::AlignBottom1};
+                                     EPlAction::AlignTop1,  EPlAction::AlignVertCenters1, EPlAction::AlignBottom1};
 constexpr EPlAction kDistributeItems[] = {EPlAction::SpaceEquallyHoriz1, EPlAction::SpaceEquallyVert1};
 constexpr EPlAction kSnapItems[] = {EPlAction::SnapHorizontally1, EPlAction::SnapVertically1};
 
@@ -94,7 +94,7 @@ void TForm1::CreateEditMenus()
                [this] { Rotate90Click(2); });
     QMenu* align = Register(EPlMenu::Align1, objects->addMenu(QStringLiteral("Ali&gn or Distribute")));
     static const char* const alignTexts[] = {"Align &Left", "Align &Horizontal Centers", "Align &Right",
-        "Align &Top", "Align &Vertical Centers", "Align &Bottom"};
+                                             "Align &Top",  "Align &Vertical Centers",   "Align &Bottom"};
     for (int tag = 1; tag <= 6; ++tag)
         AddCommand(align, kAlignItems[tag - 1], QString::fromLatin1(alignTexts[tag - 1]),
                    [this, tag] { AlignLeft1Click(tag); });
@@ -160,8 +160,7 @@ void TForm1::ToolButtonGenericClick(QAction* sender)
     // also when the button moves.
     QWidget* button = nullptr;
     QPoint onButton;
-    if ((command == kPlCmdUndo || command == kPlCmdRedo) && m_toolBar != nullptr
-        && sender->parent() == m_toolBar) {
+    if ((command == kPlCmdUndo || command == kPlCmdRedo) && m_toolBar != nullptr && sender->parent() == m_toolBar) {
         button = m_toolBar->widgetForAction(sender);
         if (button != nullptr)
             onButton = button->mapFromGlobal(QCursor::pos());

@@ -63,7 +63,8 @@ double TForm1::GetExportZoom(bool large) const
 {
     const CPlProject& project = m_core->m_project;
     const double start = CPlOptions::GetInstance()->ExpIn100 ? project.BaseZoom : m_core->m_zoom;
-    return ExportZoom(large, start, project.BaseZoom, project.GetExtentX(), project.GetExtentY(), PhysicalMemoryBytes());
+    return ExportZoom(large, start, project.BaseZoom, project.GetExtentX(), project.GetExtentY(),
+                      PhysicalMemoryBytes());
 }
 
 std::unique_ptr<QImage> TForm1::RenderPlanImage(bool large, const CPlDRect* region, double zoom)
@@ -129,7 +130,8 @@ void TForm1::StampImageCaption(QImage& image) const
     QPainter painter(&image);
     const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(Qt::black);
-    painter.drawText(0, image.height() - metrics.height() + metrics.ascent(), QtText(ImageCaptionText(QDate::currentDate())));
+    painter.drawText(0, image.height() - metrics.height() + metrics.ascent(),
+                     QtText(ImageCaptionText(QDate::currentDate())));
 }
 
 CPlStringW TForm1::ChooseImageFile()
@@ -142,8 +144,9 @@ CPlStringW TForm1::ChooseImageFile()
     dialog.setObjectName(QStringLiteral("SavePicDialog2"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setNameFilters({QStringLiteral("PNG Portable Network Graphics (*.png)"), QStringLiteral("JPEG (*.jpg)"),
-        QStringLiteral("BMP ") + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)")});
+    dialog.setNameFilters(
+        {QStringLiteral("PNG Portable Network Graphics (*.png)"), QStringLiteral("JPEG (*.jpg)"),
+         QStringLiteral("BMP ") + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return CPlStringW();
     return PlText(dialog.selectedFiles().front());
@@ -153,7 +156,7 @@ void TForm1::ReportOutputFailure(const CPlStringW& target)
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     m_helper->ShowMessageBox(CPlStringW(u"The plan could not be written to:\n") + target,
-        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+                             texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
 }
 
 bool TForm1::SaveAsImage1Click()
@@ -224,7 +227,8 @@ private:
 
 }  // namespace
 
-bool TForm1::PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page, const std::function<bool(int)>& isPageSelected)
+bool TForm1::PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
+                         const std::function<bool(int)>& isPageSelected)
 {
     CPlBusyCursor busy;
     CPlPrintTarget target(printer);
@@ -264,7 +268,8 @@ bool TForm1::PrintBitmap(TFormPrint& form)
     const CPlProject& project = m_core->m_project;
     const CPlPrintConfig choices = form.Choices();
     // The number of the scale text: the typed scale, or the computed one when maximized.
-    const CPlStringW scaleField = form.RbScale->isChecked() ? PlText(form.EdPrintInScale->text().trimmed()) : CPlStringW();
+    const CPlStringW scaleField =
+        form.RbScale->isChecked() ? PlText(form.EdPrintInScale->text().trimmed()) : CPlStringW();
     const CPlDRect region = PrintDrawingBounds(project, choices.PrintAreaInUse, choices.PrintArea);
     SetPrintInGrey(!choices.PrintInColor);
     std::unique_ptr<QImage> image = RenderPlanImage(false, choices.HasPrintArea() ? &region : nullptr, -1.0);
@@ -280,7 +285,7 @@ bool TForm1::PrintBitmap(TFormPrint& form)
     const SPlBitmapScaleBar bar =
         BitmapScaleBar(k * unitPixels, dialog.DpiX, project.GridSize, region.left, region.right, project.Width, x0);
     const CPlStringW scaleText = BitmapScaleText(choices.GridSizeText, choices.ScaleText, bar.length,
-        Utf8ToWide(project.UnitName), scaleField, layout.resultScale);
+                                                 Utf8ToWide(project.UnitName), scaleField, layout.resultScale);
     const int textLeft = static_cast<int>(layout.marginLeft);
     const int textRight = static_cast<int>(layout.drawingWidthPx - layout.marginRight);
 
@@ -292,7 +297,7 @@ bool TForm1::PrintBitmap(TFormPrint& form)
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, false, false));
         dc->SetBkMode(kPlBkTransparent);
         dc->PushFont(form.NoteFont());
-        SPlTextSize extent {};
+        SPlTextSize extent{};
         int textX = bar.left;
         if (!scaleText.IsEmpty() && dc->GetTextExtent(scaleText.CStr(), scaleText.Length(), extent))
             textX = bar.left + (bar.printedLength - extent.cx) / 2;
@@ -302,7 +307,8 @@ bool TForm1::PrintBitmap(TFormPrint& form)
             CPlIntRect box;
             IntRectSet(box, textLeft, top, textRight, top + dialog.TitleLineHeight);
             dc->DrawTextInRect(choices.TitleText.CStr(), box,
-                kPlDtCenter | kPlDtVCenter | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis, 0x000000, false);
+                               kPlDtCenter | kPlDtVCenter | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis,
+                               0x000000, false);
             dc->PopFont();
         }
         const int width = static_cast<int>(image->width() * k);
@@ -322,7 +328,7 @@ bool TForm1::PrintBitmap(TFormPrint& form)
             CPlIntRect box;
             IntRectSet(box, textLeft, y, textRight, y + h);
             dc->DrawTextInRect(text.CStr(), box, kPlDtLeft | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis,
-                0x000000, false);
+                               0x000000, false);
         };
         if (choices.Note1) {
             note(choices.Note1Text);

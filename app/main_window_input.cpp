@@ -49,18 +49,14 @@ void TForm1::ClearActiveControl()
         focused->clearFocus();
 }
 
-void TForm1::PlanMouseInput(
-    int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y, bool doubleClick)
+void TForm1::PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
+                            bool doubleClick)
 {
     const int bits = ShiftStateToModifiers(modifiers);
     switch (static_cast<CPlPlanView::EMouseKind>(kind)) {
-    case CPlPlanView::EMouseKind::Press:
-        ObrMouseDown(QtButtonToProgramButton(button), bits, x, y, doubleClick);
-        break;
+    case CPlPlanView::EMouseKind::Press: ObrMouseDown(QtButtonToProgramButton(button), bits, x, y, doubleClick); break;
     case CPlPlanView::EMouseKind::Move: ObrMouseMove(bits, x, y); break;
-    case CPlPlanView::EMouseKind::Release:
-        ObrMouseUp(QtButtonToProgramButton(button), bits, x, y, doubleClick);
-        break;
+    case CPlPlanView::EMouseKind::Release: ObrMouseUp(QtButtonToProgramButton(button), bits, x, y, doubleClick); break;
     case CPlPlanView::EMouseKind::DoubleClick: ObrDblClick(x, y); break;
     }
 }
@@ -99,8 +95,8 @@ void TForm1::ObrDblClick(double x, double y)
     IPlSpecialEditor* editor = m_core->ActiveEditor();
     if (editor != nullptr && editor->OnDoubleClick(x, y))
         return;
-    const int index = m_core->FindPartAt(static_cast<int>(x) - m_core->m_originPx[0],
-        static_cast<int>(y) - m_core->m_originPx[1]);
+    const int index =
+        m_core->FindPartAt(static_cast<int>(x) - m_core->m_originPx[0], static_cast<int>(y) - m_core->m_originPx[1]);
     if (index < 0)
         return;
     // The object under the pointer was made current by the press of the double click.
@@ -130,7 +126,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     }
     const int virtualKey = QtKeyToVirtualKey(event->key());
     if (virtualKey != 0)
-        FormKeyDown(virtualKey, ShiftStateToModifiers(event->modifiers()), QApplication::mouseButtons() != Qt::NoButton);
+        FormKeyDown(virtualKey, ShiftStateToModifiers(event->modifiers()),
+                    QApplication::mouseButtons() != Qt::NoButton);
     const QString text = event->text();
     if (text.size() == 1 && (text[0].unicode() >= 32 || text[0].unicode() == 27))
         FormKeyPress(text[0].unicode());
@@ -169,8 +166,8 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
         // A shown objects list steps through its rows in their displayed order.
         const bool listed = m_partsList != nullptr && m_partsList->isVisible();
         const int index = !listed ? SteppedObject(floor, m_core->m_currentPart, key == kPlKeyPgDn ? 1 : -1)
-            : key == kPlKeyPgDn ? m_partsList->NextObjectIndex(m_core->m_currentPart)
-                                : m_partsList->PreviousObjectIndex(m_core->m_currentPart);
+            : key == kPlKeyPgDn   ? m_partsList->NextObjectIndex(m_core->m_currentPart)
+                                  : m_partsList->PreviousObjectIndex(m_core->m_currentPart);
         if (index >= 0)
             m_core->SelectOnly(index, true);
         return;
@@ -196,8 +193,8 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
     if (modifiers == 0 && !mouseHeld) {
         const bool wallMode = editor != nullptr && editor == m_core->m_wallEditor.get();
         const bool polygonMode = editor != nullptr && editor == m_core->m_polygonEditor.get();
-        const bool sideOrPageMode = editor != nullptr
-            && (editor == m_core->m_sideEditor.get() || editor == m_core->m_pageLayoutEditor.get());
+        const bool sideOrPageMode =
+            editor != nullptr && (editor == m_core->m_sideEditor.get() || editor == m_core->m_pageLayoutEditor.get());
         if (virtualKey == kVirtualKeyF7) {
             if (!wallMode && !polygonMode && !sideOrPageMode)
                 RoomsintheProject1Click(false);

@@ -19,10 +19,13 @@
 void TForm1::SPlFileChangeReceiver::PostFileChange(unsigned)
 {
     // On the monitor's thread: only queue the question for the window's thread.
-    QMetaObject::invokeMethod(window, [target = QPointer<TForm1>(window)] {
-        if (target)
-            target->FileChangedOnDisk();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window,
+        [target = QPointer<TForm1>(window)] {
+            if (target)
+                target->FileChangedOnDisk();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::WatchProjectFile()
@@ -44,8 +47,8 @@ void TForm1::FileChangedOnDisk()
     const CPlStringW path = m_core->m_projectFileName;
     const CPlStringW text = texts.GetMessageText(186, u"The file has been modified on disk. Do you want to reload it?")
         + CPlStringW(u"\n\n") + path.ExtractFileName();
-    const int answer = m_helper->ShowMessageBox(
-        text, texts.GetMessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, nullptr);
+    const int answer =
+        m_helper->ShowMessageBox(text, texts.GetMessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, nullptr);
     if (answer != kPlMsgResultYes) {
         m_core->m_fileMonitor.Start(path);
         return;

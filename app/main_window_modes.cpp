@@ -316,7 +316,7 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
     }
     ClearActiveControl();
     if (given && given->Type == EPlPartType::PageArea && printAreaEdited) {
-        const CPlDRect area {given->PosX, given->PosY, given->PosX + given->Width, given->PosY + given->Height};
+        const CPlDRect area{given->PosX, given->PosY, given->PosX + given->Width, given->PosY + given->Height};
         printAreaEdited(discarded ? nullptr : &area);
     }
     // The layout was edited from the print dialog, which comes back.
@@ -619,7 +619,8 @@ void TForm1::EditSelectionfromSide1Click()
     if (m_core->SelectionCount() < 1) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(101, u"Select the objects you want to edit first."),
-            texts.GetMessageText(99, u"Side Editor"), kPlMsgIconError | kPlMsgOk, nullptr);
+                                           texts.GetMessageText(99, u"Side Editor"), kPlMsgIconError | kPlMsgOk,
+                                           nullptr);
         return;
     }
     TFormSideEdit& form = SideEditForm();

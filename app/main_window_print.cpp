@@ -42,7 +42,9 @@ TFormPrint* TForm1::PrintForm()
         m_printForm->imageZoom = [this] { return GetExportZoom(false); };
         // The desktop's file dialog unless a hook stands in for it.
         m_printForm->chooseLayoutFile = [this](bool save, const CPlStringW& folder, const CPlStringW& name,
-                                           const CPlStringW& title) { return ChooseFile(save, folder, name, title); };
+                                               const CPlStringW& title) {
+            return ChooseFile(save, folder, name, title);
+        };
         m_printForm->Localize();
         // Leaving the print-area definition brings the dialog back, with the area when
         // it was accepted.

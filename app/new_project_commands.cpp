@@ -27,7 +27,9 @@ TWizNewProject* TForm1::NewProjectWizard()
     if (m_newProjectWizard == nullptr) {
         m_newProjectWizard = new TWizNewProject(*NewRoomForm(), this);
         m_newProjectWizard->Localize();
-        m_newProjectWizard->runDialog = [this](QDialog* dialog) { return runDialog ? runDialog(dialog) : dialog->exec(); };
+        m_newProjectWizard->runDialog = [this](QDialog* dialog) {
+            return runDialog ? runDialog(dialog) : dialog->exec();
+        };
     }
     return m_newProjectWizard;
 }

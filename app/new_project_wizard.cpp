@@ -196,8 +196,8 @@ void TWizNewProject::ShowPage(int page)
         control->setVisible(first);
         control->setEnabled(first);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             Lb2ProjectSize, Lb2Width, Lb2Height, Ed2Width, Ed2Height, Lb2Unit1, Lb2Unit2, Chk2OpenWallEdit}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Lb2ProjectSize, Lb2Width, Lb2Height, Ed2Width, Ed2Height,
+                                                            Lb2Unit1, Lb2Unit2, Chk2OpenWallEdit}) {
         control->setVisible(!first);
         control->setEnabled(!first);
     }

@@ -223,8 +223,8 @@ void TFormNewRoom::Localize()
         const char* section;
         int item;
         QLabel* label;
-    } labels[] = {{"RoomMngDlg", 4, LbName}, {"RoomPropertiesDlg", 4, LbFloorColor},
-        {"RoomPropertiesDlg", 19, LbWallColor}};
+    } labels[] = {
+        {"RoomMngDlg", 4, LbName}, {"RoomPropertiesDlg", 4, LbFloorColor}, {"RoomPropertiesDlg", 19, LbWallColor}};
     for (const auto& row : labels)
         if (texts.LookupText(texts.FindSection(row.section), row.item, text) && !text.empty())
             row.label->setText(QtText(text));
@@ -352,7 +352,7 @@ void TFormNewRoom::ImgFloorColorClick(bool wallSwatch)
     CPlStringW texture = appearance.texture;
     const QLabel* caption = wallSwatch ? LbWallColor : LbFloorColor;
     if (!m_core.RunColorDialog(PlText(caption->text()), &colour, nullptr, 1, nullptr, &texture, kUnsetColour,
-            &appearance, wallSwatch ? kWallColorMode : kFloorColorMode))
+                               &appearance, wallSwatch ? kWallColorMode : kFloorColorMode))
         return;
     PaintSwatches();
     CPlFloor& floor = *WorkingProject.GetCurrentFloor();
@@ -488,7 +488,7 @@ void TFormNewRoom::CbShapeDrawItem(QPainter& painter, int k, const QRect& rect)
     for (int i = 0; i < walls.wallCount; ++i) {
         const CPlWall& wall = walls.walls[i];
         dc->Line(pixel(rect.left() + 3 + wall.start.x * s), pixel(rect.top() + 3 + wall.start.y * s),
-            pixel(rect.left() + 3 + wall.end.x * s), pixel(rect.top() + 3 + wall.end.y * s));
+                 pixel(rect.left() + 3 + wall.end.x * s), pixel(rect.top() + 3 + wall.end.y * s));
     }
     dc->PopPen();
 }

@@ -97,7 +97,7 @@ void TForm1::PrepareObjectMenu(int objectIndex)
     Action(EPlAction::LockSize1)->setVisible(part.Locked == 0);
     Action(EPlAction::Unlock1)->setVisible(part.Locked != 0);
     for (EPlAction rotate :
-        {EPlAction::Rotate90degright1Popup, EPlAction::Rotate90DegreesLeft1Popup, EPlAction::Rotate180Degrees1Popup}) {
+         {EPlAction::Rotate90degright1Popup, EPlAction::Rotate90DegreesLeft1Popup, EPlAction::Rotate180Degrees1Popup}) {
         Action(rotate)->setEnabled(part.Type != EPlPartType::Window);
         Action(rotate)->setVisible(!sideMode);
     }

@@ -34,7 +34,7 @@ int FirstStepNotBelow(double zoom, double baseZoom)
 }  // namespace
 
 double ExportZoom(bool large, double startZoom, double baseZoom, double extentX, double extentY,
-    uint64_t physicalMemory)
+                  uint64_t physicalMemory)
 {
     const double side = large ? kPlExportSideLarge : kPlExportSideNormal;
     double budget = static_cast<double>(physicalMemory / 4);
@@ -92,8 +92,8 @@ bool WriteImageFile(const QImage& image, const QString& path)
     return file.commit();
 }
 
-SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize, double regionLeft,
-    double regionRight, double projectWidth, int x0)
+SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize, double regionLeft, double regionRight,
+                                 double projectWidth, int x0)
 {
     SPlBitmapScaleBar bar;
     if (!(pixelsPerUnit > 0.0))
@@ -110,7 +110,7 @@ SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize
 }
 
 CPlStringW BitmapScaleText(bool gridText, bool scaleText, int length, const CPlStringW& unit,
-    const CPlStringW& scaleField, double resultScale)
+                           const CPlStringW& scaleField, double resultScale)
 {
     CPlStringW text;
     if (gridText) {

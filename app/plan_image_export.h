@@ -17,7 +17,7 @@ constexpr int kPlExportSideNormal = 2000;
 // 16 MiB for a normal picture on a machine of more than 64 MiB), stepping down through
 // the zoom steps and then by factors of 2/3.
 double ExportZoom(bool large, double startZoom, double baseZoom, double extentX, double extentY,
-    uint64_t physicalMemory);
+                  uint64_t physicalMemory);
 
 // The machine's physical memory in bytes.
 uint64_t PhysicalMemoryBytes();
@@ -40,11 +40,11 @@ struct SPlBitmapScaleBar {
     int printedLength = 0;  // printer pixels
     int left = 0;  // printer x of the left end
 };
-SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize, double regionLeft,
-    double regionRight, double projectWidth, int x0);
+SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize, double regionLeft, double regionRight,
+                                 double projectWidth, int x0);
 
 // The text under the bar: "<length> <unit>" with the grid-size text, then ("; " after
 // text) "1 : " and the scale field's text, or when it is empty the computed scale with
 // thousands separators and two decimals, with the scale text.
 CPlStringW BitmapScaleText(bool gridText, bool scaleText, int length, const CPlStringW& unit,
-    const CPlStringW& scaleField, double resultScale);
+                           const CPlStringW& scaleField, double resultScale);

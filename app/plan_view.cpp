@@ -85,7 +85,7 @@ QImage CPlPlanView::ComposeFrame() const
     QImage frame = BackBuffer().copy();
     if (!frame.isNull())
         PaintPlanOverlays(frame, m_overlays.Items(), QPoint(-m_backBufferRect.left(), -m_backBufferRect.top()),
-            m_core.m_project.CaptionFont);
+                          m_core.m_project.CaptionFont);
     return frame;
 }
 
@@ -160,8 +160,8 @@ QRect CPlPlanView::VisiblePart() const
 {
     const QSize view = viewport()->size();
     return QRect(static_cast<int>(ScrollX()), static_cast<int>(ScrollY()),
-        static_cast<int>(std::min<int64_t>(m_planWidth, view.width())),
-        static_cast<int>(std::min<int64_t>(m_planHeight, view.height())));
+                 static_cast<int>(std::min<int64_t>(m_planWidth, view.width())),
+                 static_cast<int>(std::min<int64_t>(m_planHeight, view.height())));
 }
 
 void CPlPlanView::RepaintPlanArea(const CPlIntRect& area)
@@ -182,9 +182,10 @@ void CPlPlanView::RepaintPlanArea(const CPlIntRect& area)
     }
     // Smoothed edges and pens reach past the objects' rectangles.
     constexpr int kBleed = 32;
-    const QRect changed = QRect(QPoint(area.left - kBleed, area.top - kBleed), QPoint(area.right + kBleed, area.bottom + kBleed))
-                              .translated(-m_backBufferRect.topLeft())
-                              .intersected(QRect(QPoint(0, 0), m_backBufferRect.size()));
+    const QRect changed =
+        QRect(QPoint(area.left - kBleed, area.top - kBleed), QPoint(area.right + kBleed, area.bottom + kBleed))
+            .translated(-m_backBufferRect.topLeft())
+            .intersected(QRect(QPoint(0, 0), m_backBufferRect.size()));
     m_overlays.Clear();
     if (changed.isEmpty())
         return;
@@ -264,8 +265,8 @@ void CPlPlanView::PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, 
     const int height = visible.bottom - visible.top;
     m_core.PaintPlan(dc, width, height, m_core.m_zoom, offsetX, offsetY, 0, 0, flags, changed);
     if (m_core.m_mouseMode == kPlMouseModePanning) {
-        const QPoint anchor = viewport()->mapFromGlobal(
-            QPoint(static_cast<int>(m_panAnchor[0]), static_cast<int>(m_panAnchor[1])));
+        const QPoint anchor =
+            viewport()->mapFromGlobal(QPoint(static_cast<int>(m_panAnchor[0]), static_cast<int>(m_panAnchor[1])));
         m_core.PaintPanMarker(dc, anchor.x() - m_offsetX, anchor.y() - m_offsetY);
     }
 }
@@ -414,7 +415,7 @@ void CPlPlanView::BestFit()
         height += horizontalScrollBar()->sizeHint().height();
     double fitted = 0.0;
     if (!BestFitZoom(project.GetExtentX(), project.GetExtentY(), m_core.m_zoom, project.BaseZoom, width, height,
-            fitted))
+                     fitted))
         return;
     m_core.m_zoom = fitted;
     m_core.UpdateZoom();
@@ -427,8 +428,8 @@ void CPlPlanView::ZoomToSelection()
     double zoom = 0.0;
     double centreX = 0.0;
     double centreY = 0.0;
-    if (!SelectionZoom(bounds.left, bounds.top, bounds.right, bounds.bottom, viewport()->width(),
-            viewport()->height(), kPlMaxZoom, zoom, centreX, centreY))
+    if (!SelectionZoom(bounds.left, bounds.top, bounds.right, bounds.bottom, viewport()->width(), viewport()->height(),
+                       kPlMaxZoom, zoom, centreX, centreY))
         return;
     if (m_core.m_mouseMode == kPlMouseModePanning)
         m_core.m_mouseMode = 0;
@@ -480,8 +481,8 @@ void CPlPlanView::PanStepTowards(double mouseX, double mouseY)
     viewport()->repaint();
 }
 
-void PaintPlanOverlays(
-    QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift, const CPlFont& textFont)
+void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift,
+                       const CPlFont& textFont)
 {
     QPainter painter(&frame);
     painter.translate(shift);
@@ -490,18 +491,14 @@ void PaintPlanOverlays(
     textFont.ToLogFont(logFont, frame.logicalDpiY());
     painter.setFont(LogFontToQFont(logFont));
     for (const SPlOverlayItem& item : items) {
-        painter.setCompositionMode(
-            item.invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+        painter.setCompositionMode(item.invert ? QPainter::RasterOp_NotDestination
+                                               : QPainter::CompositionMode_SourceOver);
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::NoBrush);
         const QRect box(QPoint(item.x1, item.y1), QPoint(item.x2 - 1, item.y2 - 1));
         switch (item.kind) {
-        case EPlOverlayKind::Line:
-            painter.drawLine(item.x1, item.y1, item.x2, item.y2);
-            break;
-        case EPlOverlayKind::Rect:
-            painter.drawRect(box);
-            break;
+        case EPlOverlayKind::Line: painter.drawLine(item.x1, item.y1, item.x2, item.y2); break;
+        case EPlOverlayKind::Rect: painter.drawRect(box); break;
         case EPlOverlayKind::Ellipse:
             if (!item.invert)
                 painter.setBrush(Qt::black);
@@ -514,7 +511,7 @@ void PaintPlanOverlays(
                 painter.drawEllipse(handle);
             } else if (item.markerKind == kPlMarkerTriangle) {
                 const QPoint corners[3] = {QPoint(item.x1, item.y1 - 4), QPoint(item.x1 + 4, item.y1 + 3),
-                    QPoint(item.x1 - 4, item.y1 + 3)};
+                                           QPoint(item.x1 - 4, item.y1 + 3)};
                 painter.drawPolygon(corners, 3);
             } else if (item.markerKind == kPlMarkerLineAndCircle) {
                 painter.drawLine(item.x1, item.y1 - kPlMarkerLineLength, item.x1, item.y1);
@@ -527,8 +524,8 @@ void PaintPlanOverlays(
         case EPlOverlayKind::Text: {
             const QString text = QString::fromStdU16String(item.text);
             const QFontMetrics metrics(painter.font());
-            const SPlWindowPoint origin = OverlayTextOrigin(
-                item.x1, item.y1, metrics.horizontalAdvance(text), metrics.height(), item.textFlags);
+            const SPlWindowPoint origin =
+                OverlayTextOrigin(item.x1, item.y1, metrics.horizontalAdvance(text), metrics.height(), item.textFlags);
             painter.drawText(QPoint(origin.x, origin.y + metrics.ascent()), text);
             break;
         }
@@ -539,7 +536,7 @@ void PaintPlanOverlays(
 QPointF CPlPlanView::PaintBoxPos(const QPointF& viewportPos) const
 {
     return QPointF(viewportPos.x() + static_cast<double>(ScrollX()) - m_offsetX,
-        viewportPos.y() + static_cast<double>(ScrollY()) - m_offsetY);
+                   viewportPos.y() + static_cast<double>(ScrollY()) - m_offsetY);
 }
 
 void CPlPlanView::mousePressEvent(QMouseEvent* event)

@@ -90,8 +90,8 @@ public:
     // Mouse input over the paint box, with the position in paint-box pixels. The
     // double-click flag marks the second press of a double click and its release.
     enum class EMouseKind { Press, Move, Release, DoubleClick };
-    std::function<void(EMouseKind kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x,
-        double y, bool doubleClick)>
+    std::function<void(EMouseKind kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
+                       bool doubleClick)>
         mouseInput;
     // A viewport point in paint-box pixels.
     QPointF PaintBoxPos(const QPointF& viewportPos) const;
@@ -114,7 +114,8 @@ private:
     void RenderClipped(const QRect& clip);
     void RenderWith(CPlDeviceContext& device, const CPlIntRect* changed = nullptr);
     void FinishPaint();
-    void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY, const CPlIntRect* changed = nullptr);
+    void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY,
+                    const CPlIntRect* changed = nullptr);
     void ZoomRefresh();
     // The refresh after a zoom change up to the repaint, with painting held back.
     void BeginZoomRefresh();
@@ -141,5 +142,5 @@ private:
 
 // Paints the overlay items over a frame (inverting items invert the pixels under them);
 // texts in the font given, the project's caption font.
-void PaintPlanOverlays(
-    QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift, const CPlFont& textFont);
+void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift,
+                       const CPlFont& textFont);

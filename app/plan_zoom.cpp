@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-const double kPlZoomSteps[kPlZoomStepCount] = {0.025, 0.05, 0.07, 0.1, 0.15, 0.2, 0.25, 0.33, 0.5, 0.75,
-    1.0, 1.3, 1.6, 2.0, 3.0, 4.0, 5.0, 6.5, 8.0, 10.0, 13.0, 16.0, 20.0, 30.0, 40.0, 50.0};
+const double kPlZoomSteps[kPlZoomStepCount] = {0.025, 0.05, 0.07, 0.1,  0.15, 0.2,  0.25, 0.33, 0.5,
+                                               0.75,  1.0,  1.3,  1.6,  2.0,  3.0,  4.0,  5.0,  6.5,
+                                               8.0,   10.0, 13.0, 16.0, 20.0, 30.0, 40.0, 50.0};
 
 namespace {
 
@@ -37,15 +38,15 @@ bool NextZoomStep(double zoom, double baseZoom, bool zoomIn, double& next)
     return false;
 }
 
-bool BestFitZoom(double extentX, double extentY, double zoom, double baseZoom, int availableWidth,
-    int availableHeight, double& fitted)
+bool BestFitZoom(double extentX, double extentY, double zoom, double baseZoom, int availableWidth, int availableHeight,
+                 double& fitted)
 {
     const int64_t width = PlanPixels(extentX, baseZoom);
     const int64_t height = PlanPixels(extentY, baseZoom);
     if (width <= 0 || height <= 0)
         return false;
     const double factor = std::min(static_cast<double>(availableWidth) / static_cast<double>(width),
-        static_cast<double>(availableHeight) / static_cast<double>(height));
+                                   static_cast<double>(availableHeight) / static_cast<double>(height));
     fitted = std::min(factor, std::max(zoom / baseZoom, 1.0)) * baseZoom;
     return true;
 }
@@ -84,7 +85,7 @@ int CenteringOffset(int viewSize, int64_t planSize)
 }
 
 bool SelectionZoom(double left, double top, double right, double bottom, int clientWidth, int clientHeight,
-    double maxZoom, double& zoom, double& centreX, double& centreY)
+                   double maxZoom, double& zoom, double& centreX, double& centreY)
 {
     if (!(left < right) || !(top < bottom))
         return false;

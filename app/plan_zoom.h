@@ -20,8 +20,8 @@ bool NextZoomStep(double zoom, double baseZoom, bool zoomIn, double& next);
 // The zoom of a best fit: the plan's extent (plan units) at the 100 % zoom into the
 // available pixels, never above the larger of the current factor and 100 %. False when
 // the extent gives no pixel at 100 %.
-bool BestFitZoom(double extentX, double extentY, double zoom, double baseZoom, int availableWidth,
-    int availableHeight, double& fitted);
+bool BestFitZoom(double extentX, double extentY, double zoom, double baseZoom, int availableWidth, int availableHeight,
+                 double& fitted);
 
 // Pixels one wheel event scrolls: a third of the delta, rounded toward zero (one notch of
 // 120 scrolls 40 pixels).
@@ -46,7 +46,7 @@ int CenteringOffset(int viewSize, int64_t planSize);
 // the client area and at most maxZoom; centre gets the grown bounds' middle. False for
 // empty bounds (left not less than right, or top not less than bottom).
 bool SelectionZoom(double left, double top, double right, double bottom, int clientWidth, int clientHeight,
-    double maxZoom, double& zoom, double& centreX, double& centreY);
+                   double maxZoom, double& zoom, double& centreX, double& centreY);
 
 // The scroll position that puts the plan point (plan units) in the middle of the client
 // size: truncated, the half client size in whole pixels, never below 0.

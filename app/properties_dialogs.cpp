@@ -14,8 +14,7 @@
 #include "foundation/app_helper.h"
 
 CPlPropertiesDialogs::CPlPropertiesDialogs(CPlAppCore& core, QWidget* parent)
-    : m_core(core),
-      m_picker(std::make_unique<TFormThumbSelect>(&core, parent)),
+    : m_core(core), m_picker(std::make_unique<TFormThumbSelect>(&core, parent)),
       m_advanced(std::make_unique<TFormPropAdvanced>(*m_picker, parent)),
       m_prop(std::make_unique<TFormProp>(core, *m_advanced, *m_picker, parent)),
       m_colorSelect(std::make_unique<TFormColorSelect>(parent)),
@@ -23,7 +22,8 @@ CPlPropertiesDialogs::CPlPropertiesDialogs(CPlAppCore& core, QWidget* parent)
 {
     ScaleToolBarForDpi(m_colorSelect->ToolBarFav);
     m_colorSelect->PlaceFavoritesBar();
-    m_colorSelect->LoadFavorites(GetUserTextureLibFolder() + u"Favorites/conf.ini", CPlOptions::GetInstance()->FavColors);
+    m_colorSelect->LoadFavorites(GetUserTextureLibFolder() + u"Favorites/conf.ini",
+                                 CPlOptions::GetInstance()->FavColors);
     Localize();
 }
 

@@ -27,11 +27,11 @@ struct SLocaleId {
 };
 
 // The language identifiers of the language files for the user's locale.
-constexpr SLocaleId kLocaleIds[] = {{"bg_BG", 0x0402}, {"cs_CZ", 0x0405}, {"da_DK", 0x0406}, {"de_DE", 0x0407},
-    {"el_GR", 0x0408}, {"en_US", 0x0409}, {"fi_FI", 0x040B}, {"fr_FR", 0x040C}, {"hu_HU", 0x040E},
-    {"it_IT", 0x0410}, {"ja_JP", 0x0411}, {"nl_NL", 0x0413}, {"nb_NO", 0x0414}, {"pl_PL", 0x0415},
-    {"pt_BR", 0x0416}, {"ro_RO", 0x0418}, {"ru_RU", 0x0419}, {"hr_HR", 0x041A}, {"sk_SK", 0x041B},
-    {"sv_SE", 0x041D}, {"tr_TR", 0x041F}, {"uk_UA", 0x0422}, {"sl_SI", 0x0424}, {"zh_CN", 0x0804},
+constexpr SLocaleId kLocaleIds[] = {
+    {"bg_BG", 0x0402}, {"cs_CZ", 0x0405}, {"da_DK", 0x0406}, {"de_DE", 0x0407}, {"el_GR", 0x0408}, {"en_US", 0x0409},
+    {"fi_FI", 0x040B}, {"fr_FR", 0x040C}, {"hu_HU", 0x040E}, {"it_IT", 0x0410}, {"ja_JP", 0x0411}, {"nl_NL", 0x0413},
+    {"nb_NO", 0x0414}, {"pl_PL", 0x0415}, {"pt_BR", 0x0416}, {"ro_RO", 0x0418}, {"ru_RU", 0x0419}, {"hr_HR", 0x041A},
+    {"sk_SK", 0x041B}, {"sv_SE", 0x041D}, {"tr_TR", 0x041F}, {"uk_UA", 0x0422}, {"sl_SI", 0x0424}, {"zh_CN", 0x0804},
     {"en_GB", 0x0809}, {"de_CH", 0x0807}, {"pt_PT", 0x0816}, {"de_AT", 0x0C07}, {"es_ES", 0x0C0A}};
 
 }  // namespace

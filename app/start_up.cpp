@@ -19,7 +19,7 @@ CPlStringW ExpandPath(const CPlStringW& argument, const CPlStringW& workingFolde
 }  // namespace
 
 SPlCommandLine ParseCommandLine(const std::vector<CPlStringW>& arguments, const CPlStringW& programFolder,
-    const CPlStringW& workingFolder)
+                                const CPlStringW& workingFolder)
 {
     SPlCommandLine line;
     line.programFolder = programFolder;

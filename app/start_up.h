@@ -18,7 +18,7 @@ struct SPlCommandLine {
 // Reads the arguments after the program name, in order, switches compared exactly. A file
 // argument is expanded against the working folder.
 SPlCommandLine ParseCommandLine(const std::vector<CPlStringW>& arguments, const CPlStringW& programFolder,
-    const CPlStringW& workingFolder);
+                                const CPlStringW& workingFolder);
 
 // What the first-file choice reads of the settings.
 struct SPlFirstFileInputs {

@@ -60,8 +60,8 @@ bool TForm1::CheckForNewVersion(bool manual)
     if (!manual && firstCheck) {
         const int answer = m_helper->ShowMessageBox(
             texts.GetMessageText(113,
-                u"Do you want Mirvale to connect to Internet and check for the new program version?\n"
-                u"No data is sent from your computer."),
+                                 u"Do you want Mirvale to connect to Internet and check for the new program version?\n"
+                                 u"No data is sent from your computer."),
             caption, kPlMsgIconQuestion | kPlMsgYesNo, this);
         if (answer != kPlMsgResultYes) {
             // Automatic checks stay off; the number of days is kept for the options dialog.
@@ -81,8 +81,8 @@ bool TForm1::CheckForNewVersion(bool manual)
         const CPlStringW reply = Utf8ToWide(CPlStringA(replyPath));
         std::remove(replyPath.c_str());
         // What counts is the file, not the download's own answer.
-        static_cast<void>(DownloadFileWithTimeout(
-            options.UpdateServer, options.UpdateServerPort, kVersionPath, reply, kVersionTimeoutMs));
+        static_cast<void>(DownloadFileWithTimeout(options.UpdateServer, options.UpdateServerPort, kVersionPath, reply,
+                                                  kVersionTimeoutMs));
         std::string bytes;
         if (ReadReplyFile(replyPath, bytes) && !ReadVersionReply(bytes, texts.GetLanguageId(), info))
             LogPrintf("Version check - the reply is longer than %u bytes\n", unsigned(kPlMaxVersionReplyBytes));
@@ -91,23 +91,22 @@ bool TForm1::CheckForNewVersion(bool manual)
 
     if (info.VersionNum == 0) {
         if (manual)
-            m_helper->ShowMessageBox(
-                texts.GetMessageText(109, u"Error while connecting to Internet."), caption, kPlMsgIconError, this);
+            m_helper->ShowMessageBox(texts.GetMessageText(109, u"Error while connecting to Internet."), caption,
+                                     kPlMsgIconError, this);
     } else if (info.VersionNum <= kPlProgramVersionNumber) {
         if (manual)
             m_helper->ShowMessageBox(texts.GetMessageText(110, u"No newer Mirvale version available."), caption,
-                kPlMsgIconInformation, this);
+                                     kPlMsgIconInformation, this);
     } else {
-        CPlStringW text = texts.GetMessageText(111, u"New version of Mirvale available") + u": " + info.VersionTxt
-            + u"  \n\n";
+        CPlStringW text =
+            texts.GetMessageText(111, u"New version of Mirvale available") + u": " + info.VersionTxt + u"  \n\n";
         if (info.MajorVersionNum > kPlProgramVersionNumber && info.MajorVersionNum < info.VersionNum
             && !info.MajorVersionDesc.IsEmpty())
             text += info.MajorVersionDesc + u"\n";
         text += info.Description + u"\n\n"
             + texts.GetMessageText(
                 112, u"Do you want to download it now?\n\nYou have to start the installation manually after download.");
-        const int answer
-            = m_helper->ShowMessageBox(text, caption, kPlMsgIconInformation | kPlMsgYesNo, this);
+        const int answer = m_helper->ShowMessageBox(text, caption, kPlMsgIconInformation | kPlMsgYesNo, this);
         if (answer == kPlMsgResultYes) {
             // Only a web address goes to the browser.
             if (!IsWebAddress(info.Download))

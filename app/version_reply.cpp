@@ -27,7 +27,7 @@ CPlStringA ReplyText(std::string_view bytes, int& codePage)
         units.reserve((bytes.size() - 2) / 2);
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
             units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
-                | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+                                                  | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
         }
         codePage = kPlCodePageUtf8;
         return WideToUtf8(CPlStringW(units));

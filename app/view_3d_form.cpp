@@ -98,8 +98,10 @@ void TForm3DView::Localize()
         int section;
         int item;
         QAction* action;
-    } hints[] = {{texts.MessagesSection, 78, BtnRefresh}, {texts.MessagesSection, 4, BtnHelp},
-        {texts.MainMenuSection, 7, BtnCapture}, {texts.ExportHTMLDlgSection, 1, BtnExport}};
+    } hints[] = {{texts.MessagesSection, 78, BtnRefresh},
+                 {texts.MessagesSection, 4, BtnHelp},
+                 {texts.MainMenuSection, 7, BtnCapture},
+                 {texts.ExportHTMLDlgSection, 1, BtnExport}};
     for (const auto& row : hints)
         if (row.section >= 0 && texts.LookupText(row.section, row.item, text) && !text.empty())
             row.action->setToolTip(QtText(text.ReplaceAll(u"&", u"")));

@@ -98,11 +98,11 @@ void TForm1::CreateViewAndObjectCommands()
         const char* text;
         int command;
     } opened[] = {{EPlAction::Whatsnew1, "What's new", kPlCmdWhatsNew},
-        {EPlAction::VisitWebSite1, "Visit &Web Site", kPlCmdVisitWebSite}};
+                  {EPlAction::VisitWebSite1, "Visit &Web Site", kPlCmdVisitWebSite}};
     for (const auto& item : opened) {
         const int command = item.command;
-        QAction* action = AddCommand(
-            help, item.name, QString::fromLatin1(item.text), [this, command] { m_core->ExecuteCommand(command); });
+        QAction* action = AddCommand(help, item.name, QString::fromLatin1(item.text),
+                                     [this, command] { m_core->ExecuteCommand(command); });
         help->removeAction(action);
         help->insertAction(about, action);
     }

@@ -12,9 +12,8 @@ void TForm1::StartViewerLink()
 {
     if (m_viewerLink != nullptr)
         return;
-    m_viewerLink = new TPlViewerLink([this](const platform::SEndpointMessage& message) {
-        return HandleViewerMessage(message);
-    }, this);
+    m_viewerLink = new TPlViewerLink(
+        [this](const platform::SEndpointMessage& message) { return HandleViewerMessage(message); }, this);
     if (!m_viewerLink->Start()) {
         delete m_viewerLink;
         m_viewerLink = nullptr;
@@ -37,8 +36,8 @@ uint32_t TForm1::HandleViewerMessage(const platform::SEndpointMessage& message)
         std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(message.Payload);
         if (!record || m_core == nullptr || !m_core->m_viewpointsEditor)
             return 0;
-        CPlViewpoint viewpoint
-            = ViewpointFromViewer(*record, m_core->m_project, CPlOptions::GetInstance()->Opt3DAvatarHeight);
+        CPlViewpoint viewpoint =
+            ViewpointFromViewer(*record, m_core->m_project, CPlOptions::GetInstance()->Opt3DAvatarHeight);
         IPlViewpointsEditorMode* editor = m_core->m_viewpointsEditor.get();
         if (m_core->ActiveEditor() != editor)
             m_core->SetViewpointsEditorMode(true, false);
@@ -49,7 +48,6 @@ uint32_t TForm1::HandleViewerMessage(const platform::SEndpointMessage& message)
         RepaintPlan();
         return kPlViewerMessageTaken;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -72,10 +72,12 @@ CPlStringW ViewerProgram()
 }
 
 std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& viewerProgram, const CPlStringW& scenePath,
-    std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews)
+                                          std::uint32_t editorToken, const CPlStringW& languageFile,
+                                          bool includeTopViews)
 {
     return {viewerProgram, scenePath, Utf8ToWide(platform::FormatEndpointToken(editorToken).c_str()),
-        languageFile.IsEmpty() ? CPlStringW(u"mva_en.lng") : languageFile, CPlStringW(includeTopViews ? u"1" : u"0")};
+            languageFile.IsEmpty() ? CPlStringW(u"mva_en.lng") : languageFile,
+            CPlStringW(includeTopViews ? u"1" : u"0")};
 }
 
 CPlViewpoint ViewpointFromViewer(const platform::SLinkViewpoint& record, const CPlProject& project, double avatarCm)
@@ -137,8 +139,8 @@ CPlViewpoint ViewpointFromViewer(const platform::SLinkViewpoint& record, const C
 class TPlViewerPeer : public QObject {
 public:
     TPlViewerPeer(TPlViewerLink* link, std::unique_ptr<platform::EndpointPeer> peer)
-        : QObject(link), m_link(link), m_peer(std::move(peer)),
-          m_reading(m_peer->Handle(), QSocketNotifier::Read), m_writing(m_peer->Handle(), QSocketNotifier::Write)
+        : QObject(link), m_link(link), m_peer(std::move(peer)), m_reading(m_peer->Handle(), QSocketNotifier::Read),
+          m_writing(m_peer->Handle(), QSocketNotifier::Write)
     {
         ++m_link->m_openPeers;
         m_writing.setEnabled(false);
@@ -188,7 +190,7 @@ private:
     bool m_dropped = false;
 };
 
-TPlViewerLink::TPlViewerLink(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
+TPlViewerLink::TPlViewerLink(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) { }
 
 TPlViewerLink::~TPlViewerLink() = default;
 

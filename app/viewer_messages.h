@@ -36,7 +36,6 @@ constexpr std::uint32_t kPlViewerMessageTaken = 401;
 // from UTF-8. avatarCm: the "3DAvatarHeight" setting.
 CPlViewpoint ViewpointFromViewer(const platform::SLinkViewpoint& record, const CPlProject& project, double avatarCm);
 
-
 // The names of the scene files in the private temporary folder and of the prototype
 // libraries in the program folder, for the own viewer (variant 0) and the other targets.
 const char16_t* ExploreSceneFileName(int variant);
@@ -54,7 +53,8 @@ CPlStringW ViewerProgram();
 // "0x%08X", the language file's name and "1" when the scene ends with the standard top
 // views, else "0".
 std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& viewerProgram, const CPlStringW& scenePath,
-    std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews);
+                                          std::uint32_t editorToken, const CPlStringW& languageFile,
+                                          bool includeTopViews);
 
 // The editor's endpoint, served from the event loop: every peer that connects is read
 // as its bytes arrive and answered when its message is whole, each with a deadline of its

@@ -62,8 +62,8 @@ void CPlRotationDial::Follow(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint at = event->position().toPoint();
-    const int angle = DialAngle(at.x() - width() / 2, at.y() - height() / 2,
-        (event->modifiers() & Qt::ShiftModifier) != 0);
+    const int angle =
+        DialAngle(at.x() - width() / 2, at.y() - height() / 2, (event->modifiers() & Qt::ShiftModifier) != 0);
     m_edit.setText(QString::number(angle));
 }
 

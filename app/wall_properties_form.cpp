@@ -32,7 +32,7 @@ namespace {
 // The item's background, then a drawing context on the rectangle less two pixels on
 // every side.
 void DrawSample(QPainter& painter, const QRect& rect, bool selected,
-    const std::function<void(CPlDC&, const CPlIntRect&)>& draw)
+                const std::function<void(CPlDC&, const CPlIntRect&)>& draw)
 {
     const QPalette palette = QApplication::palette();
     painter.save();
@@ -41,8 +41,8 @@ void DrawSample(QPainter& painter, const QRect& rect, bool selected,
         CPlDeviceContext device(&painter);
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
         dc->SetBkMode(kPlBkTransparent);
-        const CPlIntRect area {
-            rect.left() + 2, rect.top() + 2, rect.left() + rect.width() - 2, rect.top() + rect.height() - 2};
+        const CPlIntRect area{rect.left() + 2, rect.top() + 2, rect.left() + rect.width() - 2,
+                              rect.top() + rect.height() - 2};
         draw(*dc, area);
     }
     painter.restore();
@@ -88,9 +88,10 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     EdFromZHeight = edit();
     EdToZHeight = edit();
     ImgRot = new CPlRotationDial(*EdRotation, this);
-    m_wallEdits = std::make_unique<CPlWallEdits>(
-        CPlWallEdits::SEdits {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation, EdThick, EdFromZHeight,
-            EdToZHeight, Radio}, window.Core().m_project);
+    m_wallEdits =
+        std::make_unique<CPlWallEdits>(CPlWallEdits::SEdits{EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation,
+                                                            EdThick, EdFromZHeight, EdToZHeight, Radio},
+                                       window.Core().m_project);
     m_wallEdits->muted = true;
     for (QLabel*& unit : m_units)
         unit = new QLabel(QStringLiteral("cm"));
@@ -122,8 +123,9 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
         const char* text;
         QLineEdit* edit;
         QLabel* unit;
-    } sized[] = {{"Thickness:", EdThick, m_units[0]}, {"Height (From):", EdFromZHeight, m_units[1]},
-        {"Height (To):", EdToZHeight, m_units[2]}};
+    } sized[] = {{"Thickness:", EdThick, m_units[0]},
+                 {"Height (From):", EdFromZHeight, m_units[1]},
+                 {"Height (To):", EdToZHeight, m_units[2]}};
     for (const auto& item : sized) {
         grid->addWidget(new QLabel(QString::fromLatin1(item.text)), row, 0);
         grid->addWidget(item.edit, row, 1);
@@ -131,12 +133,14 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
         ++row;
     }
     CbLineStyle = new CPlSampleComboBox(
-        nullptr, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+        nullptr,
+        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
             CbLineStyleDrawItem(painter, index, rect, selected);
         },
         18);
     CbFillStyle = new CPlSampleComboBox(
-        nullptr, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+        nullptr,
+        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
             CbFillStyleDrawItem(painter, index, rect, selected);
         },
         18);

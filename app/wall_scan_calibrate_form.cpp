@@ -34,8 +34,8 @@ TFormWallScanCalibrate::TFormWallScanCalibrate(TForm1& window) : QDialog(&window
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
     auto* grid = new QGridLayout(this);
-    m_lbScaleCal = new QLabel(QStringLiteral(
-        "Adjust length of the scale object to match any dimension shown in the loaded image, and enter the real length below:"));
+    m_lbScaleCal = new QLabel(QStringLiteral("Adjust length of the scale object to match any dimension shown in the "
+                                             "loaded image, and enter the real length below:"));
     m_lbScaleCal->setWordWrap(true);
     EdScaleLen = new QLineEdit;
     EdScaleLen->setObjectName(QStringLiteral("EdScaleLen"));

@@ -157,9 +157,10 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     ++row;
     m_lbRotation = new QLabel(QStringLiteral("Rotation:"));
     ImgRot = new CPlRotationDial(*EdRotation, this);
-    m_wallEdits = std::make_unique<CPlWallEdits>(
-        CPlWallEdits::SEdits {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation, EdThick, EdFromZHeight,
-            EdToZHeight, Radio}, window.Core().m_project);
+    m_wallEdits =
+        std::make_unique<CPlWallEdits>(CPlWallEdits::SEdits{EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation,
+                                                            EdThick, EdFromZHeight, EdToZHeight, Radio},
+                                       window.Core().m_project);
     grid->addWidget(m_lbRotation, row, 0);
     grid->addWidget(EdRotation, row, 1);
     auto* degrees = new QHBoxLayout;
@@ -184,8 +185,9 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
         QLabel* label;
         QLineEdit* edit;
         QLabel* unit;
-    } sized[] = {{m_lbThickness, EdThick, m_units[0]}, {m_lbFromZHeight, EdFromZHeight, m_units[1]},
-        {m_lbToZHeight, EdToZHeight, m_units[2]}};
+    } sized[] = {{m_lbThickness, EdThick, m_units[0]},
+                 {m_lbFromZHeight, EdFromZHeight, m_units[1]},
+                 {m_lbToZHeight, EdToZHeight, m_units[2]}};
     for (const auto& item : sized) {
         grid->addWidget(item.label, row, 0);
         grid->addWidget(item.edit, row, 1);
@@ -258,8 +260,8 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     for (QLineEdit* polar : {EdLength, EdRotation})
         connect(polar, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
     auto* watch = new CPlFocusWatch(*this);
-    for (QLineEdit* length : {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation, EdThick, EdFromZHeight,
-             EdToZHeight})
+    for (QLineEdit* length :
+         {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation, EdThick, EdFromZHeight, EdToZHeight})
         length->installEventFilter(watch);
     ImgPreview->pressed = [this](int x, int y) { ImgPreviewMouseDown(x, y); };
     ImgPreview->moved = [this](int x, int y) { ImgPreviewMouseMove(x, y); };
@@ -490,13 +492,13 @@ void TFormWalls::DrawPreview(int highlighted)
     const int w = picture.GetWidth();
     const int h = picture.GetHeight();
     // Never larger than the project's 100 %.
-    PreviewScale = std::max({(bounds.bottom - bounds.top) / (h - 20), (bounds.right - bounds.left) / (w - 20),
-        1.0 / WorkProject.BaseZoom});
+    PreviewScale = std::max(
+        {(bounds.bottom - bounds.top) / (h - 20), (bounds.right - bounds.left) / (w - 20), 1.0 / WorkProject.BaseZoom});
     PreviewOffset = QPoint(TruncToInt((w - (bounds.right - bounds.left) / PreviewScale) / 2),
-        TruncToInt((h - (bounds.bottom - bounds.top) / PreviewScale) / 2));
+                           TruncToInt((h - (bounds.bottom - bounds.top) / PreviewScale) / 2));
     auto pixel = [&](double x, double y) {
         return QPoint(TruncToInt((x - bounds.left) / PreviewScale + PreviewOffset.x()),
-            TruncToInt((y - bounds.top) / PreviewScale + PreviewOffset.y()));
+                      TruncToInt((y - bounds.top) / PreviewScale + PreviewOffset.y()));
     };
     {
         // Aliased: one-pixel lines stay one pixel wide.
@@ -553,7 +555,7 @@ QPoint TFormWalls::PreviewToPlan(int x, int y) const
     CPlDRect bounds;
     Floor().RoomWalls.GetBounds(&bounds);
     return QPoint(TruncToInt((x - PreviewOffset.x()) * PreviewScale + bounds.left),
-        TruncToInt((y - PreviewOffset.y()) * PreviewScale + bounds.top));
+                  TruncToInt((y - PreviewOffset.y()) * PreviewScale + bounds.top));
 }
 
 void TFormWalls::ImgPreviewMouseMove(int x, int y)
@@ -720,7 +722,8 @@ void TFormWalls::Relocalize()
     BtnPickY->setText(QtText(pick + u" y"));
     BtnPickXY->setText(QtText(pick + u" xy"));
     m_lbLength->setText(text(16, m_lbLength->text()));
-    m_lbRotation->setText(QtText(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 8, PlText(m_lbRotation->text()))));
+    m_lbRotation->setText(
+        QtText(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 8, PlText(m_lbRotation->text()))));
     const int menu = texts.FindSection("MainMenu");
     BtnFloorUp->setToolTip(QtText(texts.GetText(menu, 85, PlText(BtnFloorUp->toolTip()))));
     BtnFloorDown->setToolTip(QtText(texts.GetText(menu, 86, PlText(BtnFloorDown->toolTip()))));

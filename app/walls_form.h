@@ -102,9 +102,9 @@ public:
     bool WallsChanged = false;
     int PickMode = 0;
     bool PickForFrom = true;
-    QPoint PickPoint {-1, -1};
+    QPoint PickPoint{-1, -1};
     double PreviewScale = 1.0;
-    QPoint PreviewOffset {10, 10};
+    QPoint PreviewOffset{10, 10};
 
     QListWidget* LsWalls = nullptr;
     QToolButton* BtnFloorUp = nullptr;

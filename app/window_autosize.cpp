@@ -110,7 +110,7 @@ void TForm1::AutoSizeWindow()
     const QRect fitted = AutoSizedWindow(in);
     // The frame's place and size; the window's own geometry leaves the frame out.
     const QMargins border(geometry().left() - frame.left(), geometry().top() - frame.top(),
-        frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+                          frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
     setGeometry(fitted.marginsRemoved(border));
     m_planView->CenterPlanInView();
 }

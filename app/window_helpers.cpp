@@ -12,7 +12,7 @@
 
 namespace {
 
-std::atomic<double> g_dpiScaleFactor {1.0};
+std::atomic<double> g_dpiScaleFactor{1.0};
 
 // The visual-styles module: none on this system, so every entry point is the default.
 void* g_visualStylesModule = nullptr;
@@ -55,15 +55,11 @@ QImage GreyableCopy(const QImage& image, int& bytesPerPixel)
 {
     switch (image.format()) {
     case QImage::Format_RGB888:
-    case QImage::Format_BGR888:
-        bytesPerPixel = 3;
-        return image.copy();
+    case QImage::Format_BGR888: bytesPerPixel = 3; return image.copy();
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_RGBX8888:
-    case QImage::Format_RGBA8888:
-        bytesPerPixel = 4;
-        return image.copy();
+    case QImage::Format_RGBA8888: bytesPerPixel = 4; return image.copy();
     default:
         // Premultiplied and wider formats: grey must not exceed the alpha of a premultiplied
         // pixel, so the copy keeps straight alpha.
@@ -215,7 +211,7 @@ QPoint PlaceInClientArea(const QMainWindow& window, const QRect& wantedFrame)
 }
 
 bool ToolBarGradientColorsFor(int major, int minor, const std::function<bool()>& themeActive, uint32_t& start,
-    uint32_t& end)
+                              uint32_t& end)
 {
     if (major < 5 || (major == 5 && minor < 1))
         return false;
@@ -234,11 +230,14 @@ bool ToolBarGradientColorsFor(int major, int minor, const std::function<bool()>&
 bool GetToolBarGradientColors(QWidget*, uint32_t& start, uint32_t& end)
 {
     // No Windows version here, hence below 5.1: nothing is loaded.
-    return ToolBarGradientColorsFor(0, 0, [] {
-        if (!IsVisualStylesLibraryLoaded())
-            LoadVisualStylesLibrary();
-        return CVisualStylesXP().IsThemeActive();
-    }, start, end);
+    return ToolBarGradientColorsFor(
+        0, 0,
+        [] {
+            if (!IsVisualStylesLibraryLoaded())
+                LoadVisualStylesLibrary();
+            return CVisualStylesXP().IsThemeActive();
+        },
+        start, end);
 }
 
 void LoadVisualStylesLibrary()

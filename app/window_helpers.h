@@ -70,7 +70,7 @@ CPlStringW DefaultExportFolder();
 // without an active style; on 6.2 a flat bar (0xF7F6F5 twice); otherwise 0xEDDAD3 to
 // 0xF6E6E1.
 bool ToolBarGradientColorsFor(int major, int minor, const std::function<bool()>& themeActive, uint32_t& start,
-    uint32_t& end);
+                              uint32_t& end);
 // For the running system. The window is not used. There are no Windows visual styles
 // here, so the bars keep the toolkit's own look (false), as they do on Windows without
 // the visual-styles library.

@@ -39,7 +39,8 @@ std::string Content(int index)
     std::string bytes(kFileBytes, '\0');
     if (index % 2 == 0) {
         for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const int sample = static_cast<int>(8000 * std::sin(i * 0.01 * (index + 1))) + static_cast<int>(generator() % 64);
+            const int sample =
+                static_cast<int>(8000 * std::sin(i * 0.01 * (index + 1))) + static_cast<int>(generator() % 64);
             bytes[i] = static_cast<char>(sample & 0xFF);
             bytes[i + 1] = static_cast<char>((sample >> 8) & 0xFF);
         }
@@ -98,8 +99,10 @@ void BM_PackageWrite(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_PackageWrite", "BM_ZlibLevel1Deflate", "writing a project package with 50 MB of embedded files");
-const bench::SFigure kFigure2("BM_PackageRead", "BM_ZlibInflate", "reading a project package with 50 MB of embedded files");
+const bench::SFigure kFigure1("BM_PackageWrite", "BM_ZlibLevel1Deflate",
+                              "writing a project package with 50 MB of embedded files");
+const bench::SFigure kFigure2("BM_PackageRead", "BM_ZlibInflate",
+                              "reading a project package with 50 MB of embedded files");
 
 BENCHMARK(BM_PackageWrite)->Unit(benchmark::kMillisecond);
 
@@ -111,7 +114,7 @@ void BM_ZlibLevel1Deflate(benchmark::State& state)
     for (auto _ : state) {
         size_t produced = 0;
         for (const std::string& content : files.contents) {
-            z_stream stream {};
+            z_stream stream{};
             deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
             stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
             stream.avail_in = static_cast<uInt>(content.size());
@@ -155,7 +158,8 @@ void BM_ZlibInflate(benchmark::State& state)
     for (const std::string& content : files.contents) {
         uLongf size = compressBound(static_cast<uLong>(content.size()));
         std::vector<unsigned char> z(size);
-        compress2(z.data(), &size, reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()), 1);
+        compress2(z.data(), &size, reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
+                  1);
         z.resize(size);
         zipped.push_back(std::move(z));
     }

@@ -37,15 +37,15 @@ std::string LevelText()
     std::string text = "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [\n";
     for (int z = 0; z <= GridQuads; ++z)
         for (int x = 0; x <= GridQuads; ++x)
-            text += std::to_string(x - GridQuads / 2) + " " + std::to_string(0.05 * std::sin(x * 0.7 + z)) + " " +
-                    std::to_string(z - GridQuads / 2) + "\n";
+            text += std::to_string(x - GridQuads / 2) + " " + std::to_string(0.05 * std::sin(x * 0.7 + z)) + " "
+                + std::to_string(z - GridQuads / 2) + "\n";
     text += "] } coordIndex [\n";
     const int row = GridQuads + 1;
     for (int z = 0; z < GridQuads; ++z)
         for (int x = 0; x < GridQuads; ++x) {
             const int a = z * row + x;
-            text += std::to_string(a) + " " + std::to_string(a + row) + " " + std::to_string(a + row + 1) + " " +
-                    std::to_string(a + 1) + " -1\n";
+            text += std::to_string(a) + " " + std::to_string(a + row) + " " + std::to_string(a + row + 1) + " "
+                + std::to_string(a + 1) + " -1\n";
         }
     return text + "] } }\n";
 }
@@ -98,7 +98,8 @@ public:
     {
         Manager.SetPlayer(nullptr);
         Manager.SetMainScene(nullptr);
-        for (TWalkAttackCreature* creature : All) delete creature;
+        for (TWalkAttackCreature* creature : All)
+            delete creature;
         delete Player;
         Manager.Items().List()->Remove(&Level);
         std::filesystem::remove_all(m_folder);
@@ -146,12 +147,14 @@ void BM_CreaturesIdleStep(benchmark::State& state)
         }
     }
     int walking = 0;
-    for (TWalkAttackCreature* creature : chase.All) walking += creature->State() == TWalkAttackCreature::csWalk;
+    for (TWalkAttackCreature* creature : chase.All)
+        walking += creature->State() == TWalkAttackCreature::csWalk;
     state.counters["walking"] = walking;
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_CreaturesIdleStep", "BM_TheirQueriesAlone", "an idle step of 100 creatures chasing the player over a 20,000-triangle level");
+const bench::SFigure kFigure("BM_CreaturesIdleStep", "BM_TheirQueriesAlone",
+                             "an idle step of 100 creatures chasing the player over a 20,000-triangle level");
 
 BENCHMARK(BM_CreaturesIdleStep)->Unit(benchmark::kMicrosecond);
 

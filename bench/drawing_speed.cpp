@@ -40,8 +40,10 @@ void BM_GdiPlusContextEllipses(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_GdiPlusContextEllipses", "BM_PlainPainterEllipsesAntialiased", "anti-aliased ellipses of the drawing-speed test");
-const bench::SFigure kFigure2("BM_GdiContextEllipses", "BM_PlainPainterEllipsesAliased", "aliased ellipses of the drawing-speed test");
+const bench::SFigure kFigure1("BM_GdiPlusContextEllipses", "BM_PlainPainterEllipsesAntialiased",
+                              "anti-aliased ellipses of the drawing-speed test");
+const bench::SFigure kFigure2("BM_GdiContextEllipses", "BM_PlainPainterEllipsesAliased",
+                              "aliased ellipses of the drawing-speed test");
 
 BENCHMARK(BM_GdiPlusContextEllipses);
 

@@ -57,8 +57,8 @@ struct SSession {
         settings.Language = 0x409;
         settings.Country = u"US";
         settings.LastVersion = 740;  // a program that ran before: no first-run steps
-        settings.AutoCheckNewVersionLast
-            = static_cast<int>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+        settings.AutoCheckNewVersionLast =
+            static_cast<int>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
         settings.Save();
         if (!x.Start(1280, 1024, failure))
             return;
@@ -139,7 +139,9 @@ void BM_F5ToViewersFirstFrame(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_F5ToViewersFirstFrame", "BM_ViewerStartedDirectlyToFirstFrame", "Explore in 3D on the sample: F5 in the editor to the first frame of the viewer it starts", "2 s");
+const bench::SFigure kFigure("BM_F5ToViewersFirstFrame", "BM_ViewerStartedDirectlyToFirstFrame",
+                             "Explore in 3D on the sample: F5 in the editor to the first frame of the viewer it starts",
+                             "2 s");
 
 BENCHMARK(BM_F5ToViewersFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

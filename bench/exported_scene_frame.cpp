@@ -28,12 +28,14 @@ const std::string& SceneFile(int project)
 {
     static std::string paths[2];
     std::string& path = paths[project];
-    if (!path.empty()) return path;
+    if (!path.empty())
+        return path;
     CPlAppCore core;
     core.InstallServices();
     if (project == SampleProject) {
         const CPlStringW sample = GetProgramFolder() + CPlStringW(u"projects/sample.mvp");
-        if (!core.OpenProject(sample, true)) return path;
+        if (!core.OpenProject(sample, true))
+            return path;
         core.m_project.Viewpoints.AllFloors = true;
         core.RebuildFloorPlan();
     } else {
@@ -41,16 +43,17 @@ const std::string& SceneFile(int project)
     }
     const std::string file = bench::Folder() + (project == SampleProject ? "/sample.wrl" : "/generated.wrl");
     const CPlStringW library = CPlStringW(u"file://") + GetProgramFolder() + CPlStringW(u"library_cs.wrl");
-    if (core.ExportVrmlScene(Utf8ToWide(CPlStringA(file)), library, 0, true, CPlStringW())) path = file;
+    if (core.ExportVrmlScene(Utf8ToWide(CPlStringA(file)), library, 0, true, CPlStringW()))
+        path = file;
     return path;
 }
 
 // The scene loaded as the viewer loads it, handed to the frames on the offscreen
 // framebuffer; the benchmark is skipped without a context or when the export failed.
-template <typename TFrames>
-void WithExportedScene(benchmark::State& state, const TFrames& frames)
+template <typename TFrames> void WithExportedScene(benchmark::State& state, const TFrames& frames)
 {
-    if (!bench::ContextReady(state)) return;
+    if (!bench::ContextReady(state))
+        return;
     const std::string& file = SceneFile(int(state.range(0)));
     if (file.empty()) {
         state.SkipWithError("the project could not be exported");
@@ -71,8 +74,10 @@ void ExportedSceneFrame(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("ExportedSceneFrame/0", "ExportedScenePlainVertexBuffer/0", "the exported sample project drawn by the viewer at 1024x768", "60 fps");
-const bench::SFigure kFigure2("ExportedSceneFrame/1", "ExportedScenePlainVertexBuffer/1", "a generated 3-floor project of 500 objects exported and drawn the same way", "30 fps");
+const bench::SFigure kFigure1("ExportedSceneFrame/0", "ExportedScenePlainVertexBuffer/0",
+                              "the exported sample project drawn by the viewer at 1024x768", "60 fps");
+const bench::SFigure kFigure2("ExportedSceneFrame/1", "ExportedScenePlainVertexBuffer/1",
+                              "a generated 3-floor project of 500 objects exported and drawn the same way", "30 fps");
 
 BENCHMARK(ExportedSceneFrame)->Arg(SampleProject)->Arg(GeneratedProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -82,7 +87,8 @@ void ExportedScenePlainVertexBuffer(benchmark::State& state)
     WithExportedScene(state, [&](TZidariScene& scene) {
         std::vector<TShape*> shapes;
         TShapeList list(scene.ShapeTree(), true, true, false);
-        for (std::int32_t i = 0; i < list.Count(); ++i) shapes.push_back(list.GetItem(i));
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            shapes.push_back(list.GetItem(i));
         TAbstractViewpointNode* viewpoint = scene.ViewpointStack()->TopNode();
         const TMatrix4Single view = viewpoint ? viewpoint->GetViewMatrix() : IdentityMatrix4Single;
         bench::DrawFromOneBuffer(state, bench::WorldTriangles(shapes), view);

@@ -20,8 +20,8 @@ namespace bench {
 struct SFigure {
     SFigure(const char* figure, const char* baseline, const char* what, const char* target = "")
     {
-        benchmark::AddCustomContext(
-            std::string("figure ") + figure, std::string(baseline) + " | " + target + " | " + what);
+        benchmark::AddCustomContext(std::string("figure ") + figure,
+                                    std::string(baseline) + " | " + target + " | " + what);
     }
 };
 

@@ -25,7 +25,7 @@ CPlRoomWalls GeneratedFloor(int wallCount)
     for (int stub = 0; walls.wallCount < wallCount; ++stub) {
         const int column = stub % cells, row = (stub / cells) % cells;
         walls.AppendWall().Set(column * 300.0 + 150, row * 200.0, column * 300.0 + 150, row * 200.0 + 80,
-            kPlWallBodyCentred, 10, 265, 265);
+                               kPlWallBodyCentred, 10, 265, 265);
     }
     walls.UpdateJoins();
     return walls;
@@ -66,7 +66,9 @@ void BM_FloorPlanRebuild(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_FloorPlanRebuild", "BM_SortWallEnds", "rebuilding the floor plan of 500 / 1,000 / 2,000 generated walls, beside sorting their end points");
+const bench::SFigure
+    kFigure("BM_FloorPlanRebuild", "BM_SortWallEnds",
+            "rebuilding the floor plan of 500 / 1,000 / 2,000 generated walls, beside sorting their end points");
 
 BENCHMARK(BM_FloorPlanRebuild)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
 

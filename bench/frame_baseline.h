@@ -56,7 +56,8 @@ private:
 // False (and the benchmark skipped) without an OpenGL test context.
 inline bool ContextReady(benchmark::State& state)
 {
-    if (TGLTestContext::Get()) return true;
+    if (TGLTestContext::Get())
+        return true;
     state.SkipWithError(TGLTestContext::Error().c_str());
     return false;
 }
@@ -80,13 +81,15 @@ inline std::vector<float> WorldTriangles(const std::vector<TShape*>& shapes)
     std::vector<float> data;
     for (TShape* shape : shapes) {
         const TMatrix4Single& m = shape->State(true)->Transform;
-        shape->WorldTriangulate(true, [&](TShape*, const TTriangle3Single& position, const TTriangle3Single& normal,
-                                          const TTriangle4Single&, const TFaceIndex&) {
-            for (int i = 0; i < 3; ++i) {
-                const TVector3Single n = MatrixMultDirection(m, normal[i]);
-                data.insert(data.end(), {position[i][0], position[i][1], position[i][2], n[0], n[1], n[2]});
-            }
-        });
+        shape->WorldTriangulate(
+            true,
+            [&](TShape*, const TTriangle3Single& position, const TTriangle3Single& normal, const TTriangle4Single&,
+                const TFaceIndex&) {
+                for (int i = 0; i < 3; ++i) {
+                    const TVector3Single n = MatrixMultDirection(m, normal[i]);
+                    data.insert(data.end(), {position[i][0], position[i][1], position[i][2], n[0], n[1], n[2]});
+                }
+            });
     }
     return data;
 }
@@ -142,7 +145,8 @@ inline void DrawThroughSceneManager(benchmark::State& state, TZidariScene& scene
         glFinish();
     };
     frame();
-    for (auto _ : state) frame();
+    for (auto _ : state)
+        frame();
     CountFrames(state, scene.SceneTriangleCount(true));
     manager.GLContextClose();
     container.Controls().Remove(&manager);

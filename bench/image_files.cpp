@@ -165,9 +165,12 @@ void BM_CopyPixels(benchmark::State& state)
 }  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_LoadPngThroughDispatch", "BM_LoadPngWithLibpng", "loading a 4096x4096 PNG through the image dispatch");
-const bench::SFigure kFigure2("BM_LoadJpegThroughDispatch", "BM_LoadJpegWithLibjpeg", "loading a 4096x4096 JPEG through the image dispatch");
-const bench::SFigure kFigure3("BM_ResizeBilinear", "BM_CopyPixels", "bilinear resize of that image, beside a plain copy of its bytes");
+const bench::SFigure kFigure1("BM_LoadPngThroughDispatch", "BM_LoadPngWithLibpng",
+                              "loading a 4096x4096 PNG through the image dispatch");
+const bench::SFigure kFigure2("BM_LoadJpegThroughDispatch", "BM_LoadJpegWithLibjpeg",
+                              "loading a 4096x4096 JPEG through the image dispatch");
+const bench::SFigure kFigure3("BM_ResizeBilinear", "BM_CopyPixels",
+                              "bilinear resize of that image, beside a plain copy of its bytes");
 
 BENCHMARK(BM_LoadPngThroughDispatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPngWithLibpng)->Unit(benchmark::kMillisecond);

@@ -129,8 +129,10 @@ void BM_IniReaderReadsProjectText(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_IniReaderReadsProjectText", "BM_PlainReadAndLineSplit", "reading a 20 MB project text (process CPU time)", "1.8x");
-const bench::SFigure kFigure2("BM_IniWriterWritesProjectText", "BM_PlainWriteOfTheSameBytes/65536", "writing the same project text (process CPU time)", "2x");
+const bench::SFigure kFigure1("BM_IniReaderReadsProjectText", "BM_PlainReadAndLineSplit",
+                              "reading a 20 MB project text (process CPU time)", "1.8x");
+const bench::SFigure kFigure2("BM_IniWriterWritesProjectText", "BM_PlainWriteOfTheSameBytes/65536",
+                              "writing the same project text (process CPU time)", "2x");
 
 BENCHMARK(BM_IniReaderReadsProjectText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

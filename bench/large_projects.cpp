@@ -94,7 +94,8 @@ void BM_LargeProjectFileRead(benchmark::State& state)
 BENCHMARK(BM_LargeProjectFileRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 const bench::SFigure kLargeProject("BM_LargeProjectStartToFirstPlanPaint", "BM_LargeProjectFileRead",
-    "a project of 100,000 walls from the window's start to its first painted plan", "5 s");
+                                   "a project of 100,000 walls from the window's start to its first painted plan",
+                                   "5 s");
 
 // Caption, width, depth and position of a chair per row.
 const std::string& Listing()
@@ -159,7 +160,7 @@ void BM_ListingLinesReadAndSplit(benchmark::State& state)
 BENCHMARK(BM_ListingLinesReadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 const bench::SFigure kListing("BM_ListingImportOntoFloor", "BM_ListingLinesReadAndSplit",
-    "a listing of 200,000 rows imported onto the floor", "2 s");
+                              "a listing of 200,000 rows imported onto the floor", "2 s");
 
 // ---- As a user waits: the peak memory of a process and the real program's start
 
@@ -204,11 +205,11 @@ void BM_ListingImportInWindow(benchmark::State& state)
     const SPlListingSettings settings = ListingSettings();
     double peakMb = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<TForm1>(QStringList {}, hooks);
+        auto window = std::make_unique<TForm1>(QStringList{}, hooks);
         window->resize(1280, 800);
         window->show();
         if (!bench::WaitFor([&] { return window->StartUpFinished() && window->PlanView()->PaintCount() >= 1; },
-                kDeadlineMs)) {
+                            kDeadlineMs)) {
             state.SkipWithError("the window did not start");
             break;
         }
@@ -236,8 +237,9 @@ void BM_ListingImportInWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ListingImportInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-const bench::SFigure kListingInWindow("BM_ListingImportInWindow", "BM_ListingLinesReadAndSplit",
-    "the listing of 200,000 rows imported in the window, from the menu to the message", "2 s");
+const bench::SFigure
+    kListingInWindow("BM_ListingImportInWindow", "BM_ListingLinesReadAndSplit",
+                     "the listing of 200,000 rows imported in the window, from the menu to the message", "2 s");
 
 // The real plan editor under one private X server for the whole run.
 struct SProgramSession {
@@ -306,25 +308,27 @@ void TimeProcessStartToPaintedPlan(benchmark::State& state, const std::string& p
         size_t shown = 0;
         Clock::time_point since = start;
         std::deque<std::pair<Clock::time_point, double>> busy;
-        const bool settled = e2e::WaitUntil([&] {
-            const std::optional<e2e::SWindowInfo> window = session.x.MainWindowOf(editor.Pid());
-            const Clock::time_point now = Clock::now();
-            if (!window || window->Width < 400)
-                return false;
-            const e2e::SPicture picture = session.x.Picture(*window);
-            if (picture.LargestColourShare() >= e2e::BlankShare)
-                return false;
-            const size_t hash = PictureHash(picture);
-            if (hash != shown) {
-                shown = hash;
-                since = now;
-            }
-            busy.emplace_back(now, ProcessorSeconds(editor.Pid()));
-            while (busy.size() > 2 && now - busy[1].first >= std::chrono::seconds(1))
-                busy.pop_front();
-            return now - since >= std::chrono::seconds(1) && now - busy.front().first >= std::chrono::seconds(1)
-                && busy.back().second - busy.front().second < 0.1;
-        }, kDeadlineMs);
+        const bool settled = e2e::WaitUntil(
+            [&] {
+                const std::optional<e2e::SWindowInfo> window = session.x.MainWindowOf(editor.Pid());
+                const Clock::time_point now = Clock::now();
+                if (!window || window->Width < 400)
+                    return false;
+                const e2e::SPicture picture = session.x.Picture(*window);
+                if (picture.LargestColourShare() >= e2e::BlankShare)
+                    return false;
+                const size_t hash = PictureHash(picture);
+                if (hash != shown) {
+                    shown = hash;
+                    since = now;
+                }
+                busy.emplace_back(now, ProcessorSeconds(editor.Pid()));
+                while (busy.size() > 2 && now - busy[1].first >= std::chrono::seconds(1))
+                    busy.pop_front();
+                return now - since >= std::chrono::seconds(1) && now - busy.front().first >= std::chrono::seconds(1)
+                    && busy.back().second - busy.front().second < 0.1;
+            },
+            kDeadlineMs);
         if (!settled) {
             state.SkipWithError("the plan never settled");
             return;
@@ -351,8 +355,8 @@ void BM_SampleProcessStartToPaintedPlan(benchmark::State& state)
 }
 BENCHMARK(BM_SampleProcessStartToPaintedPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-const bench::SFigure kLargeProjectFromProcessStart("BM_LargeProjectProcessStartToPaintedPlan",
-    "BM_SampleProcessStartToPaintedPlan", "a project of 100,000 walls from the process's start to its painted plan",
-    "3 s");
+const bench::SFigure
+    kLargeProjectFromProcessStart("BM_LargeProjectProcessStartToPaintedPlan", "BM_SampleProcessStartToPaintedPlan",
+                                  "a project of 100,000 walls from the process's start to its painted plan", "3 s");
 
 }  // namespace

@@ -77,8 +77,8 @@ void DrawThumbnailsAlone(benchmark::State& state)
         CPlDeviceContext device(&picture);
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
         for (int i = 0; i < kObjects; ++i)
-            core.DrawLibraryObjectPreview(
-                *dc, core.m_userLibrary.Parts[i], false, (i % 20) * side, (i / 20) * side, side, side);
+            core.DrawLibraryObjectPreview(*dc, core.m_userLibrary.Parts[i], false, (i % 20) * side, (i / 20) * side,
+                                          side, side);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
@@ -86,7 +86,8 @@ void DrawThumbnailsAlone(benchmark::State& state)
 }  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("LibraryViewSearch", "ThumbnailsAlone", "rebuilding the library view for a search that matches all 400 objects");
+const bench::SFigure kFigure("LibraryViewSearch", "ThumbnailsAlone",
+                             "rebuilding the library view for a search that matches all 400 objects");
 
 BENCHMARK(DrawThumbnailsAlone)->Name("ThumbnailsAlone")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(RebuildSearchView)->Name("LibraryViewSearch")->Unit(benchmark::kMillisecond)->Repetitions(3);

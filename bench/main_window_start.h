@@ -17,8 +17,7 @@
 namespace bench {
 
 // Runs the events until done answers true; false past the deadline.
-template <class Done>
-bool WaitFor(Done done, int deadlineMs)
+template <class Done> bool WaitFor(Done done, int deadlineMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -38,7 +37,7 @@ inline void TimeStartToFirstPlanPaint(benchmark::State& state, const QString& pr
     hooks.measureDrawingSpeed = [] { return 100000; };
     hooks.answerMessageBox = [](const CPlStringW&, const CPlStringW&, int) { return 3; };
     for (auto _ : state) {
-        auto window = std::make_unique<TForm1>(QStringList {project}, hooks);
+        auto window = std::make_unique<TForm1>(QStringList{project}, hooks);
         window->resize(1280, 800);
         window->show();
         if (!WaitFor([&] { return window->PlanView()->PaintCount() >= 1; }, deadlineMs)) {

@@ -115,7 +115,8 @@ void LibjpegAlone(benchmark::State& state)
 }  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("MotionJpegAvi", "LibjpegAlone", "250 frames of 1024x768 written as a Motion-JPEG AVI at quality 80");
+const bench::SFigure kFigure("MotionJpegAvi", "LibjpegAlone",
+                             "250 frames of 1024x768 written as a Motion-JPEG AVI at quality 80");
 
 BENCHMARK(MotionJpegAvi)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(LibjpegAlone)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -21,8 +21,8 @@ const std::vector<double>& Values()
 
 const std::vector<CPlStringW>& Texts()
 {
-    static const std::vector<CPlStringW> texts = {u"0.5", u"-2", u"1234.5678", u"0.123457", u"0",
-                                                  u"98765.4321", u"3", u"-0.25"};
+    static const std::vector<CPlStringW> texts = {u"0.5", u"-2",         u"1234.5678", u"0.123457",
+                                                  u"0",   u"98765.4321", u"3",         u"-0.25"};
     return texts;
 }
 
@@ -63,8 +63,8 @@ BENCHMARK(BM_ScanDoubleDef);
 void BM_StrtodBaseline(benchmark::State& state)
 {
     // The same texts, already narrow.
-    static const std::vector<const char*> texts = {"0.5", "-2", "1234.5678", "0.123457", "0",
-                                                   "98765.4321", "3", "-0.25"};
+    static const std::vector<const char*> texts = {"0.5", "-2",         "1234.5678", "0.123457",
+                                                   "0",   "98765.4321", "3",         "-0.25"};
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(std::strtod(texts[i++ % texts.size()], nullptr));

@@ -69,8 +69,7 @@ void ReadPlainSections(const CPlStringW& path)
 
 // Each measurement runs once untimed first, so that neither pays for the first touch of
 // the file's pages and of the allocator's memory.
-template <void (*Run)(const CPlStringW&)>
-void Measure(benchmark::State& state)
+template <void (*Run)(const CPlStringW&)> void Measure(benchmark::State& state)
 {
     const CPlStringW& path = LibraryFile();
     Run(path);

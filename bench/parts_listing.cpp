@@ -97,8 +97,10 @@ void BM_CellTextsAlone(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_RefreshListingPlain", "BM_CellTextsAlone", "the objects list of 5,000 objects, plain");
-const bench::SFigure kFigure2("BM_RefreshListingGrouped", "BM_CellTextsAlone", "the objects list of 5,000 objects grouped in 50 kinds");
+const bench::SFigure kFigure1("BM_RefreshListingPlain", "BM_CellTextsAlone",
+                              "the objects list of 5,000 objects, plain");
+const bench::SFigure kFigure2("BM_RefreshListingGrouped", "BM_CellTextsAlone",
+                              "the objects list of 5,000 objects grouped in 50 kinds");
 
 BENCHMARK(BM_RefreshListingPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshListingGrouped)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,8 @@ const CPlPicBuf& Source()
 // The same pixels as the image library's 24-bit image (a copy it owns).
 const QImage& SourceImage()
 {
-    static const QImage image = QImage(Source().Pixels(), kWidth, kHeight, Source().RowLength(),
-        QImage::Format_BGR888).copy();
+    static const QImage image =
+        QImage(Source().Pixels(), kWidth, kHeight, Source().RowLength(), QImage::Format_BGR888).copy();
     return image;
 }
 
@@ -58,8 +58,10 @@ void BM_ResampleFrom(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_ResampleFrom", "BM_QImageSmoothScaled", "resampling a 4000x3000 picture (to 1000 and 256 pixels wide), beside Qt smooth scaling");
-const bench::SFigure kFigure2("BM_ScaleFromPointSampling", "BM_QImageFastScaled", "point sampling of that picture, beside Qt fast scaling");
+const bench::SFigure kFigure1("BM_ResampleFrom", "BM_QImageSmoothScaled",
+                              "resampling a 4000x3000 picture (to 1000 and 256 pixels wide), beside Qt smooth scaling");
+const bench::SFigure kFigure2("BM_ScaleFromPointSampling", "BM_QImageFastScaled",
+                              "point sampling of that picture, beside Qt fast scaling");
 
 BENCHMARK(BM_ResampleFrom)->Arg(1000)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 

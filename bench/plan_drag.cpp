@@ -58,7 +58,7 @@ struct SWindowFixture {
         const CPlAppCore& core = window->Core();
         const CPlPlanView& view = *window->PlanView();
         return QPoint(static_cast<int>(x * core.m_zoom + core.m_originPx[0] - view.ScrollX() + view.PlanOffsetX()),
-            static_cast<int>(y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY()));
+                      static_cast<int>(y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY()));
     }
     // Through the window system, so that the button counts as held while moving.
     QWidget* Viewport() const { return window->PlanView()->viewport(); }
@@ -72,7 +72,8 @@ int DraggableObject(CPlAppCore& core)
     for (int i = kObjects / 2; i < static_cast<int>(parts.size()); ++i) {
         const CPlDRect bounds = parts[i].GetBounds(core.m_zoom);
         if (core.FindPartAt(static_cast<int>((bounds.left + bounds.right) / 2),
-                static_cast<int>((bounds.top + bounds.bottom) / 2)) == i)
+                            static_cast<int>((bounds.top + bounds.bottom) / 2))
+            == i)
             return i;
     }
     return kObjects / 2;
@@ -117,8 +118,7 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
     const bool dragged = core.CurrentFloor().Parts[held].PosX != startX;
     QTest::mouseRelease(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
     // A figure only when the object was dragged and nearly every move painted the plan.
-    if (!dragged
-        || milliseconds.size() < static_cast<size_t>(state.iterations()) * 9 / 10)
+    if (!dragged || milliseconds.size() < static_cast<size_t>(state.iterations()) * 9 / 10)
         state.SkipWithError("the moves did not drag the object and repaint the plan");
     state.counters["painted_moves"] = static_cast<double>(milliseconds.size());
     std::sort(milliseconds.begin(), milliseconds.end());
@@ -132,7 +132,9 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_PlanRepaintPerDragMove", "BM_PlainPainterFillOfTheView", "one mouse move dragging an object over 500 objects in the offscreen main window (p95 in its output)");
+const bench::SFigure
+    kFigure("BM_PlanRepaintPerDragMove", "BM_PlainPainterFillOfTheView",
+            "one mouse move dragging an object over 500 objects in the offscreen main window (p95 in its output)");
 
 BENCHMARK(BM_PlanRepaintPerDragMove)->Unit(benchmark::kMillisecond)->Iterations(300);
 

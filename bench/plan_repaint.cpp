@@ -67,7 +67,7 @@ void RepaintPlan(benchmark::State& state, bool smooth)
         dc->SetBkMode(kPlBkTransparent);
         PictureLoadCacheBeginPass();
         core.PaintPlan(*dc, kWidth, kHeight, core.m_zoom, core.m_originPx[0], core.m_originPx[1], 0, 0,
-            kPlPaintCaptions);
+                       kPlPaintCaptions);
         dc->PopFont();
         dc.reset();
         PictureLoadCacheEndPass();
@@ -82,8 +82,10 @@ void BM_PlanRepaintAntialiased(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_PlanRepaintAntialiased", "BM_PlainPainterFill", "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, anti-aliased");
-const bench::SFigure kFigure2("BM_PlanRepaintAliased", "BM_PlainPainterFill", "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, aliased");
+const bench::SFigure kFigure1("BM_PlanRepaintAntialiased", "BM_PlainPainterFill",
+                              "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, anti-aliased");
+const bench::SFigure kFigure2("BM_PlanRepaintAliased", "BM_PlainPainterFill",
+                              "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, aliased");
 
 BENCHMARK(BM_PlanRepaintAntialiased)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -42,7 +42,8 @@ void BM_MainWindowStartToFirstPlanPaint(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_MainWindowStartToFirstPlanPaint", "BM_BareWindowStartToFirstPaint", "starting the editor on the sample to its first finished plan paint");
+const bench::SFigure kFigure("BM_MainWindowStartToFirstPlanPaint", "BM_BareWindowStartToFirstPaint",
+                             "starting the editor on the sample to its first finished plan paint");
 
 BENCHMARK(BM_MainWindowStartToFirstPlanPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -29,8 +29,8 @@ std::string KeyText(float x)
     std::string text = "#VRML V2.0 utf8\nGroup { children [\n";
     text += "DEF Mover Transform { translation " + std::to_string(x) + " 0 0 children Shape { geometry Box { } } }\n";
     for (int i = 1; i < Shapes; ++i)
-        text += "Transform { translation " + std::to_string(i % 50) + " " + std::to_string(i / 50) +
-                " 0 children Shape { geometry Box { size 0.8 0.8 0.8 } } }\n";
+        text += "Transform { translation " + std::to_string(i % 50) + " " + std::to_string(i / 50)
+            + " 0 children Shape { geometry Box { size 0.8 0.8 0.8 } } }\n";
     return text + "] }\n";
 }
 
@@ -57,7 +57,8 @@ void BM_LoadOneKeyModel(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_Animation100FramesFromTwoKeys", "BM_LoadOneKeyModel", "100 frames of a precalculated animation from two key models of 2,000 shapes");
+const bench::SFigure kFigure("BM_Animation100FramesFromTwoKeys", "BM_LoadOneKeyModel",
+                             "100 frames of a precalculated animation from two key models of 2,000 shapes");
 
 BENCHMARK(BM_LoadOneKeyModel)->Unit(benchmark::kMillisecond);
 

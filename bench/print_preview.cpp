@@ -105,7 +105,7 @@ void WallLinesAlone(benchmark::State& state)
         painter.setPen(QColor(128, 128, 128));
         for (const CPlWall& wall : walls)
             painter.drawLine(QPointF((wall.start.x + 60) * s, (wall.start.y + 60) * s),
-                QPointF((wall.end.x + 60) * s, (wall.end.y + 60) * s));
+                             QPointF((wall.end.x + 60) * s, (wall.end.y + 60) * s));
     }
 }
 BENCHMARK(WallLinesAlone)->Unit(benchmark::kMillisecond);

@@ -57,13 +57,13 @@ std::string SubdividedBox(int n)
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i) {
                     const int a = base + j * (n + 1) + i;
-                    indexes += std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + n + 2) +
-                               " " + std::to_string(a + n + 1) + " -1 ";
+                    indexes += std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + n + 2) + " "
+                        + std::to_string(a + n + 1) + " -1 ";
                 }
             base += (n + 1) * (n + 1);
         }
-    return "IndexedFaceSet { creaseAngle 0.5 coord Coordinate { point [ " + points + " ] } coordIndex [ " + indexes +
-           " ] }";
+    return "IndexedFaceSet { creaseAngle 0.5 coord Coordinate { point [ " + points + " ] } coordIndex [ " + indexes
+        + " ] }";
 }
 
 // A pipe: 16-point circle along a 20-point curved spine (570 triangles).
@@ -84,23 +84,26 @@ std::string Pipe()
 // and floors sets the number of storeys.
 std::string HouseScene(bool textured, bool unique = false, int floors = 3)
 {
-    const std::string texture = textured ? "texture PixelTexture { image 2 2 3 0xCC9966 0xAA7744 0xAA7744 0xCC9966 } "
-                                         : "";
-    const std::string box = "DEF B Shape { appearance Appearance { material Material { diffuseColor 0.8 0.7 0.6 } " +
-                            texture + "} geometry " + SubdividedBox(7) + " }";
+    const std::string texture =
+        textured ? "texture PixelTexture { image 2 2 3 0xCC9966 0xAA7744 0xAA7744 0xCC9966 } " : "";
+    const std::string box = "DEF B Shape { appearance Appearance { material Material { diffuseColor 0.8 0.7 0.6 } "
+        + texture + "} geometry " + SubdividedBox(7) + " }";
     const std::string pipe = "DEF P Shape { appearance Appearance { material Material { diffuseColor 0.4 0.5 0.8 } } "
-                             "geometry " + Pipe() + " }";
-    std::string body = "Viewpoint { position 10 14 34 orientation -1 0 0 0.35 } DirectionalLight { direction -0.3 -1 -0.5 }";
+                             "geometry "
+        + Pipe() + " }";
+    std::string body =
+        "Viewpoint { position 10 14 34 orientation -1 0 0 0.35 } DirectionalLight { direction -0.3 -1 -0.5 }";
     bool boxDefined = false, pipeDefined = false;
     for (int floor = 0; floor < floors; ++floor)
         for (int k = 0; k < 168; ++k) {
             const float x = float(k % 14) * 1.5f, z = float(k / 14) * 1.5f - 8, y = floor * 3.0f;
             const bool isBox = k % 2 == 0;
             std::string shape = isBox ? (boxDefined ? "USE B" : box) : (pipeDefined ? "USE P" : pipe);
-            if (unique) shape = (isBox ? box : pipe).substr(6);  // without "DEF B "
+            if (unique)
+                shape = (isBox ? box : pipe).substr(6);  // without "DEF B "
             (isBox ? boxDefined : pipeDefined) = true;
-            body += "Transform { translation " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
-                    " scale 1 " + std::to_string(1 + 0.1f * (k % 5)) + " 1 children " + shape + " }";
+            body += "Transform { translation " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z)
+                + " scale 1 " + std::to_string(1 + 0.1f * (k % 5)) + " 1 children " + shape + " }";
         }
     return body;
 }
@@ -112,7 +115,8 @@ public:
     {
         LoadRootNode(scene_test::ReadVrml97(HouseScene(textured)), true);
         TShapeList list(ShapeTree(), true, true, false);
-        for (std::int32_t i = 0; i < list.Count(); ++i) Shapes.push_back(static_cast<render_test::TTestGLShape*>(list.GetItem(i)));
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            Shapes.push_back(static_cast<render_test::TTestGLShape*>(list.GetItem(i)));
     }
     ~TBenchScene() override { LoadRootNode(nullptr, true); }
     TShape* MakeShape(TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
@@ -141,14 +145,21 @@ using bench::ClearFrame;
 using bench::ContextReady;
 using bench::TOffscreen;
 
-TMatrix4Single ViewOf(TBenchScene& scene) { return scene.ViewpointStack()->TopNode()->GetViewMatrix(); }
+TMatrix4Single ViewOf(TBenchScene& scene)
+{
+    return scene.ViewpointStack()->TopNode()->GetViewMatrix();
+}
 
-std::int64_t SceneTriangles(TBenchScene& scene) { return scene.SceneTriangleCount(true); }
+std::int64_t SceneTriangles(TBenchScene& scene)
+{
+    return scene.SceneTriangleCount(true);
+}
 
 // Argument 1: the boxes are textured.
 void RendererFrame(benchmark::State& state)
 {
-    if (!ContextReady(state)) return;
+    if (!ContextReady(state))
+        return;
     TOffscreen offscreen;
     TBenchScene scene(state.range(0) != 0);
     const TMatrix4Single view = ViewOf(scene);
@@ -167,18 +178,25 @@ void RendererFrame(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("RendererFrame/0", "PlainVertexBuffer", "a renderer frame of a 298k-triangle house at 1024x768, untextured", "30 fps");
-const bench::SFigure kFigure2("RendererFrame/1", "PlainVertexBuffer", "a renderer frame of the 298k-triangle house with textured boxes");
-const bench::SFigure kFigure3("SceneManagerFrame", "RendererFrame/0", "the viewer's frame of the house through the scene manager, beside the renderer frame");
-const bench::SFigure kFigure4("WalkThroughHouse", "", "the viewer's window control walking a scripted 10-s path through the house (1: soft shadows; frames per second in its output)");
-const bench::SFigure kFigure5("FirstFrameOfLargeScene", "", "opening a generated 11 MB scene file to its first frame (stages in its output)");
+const bench::SFigure kFigure1("RendererFrame/0", "PlainVertexBuffer",
+                              "a renderer frame of a 298k-triangle house at 1024x768, untextured", "30 fps");
+const bench::SFigure kFigure2("RendererFrame/1", "PlainVertexBuffer",
+                              "a renderer frame of the 298k-triangle house with textured boxes");
+const bench::SFigure kFigure3("SceneManagerFrame", "RendererFrame/0",
+                              "the viewer's frame of the house through the scene manager, beside the renderer frame");
+const bench::SFigure kFigure4("WalkThroughHouse", "",
+                              "the viewer's window control walking a scripted 10-s path through the house (1: soft "
+                              "shadows; frames per second in its output)");
+const bench::SFigure kFigure5("FirstFrameOfLargeScene", "",
+                              "opening a generated 11 MB scene file to its first frame (stages in its output)");
 
 BENCHMARK(RendererFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same triangles, transformed to world space once, from one buffer.
 void PlainVertexBuffer(benchmark::State& state)
 {
-    if (!ContextReady(state)) return;
+    if (!ContextReady(state))
+        return;
     TOffscreen offscreen;
     TBenchScene scene;
     bench::DrawFromOneBuffer(state, bench::WorldTriangles({scene.Shapes.begin(), scene.Shapes.end()}), ViewOf(scene));
@@ -189,7 +207,8 @@ BENCHMARK(PlainVertexBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 // up the projection from the viewpoint, clears and draws the passes.
 void SceneManagerFrame(benchmark::State& state)
 {
-    if (!ContextReady(state)) return;
+    if (!ContextReady(state))
+        return;
     TOffscreen offscreen;
     TGLRendererContextCache cache;
     std::unique_ptr<TZidariScene> scene = TZidariScene::CreateWithCache(nullptr, &cache);
@@ -208,11 +227,11 @@ public:
     ~TBenchControl() override { FreeScene(); }
     bool PlatformMakeCurrent() override { return TGLTestContext::Get() != nullptr; }
     void PlatformSwapBuffers() override { glFinish(); }
-    void PlatformInvalidate() override {}
+    void PlatformInvalidate() override { }
     std::uint32_t Width() override { return ::Width; }
     std::uint32_t Height() override { return ::Height; }
-    void PlatformSetCursor(TMouseCursor) override {}
-    void PlatformSetMousePosition(std::int32_t, std::int32_t) override {}
+    void PlatformSetCursor(TMouseCursor) override { }
+    void PlatformSetMousePosition(std::int32_t, std::int32_t) override { }
     // What the viewer sets up after loading a scene; the seconds of its
     // octrees and of turning events on are added to the two when given.
     void PrepareScene(double* octreeSeconds = nullptr, double* eventSeconds = nullptr)
@@ -244,12 +263,12 @@ void HoldKey(TBenchControl& control, std::uint32_t virtualKey, bool down)
 // Argument 1: soft shadows (the viewport's screen-space ambient occlusion).
 void WalkThroughHouse(benchmark::State& state)
 {
-    if (!ContextReady(state)) return;
+    if (!ContextReady(state))
+        return;
     TOffscreen offscreen;
     // The first viewpoint is bound: the walk starts in front of the house.
-    const std::string scene = "NavigationInfo { type \"WALK\" speed 2 } Viewpoint { position 10 1.6 16 } " +
-                              HouseScene(false) +
-                              " Transform { translation 10 -0.5 0 children Shape { geometry Box { size 60 1 60 } } }";
+    const std::string scene = "NavigationInfo { type \"WALK\" speed 2 } Viewpoint { position 10 1.6 16 } "
+        + HouseScene(false) + " Transform { translation 10 -0.5 0 children Shape { geometry Box { size 60 1 60 } } }";
     constexpr int Steps = 300;
     enum : std::uint32_t { VkLeft = 37, VkUp = 38, VkRight = 39 };
     double frames = 0, travelled = 0;
@@ -265,10 +284,14 @@ void WalkThroughHouse(benchmark::State& state)
         state.ResumeTiming();
         HoldKey(control, VkUp, true);
         for (int step = 0; step < Steps; ++step) {
-            if (step == 100) HoldKey(control, VkRight, true);
-            if (step == 130) HoldKey(control, VkRight, false);
-            if (step == 200) HoldKey(control, VkLeft, true);
-            if (step == 230) HoldKey(control, VkLeft, false);
+            if (step == 100)
+                HoldKey(control, VkRight, true);
+            if (step == 130)
+                HoldKey(control, VkRight, false);
+            if (step == 200)
+                HoldKey(control, VkLeft, true);
+            if (step == 230)
+                HoldKey(control, VkLeft, false);
             control.DoUpdate();
             control.Paint();
         }
@@ -297,7 +320,8 @@ double SecondsSince(std::chrono::steady_clock::time_point& since)
 // reading, the scene, the octrees and the first frame (GL preparation).
 void FirstFrameOfLargeScene(benchmark::State& state)
 {
-    if (!ContextReady(state)) return;
+    if (!ContextReady(state))
+        return;
     TOffscreen offscreen;
     std::string text = "#VRML V2.0 utf8\n";
     for (int floors = 3; text.size() < 10u << 20; ++floors)

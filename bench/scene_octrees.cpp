@@ -80,9 +80,12 @@ void SceneBoxAndCollidableOctree(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("SceneBoxAndCollidableOctree/1000000/0", "PlainTriangleBoxes/1000000", "scene box and collidable octree of 1,000,000 triangles on one thread", "8x");
-const bench::SFigure kFigure2("SceneBoxAndCollidableOctree/1000000/1", "PlainTriangleBoxes/1000000", "scene box and collidable octree of 1,000,000 triangles on all cores");
-const bench::SFigure kFigure3("SceneBoxAndCollidableOctree/250000/1", "PlainTriangleBoxes/250000", "scene box and collidable octree of 250,000 triangles on all cores");
+const bench::SFigure kFigure1("SceneBoxAndCollidableOctree/1000000/0", "PlainTriangleBoxes/1000000",
+                              "scene box and collidable octree of 1,000,000 triangles on one thread", "8x");
+const bench::SFigure kFigure2("SceneBoxAndCollidableOctree/1000000/1", "PlainTriangleBoxes/1000000",
+                              "scene box and collidable octree of 1,000,000 triangles on all cores");
+const bench::SFigure kFigure3("SceneBoxAndCollidableOctree/250000/1", "PlainTriangleBoxes/250000",
+                              "scene box and collidable octree of 250,000 triangles on all cores");
 
 BENCHMARK(SceneBoxAndCollidableOctree)
     ->Args({250000, 1})
@@ -98,15 +101,17 @@ TZidariSceneCore& SceneOfShapes(std::int32_t shapes, std::int64_t trianglesEach)
     if (!scene) {
         std::string text = "#VRML V2.0 utf8\n";
         for (std::int32_t s = 0; s < shapes; ++s)
-            text += "Transform { translation " + std::to_string(s % 50 * 40) + " 0 " + std::to_string(s / 50 * 40) +
-                    " children Shape { geometry TriangleSet { coord Coordinate {} } } }\n";
+            text += "Transform { translation " + std::to_string(s % 50 * 40) + " 0 " + std::to_string(s / 50 * 40)
+                + " children Shape { geometry TriangleSet { coord Coordinate {} } } }\n";
         std::unique_ptr<TPeekCharStream> stream(
             new TBufferedReadStream(MemoryStreamLoadFromString(text, true), true, 4096));
         TX3DRootNode* root = LoadX3DClassicStream(*stream, "");
         unsigned seed = 1;
         root->EnumerateNodes(
             &TCoordinateNode::ClassInfo,
-            [&](TX3DNode* node) { FillTriangles(static_cast<TCoordinateNode*>(node)->FdPoint->Items(), trianglesEach, seed++); },
+            [&](TX3DNode* node) {
+                FillTriangles(static_cast<TCoordinateNode*>(node)->FdPoint->Items(), trianglesEach, seed++);
+            },
             false);
         scene = std::make_unique<TZidariSceneCore>(nullptr);
         scene->LoadRootNode(root, true);

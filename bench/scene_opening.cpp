@@ -25,8 +25,8 @@ enum : int { UsedShapes = 0, PrototypeInstances = 1 };
 
 std::string SceneText(int scene)
 {
-    return "#VRML V2.0 utf8\n" +
-           (scene == UsedShapes ? x3d_large_scenes::UsedShapes() : x3d_large_scenes::ThousandInstances());
+    return "#VRML V2.0 utf8\n"
+        + (scene == UsedShapes ? x3d_large_scenes::UsedShapes() : x3d_large_scenes::ThousandInstances());
 }
 
 // The file of the scene, written once per run.
@@ -41,12 +41,16 @@ const std::string& SceneFile(int scene)
     return path;
 }
 
-const char* Label(int scene) { return scene == UsedShapes ? "50,000 USEd shapes" : "1,000 prototype instances"; }
+const char* Label(int scene)
+{
+    return scene == UsedShapes ? "50,000 USEd shapes" : "1,000 prototype instances";
+}
 
 // Argument: 0 the USEd shapes, 1 the prototype instances.
 void OpenToFirstFrame(benchmark::State& state)
 {
-    if (!bench::ContextReady(state)) return;
+    if (!bench::ContextReady(state))
+        return;
     const std::string& file = SceneFile(int(state.range(0)));
     bench::TOffscreen offscreen;
     std::int64_t shapes = 0;
@@ -93,6 +97,6 @@ void PlainRead(benchmark::State& state)
 BENCHMARK(PlainRead)->Arg(UsedShapes)->Arg(PrototypeInstances)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bench::SFigure kOpening("OpenToFirstFrame", "PlainRead",
-    "opening to the first frame: 50,000 USEd shapes (/0), 1,000 prototype instances (/1)");
+                              "opening to the first frame: 50,000 USEd shapes (/0), 1,000 prototype instances (/1)");
 
 }  // namespace

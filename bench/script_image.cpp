@@ -19,8 +19,10 @@ constexpr int Size = 256;
 std::uint8_t ToByte(double v)
 {
     const double scaled = std::nearbyint(255 * v);
-    if (!(scaled > 0)) return 0;
-    if (scaled > 255) return 255;
+    if (!(scaled > 0))
+        return 0;
+    if (scaled > 255)
+        return 255;
     return static_cast<std::uint8_t>(scaled);
 }
 
@@ -32,7 +34,8 @@ void BM_CxxPaintAtO0(benchmark::State& state)
             for (int y = 0; y < Size; ++y) {
                 const float colour[4] = {float(x / 255.0), float(y / 255.0), 0.5f, 1.0f};
                 std::uint8_t* pixel = image.PixelPtr(x, y)->Data;
-                for (int c = 0; c < 4; ++c) pixel[c] = ToByte(colour[c]);
+                for (int c = 0; c < 4; ++c)
+                    pixel[c] = ToByte(colour[c]);
             }
         benchmark::DoNotOptimize(image.PixelPtr(0, 0));
     }
@@ -40,7 +43,8 @@ void BM_CxxPaintAtO0(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_ScriptPaint", "BM_CxxPaintAtO0", "painting a 256x256 image with image_set in two script loops, beside C++ at -O0", "40x");
+const bench::SFigure kFigure("BM_ScriptPaint", "BM_CxxPaintAtO0",
+                             "painting a 256x256 image with image_set in two script loops, beside C++ at -O0", "40x");
 
 BENCHMARK(BM_CxxPaintAtO0)->Unit(benchmark::kMillisecond);
 
@@ -51,11 +55,12 @@ void BM_ScriptPaint(benchmark::State& state)
     img.Name = "img";
     x.Name = "x";
     y.Name = "y";
-    std::unique_ptr<TCasScriptProgram> program(ParseProgram(
-        "function initialize() img := image(256, 256, 4); "
-        "for(x, 0, 255, for(y, 0, 255, image_set(img, x, y, vector(x / 255.0, y / 255.0, 0.5, 1))))",
-        {&img, &x, &y}));
-    for (auto _ : state) program->ExecuteFunction("initialize", {});
+    std::unique_ptr<TCasScriptProgram> program(
+        ParseProgram("function initialize() img := image(256, 256, 4); "
+                     "for(x, 0, 255, for(y, 0, 255, image_set(img, x, y, vector(x / 255.0, y / 255.0, 0.5, 1))))",
+                     {&img, &x, &y}));
+    for (auto _ : state)
+        program->ExecuteFunction("initialize", {});
     if (img.Value().PixelPtr(255, 0)[0] != 255 || img.Value().PixelPtr(0, 255)[1] != 255)
         state.SkipWithError("wrong pixels");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * Size * Size);

@@ -19,14 +19,16 @@ void BM_CxxLoopAtO0(benchmark::State& state)
 {
     for (auto _ : state) {
         std::int64_t s = 0;
-        for (std::int64_t i = 1; i <= LoopCount; ++i) s = s + i;
+        for (std::int64_t i = 1; i <= LoopCount; ++i)
+            s = s + i;
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * LoopCount);
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_ScriptLoop", "BM_CxxLoopAtO0", "the script loop for(i, 1, 10000000, s := s + i), beside C++ at -O0", "15x");
+const bench::SFigure kFigure1("BM_ScriptLoop", "BM_CxxLoopAtO0",
+                              "the script loop for(i, 1, 10000000, s := s + i), beside C++ at -O0", "15x");
 const bench::SFigure kFigure2("BM_ScriptLoopUnbudgeted", "BM_CxxLoopAtO0", "the same loop outside a step budget");
 
 BENCHMARK(BM_CxxLoopAtO0)->Unit(benchmark::kMillisecond);
@@ -51,7 +53,8 @@ void BM_ScriptLoop(benchmark::State& state)
         script.S.SetValue(0);
         script.Program->ExecuteFunction("initialize", {});
     }
-    if (script.S.Value() != LoopCount * (LoopCount + 1) / 2) state.SkipWithError("wrong sum");
+    if (script.S.Value() != LoopCount * (LoopCount + 1) / 2)
+        state.SkipWithError("wrong sum");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * LoopCount);
 }
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
@@ -63,7 +66,8 @@ void BM_ScriptLoopUnbudgeted(benchmark::State& state)
         script.S.SetValue(0);
         script.Program->UserFunctions[0]->Body->ExecuteMath();
     }
-    if (script.S.Value() != LoopCount * (LoopCount + 1) / 2) state.SkipWithError("wrong sum");
+    if (script.S.Value() != LoopCount * (LoopCount + 1) / 2)
+        state.SkipWithError("wrong sum");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * LoopCount);
 }
 BENCHMARK(BM_ScriptLoopUnbudgeted)->Unit(benchmark::kMillisecond);

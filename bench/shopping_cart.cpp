@@ -59,7 +59,7 @@ struct SCart {
             part.LibObjID = 93;
             // Spread over the whole catalogue, the last one near its end.
             part.AppearFill.texture = CatalogueFile((i % kDistinctTextures) * (kCatalogueItems / kDistinctTextures)
-                + kCatalogueItems / kDistinctTextures - 1);
+                                                    + kCatalogueItems / kDistinctTextures - 1);
         }
         form = std::make_unique<TFormShoppingCart>(core);
     }
@@ -84,7 +84,8 @@ void BM_CataloguePass(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_CartFill", "BM_CataloguePass", "the shopping cart's Fill for 2,000 textured objects against a 50,000-item catalogue");
+const bench::SFigure kFigure("BM_CartFill", "BM_CataloguePass",
+                             "the shopping cart's Fill for 2,000 textured objects against a 50,000-item catalogue");
 
 BENCHMARK(BM_CataloguePass)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -20,12 +20,13 @@ constexpr int Sources = 32;
 constexpr int Rate = 44100;
 constexpr int FrameSamples = Rate / 60;
 
-const ALCint LoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, Rate, 0};
+const ALCint LoopbackAttributes[] = {
+    ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, Rate, 0};
 
 ALCdevice* OpenLoopback()
 {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(AL.alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(AL.alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     return open ? open(nullptr) : nullptr;
 }
 
@@ -62,8 +63,7 @@ void Position(int source, int step, float out[3])
 }
 
 // Gives every source its position of this step.
-template <class TMove>
-void MoveAll(int step, TMove move)
+template <class TMove> void MoveAll(int step, TMove move)
 {
     for (int i = 0; i < Sources; ++i) {
         float position[3];
@@ -153,10 +153,12 @@ void BareALFrame(benchmark::State& state)
     AL.alcCloseDevice(device);
 }
 
-} // namespace
+}  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("SoundEngineFrame", "BareALFrame", "a 60 Hz sound frame: 32 spatial sources moved, listener, refresh, 1/60 s rendered", "0.83 ms");
+const bench::SFigure kFigure("SoundEngineFrame", "BareALFrame",
+                             "a 60 Hz sound frame: 32 spatial sources moved, listener, refresh, 1/60 s rendered",
+                             "0.83 ms");
 
 BENCHMARK(SoundEngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareALFrame)->Unit(benchmark::kMicrosecond);

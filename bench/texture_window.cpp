@@ -60,8 +60,10 @@ void OpenNewWindowAndPaintEveryPage(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("OpenAndPaintEveryPage", "LoadAndScaleWithQt", "showing every shipped page of the texture window again");
-const bench::SFigure kFigure2("OpenNewWindowAndPaintEveryPage", "LoadAndScaleWithQt", "opening a new texture window and painting every page");
+const bench::SFigure kFigure1("OpenAndPaintEveryPage", "LoadAndScaleWithQt",
+                              "showing every shipped page of the texture window again");
+const bench::SFigure kFigure2("OpenNewWindowAndPaintEveryPage", "LoadAndScaleWithQt",
+                              "opening a new texture window and painting every page");
 
 BENCHMARK(OpenNewWindowAndPaintEveryPage)->Unit(benchmark::kMillisecond);
 

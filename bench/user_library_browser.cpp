@@ -82,7 +82,7 @@ void PlainPassOverObjects(benchmark::State& state)
             captions.append(part.Caption.IsEmpty() ? QStringLiteral("Object ") + QString::number(i + 1)
                                                    : QtText(part.Caption));
             sizes.append(QtText(FormatLength(std::ceil(part.Width * 100.0) * 0.01, 2, true)) + QStringLiteral(" x ")
-                + QtText(FormatLength(std::ceil(part.Height * 100.0) * 0.01, 2, true)));
+                         + QtText(FormatLength(std::ceil(part.Height * 100.0) * 0.01, 2, true)));
         }
         captions.sort();
         benchmark::DoNotOptimize(captions.size() + sizes.size());
@@ -92,7 +92,8 @@ void PlainPassOverObjects(benchmark::State& state)
 }  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BrowserList", "PlainPass", "filling the user-library browser for one page of a 20,000-object library");
+const bench::SFigure kFigure("BrowserList", "PlainPass",
+                             "filling the user-library browser for one page of a 20,000-object library");
 
 BENCHMARK(PlainPassOverObjects)->Name("PlainPass")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(FillBrowserList)->Name("BrowserList")->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -24,7 +24,8 @@ const std::vector<TVector3Single>& Points()
         std::mt19937 random(1);
         std::uniform_real_distribution<float> coordinate(-100, 100);
         std::vector<TVector3Single> result(PointCount);
-        for (TVector3Single& p : result) p = Vector3Single(coordinate(random), coordinate(random), coordinate(random));
+        for (TVector3Single& p : result)
+            p = Vector3Single(coordinate(random), coordinate(random), coordinate(random));
         return result;
     }();
     return points;
@@ -38,8 +39,9 @@ std::vector<TVector3Single>& Output()
 
 TMatrix4Single AffineMatrix()
 {
-    return MatrixMult(TranslationMatrix(Vector3Single(1, -2, 3)),
-                      MatrixMult(RotationMatrixRad(0.7f, Vector3Single(1, 2, 3)), ScalingMatrix(Vector3Single(2, 2, 2))));
+    return MatrixMult(
+        TranslationMatrix(Vector3Single(1, -2, 3)),
+        MatrixMult(RotationMatrixRad(0.7f, Vector3Single(1, 2, 3)), ScalingMatrix(Vector3Single(2, 2, 2))));
 }
 
 TMatrix4Single ProjectingMatrix()
@@ -53,7 +55,8 @@ void BM_MatrixMultPoint(benchmark::State& state, TMatrix4Single m)
     const std::vector<TVector3Single>& in = Points();
     std::vector<TVector3Single>& out = Output();
     for (auto _ : state) {
-        for (std::size_t i = 0; i < PointCount; ++i) out[i] = MatrixMultPoint(m, in[i]);
+        for (std::size_t i = 0; i < PointCount; ++i)
+            out[i] = MatrixMultPoint(m, in[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -68,7 +71,8 @@ void BM_PlainLoopTransform(benchmark::State& state, TMatrix4Single matrix)
     float* out = &Output()[0][0];
     float m[16];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) m[4 * c + r] = matrix[c][r];
+        for (int r = 0; r < 4; ++r)
+            m[4 * c + r] = matrix[c][r];
     const bool projects = !(m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1);
     for (auto _ : state) {
         for (std::size_t i = 0; i < PointCount; ++i) {
@@ -93,8 +97,10 @@ void BM_PlainLoopTransform(benchmark::State& state, TMatrix4Single matrix)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_MatrixMultPoint/Affine", "BM_PlainLoopTransform/Affine", "10 million points transformed by an affine matrix");
-const bench::SFigure kFigure2("BM_MatrixMultPoint/Projecting", "BM_PlainLoopTransform/Projecting", "10 million points transformed by a projecting matrix");
+const bench::SFigure kFigure1("BM_MatrixMultPoint/Affine", "BM_PlainLoopTransform/Affine",
+                              "10 million points transformed by an affine matrix");
+const bench::SFigure kFigure2("BM_MatrixMultPoint/Projecting", "BM_PlainLoopTransform/Projecting",
+                              "10 million points transformed by a projecting matrix");
 const bench::SFigure kFigure3("BM_BoxTriangleCollision", "BM_PlainLoopTriangleTest", "box-versus-triangle tests");
 
 BENCHMARK_CAPTURE(BM_MatrixMultPoint, Affine, AffineMatrix())->Unit(benchmark::kMillisecond);
@@ -114,7 +120,8 @@ const std::vector<TTriangle3Single>& Triangles()
         std::vector<TTriangle3Single> result(TriangleCount);
         for (TTriangle3Single& t : result) {
             const TVector3Single p = Vector3Single(position(random), position(random), position(random));
-            for (TVector3Single& v : t.Data) v = Vector3Single(p[0] + offset(random), p[1] + offset(random), p[2] + offset(random));
+            for (TVector3Single& v : t.Data)
+                v = Vector3Single(p[0] + offset(random), p[1] + offset(random), p[2] + offset(random));
         }
         return result;
     }();
@@ -129,7 +136,8 @@ void BM_BoxTriangleCollision(benchmark::State& state)
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        for (const TTriangle3Single& t : triangles) hits += UnitBox.IsTriangleCollision(t);
+        for (const TTriangle3Single& t : triangles)
+            hits += UnitBox.IsTriangleCollision(t);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = static_cast<double>(hits);
@@ -142,7 +150,8 @@ bool PlainTriangleTest(const double (&h)[3], const double (&middle)[3], const TT
     constexpr double eps = 1e-5;
     double q[3][3];
     for (int v = 0; v < 3; ++v)
-        for (int c = 0; c < 3; ++c) q[v][c] = triangle[v][c] - middle[c];
+        for (int c = 0; c < 3; ++c)
+            q[v][c] = triangle[v][c] - middle[c];
     double e[3][3];
     for (int c = 0; c < 3; ++c) {
         e[0][c] = q[1][c] - q[0][c];
@@ -155,7 +164,8 @@ bool PlainTriangleTest(const double (&h)[3], const double (&middle)[3], const TT
             lo = q[v][c] < lo ? q[v][c] : lo;
             hi = q[v][c] > hi ? q[v][c] : hi;
         }
-        if (lo > h[c] + eps || hi < -(h[c] + eps)) return false;
+        if (lo > h[c] + eps || hi < -(h[c] + eps))
+            return false;
     }
     for (int k = 0; k < 3; ++k)
         for (int a = 0; a < 3; ++a) {
@@ -167,7 +177,8 @@ bool PlainTriangleTest(const double (&h)[3], const double (&middle)[3], const TT
                 hi = p > hi ? p : hi;
             }
             const double r = h[b] * std::fabs(e[k][c]) + h[c] * std::fabs(e[k][b]) + eps;
-            if (lo > r || hi < -r) return false;
+            if (lo > r || hi < -r)
+                return false;
         }
     const double n[3] = {e[0][1] * e[1][2] - e[0][2] * e[1][1], e[0][2] * e[1][0] - e[0][0] * e[1][2],
                          e[0][0] * e[1][1] - e[0][1] * e[1][0]};
@@ -187,7 +198,8 @@ void BM_PlainLoopTriangleTest(benchmark::State& state)
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        for (const TTriangle3Single& t : triangles) hits += PlainTriangleTest(h, middle, t);
+        for (const TTriangle3Single& t : triangles)
+            hits += PlainTriangleTest(h, middle, t);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = static_cast<double>(hits);

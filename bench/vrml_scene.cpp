@@ -55,7 +55,8 @@ void BM_ExportVrmlScene(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_ExportVrmlScene", "BM_PlainWriteOfTheSameBytes", "exporting the 3D scene of a 3-floor project of 500 objects");
+const bench::SFigure kFigure("BM_ExportVrmlScene", "BM_PlainWriteOfTheSameBytes",
+                             "exporting the 3D scene of a 3-floor project of 500 objects");
 
 BENCHMARK(BM_ExportVrmlScene)->Unit(benchmark::kMillisecond);
 

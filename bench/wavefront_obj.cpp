@@ -40,7 +40,8 @@ std::string ObjText(std::size_t sizeMb)
         }
         vertices += 1000;
         for (int i = 0; i < 2000; ++i) {
-            const std::uint32_t a = vertices - next() % 1000, b = vertices - next() % 1000, c = vertices - next() % 1000;
+            const std::uint32_t a = vertices - next() % 1000, b = vertices - next() % 1000,
+                                c = vertices - next() % 1000;
             std::snprintf(buffer, sizeof buffer, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", a, a, a, b, b, b, c, c, c);
             s += buffer;
         }
@@ -75,8 +76,10 @@ void BM_PlainRead(benchmark::State& state)
         std::uint64_t sum = 0;
         for (;;) {
             const std::int64_t n = stream->Read(buffer.data(), std::int64_t(buffer.size()));
-            if (n <= 0) break;
-            for (std::int64_t i = 0; i < n; ++i) sum += std::uint8_t(buffer[std::size_t(i)]);
+            if (n <= 0)
+                break;
+            for (std::int64_t i = 0; i < n; ++i)
+                sum += std::uint8_t(buffer[std::size_t(i)]);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -96,8 +99,10 @@ void BM_LoadWavefrontOBJ(benchmark::State& state)
 }  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure1("BM_LoadWavefrontOBJ/1", "BM_PlainRead/1", "reading a 50 MB Wavefront OBJ file into nodes", "15x");
-const bench::SFigure kFigure2("BM_LoadWavefrontOBJ/2", "BM_LoadWavefrontOBJ/1", "twice that file, beside the file", "2.1x");
+const bench::SFigure kFigure1("BM_LoadWavefrontOBJ/1", "BM_PlainRead/1",
+                              "reading a 50 MB Wavefront OBJ file into nodes", "15x");
+const bench::SFigure kFigure2("BM_LoadWavefrontOBJ/2", "BM_LoadWavefrontOBJ/1", "twice that file, beside the file",
+                              "2.1x");
 
 BENCHMARK(BM_PlainRead)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWavefrontOBJ)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);

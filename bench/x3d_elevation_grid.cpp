@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::int32_t Side = 1000;
 
-float HeightAt(std::int32_t i) { return float(i % 37) * 0.25f; }
+float HeightAt(std::int32_t i)
+{
+    return float(i % 37) * 0.25f;
+}
 
 TElevationGridNode& Grid()
 {
@@ -27,7 +30,8 @@ TElevationGridNode& Grid()
         g->FdZDimension->SetValue(Side);
         TSingleList& heights = g->FdHeight->Items();
         heights.SetCount(Side * Side);
-        for (std::int32_t i = 0; i < Side * Side; ++i) heights.L()[i] = HeightAt(i);
+        for (std::int32_t i = 0; i < Side * Side; ++i)
+            heights.L()[i] = HeightAt(i);
         return g;
     }();
     return *grid;
@@ -70,7 +74,8 @@ void PlainArrays(benchmark::State& state)
                 const std::int32_t a = (z - 1) * Side + x, b = z * Side + x, c = b - 1, d = a - 1;
                 const bool ac = PointsDistanceSqr(points[a], points[c]) < PointsDistanceSqr(points[b], points[d]);
                 const std::int32_t cell[8] = {a, d, ac ? c : b, -1, ac ? c : d, ac ? b : c, ac ? a : b, -1};
-                for (std::int32_t v : cell) *out++ = v;
+                for (std::int32_t v : cell)
+                    *out++ = v;
             }
         benchmark::DoNotOptimize(index.data());
     }

@@ -37,7 +37,10 @@ TCoordinateInterpolatorNode& Interpolator()
 }
 
 // Fractions inside the key range, so that every call interpolates.
-float FractionOf(std::int64_t iteration) { return 0.25f + float(iteration % 100) / 200; }
+float FractionOf(std::int64_t iteration)
+{
+    return 0.25f + float(iteration % 100) / 200;
+}
 
 void BM_PlainLerpLoop(benchmark::State& state)
 {
@@ -50,7 +53,8 @@ void BM_PlainLerpLoop(benchmark::State& state)
         const float t = FractionOf(iteration++);
         result.resize(PointsPerKey);
         for (std::int32_t i = 0; i < PointsPerKey; ++i)
-            for (int c = 0; c < 3; ++c) result[i][c] = a[i][c] + (b[i][c] - a[i][c]) * t;
+            for (int c = 0; c < 3; ++c)
+                result[i][c] = a[i][c] + (b[i][c] - a[i][c]) * t;
         benchmark::DoNotOptimize(result.data());
         benchmark::ClobberMemory();
     }
@@ -58,7 +62,8 @@ void BM_PlainLerpLoop(benchmark::State& state)
 }
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_CoordinateInterpolatorSetFraction", "BM_PlainLerpLoop", "one set_fraction of a CoordinateInterpolator of 100,000 points");
+const bench::SFigure kFigure("BM_CoordinateInterpolatorSetFraction", "BM_PlainLerpLoop",
+                             "one set_fraction of a CoordinateInterpolator of 100,000 points");
 
 BENCHMARK(BM_PlainLerpLoop)->Unit(benchmark::kMicrosecond);
 

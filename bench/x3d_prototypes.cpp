@@ -29,7 +29,8 @@ TX3DRootNode& Declaring()
                            "color 0.5 0.4 0.3 ] {\n  Group { children [\n";
         for (int i = 0; i < 12; ++i) {
             text += "    Transform { translation 0 " + std::to_string(i * 0.3) + " 0";
-            if (i % 2 == 0) text += " scale IS size";
+            if (i % 2 == 0)
+                text += " scale IS size";
             text += " children Shape { appearance Appearance { material Material { diffuseColor IS color } } geometry ";
             text += i == 0 ? "DEF BOARD Box { size 1 0.02 0.4 }" : "USE BOARD";
             text += " } }\n";
@@ -41,7 +42,10 @@ TX3DRootNode& Declaring()
     return *root;
 }
 
-TX3DPrototype& Shelf() { return *static_cast<TX3DPrototype*>(Declaring().Prototypes()[0]); }
+TX3DPrototype& Shelf()
+{
+    return *static_cast<TX3DPrototype*>(Declaring().Prototypes()[0]);
+}
 
 void BM_ExpandInstances(benchmark::State& state)
 {
@@ -72,7 +76,8 @@ void BM_DeepCopyBody(benchmark::State& state)
 }  // namespace
 
 // The rows of the benchmark table (bench/figure.h).
-const bench::SFigure kFigure("BM_ExpandInstances", "BM_DeepCopyBody", "expanding 10,000 instances of a 50-node PROTO", "1.5x");
+const bench::SFigure kFigure("BM_ExpandInstances", "BM_DeepCopyBody", "expanding 10,000 instances of a 50-node PROTO",
+                             "1.5x");
 
 BENCHMARK(BM_DeepCopyBody)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandInstances)->Unit(benchmark::kMillisecond);

@@ -103,12 +103,16 @@ TMemoryStream& SourceOf(const std::string& text)
 {
     static std::map<const std::string*, TMemoryStream*> streams;
     TMemoryStream*& stream = streams[&text];
-    if (!stream) stream = MemoryStreamLoadFromString(text, true);
+    if (!stream)
+        stream = MemoryStreamLoadFromString(text, true);
     stream->Seek(0, TSeekOrigin::soBeginning);
     return *stream;
 }
 
-TMemoryStream& Source() { return SourceOf(SceneText()); }
+TMemoryStream& Source()
+{
+    return SourceOf(SceneText());
+}
 
 constexpr std::int32_t BufferSize = 1048576;
 
@@ -123,23 +127,32 @@ void PlainRead(benchmark::State& state, const std::string& text)
         std::uint64_t sum = 0;
         for (;;) {
             const std::int64_t n = source.Read(buffer.data(), BufferSize);
-            if (n <= 0) break;
-            for (std::int64_t i = 0; i < n; ++i) sum += buffer[static_cast<std::size_t>(i)];
+            if (n <= 0)
+                break;
+            for (std::int64_t i = 0; i < n; ++i)
+                sum += buffer[static_cast<std::size_t>(i)];
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
-void BM_PlainRead(benchmark::State& state) { PlainRead(state, SceneText()); }
+void BM_PlainRead(benchmark::State& state)
+{
+    PlainRead(state, SceneText());
+}
 
 // The rows of the benchmark table (bench/figure.h).
 const bench::SFigure kFigure1("BM_X3DLexer", "BM_PlainRead", "lexing a 50 MB VRML 97 scene", "5x");
-const bench::SFigure kFigure2("BM_X3DParseFields", "BM_PlainRead", "lexing the 50 MB VRML 97 scene with its coordinate and index fields parsed");
-const bench::SFigure kFigure3("BM_X3DReadNodeGraph", "BM_PlainRead", "reading the 50 MB VRML 97 scene into a node graph", "6x");
-const bench::SFigure kFigure4("BM_X3DXmlReadNodeGraph", "BM_PlainRead", "reading the same graph from its XML encoding", "8x");
+const bench::SFigure kFigure2("BM_X3DParseFields", "BM_PlainRead",
+                              "lexing the 50 MB VRML 97 scene with its coordinate and index fields parsed");
+const bench::SFigure kFigure3("BM_X3DReadNodeGraph", "BM_PlainRead",
+                              "reading the 50 MB VRML 97 scene into a node graph", "6x");
+const bench::SFigure kFigure4("BM_X3DXmlReadNodeGraph", "BM_PlainRead", "reading the same graph from its XML encoding",
+                              "8x");
 const bench::SFigure kFigure5("BM_XmlDocumentParse", "BM_PlainRead", "pugixml's own parse of the XML encoding");
-const bench::SFigure kFigure6("BM_X3DReadSmallShapes", "BM_PlainReadSmallShapes", "reading a scene of 2,000 small shapes into node classes", "25x");
+const bench::SFigure kFigure6("BM_X3DReadSmallShapes", "BM_PlainReadSmallShapes",
+                              "reading a scene of 2,000 small shapes into node classes", "25x");
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
@@ -148,7 +161,8 @@ void BM_X3DLexer(benchmark::State& state)
     for (auto _ : state) {
         TX3DLexer lexer(new TBufferedReadStream(&Source(), false, BufferSize), true);
         std::int64_t tokens = 0;
-        while (lexer.NextToken() != tkEndOfStream) ++tokens;
+        while (lexer.NextToken() != tkEndOfStream)
+            ++tokens;
         benchmark::DoNotOptimize(tokens);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
@@ -192,21 +206,31 @@ void ReadNodeGraph(benchmark::State& state, const std::string& text)
     for (auto _ : state) {
         TBufferedReadStream stream(&SourceOf(text), false, BufferSize);
         std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(stream, "file:///bench/"));
-        if (root->FdChildren->Count() == 0) state.SkipWithError("nothing was read");
+        if (root->FdChildren->Count() == 0)
+            state.SkipWithError("nothing was read");
         benchmark::DoNotOptimize(root.get());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
 // Shape, IndexedFaceSet and Coordinate nodes of big arrays.
-void BM_X3DReadNodeGraph(benchmark::State& state) { ReadNodeGraph(state, SceneText()); }
+void BM_X3DReadNodeGraph(benchmark::State& state)
+{
+    ReadNodeGraph(state, SceneText());
+}
 BENCHMARK(BM_X3DReadNodeGraph)->Unit(benchmark::kMillisecond);
 
 // Many small nodes: the cost of making each node's fields and events counts.
-void BM_PlainReadSmallShapes(benchmark::State& state) { PlainRead(state, SmallShapesText()); }
+void BM_PlainReadSmallShapes(benchmark::State& state)
+{
+    PlainRead(state, SmallShapesText());
+}
 BENCHMARK(BM_PlainReadSmallShapes)->Unit(benchmark::kMillisecond);
 
-void BM_X3DReadSmallShapes(benchmark::State& state) { ReadNodeGraph(state, SmallShapesText()); }
+void BM_X3DReadSmallShapes(benchmark::State& state)
+{
+    ReadNodeGraph(state, SmallShapesText());
+}
 BENCHMARK(BM_X3DReadSmallShapes)->Unit(benchmark::kMillisecond);
 
 // The same graph as an XML file, written once from the classic reading.
@@ -218,9 +242,9 @@ const std::string& XmlSceneText()
         TMemoryStream written;
         TX3DWriterNames writer(written, TX3DVersionNumber{3, 2}, TX3DEncoding::xeXml);
         root->SaveToStream(writer);
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" profile=\"Interchange\">\n<Scene>\n" +
-               std::string(reinterpret_cast<const char*>(written.Memory()), static_cast<std::size_t>(written.Size())) +
-               "</Scene>\n</X3D>\n";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" profile=\"Interchange\">\n<Scene>\n"
+            + std::string(reinterpret_cast<const char*>(written.Memory()), static_cast<std::size_t>(written.Size()))
+            + "</Scene>\n</X3D>\n";
     }();
     return text;
 }
@@ -246,7 +270,8 @@ void BM_X3DXmlReadNodeGraph(benchmark::State& state)
     const std::string& text = XmlSceneText();
     for (auto _ : state) {
         std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(text, "file:///bench/"));
-        if (root->FdChildren->Count() == 0) state.SkipWithError("nothing was read");
+        if (root->FdChildren->Count() == 0)
+            state.SkipWithError("nothing was read");
         benchmark::DoNotOptimize(root.get());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));

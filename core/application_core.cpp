@@ -57,8 +57,8 @@ void CPlAppCore::InstallServices()
 
 std::vector<IPlSpecialEditor*> CPlAppCore::Modes() const
 {
-    return {m_wallEditor.get(), m_sideEditor.get(), m_pageLayoutEditor.get(), m_polygonEditor.get(),
-        m_attachmentEditor.get(), m_viewpointsEditor.get()};
+    return {m_wallEditor.get(),    m_sideEditor.get(),       m_pageLayoutEditor.get(),
+            m_polygonEditor.get(), m_attachmentEditor.get(), m_viewpointsEditor.get()};
 }
 
 bool CPlAppCore::IsModeActive(const IPlSpecialEditor* mode) const

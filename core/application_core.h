@@ -140,17 +140,17 @@ public:
     // Everything of the plan view but the pan marker, in painting order. With changed (a
     // clipped repaint of that area), objects away from it are skipped as well.
     void PaintPlan(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
-        int flags, const CPlIntRect* changed = nullptr);
+                   int flags, const CPlIntRect* changed = nullptr);
     // The objects of the visible layers, lower layers first; objects outside the area (and
     // away from changed, when given) are skipped unless all is set (the printed page).
     void PaintObjects(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
-        int flags, bool all, const CPlIntRect* changed = nullptr);
-    void PaintPlanBackground(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-        int top, int flags);
+                      int flags, bool all, const CPlIntRect* changed = nullptr);
+    void PaintPlanBackground(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
+                             int flags);
     void PaintGrid(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top);
     void PaintGridLabels(CPlDC& dc, double zoom, int originX, int originY);
     void PaintWalls(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
-        bool pictureDrawn);
+                    bool pictureDrawn);
     void PaintSelectionHandles(CPlDC& dc, int originX, int originY);
     void PaintOverlay(CPlDC& dc, double zoom, int originX, int originY);
     // The object's screen rectangle with door swing replaces or widens the dirty one.
@@ -246,11 +246,11 @@ public:
     // The floor's plan with every room labelled by name and area in the display unit; the
     // room (-1 none) and its run (-1 none) are marked in red.
     void DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run, int unitIndex,
-        int offsetX, int offsetY, double zoom);
+                          int offsetX, int offsetY, double zoom);
     // The room's wall sides unrolled side by side in a width × height picture; hits
     // receives each side's pixel corners in edge order. plain draws windows without shading.
     void DrawRoomWallsElevation(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run, int width,
-        int height, std::vector<CPlDPolygon>& hits, bool plain);
+                                int height, std::vector<CPlDPolygon>& hits, bool plain);
 
     // ---- Whole-project transformations (plan_transformations.cpp); each is one undo step
 
@@ -282,7 +282,7 @@ public:
     // of a web page (empty otherwise). False when the file could not be written; the
     // target then keeps what it held.
     [[nodiscard]] bool ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode,
-        bool includeUserViewpoints, CPlStringW texturesFolder);
+                                       bool includeUserViewpoints, CPlStringW texturesFolder);
     // A set without viewpoints (null: the project's) gets the walking "Start" viewpoint
     // in the middle of the project area.
     void EnsureStartViewpoint(CPlViewpointSet* set);
@@ -292,8 +292,7 @@ public:
     int SetWallEditorMode(bool enter, bool discard, bool forProjectProperties);
     int SetSideEditorMode(bool enter, bool discard, int side);
     int SwitchSideEditorSide(int side);
-    int SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile,
-        const SPlPageMetrics& metrics);
+    int SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile, const SPlPageMetrics& metrics);
     // The object, when given, goes to the polygon mode, which owns it from then on.
     int SetPolygonEditorMode(bool enter, bool discard, int index, std::unique_ptr<CPlPart> object);
     int EditPrintArea(const CPlDRect& area);
@@ -325,7 +324,7 @@ public:
     // The object in a panel cell: its thumbnail cell when pictures are used and it has
     // one, else the object itself fitted into the cell.
     void DrawLibraryObjectPreview(CPlDC& dc, const CPlPart& part, bool usePictures, int x, int y, int width,
-        int height);
+                                  int height);
 
     // Fills the slot with a copy of the library object sized for the project.
     void PrepareLibraryObject(CPlPart& slot, int index);
@@ -419,8 +418,8 @@ public:
 
     // The colour chooser on the given variables (the colour is required; the others,
     // when given, are offered and written back on OK); true when confirmed.
-    bool RunColorDialog(const CPlStringW& title, uint32_t* colour, int* fillStyle, int styleMode,
-        int* transparency, CPlStringW* textureFile, uint32_t lineColor, CPlAppearance* appearance, int options);
+    bool RunColorDialog(const CPlStringW& title, uint32_t* colour, int* fillStyle, int styleMode, int* transparency,
+                        CPlStringW* textureFile, uint32_t lineColor, CPlAppearance* appearance, int options);
     bool ShowColorDialog(CPlColorDialogParams& params);
     // The chosen textures become the project's copies; the choice joins the used colours.
     void RecordColorChoice(CPlColorDialogParams& params);

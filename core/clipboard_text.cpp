@@ -169,8 +169,7 @@ bool CPlAppCore::PasteText(const CPlStringW& text)
         part.InvalidateCache();
         m_currentPart = index;
         const CPlDRect rect = part.GetBounds(1.0);
-        bounds = haveBounds ? DRectUnion(bounds, rect)
-                            : rect;
+        bounds = haveBounds ? DRectUnion(bounds, rect) : rect;
         haveBounds = true;
     }
     floor.GroupSubParts();

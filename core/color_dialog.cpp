@@ -21,7 +21,8 @@ bool IsHollow(uint32_t colour)
 }  // namespace
 
 bool CPlAppCore::RunColorDialog(const CPlStringW& title, uint32_t* colour, int* fillStyle, int styleMode,
-    int* transparency, CPlStringW* textureFile, uint32_t lineColor, CPlAppearance* appearance, int options)
+                                int* transparency, CPlStringW* textureFile, uint32_t lineColor,
+                                CPlAppearance* appearance, int options)
 {
     if (colour == nullptr)
         return false;
@@ -106,7 +107,7 @@ void CPlAppCore::RecordColorChoice(CPlColorDialogParams& params)
     if (IsHollow(colour))
         return;
     AddColorUse(colour, static_cast<int16_t>(params.OfferTransparency ? params.Transparency : 0),
-        params.OfferTexture ? params.Texture : CPlStringW(), true, false);
+                params.OfferTexture ? params.Texture : CPlStringW(), true, false);
 }
 
 void CPlAppCore::ApplyObjectPicture(CPlPart& part, double width)
@@ -184,7 +185,7 @@ void CPlAppCore::ChangeHomeEditColor(const CPlStringW& caption)
     int transparency = m_editInfoAppearance.transparency;
     CPlStringW texture = m_editInfoAppearance.texture;
     if (!RunColorDialog(caption, &colour, kind == 1 ? &fillStyle : nullptr, 1, &transparency, &texture, lineColor,
-            &m_editInfoAppearance, variant))
+                        &m_editInfoAppearance, variant))
         return;
     RecordUndo(true);
     const bool fileChanged = m_editInfoAppearance.texture != oldTexture;

@@ -15,8 +15,7 @@ namespace {
 // the program folder.
 bool IsPlainFileName(const CPlStringW& name)
 {
-    return !name.IsEmpty() && name.FindChar(u'/') < 0 && name.FindChar(u'\\') < 0 && name != u"."
-        && name != u"..";
+    return !name.IsEmpty() && name.FindChar(u'/') < 0 && name.FindChar(u'\\') < 0 && name != u"." && name != u"..";
 }
 
 }  // namespace
@@ -134,16 +133,17 @@ bool CPlAppCore::ExecuteCommand(int command)
         options.AlignWithRespectToRoom = !options.AlignWithRespectToRoom;
         helper->UpdateSelectionCommands();
         break;
-    case kPlCmdAlignLeft: case kPlCmdAlignHorizontalCenter: case kPlCmdAlignRight:
-    case kPlCmdAlignTop: case kPlCmdAlignVerticalCenter: case kPlCmdAlignBottom:
-        AlignSelection(command - kPlCmdAlignLeft + 1);
-        break;
-    case kPlCmdDistributeHorizontally: case kPlCmdDistributeVertically:
-    case kPlCmdSnapHorizontally: case kPlCmdSnapVertically:
-        DistributeSelection(command - kPlCmdDistributeHorizontally + 7);
-        break;
-    default:
-        return false;
+    case kPlCmdAlignLeft:
+    case kPlCmdAlignHorizontalCenter:
+    case kPlCmdAlignRight:
+    case kPlCmdAlignTop:
+    case kPlCmdAlignVerticalCenter:
+    case kPlCmdAlignBottom: AlignSelection(command - kPlCmdAlignLeft + 1); break;
+    case kPlCmdDistributeHorizontally:
+    case kPlCmdDistributeVertically:
+    case kPlCmdSnapHorizontally:
+    case kPlCmdSnapVertically: DistributeSelection(command - kPlCmdDistributeHorizontally + 7); break;
+    default: return false;
     }
     return true;
 }
@@ -179,17 +179,21 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     const bool sideMode = IsModeActive(m_sideEditor.get());
     const bool pageMode = IsModeActive(m_pageLayoutEditor.get());
     switch (command) {
-    case kPlCmdProjectProperties: case kPlCmdEditWalls: case kPlCmdRoomsInTheProject:
-        return !pageMode;
-    case kPlCmdRemove: case kPlCmdRelocate: case kPlCmdProperties: case kPlCmdAlignOrDistribute:
-    case kPlCmdObjectsWithSameColor: case kPlCmdBringToFront: case kPlCmdBringForward: case kPlCmdSendBackward:
-    case kPlCmdSendToBack:
-        return count >= 1;
-    case kPlCmdGroupCreateComplexObjectMenu:
-        return count >= 2 && !sideMode;
+    case kPlCmdProjectProperties:
+    case kPlCmdEditWalls:
+    case kPlCmdRoomsInTheProject: return !pageMode;
+    case kPlCmdRemove:
+    case kPlCmdRelocate:
+    case kPlCmdProperties:
+    case kPlCmdAlignOrDistribute:
+    case kPlCmdObjectsWithSameColor:
+    case kPlCmdBringToFront:
+    case kPlCmdBringForward:
+    case kPlCmdSendBackward:
+    case kPlCmdSendToBack: return count >= 1;
+    case kPlCmdGroupCreateComplexObjectMenu: return count >= 2 && !sideMode;
     case kPlCmdUngroup: return count == 1 && type == EPlPartType::Complex && !sideMode;
-    case kPlCmdEditFromSideMenu:
-        return count >= 1 && !sideMode && m_sideEditor && CanEditSelectionFromSide(floor);
+    case kPlCmdEditFromSideMenu: return count >= 1 && !sideMode && m_sideEditor && CanEditSelectionFromSide(floor);
     case kPlCmdLock:
     case kPlCmdLockSize: {
         const int lock = command == kPlCmdLock ? 1 : 2;
@@ -199,13 +203,11 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
             *mark = current->Locked == lock;
         return true;
     }
-    case kPlCmdCopyObjectMenu:
-        return count >= 1 && !wallMode && !sideMode;
+    case kPlCmdCopyObjectMenu: return count >= 1 && !wallMode && !sideMode;
     case kPlCmdDuplicateObject:
         return current != nullptr && current->HasCapability(EPlCapability::NotPageArea)
             && (!sideMode || type != EPlPartType::Complex);
-    case kPlCmdPlaceToLayer:
-        return count >= 1 && floor.ViewLayers.GetCount() >= 2 && !wallMode;
+    case kPlCmdPlaceToLayer: return count >= 1 && floor.ViewLayers.GetCount() >= 2 && !wallMode;
     case kPlCmdEditPolygonPoints: return count == 1 && type == EPlPartType::Polygon && !sideMode;
     case kPlCmdDimensionThisWall:
         return !pageMode && floor.RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom) >= 0;
@@ -215,15 +217,12 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
                  || type == EPlPartType::Logo || type == EPlPartType::Entrance || type == EPlPartType::QrCode
                  || type == EPlPartType::Label);
     case kPlCmdSelectImage: return count == 1 && type == EPlPartType::Logo;
-    case kPlCmdFollowTheLink:
-        return count == 1 && current != nullptr && !current->FileLink.IsEmpty();
-    case kPlCmdRotate90DegreesLeft: case kPlCmdRotate90DegreesRight:
+    case kPlCmdFollowTheLink: return count == 1 && current != nullptr && !current->FileLink.IsEmpty();
+    case kPlCmdRotate90DegreesLeft:
+    case kPlCmdRotate90DegreesRight:
     case kPlCmdRotate180Degrees: return count >= 1 && type != EPlPartType::Window;
-    case kPlCmdAddLabelHere:
-        return true;
-    case kPlCmdFloorColor:
-        return !pageMode && RoomAtMousePos() >= 0;
-    default:
-        return false;
+    case kPlCmdAddLabelHere: return true;
+    case kPlCmdFloorColor: return !pageMode && RoomAtMousePos() >= 0;
+    default: return false;
     }
 }

@@ -152,7 +152,7 @@ constexpr SPlCommandEntry kCommands[] = {
 const SPlCommandEntry* FindCommandEntry(int id)
 {
     const auto* found = std::lower_bound(std::begin(kCommands), std::end(kCommands), id,
-        [](const SPlCommandEntry& entry, int wanted) { return entry.id < wanted; });
+                                         [](const SPlCommandEntry& entry, int wanted) { return entry.id < wanted; });
     return found != std::end(kCommands) && found->id == id ? found : nullptr;
 }
 

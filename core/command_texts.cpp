@@ -62,8 +62,8 @@ bool CPlAppCore::GetCommandShortcut(int command, int& modifiers, int& key)
 
 CPlStringW CPlAppCore::ShortcutText(int modifiers, int key)
 {
-    static const char16_t* const kNamedKeys[] = {u"left", u"right", u"up", u"down", u"Esc", u"Enter", u"Del",
-        u"Shift", u"Ctrl", u"PgUp", u"PgDn"};
+    static const char16_t* const kNamedKeys[] = {u"left", u"right", u"up",   u"down", u"Esc", u"Enter",
+                                                 u"Del",  u"Shift", u"Ctrl", u"PgUp", u"PgDn"};
     CPlStringW text;
     if (modifiers & kPlCtrlBit)
         text += u"Ctrl+";

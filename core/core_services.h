@@ -12,8 +12,11 @@
 
 class CPlAppCore;
 
-class CPlCoreServices final : public IPlPartCore, public IPlDocumentCore, public IPlDrawingServices,
-                              public IPlPositionRounding, public IPlPlanMouseState {
+class CPlCoreServices final : public IPlPartCore,
+                              public IPlDocumentCore,
+                              public IPlDrawingServices,
+                              public IPlPositionRounding,
+                              public IPlPlanMouseState {
 public:
     explicit CPlCoreServices(CPlAppCore& core) : m_core(core) { }
     ~CPlCoreServices() override = default;

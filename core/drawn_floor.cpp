@@ -14,7 +14,7 @@ SPlFloorColors CPlDrawnFloor::GetFloorColors() const
 }
 
 bool CPlDrawnFloor::GetWallGeometry(int32_t index, double originX, double originY, double zoom,
-    SPlWindowPoint outline[6], double& direction, double& thickness) const
+                                    SPlWindowPoint outline[6], double& direction, double& thickness) const
 {
     if (m_floor == nullptr || index < 0 || static_cast<size_t>(index) >= m_floor->RoomWalls.walls.size())
         return false;

@@ -15,7 +15,7 @@ public:
 
     SPlFloorColors GetFloorColors() const override;
     bool GetWallGeometry(int32_t index, double originX, double originY, double zoom, SPlWindowPoint outline[6],
-        double& direction, double& thickness) const override;
+                         double& direction, double& thickness) const override;
 
 private:
     const CPlFloor* m_floor;

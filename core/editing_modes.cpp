@@ -149,8 +149,7 @@ bool CanEditSelectionFromSide(const CPlFloor& floor)
         case EPlPartType::Entrance:
         case EPlPartType::QrCode:
         case EPlPartType::Label: continue;
-        default:
-            break;
+        default: break;
         }
         if (IsQuarterTurn(part.Rotation))
             found = true;

@@ -156,8 +156,8 @@ void CPlAppCore::EditRoomFloorColor(int room)
     CPlAppearance chosen = appearance;
     uint32_t colour = chosen.color;
     CPlStringW texture = chosen.texture;
-    if (!RunColorDialog(texts.GetText(texts.RoomPropertiesDlgSection, 4, u"Floor Color"), &colour, nullptr, 1,
-            nullptr, &texture, kPlColorDiffers, &chosen, 1))
+    if (!RunColorDialog(texts.GetText(texts.RoomPropertiesDlgSection, 4, u"Floor Color"), &colour, nullptr, 1, nullptr,
+                        &texture, kPlColorDiffers, &chosen, 1))
         return;
     RecordUndo(true);
     appearance = chosen;

@@ -169,8 +169,7 @@ void CPlAppCore::InsertObject(const CPlPart* libraryObject, EPlPartType type)
     const CPlIntRect r = placed.GetScreenRect(0, 0, m_zoom);
     GrabPart(placed, CPlDPoint((r.right - r.left) / 2, (r.bottom - r.top) / 2));
     helper->RefreshCursor();
-    helper->SetStatusText(
-        CPlLocalize::GetInstance()->GetMessageText(121, u"Click or press Enter to fix the object."));
+    helper->SetStatusText(CPlLocalize::GetInstance()->GetMessageText(121, u"Click or press Enter to fix the object."));
 }
 
 void CPlAppCore::DropLibraryObject(int index, int x, int y)
@@ -223,7 +222,7 @@ bool CPlAppCore::RemoveLibraryObject(int index)
     IPlAppHelperCallback* helper = CurrentAppHelper();
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     if (helper->ShowMessageBox(texts.GetMessageText(102, u"Are you sure to remove this object?"),
-            texts.GetMessageText(33, u"Warning"), kPlMsgYesNo | kPlMsgIconQuestion, nullptr)
+                               texts.GetMessageText(33, u"Warning"), kPlMsgYesNo | kPlMsgIconQuestion, nullptr)
         != kPlMsgResultYes)
         return false;
     m_userLibrary.Parts[index].Present = false;
@@ -242,8 +241,8 @@ bool CPlAppCore::RenameLibraryObject(int index, const CPlStringW& name)
     IPlAppHelperCallback* helper = CurrentAppHelper();
     if (other >= 0) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
-        if (helper->ShowMessageBox(texts.GetMessageText(11,
-                                       u"There is already an object with this name.\nDo you want to overwrite it?"),
+        if (helper->ShowMessageBox(
+                texts.GetMessageText(11, u"There is already an object with this name.\nDo you want to overwrite it?"),
                 texts.GetMessageText(33, u"Warning"), kPlMsgYesNo | kPlMsgIconQuestion, nullptr)
             != kPlMsgResultYes)
             return false;

@@ -111,7 +111,7 @@ int CPlAppCore::SwitchSideEditorSide(int side)
 }
 
 int CPlAppCore::SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile,
-    const SPlPageMetrics& metrics)
+                                        const SPlPageMetrics& metrics)
 {
     if (!m_pageLayoutEditor)
         return enter ? 0 : 1;
@@ -176,15 +176,14 @@ int CPlAppCore::EditPrintArea(const CPlDRect& area)
     }
     object->Layer = CurrentFloor().ViewLayers.GetActiveLayer();
 
-    const CPlDRect drawing {-m_project.SpaceAround[0], -m_project.SpaceAround[1],
-        m_project.Width + m_project.SpaceAround[2], m_project.Height + m_project.SpaceAround[3]};
+    const CPlDRect drawing{-m_project.SpaceAround[0], -m_project.SpaceAround[1],
+                           m_project.Width + m_project.SpaceAround[2], m_project.Height + m_project.SpaceAround[3]};
     CPlDRect rect;
     const bool empty = !(area.left < area.right) || !(area.top < area.bottom);
     if (empty || !DRectIntersect(rect, area, drawing)) {
         const double w = drawing.right - drawing.left;
         const double h = drawing.bottom - drawing.top;
-        rect = {drawing.left + 0.05 * w, drawing.top + 0.05 * h, drawing.right - 0.05 * w,
-            drawing.bottom - 0.05 * h};
+        rect = {drawing.left + 0.05 * w, drawing.top + 0.05 * h, drawing.right - 0.05 * w, drawing.bottom - 0.05 * h};
     }
     object->PosX = rect.left;
     object->PosY = rect.top;

@@ -80,14 +80,14 @@ void CPlAppCore::InitObjectLibrary()
     m_userLibrary.LibraryFolder = GetUserDataFolder();
     SetBuiltInTexturesFolder(programFolder + u"textures");
     LogPrintf("InitObjectLibrary - after GetUserDocsPath(), it is %s\n",
-        WideToUtf8(m_userLibrary.LibraryFolder).CStr());
+              WideToUtf8(m_userLibrary.LibraryFolder).CStr());
 
     // Only the first old library found moves in; the others stay where they are, so no
     // library replaces another.
     const CPlStringW userLibrary = m_userLibrary.GetUserLibraryPath();
     if (!helper->FileExists(userLibrary)) {
         const CPlStringW oldLibraries[] = {GetLocalDataFolder() + u"UserLib.mvl", programFolder + u"UserLib.mvl",
-            programFolder + u"catalog.kdk", programFolder + u"Katalog.kdk"};
+                                           programFolder + u"catalog.kdk", programFolder + u"Katalog.kdk"};
         for (const CPlStringW& old : oldLibraries) {
             if (helper->FileExists(old)) {
                 // A library that cannot move stays where it is, for the next start to try again.
@@ -179,7 +179,8 @@ CPlStringW CPlAppCore::GetLibraryObjectCaption(const CPlPart& part, bool withSiz
     const double depth = part.Height / unit;
     CPlStringW size;
     if (fractional) {
-        size = FormatLength(CeilToStep(width, 0.01), 3, false) + u" x " + FormatLength(CeilToStep(depth, 0.01), 3, false);
+        size =
+            FormatLength(CeilToStep(width, 0.01), 3, false) + u" x " + FormatLength(CeilToStep(depth, 0.01), 3, false);
     } else {
         size.Format(u"%.0fx%.0f", CeilToStep(width, 1.0), CeilToStep(depth, 1.0));
     }
@@ -187,7 +188,7 @@ CPlStringW CPlAppCore::GetLibraryObjectCaption(const CPlPart& part, bool withSiz
 }
 
 void CPlAppCore::DrawLibraryObjectPreview(CPlDC& dc, const CPlPart& part, bool usePictures, int x, int y, int width,
-    int height)
+                                          int height)
 {
     if (!m_libraryPicturesAvailable)
         usePictures = false;

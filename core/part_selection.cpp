@@ -139,7 +139,7 @@ void CPlPartSelection::Build(CPlFloor& floor, double zoom)
 void CPlPartSelection::UpdateHandles(CPlPart& part, int objectIndex, double zoom)
 {
     auto handle = std::find_if(m_handles.begin(), m_handles.end(),
-        [objectIndex](const CPlSelSymbol& h) { return h.objectIndex == objectIndex; });
+                               [objectIndex](const CPlSelSymbol& h) { return h.objectIndex == objectIndex; });
     const SPlWindowPoint* corners = part.GetScreenCorners(0, 0, zoom);
     int w = 0;
     int h = 0;
@@ -195,7 +195,7 @@ void CPlPartSelection::TakeSnapshot(CPlPart& part)
 }
 
 bool CPlPartSelection::DragHandle(int type, double handleAngle, CPlPart& part, double x, double y, double zoom,
-    int snap)
+                                  int snap)
 {
     if (m_capturePending) {
         TakeSnapshot(part);
@@ -324,7 +324,7 @@ void CPlPartSelection::DragAngleObject(int type, CPlPart& part, double x, double
 }
 
 bool CPlPartSelection::DragResize(int type, double handleAngle, CPlPart& part, double x, double y, double zoom,
-    bool shift)
+                                  bool shift)
 {
     CPlDPoint d(x - m_dragStart.x, y - m_dragStart.y);
     DPointRotate(d, -handleAngle);
@@ -424,8 +424,7 @@ bool CPlPartSelection::DragResize(int type, double handleAngle, CPlPart& part, d
         part.PosY = m_startPos.y + d.y;
         RoundPoint(part.PosX, part.PosY);
         return true;
-    default:
-        return false;
+    default: return false;
     }
     RoundSize(nw);
     RoundSize(nh);
@@ -463,6 +462,5 @@ void CPlPartSelection::RoundSize(double& value) const
 
 bool CPlPartSelection::SideViewActive() const
 {
-    return m_core != nullptr && m_core->m_sideEditor != nullptr &&
-        m_core->ActiveEditor() == m_core->m_sideEditor.get();
+    return m_core != nullptr && m_core->m_sideEditor != nullptr && m_core->ActiveEditor() == m_core->m_sideEditor.get();
 }

@@ -50,7 +50,8 @@ bool CPlAppCore::OnMouseDown(int button, int modifiers, double x, double y)
             return true;
     }
     if (button == kPlButtonMiddle) {
-        if (m_mouseMode == kPlMouseModeNormal && (helper->IsScrollBarVisible(true) || helper->IsScrollBarVisible(false)))
+        if (m_mouseMode == kPlMouseModeNormal
+            && (helper->IsScrollBarVisible(true) || helper->IsScrollBarVisible(false)))
             m_mouseMode = kPlMouseModePanning;
         return true;
     }
@@ -114,8 +115,7 @@ bool CPlAppCore::OnMouseDown(int button, int modifiers, double x, double y)
         m_heldPart = found;
         GrabPart(part, CPlDPoint(point.x - part.PosX * m_zoom, point.y - part.PosY * m_zoom));
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
-        helper->SetStatusText(
-            texts.GetMessageText(118, u"Use Shift to move object only horizontally or vertically."));
+        helper->SetStatusText(texts.GetMessageText(118, u"Use Shift to move object only horizontally or vertically."));
         return true;
     }
     DeselectAll(true);
@@ -243,7 +243,7 @@ bool CPlAppCore::OnMouseUp(int button, int modifiers, double x, double y)
     if (m_mouseMode == kPlMouseModeSelectRect || m_mouseMode == kPlMouseModeSelectRectAdd) {
         const CPlDPoint point(x - m_originPx[0], y - m_originPx[1]);
         CPlIntRect rect{static_cast<int32_t>(m_anchorPoint.x), static_cast<int32_t>(m_anchorPoint.y),
-            static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)};
+                        static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)};
         m_toolLineKind = kPlToolLineNone;
         const bool adding = m_mouseMode == kPlMouseModeSelectRectAdd;
         if (m_dragStarted || adding) {
@@ -306,8 +306,8 @@ int CPlAppCore::GetCursorKind(int modifiers, int x, int y)
     const double py = y - m_originPx[1];
     int kind = 1;
     int result = -1;
-    if (m_mouseMode == kPlMouseModePlacing || m_mouseMode == kPlMouseModeMeasureArmed ||
-        m_mouseMode == kPlMouseModeMeasuring) {
+    if (m_mouseMode == kPlMouseModePlacing || m_mouseMode == kPlMouseModeMeasureArmed
+        || m_mouseMode == kPlMouseModeMeasuring) {
         kind = 9;
     } else if (m_mouseMode == kPlMouseModeHandleDrag) {
         kind = m_selection.HitTest(px, py);
@@ -390,7 +390,7 @@ void CPlAppCore::TrackMeasureLine(int modifiers, int x, int y)
             length = std::abs(dx);
         const double a = snapped * kPi / 180.0;
         end = {m_anchorPoint.x + RoundHalfAwayToInt(length * std::sin(a)),
-            m_anchorPoint.y + RoundHalfAwayToInt(-length * std::cos(a))};
+               m_anchorPoint.y + RoundHalfAwayToInt(-length * std::cos(a))};
     } else {
         if (std::fabs(end.x - m_anchorPoint.x) < 3)
             end.x = m_anchorPoint.x;
@@ -461,7 +461,8 @@ void CPlAppCore::AddMeasuredLine()
     line.ZHeight = line.Width;
     line.Present = true;
     line.Layer = floor.ViewLayers.Active;
-    const double a = UprightHeading((m_toolPoint.x - m_anchorPoint.x) / m_zoom, (m_toolPoint.y - m_anchorPoint.y) / m_zoom);
+    const double a =
+        UprightHeading((m_toolPoint.x - m_anchorPoint.x) / m_zoom, (m_toolPoint.y - m_anchorPoint.y) / m_zoom);
     line.Rotation = NormalizeAngle360(a + 180);
     const double radians = a * kPi / 180.0;
     line.PosX = (m_anchorPoint.x - m_originPx[0]) / m_zoom + line.Width * std::cos(radians) / 2;

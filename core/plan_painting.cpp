@@ -77,8 +77,8 @@ bool MayPaintInto(const CPlPart& part, const CPlIntRect& rect, const CPlIntRect&
     if (part.Type == EPlPartType::Line || part.Type == EPlPartType::Angle || part.Type == EPlPartType::Label
         || part.Type == EPlPartType::MeasLine)
         return true;
-    return rect.right + kBleed > changed.left && rect.left - kBleed < changed.right && rect.bottom + kBleed > changed.top
-        && rect.top - kBleed < changed.bottom;
+    return rect.right + kBleed > changed.left && rect.left - kBleed < changed.right
+        && rect.bottom + kBleed > changed.top && rect.top - kBleed < changed.bottom;
 }
 
 SPlWindowPoint PlanToView(const CPlDPoint& point, double zoom, int originX, int originY)
@@ -93,8 +93,8 @@ bool CPlAppCore::IsSideViewActive() const
     return IsModeActive(m_sideEditor.get());
 }
 
-void CPlAppCore::PaintPlan(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-    int top, int flags, const CPlIntRect* changed)
+void CPlAppCore::PaintPlan(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
+                           int flags, const CPlIntRect* changed)
 {
     PaintPlanBackground(dc, width, height, zoom, originX, originY, left, top, flags);
     CPlIntRect area;
@@ -110,7 +110,7 @@ void CPlAppCore::PaintPlan(CPlDC& dc, int width, int height, double zoom, int or
 }
 
 void CPlAppCore::PaintObjects(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-    int top, int flags, bool all, const CPlIntRect* changed)
+                              int top, int flags, bool all, const CPlIntRect* changed)
 {
     CPlFloor& floor = CurrentFloor();
     const bool sideView = IsSideViewActive();
@@ -140,8 +140,8 @@ void CPlAppCore::PaintObjects(CPlDC& dc, int width, int height, double zoom, int
     }
 }
 
-void CPlAppCore::PaintPlanBackground(CPlDC& dc, int width, int height, double zoom, int originX, int originY,
-    int left, int top, int flags)
+void CPlAppCore::PaintPlanBackground(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
+                                     int top, int flags)
 {
     dc.SetBkColor(kPaperColor);
     dc.PushPen(kPlPenNull, 0, kPaperColor, 255);
@@ -178,8 +178,7 @@ void CPlAppCore::PaintPlanBackground(CPlDC& dc, int width, int height, double zo
     PaintWalls(dc, width, height, zoom, originX, originY, left, top, pictureDrawn);
 }
 
-void CPlAppCore::PaintGrid(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-    int top)
+void CPlAppCore::PaintGrid(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top)
 {
     const double step = zoom * m_project.GridSize;
     if (!CPlOptions::GetInstance()->ShowGrid || !(m_project.GridSize > 0.0) || !(step >= kSmallestGridStep))
@@ -246,7 +245,7 @@ void CPlAppCore::PaintGridLabels(CPlDC& dc, double zoom, int originX, int origin
             const int textWidth = TextWidth(dc, label);
             CPlIntRect cell;
             IntRectSet(cell, TruncToInt(cellLeft), TruncToInt(paperTop + scale), TruncToInt(cellRight),
-                TruncToInt(paperTop + scale) + textHeight);
+                       TruncToInt(paperTop + scale) + textHeight);
             uint32_t format = kPlDtSingleLine | kPlDtNoClip | kPlDtNoPrefix;
             double end = cellLeft + textWidth;
             if (cell.right - cell.left > textWidth) {
@@ -270,7 +269,7 @@ void CPlAppCore::PaintGridLabels(CPlDC& dc, double zoom, int originX, int origin
             const std::u16string label = u"" + std::u16string(CPlStringW().Format(u"%d", row).CStr());
             CPlIntRect cell;
             IntRectSet(cell, TruncToInt(paperLeft + 3 * scale), TruncToInt(cellTop), TruncToInt(paperLeft + 50 * scale),
-                TruncToInt(cellBottom));
+                       TruncToInt(cellBottom));
             uint32_t format = kPlDtSingleLine | kPlDtNoClip | kPlDtNoPrefix;
             if (cell.bottom - cell.top > textHeight)
                 format |= kPlDtVCenter;
@@ -283,8 +282,8 @@ void CPlAppCore::PaintGridLabels(CPlDC& dc, double zoom, int originX, int origin
     dc.PopFont();
 }
 
-void CPlAppCore::PaintWalls(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-    int top, bool pictureDrawn)
+void CPlAppCore::PaintWalls(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
+                            bool pictureDrawn)
 {
     (void)height;
     (void)top;
@@ -298,7 +297,8 @@ void CPlAppCore::PaintWalls(CPlDC& dc, int width, int height, double zoom, int o
             dc.PushPen(kPlPenDot, 0, wallsColor, 255);
             dc.PushBrush(kPlBrushHollow, 0, 0, 255);
             dc.Rectangle(TruncToInt(bounds.left * zoom + originX + 0.5), TruncToInt(bounds.top * zoom + originY + 0.5),
-                TruncToInt(bounds.right * zoom + originX + 0.5), TruncToInt(bounds.bottom * zoom + originY + 0.5));
+                         TruncToInt(bounds.right * zoom + originX + 0.5),
+                         TruncToInt(bounds.bottom * zoom + originY + 0.5));
             dc.PopBrush();
             dc.PopPen();
         }
@@ -331,7 +331,7 @@ void CPlAppCore::PaintWalls(CPlDC& dc, int width, int height, double zoom, int o
                 const bool ownPen = wall.lineStyle != 0 || (IsRealColor(contour) && contour != wallsColor);
                 if (ownPen)
                     dc.PushPen(LineStylePen(wall.lineStyle, m_printing), 0, IsRealColor(contour) ? contour : wallsColor,
-                        alpha);
+                               alpha);
                 for (int i = 0; i < 6; ++i) {
                     if (drawn[i])
                         dc.LineBetween(points[i], points[(i + 1) % 6]);

@@ -30,7 +30,7 @@ void CPrintSizeCalculator::ReleaseFonts()
 }
 
 bool CPrintSizeCalculator::Calculate(IPlPrinterReader& printer, const CPlPrintConfig& choices, bool layoutChecked,
-    const CPlProject& project, const CPlFont& titleFont, const CPlFont& noteFont)
+                                     const CPlProject& project, const CPlFont& titleFont, const CPlFont& noteFont)
 {
     if (!FontsCreated) {
         if (!printer.HasPrinter())
@@ -62,9 +62,10 @@ bool CPrintSizeCalculator::Calculate(IPlPrinterReader& printer, const CPlPrintCo
 
     if (RequestedScale > 0.0 && RequestedScale < 0.01)
         RequestedScale = 0.01;
-    SPlPrintLayoutInput in = LayoutInput(choices, {double(PageWidth), double(PageHeight), double(DpiX),
-                                                      double(DpiY), double(OffsetX), double(OffsetY),
-                                                      double(UnprintableRight), double(UnprintableBottom)});
+    SPlPrintLayoutInput in =
+        LayoutInput(choices,
+                    {double(PageWidth), double(PageHeight), double(DpiX), double(DpiY), double(OffsetX),
+                     double(OffsetY), double(UnprintableRight), double(UnprintableBottom)});
     in.pageBorder = PageBorder;
     in.layoutInUse = layoutChecked;
     std::copy(std::begin(LayoutMargins), std::end(LayoutMargins), in.layoutMargins);
@@ -130,7 +131,8 @@ bool ReadPageLayoutMargins(const CPlStringW& layoutFile, double margins[4], CPlD
         margins[1] = k * area->PosY;
         margins[2] = k * (layout.Width - area->PosX - area->Width);
         margins[3] = k * (layout.Height - area->PosY - area->Height);
-        pageArea = CPlDRect(k * area->PosX, k * area->PosY, k * (area->PosX + area->Width), k * (area->PosY + area->Height));
+        pageArea =
+            CPlDRect(k * area->PosX, k * area->PosY, k * (area->PosX + area->Width), k * (area->PosY + area->Height));
     }
     layout.DeleteTempFolder();
     return area != nullptr;

@@ -71,7 +71,7 @@ public:
     // False after a reported printer problem, for a drawing without size, or at once
     // when a requested scale does not fit on one page without multi-page.
     bool Calculate(IPlPrinterReader& printer, const CPlPrintConfig& choices, bool layoutChecked,
-        const CPlProject& project, const CPlFont& titleFont, const CPlFont& noteFont);
+                   const CPlProject& project, const CPlFont& titleFont, const CPlFont& noteFont);
     // Image size of the plan (or the print area) at the plan-image zoom.
     void ComputeImageSize(const CPlProject& project, double zoom);
     CPlDRect GetDrawingBounds(const CPlProject& project) const;

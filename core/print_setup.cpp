@@ -93,9 +93,7 @@ bool ReadPrintSetup(const CPlStringW& text, SPlPrintSetup& s)
                 s.pageBorder = IntegerOr(token.substr(6), 100);
             }
             break;
-        case 1:
-            s.scale = ScanDoubleDef(token, -1.0);
-            break;
+        case 1: s.scale = ScanDoubleDef(token, -1.0); break;
         case 2:
             if (token.Length() > 3) {
                 s.centerHorz = token.CharAt(0) == u'1';
@@ -109,23 +107,12 @@ bool ReadPrintSetup(const CPlStringW& text, SPlPrintSetup& s)
                 s.note2 = token.CharAt(6) == u'1';
             }
             break;
-        case 3:
-            s.printArea.left = ScanPlanNumber(token, 0.0);
-            break;
-        case 4:
-            s.printArea.top = ScanPlanNumber(token, 0.0);
-            break;
-        case 5:
-            s.printArea.right = ScanPlanNumber(token, 0.0);
-            break;
-        case 6:
-            s.printArea.bottom = ScanPlanNumber(token, 0.0);
-            break;
-        case 7:
-            s.printAreaChecked = !token.IsEmpty() && token.CharAt(0) == u'1';
-            break;
-        default:
-            break;
+        case 3: s.printArea.left = ScanPlanNumber(token, 0.0); break;
+        case 4: s.printArea.top = ScanPlanNumber(token, 0.0); break;
+        case 5: s.printArea.right = ScanPlanNumber(token, 0.0); break;
+        case 6: s.printArea.bottom = ScanPlanNumber(token, 0.0); break;
+        case 7: s.printAreaChecked = !token.IsEmpty() && token.CharAt(0) == u'1'; break;
+        default: break;
         }
     }
     return true;

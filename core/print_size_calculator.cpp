@@ -105,8 +105,7 @@ bool ComputePrintLayout(const SPlPrintLayoutInput& in, bool wholePixels, bool fa
         } else {
             out.multiPage = true;
             out.drawingWidthPx = TruncateToInt(in.drawingWidth * fitting);
-            out.drawingHeightPx =
-                TruncateToInt(in.drawingHeight * fitting + in.pageHeight - available - out.marginsY);
+            out.drawingHeightPx = TruncateToInt(in.drawingHeight * fitting + in.pageHeight - available - out.marginsY);
             out.pagesAcross = PagesFor(out.drawingWidthPx, in.pageWidth - out.marginsX);
             out.pagesDown = PagesFor(out.drawingHeightPx, in.pageHeight - out.marginsY);
             out.drawingWidthPx = TruncateToInt(out.drawingWidthPx + out.marginsX);
@@ -120,7 +119,8 @@ bool ComputePrintLayout(const SPlPrintLayoutInput& in, bool wholePixels, bool fa
     out.totalHeight = TruncateToInt(in.pageHeight * down - (down - 1) * out.marginsY);
     if (in.centerHorz) {
         if (across == 1)
-            out.originX = TruncateToInt(out.originX + Half(in.pageWidth - out.marginsX - in.drawingWidth * out.scale, false));
+            out.originX =
+                TruncateToInt(out.originX + Half(in.pageWidth - out.marginsX - in.drawingWidth * out.scale, false));
         else
             out.originX = TruncateToInt(out.originX + Half(out.totalWidth - out.drawingWidthPx, wholePixels));
         out.drawingWidthPx = out.totalWidth;
@@ -158,7 +158,7 @@ SPlPrintLayoutInput LayoutInput(const CPlPrintConfig& choices, const SPlPrintPag
 }
 
 SPlPageWindow PageWindow(int pageIndex, int pagesAcross, double pageWidth, double pageHeight, double marginsX,
-    double marginsY)
+                         double marginsY)
 {
     SPlPageWindow window;
     const int across = std::max(pagesAcross, 1);
@@ -225,9 +225,9 @@ bool CPlPrintSizeCalculator::Calculate(const CPlProject& project)
     if (Note2Text.IsEmpty())
         Note2 = false;
 
-    SPlPrintLayoutInput in = LayoutInput(*this, {PageWidth, PageHeight, static_cast<double>(DpiX),
-                                                    static_cast<double>(DpiY), OffsetX, OffsetY, UnprintableRight,
-                                                    UnprintableBottom});
+    SPlPrintLayoutInput in = LayoutInput(*this,
+                                         {PageWidth, PageHeight, static_cast<double>(DpiX), static_cast<double>(DpiY),
+                                          OffsetX, OffsetY, UnprintableRight, UnprintableBottom});
     in.pageBorder = PageBorder;
     in.layoutInUse = PageLayoutInUse;
     std::copy(std::begin(LayoutMargins), std::end(LayoutMargins), in.layoutMargins);

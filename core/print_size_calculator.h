@@ -78,7 +78,7 @@ struct SPlPageWindow {
     double shiftY = 0.0;
 };
 SPlPageWindow PageWindow(int pageIndex, int pagesAcross, double pageWidth, double pageHeight, double marginsX,
-    double marginsY);
+                         double marginsY);
 
 class CPlPrintConfig {
 public:

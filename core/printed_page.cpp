@@ -95,7 +95,8 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     const int shiftY = static_cast<int>(window.shiftY);
     CPlIntRect sheetRect;
     IntRectSet(sheetRect, static_cast<int>(page.MarginLeft), static_cast<int>(page.MarginTop),
-        static_cast<int>(page.PageWidth - page.MarginRight), static_cast<int>(page.PageHeight - page.MarginBottom));
+               static_cast<int>(page.PageWidth - page.MarginRight),
+               static_cast<int>(page.PageHeight - page.MarginBottom));
     dc.SetClipRect(&sheetRect);
 
     // Title and notes span the canvas between the side margins.
@@ -121,7 +122,7 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     if (page.HasPrintArea()) {
         CPlIntRect area;
         IntRectSet(area, std::max(planLeft, sheetRect.left), std::max(planTop, sheetRect.top),
-            std::min(planLeft + planWidth, sheetRect.right), std::min(planTop + planHeight, sheetRect.bottom));
+                   std::min(planLeft + planWidth, sheetRect.right), std::min(planTop + planHeight, sheetRect.bottom));
         dc.SetClipRect(&area);
     }
     PaintPlanBackground(dc, planWidth, planHeight, r, originX, originY, planLeft, planTop, 0);

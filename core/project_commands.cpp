@@ -9,8 +9,7 @@
 namespace {
 
 // The present, selected objects of the floor.
-template <class Action>
-void ForEachSelected(CPlFloor& floor, Action action)
+template <class Action> void ForEachSelected(CPlFloor& floor, Action action)
 {
     for (CPlPart& part : floor.Parts) {
         if (part.Present && part.Selected)
@@ -127,7 +126,7 @@ void CPlAppCore::AlignSelection(int kind)
         reference = {0.0, 0.0, m_project.Width, m_project.Height};
         if (kind == 2 || kind == 5) {
             reference = {-m_project.SpaceAround[0], -m_project.SpaceAround[1],
-                m_project.Width + m_project.SpaceAround[2], m_project.Height + m_project.SpaceAround[3]};
+                         m_project.Width + m_project.SpaceAround[2], m_project.Height + m_project.SpaceAround[3]};
         }
     } else {
         reference = GetSelectionBounds();

@@ -47,17 +47,16 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
     }
     if (!loaded && m_project.LoadHitEntryLimit()) {
         const int megabytes = static_cast<int>(CPlCompressIniReader::kDefaultEntryLimit >> 20);
-        helper->ShowMessageBox(
-            texts.GetMessageText(233, u"The package holds a file that is larger than the limit of") + u" "
-                + CPlStringW(megabytes) + u" MB. " + texts.GetMessageText(234, u"The project was not opened.")
-                + u"\n" + path,
-            texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+        helper->ShowMessageBox(texts.GetMessageText(233, u"The package holds a file that is larger than the limit of")
+                                   + u" " + CPlStringW(megabytes) + u" MB. "
+                                   + texts.GetMessageText(234, u"The project was not opened.") + u"\n" + path,
+                               texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
         return false;
     }
     if (!loaded) {
         helper->ShowMessageBox(
-            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.")
-                + u"\n" + path,
+            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
+                + path,
             texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
         return false;
     }

@@ -61,7 +61,8 @@ void DrawRunMarker(CPlDC& dc, const SPlWindowPoint& start, const SPlWindowPoint&
     dc.PushBrush(kPlBrushSolid, kMarkRed, 0, 255);
     dc.Line(Pixel(tx), Pixel(ty), Pixel(mx), Pixel(my));
     const SPlWindowPoint head[4] = {WindowPoint(mx, my), WindowPoint(bx + ox, by + oy),
-        WindowPoint((5.0 * mx + tx) / 6.0, (5.0 * my + ty) / 6.0), WindowPoint(bx - ox, by - oy)};
+                                    WindowPoint((5.0 * mx + tx) / 6.0, (5.0 * my + ty) / 6.0),
+                                    WindowPoint(bx - ox, by - oy)};
     dc.Polygon(head, 4);
     dc.PopBrush();
     dc.PopPen();
@@ -86,7 +87,7 @@ void FillSide(CPlDC& dc, CPlAppearance& appearance, double scale, int y0, const 
         // A generated picture of the two-tile layouts holds two tiles per side.
         const double k = appearance.tilePattern == 1 || appearance.tilePattern == 2 ? 2.0 : 1.0;
         dc.PushTextureBrush(scale * k * appearance.tileWidth / picture->Width(),
-            -static_cast<double>(appearance.tileAngle), 0, y0, picture);
+                            -static_cast<double>(appearance.tileAngle), 0, y0, picture);
     } else {
         dc.PushBrush(kPlBrushSolid, appearance.color, 0, 255);
     }
@@ -108,8 +109,8 @@ void LineBetween(CPlDC& dc, double x1, double y1, double x2, double y2)
 
 }  // namespace
 
-void CPlAppCore::DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run,
-    int unitIndex, int offsetX, int offsetY, double zoom)
+void CPlAppCore::DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run, int unitIndex,
+                                  int offsetX, int offsetY, double zoom)
 {
     CPlFloor& floor = *project.GetCurrentFloor();
     CPlDRect bounds;
@@ -142,7 +143,7 @@ void CPlAppCore::DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& 
         const double dx = std::min(centre.x - box.left, box.right - centre.x);
         const double dy = std::min(centre.y - box.top, box.bottom - centre.y);
         CPlIntRect labelBox{Pixel(toPixelX(centre.x - dx)), Pixel(toPixelY(centre.y - dy)),
-            Pixel(toPixelX(centre.x + dx)), Pixel(toPixelY(centre.y + dy))};
+                            Pixel(toPixelX(centre.x + dx)), Pixel(toPixelY(centre.y + dy))};
         CPlIntRect measured;
         dc.DrawTextInRect(areaLine.c_str(), measured, kMeasureCentred, colour, false);
         const int boxWidth = labelBox.right - labelBox.left;
@@ -183,7 +184,7 @@ void CPlAppCore::DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& 
 }
 
 void CPlAppCore::DrawRoomWallsElevation(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run,
-    int width, int height, std::vector<CPlDPolygon>& hits, bool plain)
+                                        int width, int height, std::vector<CPlDPolygon>& hits, bool plain)
 {
     hits.clear();
     if (room < 0 || room >= static_cast<int>(plan.rooms.size()))
@@ -228,7 +229,7 @@ void CPlAppCore::DrawRoomWallsElevation(CPlDC& dc, CPlProject& project, CPlFloor
 
         CPlDPolygon side;
         for (const auto& [px, py] : {std::pair{span.left, base}, std::pair{span.right, base},
-                 std::pair{span.right, span.topRight}, std::pair{span.left, span.topLeft}})
+                                     std::pair{span.right, span.topRight}, std::pair{span.left, span.topLeft}})
             side.Points.emplace_back(std::round(px), std::round(py));
         hits.push_back(side);
 
@@ -259,7 +260,7 @@ void CPlAppCore::DrawRoomWallsElevation(CPlDC& dc, CPlProject& project, CPlFloor
             const double top = base - (part.PosZ + part.ZHeight) * s;
             if (part.LibObjID == kWindowLibObjId) {
                 CPlIntRect rect{Pixel(left), Pixel(top), Pixel(x + (d + part.Width) * s),
-                    Pixel(base - part.PosZ * s + 1)};
+                                Pixel(base - part.PosZ * s + 1)};
                 if (!plain) {
                     DrawGradientPanel(dc, width, height, &rect, false, false);
                     dc.PushBrush(kPlBrushHollow, 0, 0, 255);

@@ -138,7 +138,7 @@ void CPlAppCore::AddRectToSelection(const CPlIntRect& rect, bool touching, bool 
     }
     CPlIntRect band;
     IntRectSet(band, std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-        std::max(rect.top, rect.bottom));
+               std::max(rect.top, rect.bottom));
     CPlFloor& floor = CurrentFloor();
     for (size_t i = 0; i < floor.Parts.size(); ++i) {
         CPlPart& part = floor.Parts[i];
@@ -148,7 +148,9 @@ void CPlAppCore::AddRectToSelection(const CPlIntRect& rect, bool touching, bool 
         CPlIntRect common;
         if (!IntRectIntersect(common, own, band))
             continue;
-        if (!touching && (common.left != own.left || common.top != own.top || common.right != own.right || common.bottom != own.bottom))
+        if (!touching
+            && (common.left != own.left || common.top != own.top || common.right != own.right
+                || common.bottom != own.bottom))
             continue;
         part.Selected = true;
         m_currentPart = static_cast<int>(i);

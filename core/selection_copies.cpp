@@ -64,8 +64,7 @@ void CPlAppCore::DuplicateSelection()
         if (copy.Type == EPlPartType::Complex)
             copy.GroupID = floor.NextPartNumber();
         const CPlDRect rect = copy.GetBounds(1.0);
-        bounds = copied ? DRectUnion(bounds, rect)
-                        : rect;
+        bounds = copied ? DRectUnion(bounds, rect) : rect;
         copied = true;
     }
     if (!copied)

@@ -39,7 +39,7 @@ bool SelectedBounds(std::vector<CPlPart>& parts, CPlDRect& bounds, int& first, i
 // The present objects whose index lies in [from, to) and whose selection is as asked
 // (any with both flags), copied in order.
 void AppendRange(std::vector<CPlPart>& out, const std::vector<CPlPart>& parts, int from, int to, bool selected,
-    bool unselected)
+                 bool unselected)
 {
     for (int i = std::max(from, 0); i < std::min(to, static_cast<int>(parts.size())); ++i) {
         const CPlPart& part = parts[i];

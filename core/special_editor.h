@@ -47,7 +47,7 @@ public:
     virtual void PaintAfterObjects(CPlDC& dc, double zoom, int originX, int originY);
     // phase 0 after the paper, 1 after the rooms and the background picture, 2 after the walls.
     virtual void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area,
-        int paintFlags, int phase);
+                                    int paintFlags, int phase);
     virtual bool OnSelectRect(const CPlIntRect& rect);
     virtual int CancelAction(int flag);
     virtual void OnViewChanged();

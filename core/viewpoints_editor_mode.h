@@ -29,7 +29,6 @@ using PlViewpointsEditorMaker = std::unique_ptr<IPlViewpointsEditorMode> (*)(CPl
 void RegisterViewpointsEditorMaker(PlViewpointsEditorMaker maker);
 std::unique_ptr<IPlViewpointsEditorMode> MakeViewpointsEditorMode(CPlAppCore& core);
 
-
 // A viewpoint's name in lists: its caption, or "Viewpoint n" with " (Start)" for the
 // first; with several floors "floor - " in front. Empty for an index outside the list.
 CPlStringW ViewpointDisplayName(const CPlProject& project, int index);

@@ -31,4 +31,4 @@ double GetObjectTopAt(double x, double y, CPlFloor& floor);
 // asked, then the five standard views when the project includes them. rotatedDown is the
 // "3DViewRotatedDown" setting.
 CPlStringA SceneViewpointsText(const CPlProject& project, const SPlSceneLayout& layout, bool includeUserViewpoints,
-    bool rotatedDown);
+                               bool rotatedDown);

@@ -30,21 +30,35 @@ namespace {
 // The fixed prototypes of the library file beside the basic shapes; "%s" is the
 // library reference.
 constexpr const char* kFixedPrototypes[] = {
-    "EXTERNPROTO UserPicLibraryObject93 [field SFColor color field MFString urlTexture] \"%sUserPicLibraryObject93\"\r\n",
-    "EXTERNPROTO UserPicLibraryObject171 [field SFColor color field MFString urlTexture] \"%sUserPicLibraryObject171\"\r\n",
-    "EXTERNPROTO UserPicLibraryObject172 [field SFColor color field MFString urlTexture] \"%sUserPicLibraryObject172\"\r\n",
-    "EXTERNPROTO UserPicLibraryObject267 [field SFColor color field MFString urlTexture] \"%sUserPicLibraryObject267\"\r\n",
-    "EXTERNPROTO OverlayLibraryObject267 [field SFNode appearance field MFString urlTexture] \"%sOverlayLibraryObject267\"\r\n",
+    "EXTERNPROTO UserPicLibraryObject93 [field SFColor color field MFString urlTexture] "
+    "\"%sUserPicLibraryObject93\"\r\n",
+    "EXTERNPROTO UserPicLibraryObject171 [field SFColor color field MFString urlTexture] "
+    "\"%sUserPicLibraryObject171\"\r\n",
+    "EXTERNPROTO UserPicLibraryObject172 [field SFColor color field MFString urlTexture] "
+    "\"%sUserPicLibraryObject172\"\r\n",
+    "EXTERNPROTO UserPicLibraryObject267 [field SFColor color field MFString urlTexture] "
+    "\"%sUserPicLibraryObject267\"\r\n",
+    "EXTERNPROTO OverlayLibraryObject267 [field SFNode appearance field MFString urlTexture] "
+    "\"%sOverlayLibraryObject267\"\r\n",
     "EXTERNPROTO Wall [field SFColor colorL field SFColor colorR field MFString urlTexture] \"%sWall\"\r\n",
-    "EXTERNPROTO TriWall [field SFNode appearL field SFNode appearR field MFVec3f points field MFVec2f texPoints] \"%sTriWall\"\r\n",
-    "EXTERNPROTO OpenDoorST [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field MFNode doormodel field MFNode handlemodel] \"%sOpenDoorST\"\r\n",
-    "EXTERNPROTO SlidingDoorST [field SFVec3f OpenRot field SFFloat ClosedRot field SFVec3f scale field MFNode doormodel field MFNode handlemodel] \"%sSlidingDoorST\"\r\n",
-    "EXTERNPROTO FoldingDoorST [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFRotation OpenRot2 field SFVec3f shift2 field MFNode doormodel field MFNode handlemodel] \"%sFoldingDoorST\"\r\n",
-    "EXTERNPROTO FoldingDoorST3 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFRotation OpenRot2 field SFVec3f shift2 field MFNode doormodel field MFNode handlemodel] \"%sFoldingDoorST3\"\r\n",
-    "EXTERNPROTO FoldingDoorST4 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFRotation OpenRot2 field SFVec3f shift2 field MFNode doormodel field MFNode handlemodel] \"%sFoldingDoorST4\"\r\n",
-    "EXTERNPROTO GarageDoor [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFNode appearance] \"%sGarageDoor\"\r\n",
-    "EXTERNPROTO GarageDoor1 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFNode appearance] \"%sGarageDoor1\"\r\n",
-    "EXTERNPROTO GarageDoor2 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFVec3f shift2 field SFNode appearance] \"%sGarageDoor2\"\r\n",
+    "EXTERNPROTO TriWall [field SFNode appearL field SFNode appearR field MFVec3f points field MFVec2f texPoints] "
+    "\"%sTriWall\"\r\n",
+    "EXTERNPROTO OpenDoorST [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field MFNode "
+    "doormodel field MFNode handlemodel] \"%sOpenDoorST\"\r\n",
+    "EXTERNPROTO SlidingDoorST [field SFVec3f OpenRot field SFFloat ClosedRot field SFVec3f scale field MFNode "
+    "doormodel field MFNode handlemodel] \"%sSlidingDoorST\"\r\n",
+    "EXTERNPROTO FoldingDoorST [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFRotation "
+    "OpenRot2 field SFVec3f shift2 field MFNode doormodel field MFNode handlemodel] \"%sFoldingDoorST\"\r\n",
+    "EXTERNPROTO FoldingDoorST3 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFRotation "
+    "OpenRot2 field SFVec3f shift2 field MFNode doormodel field MFNode handlemodel] \"%sFoldingDoorST3\"\r\n",
+    "EXTERNPROTO FoldingDoorST4 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFRotation "
+    "OpenRot2 field SFVec3f shift2 field MFNode doormodel field MFNode handlemodel] \"%sFoldingDoorST4\"\r\n",
+    "EXTERNPROTO GarageDoor [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFNode "
+    "appearance] \"%sGarageDoor\"\r\n",
+    "EXTERNPROTO GarageDoor1 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFNode "
+    "appearance] \"%sGarageDoor1\"\r\n",
+    "EXTERNPROTO GarageDoor2 [field SFRotation OpenRot field SFFloat ClosedRot field SFVec3f scale field SFVec3f "
+    "shift2 field SFNode appearance] \"%sGarageDoor2\"\r\n",
 };
 
 // The library reference of the scene: a file URL is made well-formed (one absolute,
@@ -60,7 +74,7 @@ CPlStringW LibraryReference(const CPlStringW& baseUrl)
 class CPlVrmlSceneWriter {
 public:
     CPlVrmlSceneWriter(std::FILE* stream, CPlProject& project, const SPlSceneLayout& layout,
-        const CPlStringW& libraryRef, const CPlStringW& texturesFolder, bool withWalls)
+                       const CPlStringW& libraryRef, const CPlStringW& texturesFolder, bool withWalls)
         : m_out(stream), m_project(project), m_layout(layout), m_libraryRef(libraryRef),
           m_quotedRef(VrmlQuotedText(libraryRef)), m_folder(texturesFolder), m_withWalls(withWalls)
     {
@@ -104,14 +118,16 @@ void CPlVrmlSceneWriter::WriteFrame(bool includeUserViewpoints, bool rotatedDown
     WritePrototypes();
     CPlStringA marker;
     marker.Format("Transform {translation 0 %.2f 0 scale .01 .01 .01 children Rectangle {appearance Appearance "
-                  "{material Material {transparency 1}}}}\r\n", m_lightTop + 2.0);
+                  "{material Material {transparency 1}}}}\r\n",
+                  m_lightTop + 2.0);
     Put(marker);
 }
 
 void CPlVrmlSceneWriter::WriteHeaderAndSky()
 {
     CPlStringA text;
-    text.Format("#VRML V2.0 utf8\r\nWorldInfo {\r\n  title \"Mirvale 3D scene\"\r\n  info [\"Author: Mirvale, %s\"]\r\n}\r\n",
+    text.Format(
+        "#VRML V2.0 utf8\r\nWorldInfo {\r\n  title \"Mirvale 3D scene\"\r\n  info [\"Author: Mirvale, %s\"]\r\n}\r\n",
         kPlProductWebSite);
     Put(text);
     float r = 0.0f;
@@ -119,11 +135,11 @@ void CPlVrmlSceneWriter::WriteHeaderAndSky()
     float b = 0.0f;
     ColorToFloats(m_project.SkyColor, r, g, b);
     text.Format("Background { skyColor [%.2f %.2f %.2f, %.2f %.2f %.2f", r, g, b, 0.4 * r + 0.6, 0.2 * g + 0.8,
-        0.3 * b + 0.7);
+                0.3 * b + 0.7);
     Put(text);
     ColorToFloats(m_project.GroundAppear.color, r, g, b);
     text.Format(", 1 1 1] skyAngle [1.5, 1.57] groundColor [0.7 0.8 0, %.2f %.2f %.2f] groundAngle [1.57]}\r\n", r, g,
-        b);
+                b);
     Put(text);
 }
 
@@ -222,15 +238,15 @@ void CPlVrmlSceneWriter::WriteLights()
         bool ambient;
     };
     const SLight lights[] = {
-        {".29", -2.0, l + 1.0, -2.0, true}, {".19", -2.0, l + 1.0, ey + 2.0, true},
+        {".29", -2.0, l + 1.0, -2.0, true},         {".19", -2.0, l + 1.0, ey + 2.0, true},
         {".24", ex + 2.0, l + 1.0, ey + 2.0, true}, {".26", ex + 2.0, l + 1.0, -2.0, true},
-        {".20", ex / 2.0, -1.0, -2.0, false}, {".18", -2.0, -1.0, ey / 2.0, false},
-        {".15", ex / 2.0, -1.0, ey + 2.0, false}, {".23", ex + 2.0, -1.0, ey / 2.0, false},
+        {".20", ex / 2.0, -1.0, -2.0, false},       {".18", -2.0, -1.0, ey / 2.0, false},
+        {".15", ex / 2.0, -1.0, ey + 2.0, false},   {".23", ex + 2.0, -1.0, ey / 2.0, false},
     };
     CPlStringA text;
     for (const SLight& light : lights) {
         text.Format("PointLight {radius 500 intensity %s location %.2f %.2f %.2f%s}\r\n", light.intensity, light.x,
-            light.y, light.z, light.ambient ? " ambientIntensity .16" : "");
+                    light.y, light.z, light.ambient ? " ambientIntensity .16" : "");
         Put(text);
     }
 }
@@ -256,7 +272,7 @@ void CPlVrmlSceneWriter::WritePrototypes()
     }
     for (int i = 0; i < CPlPart::SubTypeCount(EPlPartType::Window, 0); ++i) {
         text.Format("EXTERNPROTO WindowSub%d [field SFNode appearance field SFColor colorW] \"%sWindowSub%d\"\r\n", i,
-            ref, i);
+                    ref, i);
         Put(text);
     }
     for (int i = 0; i < CPlPart::HandleTypeCount(EPlPartType::Door, 0); ++i) {
@@ -281,7 +297,7 @@ void CPlVrmlSceneWriter::AssignSideAppearances(CPlFloor& floor, CPlFloorPlan& pl
 }
 
 void CPlVrmlSceneWriter::WriteFloorContent(CPlFloor& floor, CPlFloorPlan& plan, const SPlWallStacking& stacking,
-    bool floorAbove)
+                                           bool floorAbove)
 {
     const double s = m_layout.scale;
     if (m_withWalls) {
@@ -372,8 +388,8 @@ SPlSceneLayout ComputeSceneLayout(const CPlProject& project, int zoomPercent, do
     return layout;
 }
 
-bool CPlAppCore::ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode,
-    bool includeUserViewpoints, CPlStringW texturesFolder)
+bool CPlAppCore::ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode, bool includeUserViewpoints,
+                                 CPlStringW texturesFolder)
 {
     EnsureStartViewpoint(nullptr);
     const CPlOptions& options = *CPlOptions::GetInstance();
@@ -391,7 +407,7 @@ bool CPlAppCore::ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int
     std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
 
     CPlVrmlSceneWriter writer(stream, m_project, layout, LibraryReference(baseUrl), texturesFolder,
-        options.Opt3DWallsTransp == 0);
+                              options.Opt3DWallsTransp == 0);
     writer.WriteFrame(includeUserViewpoints, options.Opt3DViewRotatedDown);
     if (layout.allFloors) {
         writer.WriteAllFloors();

@@ -76,7 +76,7 @@ void CPlAppCore::DimensionAllWalls()
         walls = CPlDRect();
     const double* space = m_project.SpaceAround;
     CPlDRect r{std::min(walls.left, -space[0]), std::min(walls.top, -space[1]),
-        std::max(walls.right, m_project.Width + space[2]), std::max(walls.bottom, m_project.Height + space[3])};
+               std::max(walls.right, m_project.Width + space[2]), std::max(walls.bottom, m_project.Height + space[3])};
     CPlDRect g = r;
     for (CPlPart& part : floor.Parts) {
         if (!IsWallDimension(part))

@@ -100,16 +100,16 @@ void CPlAppCore::UpdateWallDistanceLines(CPlIntRect* dirty)
         line.InvalidateCache();
         AddPartScreenRect(dirty, line, false);
     };
-    int i = static_cast<int>(std::find_if(bounds.begin(), bounds.end(), [&](double p) { return p >= opening.start; }) -
-        bounds.begin());
+    int i = static_cast<int>(std::find_if(bounds.begin(), bounds.end(), [&](double p) { return p >= opening.start; })
+                             - bounds.begin());
     const bool firstShown = i > 0 && i < count;
     place(m_wallDistanceLines[0], firstShown, firstShown ? bounds[i - 1] : 0,
-        firstShown ? bounds[i] - bounds[i - 1] : 0);
+          firstShown ? bounds[i] - bounds[i - 1] : 0);
     while (i < count - 1 && bounds[i] < opening.end)
         ++i;
     const bool secondShown = i < count - 1;
     place(m_wallDistanceLines[1], secondShown, secondShown ? bounds[i] : 0,
-        secondShown ? bounds[i + 1] - bounds[i] : 0);
+          secondShown ? bounds[i + 1] - bounds[i] : 0);
 }
 
 void CPlAppCore::RemoveWallDistanceLines()

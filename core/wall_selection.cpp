@@ -60,8 +60,8 @@ void CPlWallSelection::Build(CPlFloor& floor, const CPlFloorPlan& plan, double z
         const int w = TruncToInt(hole.width * zoom);
         const int d = TruncToInt(hole.depth * zoom);
         // One pixel outside the outline, in the order top, P1, right, P2, bottom, P3, left, P0.
-        const int fractions[8][4] = {{1, 2, -1, d}, {w + 1, w, -1, d}, {w + 1, w, 1, 2}, {w + 1, w, d + 1, d},
-            {1, 2, d + 1, d}, {-1, w, d + 1, d}, {-1, w, 1, 2}, {-1, w, -1, d}};
+        const int fractions[8][4] = {{1, 2, -1, d},    {w + 1, w, -1, d}, {w + 1, w, 1, 2}, {w + 1, w, d + 1, d},
+                                     {1, 2, d + 1, d}, {-1, w, d + 1, d}, {-1, w, 1, 2},    {-1, w, -1, d}};
         for (int type = 0; type < 8; ++type) {
             SPlWindowPoint at;
             const int* f = fractions[type];

@@ -25,7 +25,7 @@ int ProjectUnit()
 }
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* colour, int x, int y,
-    int width = 23)
+                        int width = 23)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -79,8 +79,8 @@ TFormCalc::TFormCalc(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowSta
         const int row = 2 - (digit - 1) / 3;
         const int column = (digit - 1) % 3;
         const QByteArray name = "Btn" + QByteArray::number(digit);
-        auto* button = MakeButton(this, name.constData(), QString::number(digit), "blue", 8 + 24 * column,
-            kDigitRows[row]);
+        auto* button =
+            MakeButton(this, name.constData(), QString::number(digit), "blue", 8 + 24 * column, kDigitRows[row]);
         connect(button, &QToolButton::clicked, this, [this, digit] { Btn1Click(digit); });
     }
     auto* zero = MakeButton(this, "Btn0", QStringLiteral("0"), "blue", 8, 127);
@@ -96,8 +96,9 @@ TFormCalc::TFormCalc(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowSta
         CPlLengthCalculator::EOperator op;
         int y;
     } operators[] = {{"BtnDiv", "/", CPlLengthCalculator::kDivide, 58},
-        {"BtnMult", "*", CPlLengthCalculator::kMultiply, 81}, {"BtnMinus", "-", CPlLengthCalculator::kMinus, 104},
-        {"BtnPlus", "+", CPlLengthCalculator::kPlus, 127}};
+                     {"BtnMult", "*", CPlLengthCalculator::kMultiply, 81},
+                     {"BtnMinus", "-", CPlLengthCalculator::kMinus, 104},
+                     {"BtnPlus", "+", CPlLengthCalculator::kPlus, 127}};
     for (const auto& entry : operators) {
         auto* button = MakeButton(this, entry.name, QString::fromLatin1(entry.text), "red", 84, entry.y);
         const CPlLengthCalculator::EOperator op = entry.op;
@@ -132,7 +133,7 @@ void TFormCalc::FormShow()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int unit = ProjectUnit();
     setWindowTitle(QtText(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" [")
-        + QString::fromLatin1(UnitLongNames[unit]) + QStringLiteral("]"));
+                   + QString::fromLatin1(UnitLongNames[unit]) + QStringLiteral("]"));
     m_calc.ErrorText = texts.GetMessageText(34, u"Error");
     m_calc.Reset(unit);
     MoveBelowTarget();

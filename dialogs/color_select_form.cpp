@@ -85,16 +85,15 @@ int Clamp(int value, int low, int high)
 }  // namespace
 
 const uint32_t kPlStandardPalette[50] = {
-    FromHex(0xC00000), FromHex(0xFF0000), FromHex(0xFFC000), FromHex(0xFFFF00), FromHex(0x92D050),
-    FromHex(0x00B050), FromHex(0x00B0F0), FromHex(0x0070C0), FromHex(0x002060), FromHex(0x7030A0),
-    FromHex(0x1F497D), FromHex(0x2660A0), FromHex(0x4784CE), FromHex(0x8DB3E2), FromHex(0xC6D9F0),
-    FromHex(0xB8CCE4), FromHex(0x96B3D7), FromHex(0x366092), FromHex(0x60507A), FromHex(0x8064A0),
-    FromHex(0x642423), FromHex(0x953734), FromHex(0xC0504D), FromHex(0xDA9694), FromHex(0xE5B9B7),
-    FromHex(0xFBD5B5), FromHex(0xFAC08F), FromHex(0xF79646), FromHex(0xE26C0A), FromHex(0x964806),
-    FromHex(0x506028), FromHex(0x78923C), FromHex(0x9BBB58), FromHex(0xC3D69B), FromHex(0xD7E3BC),
-    FromHex(0xFFFFD9), FromHex(0xFFFFB9), FromHex(0xFFFF99), FromHex(0xFFFF79), FromHex(0xFFFF59),
-    FromHex(0x000000), FromHex(0x202020), FromHex(0x404040), FromHex(0x585858), FromHex(0x808080),
-    FromHex(0xA5A5A5), FromHex(0xC0C0C0), FromHex(0xD8D8D8), FromHex(0xF2F2F2), FromHex(0xFFFFFF),
+    FromHex(0xC00000), FromHex(0xFF0000), FromHex(0xFFC000), FromHex(0xFFFF00), FromHex(0x92D050), FromHex(0x00B050),
+    FromHex(0x00B0F0), FromHex(0x0070C0), FromHex(0x002060), FromHex(0x7030A0), FromHex(0x1F497D), FromHex(0x2660A0),
+    FromHex(0x4784CE), FromHex(0x8DB3E2), FromHex(0xC6D9F0), FromHex(0xB8CCE4), FromHex(0x96B3D7), FromHex(0x366092),
+    FromHex(0x60507A), FromHex(0x8064A0), FromHex(0x642423), FromHex(0x953734), FromHex(0xC0504D), FromHex(0xDA9694),
+    FromHex(0xE5B9B7), FromHex(0xFBD5B5), FromHex(0xFAC08F), FromHex(0xF79646), FromHex(0xE26C0A), FromHex(0x964806),
+    FromHex(0x506028), FromHex(0x78923C), FromHex(0x9BBB58), FromHex(0xC3D69B), FromHex(0xD7E3BC), FromHex(0xFFFFD9),
+    FromHex(0xFFFFB9), FromHex(0xFFFF99), FromHex(0xFFFF79), FromHex(0xFFFF59), FromHex(0x000000), FromHex(0x202020),
+    FromHex(0x404040), FromHex(0x585858), FromHex(0x808080), FromHex(0xA5A5A5), FromHex(0xC0C0C0), FromHex(0xD8D8D8),
+    FromHex(0xF2F2F2), FromHex(0xFFFFFF),
 };
 
 const QImage& ColourableTextureIcon()
@@ -209,7 +208,8 @@ void TFormColorSelect::BuildControls()
     EdTransp = MakeEdit(this, "EdTransp", 430, 146, 40);
     LbStyle = MakeLabel(this, "LbStyle", "Style:", 236, 178);
     CbStyle = new CPlSampleComboBox(
-        this, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+        this,
+        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
             CbStyleDrawItem(painter, rect, index, selected);
         },
         30);
@@ -489,7 +489,7 @@ void TFormColorSelect::FillFromParams(const CPlColorDialogParams& params)
     TextureName = params.OfferTexture ? params.Texture : CPlStringW();
     TextureFlags = 0;
     for (QWidget* widget : {static_cast<QWidget*>(LbTexture), static_cast<QWidget*>(BtnTextureRemove),
-             static_cast<QWidget*>(BtnTextureColorPick), static_cast<QWidget*>(ImgTexture)})
+                            static_cast<QWidget*>(BtnTextureColorPick), static_cast<QWidget*>(ImgTexture)})
         widget->setVisible(params.OfferTexture);
     if (params.OfferTexture) {
         const int section = texts.FindSection("ObjectAdvancedPropertiesDlg");
@@ -854,12 +854,13 @@ void TFormColorSelect::PaintPicker()
         const int x0 = cx - m;
         const int y = cy - n + i;
         for (int j = 0; j <= 2 * m; ++j)
-            painter.fillRect(x0 + j, y, 1, 1, ColorRefColor(HslToRgb(H, j * 100 / (2 * m + 1), 100 - i * 100 / (2 * n + 1))));
+            painter.fillRect(x0 + j, y, 1, 1,
+                             ColorRefColor(HslToRgb(H, j * 100 / (2 * m + 1), 100 - i * 100 / (2 * n + 1))));
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(ColorRefColor(kPlFrameGrey));
     const QPoint diamond[5] = {QPoint(cx, cy - n - 1), QPoint(cx + n + 1, cy), QPoint(cx, cy + n + 1),
-        QPoint(cx - n - 1, cy), QPoint(cx, cy - n - 1)};
+                               QPoint(cx - n - 1, cy), QPoint(cx, cy - n - 1)};
     painter.drawPolyline(diamond, 5);
     painter.drawEllipse(QRect(cx - R, cy - R, 2 * R + 1, 2 * R + 1));
     painter.drawEllipse(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
@@ -871,7 +872,7 @@ void TFormColorSelect::PaintPicker()
         Marker(painter, x, cy - n + k, 12);
         const double hue = H * M_PI / 180.0;
         Marker(painter, static_cast<int>(std::sin(hue) * (R + r) / 2 + cx),
-            static_cast<int>(cy - std::cos(hue) * (R + r) / 2), 12);
+               static_cast<int>(cy - std::cos(hue) * (R + r) / 2), 12);
     }
     Finish(ImgPicker);
 }
@@ -984,7 +985,7 @@ void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
             else
                 cropH = static_cast<int>(cropW / aspect);
             painter.drawImage(cell, picture,
-                QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
+                              QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
         } else {
             painter.setPen(ColorRefColor(kPlFrameGrey));
             painter.setBrush(ColorRefColor(colour, (100 - std::clamp(transparency, 0, 100)) * 255 / 100));
@@ -1093,7 +1094,7 @@ void TFormColorSelect::SaveFavorites()
         return;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u"\n" + Favorites.path,
-        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, this);
+                                       texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, this);
 }
 
 void TFormColorSelect::SelectFavorite(int index)
@@ -1283,11 +1284,11 @@ void TFormColorSelect::PaintTexturePreview()
             if ((TextureFlags & kPlTextureOptionPhysicalSize) && StoredTileWidth > 0.0 && widthCm > 200.0) {
                 // A real-size sample: two metres of it, centred, filling the box.
                 target = QRect(2, 2, w - 4, h - 4);
-                const int cropW =
-                    std::clamp(static_cast<int>(std::trunc(picture.width() * 200.0 / widthCm + 0.5)), 1, picture.width());
+                const int cropW = std::clamp(static_cast<int>(std::trunc(picture.width() * 200.0 / widthCm + 0.5)), 1,
+                                             picture.width());
                 const int cropH = std::clamp(cropW * target.height() / target.width(), 1, picture.height());
                 painter.drawImage(target, picture,
-                    QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
+                                  QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
             } else {
                 const double scale = std::min({1.0, (w - 4.0) / picture.width(), (h - 4.0) / picture.height()});
                 const int pw = std::max(1, static_cast<int>(picture.width() * scale));
@@ -1306,8 +1307,8 @@ void TFormColorSelect::PaintTexturePreview()
         FrameRect(painter, QRect(0, 0, w, h), kPlFrameGrey, Qt::DotLine);
         CPlLocalize& texts = *CPlLocalize::GetInstance();
         const CPlStringW text = TextureName == u"?" ? texts.GetMessageText(37, u"differ.")
-            : TextureName.IsEmpty()               ? texts.GetMessageText(155, u"Click to select texture")
-                                                  : texts.GetMessageText(34, u"Error");
+            : TextureName.IsEmpty()                 ? texts.GetMessageText(155, u"Click to select texture")
+                                                    : texts.GetMessageText(34, u"Error");
         painter.setPen(ColorRefColor(0x505050));
         painter.drawText(QRect(2, 2, w - 4, h - 4), Qt::AlignCenter | Qt::TextWordWrap, QtText(text));
     }
@@ -1441,7 +1442,7 @@ void TFormColorSelect::Localize()
     set(advanced, 11, [this](const QString& t) { LbTransp->setText(t); });
     if (advanced >= 0 || messages >= 0)
         LbTexture->setText(QtText(texts.GetText(advanced, 2, u"Texture")) + QStringLiteral(" (")
-            + QtText(texts.GetMessageText(48, u"3D")) + QStringLiteral("):"));
+                           + QtText(texts.GetMessageText(48, u"3D")) + QStringLiteral("):"));
     const int layers = texts.FindSection("LayersWindow");
     set(layers, 4, hint(BtnTextureRemove));
     set(layers, 5, hint(BtnFavColorRename));

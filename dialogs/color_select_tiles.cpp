@@ -99,8 +99,8 @@ void TFormColorSelect::LoadAppearance(CPlAppearance& appearance)
     PaintSlider(ImgJoint);
     SetDesignIndex(PatternIndex(appearance.tilePattern));
     Tile1 = CPlMaterial::FromColor(static_cast<int32_t>(appearance.color), appearance.transparency, appearance.texture);
-    Tile2 = CPlMaterial::FromColor(static_cast<int32_t>(appearance.color2), appearance.transparency2,
-        appearance.texture2);
+    Tile2 =
+        CPlMaterial::FromColor(static_cast<int32_t>(appearance.color2), appearance.transparency2, appearance.texture2);
     RbTileCheck2->setChecked(false);
     RbTileCheck1->setChecked(true);
     LoadingAppearance = wasLoading;
@@ -149,7 +149,7 @@ void TFormColorSelect::UpdateAspectLock()
     }
     const bool locked = ChkTileAspectLock->isChecked();
     for (QWidget* widget : {static_cast<QWidget*>(LbTileHeight), static_cast<QWidget*>(EdTileHeight),
-             static_cast<QWidget*>(LbTileHeightUnit)})
+                            static_cast<QWidget*>(LbTileHeightUnit)})
         widget->setEnabled(!locked);
 }
 
@@ -209,8 +209,7 @@ void TFormColorSelect::EdTileWidthChange()
             StoredTileHeight = w / LockRatio;
             SPlTextureTileSizes sizes;
             const double typed = GetEditLength(CPlLineEditText(*EdTileWidth), 0.0);
-            const double shown =
-                LibrarySizes(sizes) ? typed * sizes.tileHeight / sizes.tileWidth : StoredTileHeight;
+            const double shown = LibrarySizes(sizes) ? typed * sizes.tileHeight / sizes.tileWidth : StoredTileHeight;
             EdTileHeight->setText(TileSizeText(shown));
             changed = true;
         } else if (heightValid && h > 0.0) {
@@ -283,7 +282,7 @@ void TFormColorSelect::PaintTileColorSwatches()
         } else {
             const CPlStringW texture = (TextureFlags & kPlTextureOptionBlend) ? CPlStringW() : tile.texture;
             PaintMaterialSwatchImage(control, static_cast<uint32_t>(tile.color), tile.transparency, texture, 0,
-                kPlColorDiffers);
+                                     kPlColorDiffers);
         }
         control.Repaint();
     }
@@ -371,8 +370,7 @@ void TFormColorSelect::PaintPatternPreview()
             tiles.end();
             picture = twice;
         }
-        const double scale =
-            std::min({1.0, (width - 2.0) / picture.width(), (height - 2.0) / picture.height()});
+        const double scale = std::min({1.0, (width - 2.0) / picture.width(), (height - 2.0) / picture.height()});
         const int pw = std::max(1, static_cast<int>(picture.width() * scale));
         const int ph = std::max(1, static_cast<int>(picture.height() * scale));
         const QRect target((width - pw) / 2, (height - ph) / 2, pw, ph);

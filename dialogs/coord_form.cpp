@@ -55,7 +55,7 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
     LsCoords = new QListWidget(BoxCoords);
     LsCoords->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(LsCoords, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { LsCoordsClick(LsCoords->row(item)); });
+            [this](QListWidgetItem* item) { LsCoordsClick(LsCoords->row(item)); });
     ToolBar1 = new QToolBar(BoxCoords);
     BtnItemAdd = ToolBar1->addAction("Add Point", this, &TFormCoord::BtnItemAddClick);
     BtnItemRemove = ToolBar1->addAction("Remove", this, &TFormCoord::BtnItemRemoveClick);

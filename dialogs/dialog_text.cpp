@@ -46,7 +46,8 @@ bool HoldsRefusedLength(const QLineEdit& edit)
     return !taken;
 }
 
-bool AcceptNumberEntries(QWidget& dialog, const std::vector<QLineEdit*>& lengths, const std::vector<QLineEdit*>& numbers)
+bool AcceptNumberEntries(QWidget& dialog, const std::vector<QLineEdit*>& lengths,
+                         const std::vector<QLineEdit*>& numbers)
 {
     const auto offered = [&dialog](const QLineEdit* edit) {
         return edit != nullptr && edit->isVisibleTo(&dialog) && edit->isEnabled();
@@ -62,7 +63,7 @@ bool AcceptNumberEntries(QWidget& dialog, const std::vector<QLineEdit*>& lengths
         return true;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     CurrentAppHelper()->ShowMessageBox(u"\"" + PlText(refused->text().trimmed()) + u"\" is not a valid number.",
-        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, &dialog);
+                                       texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, &dialog);
     refused->setFocus();
     refused->selectAll();
     return false;

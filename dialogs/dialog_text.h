@@ -37,7 +37,7 @@ bool HoldsRefusedNumber(const QLineEdit& edit);
 // message for a bad number over the dialog, the focus and its text selected, and the
 // answer is false (the dialog stays open); true when every entry is taken.
 bool AcceptNumberEntries(QWidget& dialog, const std::vector<QLineEdit*>& lengths,
-    const std::vector<QLineEdit*>& numbers = {});
+                         const std::vector<QLineEdit*>& numbers = {});
 // The length in the given unit kind, as the length formatter writes it.
 QString LengthText(double value, int kind);
 // The platform's float-to-text: the general form with 15 significant digits.

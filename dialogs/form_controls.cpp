@@ -81,9 +81,10 @@ namespace {
 // Qt's composite controls place their own insides.
 bool PlacesItsInsides(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr
-        || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr || qobject_cast<const QTabBar*>(widget) != nullptr
-        || qobject_cast<const QToolBar*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr;
+    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr
+        || qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr
+        || qobject_cast<const QTabBar*>(widget) != nullptr || qobject_cast<const QToolBar*>(widget) != nullptr
+        || qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
 
 // A background filling its whole parent lies under the controls by design.
@@ -171,7 +172,7 @@ void FitChildren(QWidget* parent, const QWidget* form)
     if (extent.isEmpty())
         return;
     const QSize wanted(std::max(parent->width(), extent.right() + 1 + marginX),
-        std::max(parent->height(), extent.bottom() + 1 + marginY));
+                       std::max(parent->height(), extent.bottom() + 1 + marginY));
     if (wanted == parent->size())
         return;
     if (parent->minimumSize() == parent->maximumSize())
@@ -204,7 +205,8 @@ QSize TextNeed(const QWidget* widget)
         const QStyle* style = push->style();
         QString text = push->text();
         text.remove(QLatin1Char('&'));
-        int width = push->fontMetrics().horizontalAdvance(text) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
+        int width = push->fontMetrics().horizontalAdvance(text)
+            + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
             + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
         if (!push->icon().isNull())
             width += push->iconSize().width() + 4;
@@ -241,7 +243,7 @@ void FitToTexts(QWidget* form)
 QColor ColorRefColor(uint32_t colour, int alpha)
 {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-        static_cast<int>((colour >> 16) & 0xFF), alpha);
+                  static_cast<int>((colour >> 16) & 0xFF), alpha);
 }
 
 QPainter& ImagePainter(CPlImageBox* image)
@@ -276,7 +278,7 @@ bool ChooseFontDialog(QWidget* parent, CPlFont& font)
 }
 
 QHBoxLayout* MakeDialogButtonRow(QWidget* dialog, QAbstractButton* calc, QPushButton*& ok, QPushButton*& cancel,
-    QPushButton*& help)
+                                 QPushButton*& help)
 {
     ok = new QPushButton(QStringLiteral("OK"), dialog);
     ok->setObjectName(QStringLiteral("BtnOK"));

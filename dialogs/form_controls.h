@@ -60,4 +60,4 @@ bool ChooseFontDialog(QWidget* parent, CPlFont& font);
 // The row under a dialog: the calculator button (when given) on the left, then "OK" (the
 // default button), "Cancel" and "Help" on the right.
 QHBoxLayout* MakeDialogButtonRow(QWidget* dialog, QAbstractButton* calc, QPushButton*& ok, QPushButton*& cancel,
-    QPushButton*& help);
+                                 QPushButton*& help);

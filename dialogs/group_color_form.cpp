@@ -74,7 +74,7 @@ public:
             if (value == kPlNoColorValue) {
                 const CPlStringW text = CPlLocalize::GetInstance()->GetMessageText(75, u"transparent");
                 painter->drawText(option.rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    QString::fromStdU16String(text));
+                                  QString::fromStdU16String(text));
                 return;
             }
             appearance.color = value & 0xFFFFFF;
@@ -90,7 +90,7 @@ private:
 };
 
 QComboBox* MakeBox(QWidget* parent, const char* name, int tag, const CPlGroupColorMerger& merger, EList list,
-    int itemHeight)
+                   int itemHeight)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -173,8 +173,8 @@ void TFormGroupColor::LoadMerger(const CPlGroupColorMerger& merger)
     Fill(CbFillColor, m_merger.Fills.size());
     Fill(CbTextColor, m_merger.CaptionColors.size());
     Fill(CbLineStyle, m_merger.LineStyles.size());
-    for (int32_t* choice : {&m_merger.LineColorChoice, &m_merger.FillChoice, &m_merger.CaptionColorChoice,
-             &m_merger.LineStyleChoice}) {
+    for (int32_t* choice :
+         {&m_merger.LineColorChoice, &m_merger.FillChoice, &m_merger.CaptionColorChoice, &m_merger.LineStyleChoice}) {
         if (*choice < 0)
             *choice = 0;
     }
@@ -198,10 +198,10 @@ void TFormGroupColor::showEvent(QShowEvent* event)
             box->setCurrentIndex(1);
     };
     skipUnset(CbLineColor,
-        !m_merger.LineColors.empty() && static_cast<uint32_t>(m_merger.LineColors[0]) == kPlNoColorValue);
+              !m_merger.LineColors.empty() && static_cast<uint32_t>(m_merger.LineColors[0]) == kPlNoColorValue);
     skipUnset(CbFillColor, !m_merger.Fills.empty() && m_merger.Fills[0].color == kPlNoColorValue);
     skipUnset(CbTextColor,
-        !m_merger.CaptionColors.empty() && static_cast<uint32_t>(m_merger.CaptionColors[0]) == kPlNoColorValue);
+              !m_merger.CaptionColors.empty() && static_cast<uint32_t>(m_merger.CaptionColors[0]) == kPlNoColorValue);
     QDialog::showEvent(event);
 }
 
@@ -223,8 +223,8 @@ void TFormGroupColor::Relocalize()
     const int messages = texts.FindSection("Messages");
     const CPlStringW title = texts.GetText(messages, 72, CPlStringW(windowTitle().toStdU16String()));
     setWindowTitle(QString::fromStdU16String(title));
-    m_colors->setTitle(QString::fromStdU16String(
-        texts.GetText(section, 10, CPlStringW(m_colors->title().toStdU16String()))));
+    m_colors->setTitle(
+        QString::fromStdU16String(texts.GetText(section, 10, CPlStringW(m_colors->title().toStdU16String()))));
     SetText(m_line, texts, section, 11);
     SetText(m_fill, texts, section, 12);
     SetText(m_caption, texts, section, 13);

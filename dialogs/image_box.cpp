@@ -13,8 +13,7 @@ int ButtonBits(Qt::MouseButtons buttons)
 
 }  // namespace
 
-CPlImageBox::CPlImageBox(QWidget* parent, const char* name, int width, int height)
-    : QWidget(parent), m_control(*this)
+CPlImageBox::CPlImageBox(QWidget* parent, const char* name, int width, int height) : QWidget(parent), m_control(*this)
 {
     setObjectName(QString::fromLatin1(name));
     resize(width, height);

@@ -20,7 +20,9 @@ void MeasureLabel(CPlPart& label, double baseZoom)
     qtFont.setItalic(font.Italic);
     qtFont.setUnderline(font.Underline);
     qtFont.setStrikeOut(font.Strikeout);
-    const int alignment = label.LineColor == 1 ? Qt::AlignHCenter : label.LineColor == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    const int alignment = label.LineColor == 1 ? Qt::AlignHCenter
+        : label.LineColor == 2                 ? Qt::AlignRight
+                                               : Qt::AlignLeft;
     QString text = QString::fromStdU16String(label.Caption);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QRect box = QFontMetrics(qtFont).boundingRect(QRect(), alignment | Qt::AlignVCenter, text);

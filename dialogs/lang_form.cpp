@@ -162,8 +162,8 @@ void TFormLang::Timer1Timer()
     if (!CountryPrompt)
         return;
     CbCountry->setFocus();
-    CurrentAppHelper()->ShowMessageBox(
-        m_texts.GetText(m_section, 5, kSelectCountry), u"Mirvale", kPlMsgIconInformation, nullptr);
+    CurrentAppHelper()->ShowMessageBox(m_texts.GetText(m_section, 5, kSelectCountry), u"Mirvale", kPlMsgIconInformation,
+                                       nullptr);
     CountryPrompt = false;
 }
 
@@ -173,7 +173,7 @@ void TFormLang::BtnOKClick()
     // Without a countries file there is nothing to choose: the language alone is taken.
     if (country < 0 && !m_countries.codes.empty()) {
         CurrentAppHelper()->ShowMessageBox(m_texts.GetText(m_section, 5, kSelectCountry),
-            m_texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
+                                           m_texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
         return;
     }
     if (country >= 0 && country < static_cast<int>(m_countries.codes.size()))

@@ -165,8 +165,8 @@ void TFormLayers::Relocalize()
     const struct {
         QAction* action;
         int item;
-    } hints[] = {{BtnAdd, 3}, {BtnRemove, 4}, {BtnRename, 5}, {BtnMergeAll, 6}, {BtnMergeVisible, 7},
-        {BtnMoveUp, 8}, {BtnMoveDown, 9}, {Btn3DAll, 10}};
+    } hints[] = {{BtnAdd, 3},          {BtnRemove, 4}, {BtnRename, 5},   {BtnMergeAll, 6},
+                 {BtnMergeVisible, 7}, {BtnMoveUp, 8}, {BtnMoveDown, 9}, {Btn3DAll, 10}};
     for (const auto& hint : hints) {
         CPlStringW text;
         if (texts.LookupText(texts.LayersWindowSection, hint.item, text) && !text.empty())
@@ -333,12 +333,13 @@ void TFormLayers::BtnRemoveClick()
     if (layer < 0)
         return;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const CPlStringW question = LayersText(2,
-        u"This command will also remove all objects on that layer\n(consider using one of the Merge "
-        u"commands).\nDo you want to continue?");
+    const CPlStringW question =
+        LayersText(2,
+                   u"This command will also remove all objects on that layer\n(consider using one of the Merge "
+                   u"commands).\nDo you want to continue?");
     IPlAppHelperCallback* helper = CurrentAppHelper();
-    const int answer = helper->ShowMessageBox(
-        question, texts.GetMessageText(33, u"Warning"), kPlMsgIconWarning | kPlMsgYesNo, nullptr);
+    const int answer = helper->ShowMessageBox(question, texts.GetMessageText(33, u"Warning"),
+                                              kPlMsgIconWarning | kPlMsgYesNo, nullptr);
     if (answer != kPlMsgResultYes)
         return;
     m_core.RecordUndo(true);

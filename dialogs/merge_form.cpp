@@ -76,8 +76,8 @@ void MergeFloorInto(CPlFloor& target, const CPlFloor& source)
             copy->GroupID += groupBase;
         copy->Layer += layerBase;
     }
-    target.FloorPlanDef.Items.insert(
-        target.FloorPlanDef.Items.end(), source.FloorPlanDef.Items.begin(), source.FloorPlanDef.Items.end());
+    target.FloorPlanDef.Items.insert(target.FloorPlanDef.Items.end(), source.FloorPlanDef.Items.begin(),
+                                     source.FloorPlanDef.Items.end());
 }
 
 QString NumberText(double value)
@@ -122,8 +122,8 @@ TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
         return made;
     };
     // One project's box: the three sizes and the two shifts.
-    auto projectBox = [&](QGroupBox* box, QGridLayout* grid, int row, QLabel*& width, QLabel*& height,
-                          QLabel*& thick, QLabel*& shift, QLineEdit*& sx, QLineEdit*& sy, const char* suffix) {
+    auto projectBox = [&](QGroupBox* box, QGridLayout* grid, int row, QLabel*& width, QLabel*& height, QLabel*& thick,
+                          QLabel*& shift, QLineEdit*& sx, QLineEdit*& sy, const char* suffix) {
         const QByteArray s(suffix);
         width = label(box, ("LbWidth" + s).constData(), "Width: ?");
         height = label(box, ("LbHeight" + s).constData(), "Height: ?");
@@ -164,9 +164,10 @@ TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
     // Placement of the merged project: x left of, left edges, centred, right edges,
     // right of; y above, top edges, centred, bottom edges, below.
     static const char* const kAlignTexts[10] = {"|<-", "|<", "<>", ">|", "->|", "^-", "^", "=", "v", "-v"};
-    static const char* const kAlignHints[10] = {"Left of the current project", "Left edges aligned",
-        "Centred horizontally", "Right edges aligned", "Right of the current project", "Above the current project",
-        "Top edges aligned", "Centred vertically", "Bottom edges aligned", "Below the current project"};
+    static const char* const kAlignHints[10] = {
+        "Left of the current project",  "Left edges aligned",        "Centred horizontally", "Right edges aligned",
+        "Right of the current project", "Above the current project", "Top edges aligned",    "Centred vertically",
+        "Bottom edges aligned",         "Below the current project"};
     auto* alignment = new QGridLayout();
     alignment->addWidget(new QLabel(QStringLiteral("x:"), this), 0, 0);
     alignment->addWidget(new QLabel(QStringLiteral("y:"), this), 1, 0);
@@ -276,8 +277,8 @@ bool TFormMerge::LoadMergeProject(const CPlStringW& path)
         MergeProject.Reset();
         Loaded = false;
         const CPlLocalize& t = *CPlLocalize::GetInstance();
-        const CPlStringW text = t.GetMessageText(
-            27, u"The file doesn't exist or you don't have the permission to read it.");
+        const CPlStringW text =
+            t.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.");
         const CPlStringW caption = t.GetMessageText(28, u"Cannot open file");
         if (messageBox)
             messageBox(text, caption, kPlMsgOk | kPlMsgIconError);

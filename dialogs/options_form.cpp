@@ -53,9 +53,7 @@ void DrawLineEndPreview(CPlDC& dc, int width, int height, int index)
     dc.Line(x - 35, cy, x, cy);
     dc.Line(x, cy - 5, x, cy + 6);
     switch (index) {
-    case 1:
-        dc.Line(x + 5, cy - 5, x - 6, cy + 6);
-        break;
+    case 1: dc.Line(x + 5, cy - 5, x - 6, cy + 6); break;
     case 2:
         dc.Line(x, cy, x - 11, cy - 6);
         dc.Line(x, cy, x - 11, cy + 6);
@@ -69,8 +67,7 @@ void DrawLineEndPreview(CPlDC& dc, int width, int height, int index)
         dc.Line(x, cy, x + 11, cy - 6);
         dc.Line(x, cy, x + 11, cy + 6);
         break;
-    default:
-        break;
+    default: break;
     }
     dc.PopPen();
 }
@@ -147,8 +144,7 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
     // The defaults of new objects, floors and projects.
     GroupBoxColors = new QGroupBox(QStringLiteral("Default object colors"), this);
     auto* colours = new QGridLayout(GroupBoxColors);
-    auto swatch = [this, colours](const char* labelName, const char* text, const char* name, int row,
-                      QLabel*& label) {
+    auto swatch = [this, colours](const char* labelName, const char* text, const char* name, int row, QLabel*& label) {
         label = new QLabel(QString::fromLatin1(text), GroupBoxColors);
         label->setObjectName(QString::fromLatin1(labelName));
         auto* image = new CPlImageBox(GroupBoxColors, name, kOptionsFormSwatchWidth, kOptionsFormSwatchHeight);
@@ -207,12 +203,12 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
     ChkOpenBestFit = check(GroupBoxGeneral, general, "ChkOpenBestFit", "Open files in best fit");
     ChkMoveNonSelected = check(GroupBoxGeneral, general, "ChkMoveNonSelected", "Can move object without selection");
     ChkMeasLineRotated = check(GroupBoxGeneral, general, "ChkMeasLineRotated", "Rotate measurement line captions");
-    ChkShowUserLibCaptions = check(GroupBoxGeneral, general, "ChkShowUserLibCaptions",
-        "Show caption for new objects from user library");
+    ChkShowUserLibCaptions =
+        check(GroupBoxGeneral, general, "ChkShowUserLibCaptions", "Show caption for new objects from user library");
     ChkUseCalculator = check(GroupBoxGeneral, general, "ChkUseCalculator", "Use integrated calculator");
     ChkConvertFeet = check(GroupBoxGeneral, general, "ChkConvertFeet", "Display inches values as feet + inches");
     auto interval = [this, general](const char* name, const char* text, const char* editName, const char* unit,
-                        QCheckBox*& box, QLineEdit*& edit, QLabel*& label) {
+                                    QCheckBox*& box, QLineEdit*& edit, QLabel*& label) {
         auto* row = new QHBoxLayout();
         box = new QCheckBox(QString::fromLatin1(text), GroupBoxGeneral);
         box->setObjectName(QString::fromLatin1(name));
@@ -228,7 +224,7 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
     };
     interval("ChkAutoSave", "Auto save every", "EdAutoSave", "minutes", ChkAutoSave, EdAutoSave, LbMin);
     interval("ChkCheckVersion", "Check for new version every", "EdCheckVersion", "days", ChkCheckVersion,
-        EdCheckVersion, LbDays);
+             EdCheckVersion, LbDays);
     right->addWidget(GroupBoxGeneral);
     GroupBoxAppearance = new QGroupBox(QStringLiteral("Appearance vs. Drawing Speed"), this);
     auto* appearance = new QVBoxLayout(GroupBoxAppearance);
@@ -275,12 +271,18 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
 std::vector<TFormOptions::SSwitch> TFormOptions::Switches() const
 {
     CPlOptions& options = *CPlOptions::GetInstance();
-    return {{ChkAutoOpenLast, &options.AutoOpenLastProject}, {ChkAutosize, &options.Autosize},
-        {ChkOpenBestFit, &options.OpenInBestFit}, {ChkNewProjectWizard, &options.NewProjectsWithWizard},
-        {ChkMoveNonSelected, &options.MoveNonSelected}, {ChkMeasLineRotated, &options.RotatedMeasLineCaption},
-        {ChkShowUserLibCaptions, &options.ShowUserLibCaptions}, {ChkUseCalculator, &options.UseIntegratedCalc},
-        {ChkAntiAlias, &options.AntiAliasing}, {ChkBackground, &options.MainWndBackground},
-        {ChkExport100, &options.ExpIn100}, {ChkExpAddText, &options.ExpAddText}};
+    return {{ChkAutoOpenLast, &options.AutoOpenLastProject},
+            {ChkAutosize, &options.Autosize},
+            {ChkOpenBestFit, &options.OpenInBestFit},
+            {ChkNewProjectWizard, &options.NewProjectsWithWizard},
+            {ChkMoveNonSelected, &options.MoveNonSelected},
+            {ChkMeasLineRotated, &options.RotatedMeasLineCaption},
+            {ChkShowUserLibCaptions, &options.ShowUserLibCaptions},
+            {ChkUseCalculator, &options.UseIntegratedCalc},
+            {ChkAntiAlias, &options.AntiAliasing},
+            {ChkBackground, &options.MainWndBackground},
+            {ChkExport100, &options.ExpIn100},
+            {ChkExpAddText, &options.ExpAddText}};
 }
 
 void TFormOptions::DrawLineEndItems()
@@ -367,7 +369,8 @@ void TFormOptions::FormShow()
     ImgFloorColor->SetBrushColor(FloorAppearance.color);
     FillStyle = options.DefFillStyle;
     WallFillStyle = options.DefWallFillStyle;
-    CbLineEnds->setCurrentIndex(options.DefMeasLineEnds >= 0 && options.DefMeasLineEnds <= 4 ? options.DefMeasLineEnds : 0);
+    CbLineEnds->setCurrentIndex(options.DefMeasLineEnds >= 0 && options.DefMeasLineEnds <= 4 ? options.DefMeasLineEnds
+                                                                                             : 0);
     for (const SSwitch& row : Switches())
         row.box->setChecked(*row.setting);
     ChkAutoSave->setChecked(options.AutoSaveInterval > 0);
@@ -404,10 +407,10 @@ void TFormOptions::BtnOKClick()
     const int unit = CbDefUnit->currentIndex();
     options.DefaultUnit = CPlStringA(UnitShortNames[unit >= 0 && unit < kPlUnitCount ? unit : kPlUnitCm]);
     options.AutoSaveInterval = StoredInterval(EditDouble(*EdAutoSave, IntervalMinutes(options.AutoSaveInterval)),
-        options.AutoSaveInterval, ChkAutoSave->isChecked());
-    options.AutoCheckVersionInterval = StoredInterval(
-        EditDouble(*EdCheckVersion, IntervalMinutes(options.AutoCheckVersionInterval)),
-        options.AutoCheckVersionInterval, ChkCheckVersion->isChecked());
+                                              options.AutoSaveInterval, ChkAutoSave->isChecked());
+    options.AutoCheckVersionInterval =
+        StoredInterval(EditDouble(*EdCheckVersion, IntervalMinutes(options.AutoCheckVersionInterval)),
+                       options.AutoCheckVersionInterval, ChkCheckVersion->isChecked());
     options.DefCaptionFont = EditedCaptionFont.ToText();
     options.DefCaptionPrintFont = EditedPrintFont.ToText();
 }
@@ -417,17 +420,17 @@ void TFormOptions::ImgColorClick(CPlImageBox* image)
     uint32_t colour = image->BrushColor();
     bool chosen = false;
     if (image == ImgFill) {
-        chosen = m_core.RunColorDialog(
-            PlText(LbFill->text()), &colour, &FillStyle, 1, nullptr, nullptr, ImgColor->BrushColor(), nullptr, 0);
+        chosen = m_core.RunColorDialog(PlText(LbFill->text()), &colour, &FillStyle, 1, nullptr, nullptr,
+                                       ImgColor->BrushColor(), nullptr, 0);
     } else if (image == ImgWallColor) {
-        chosen = m_core.RunColorDialog(
-            PlText(LbWallColor->text()), &colour, &WallFillStyle, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0);
+        chosen = m_core.RunColorDialog(PlText(LbWallColor->text()), &colour, &WallFillStyle, 1, nullptr, nullptr,
+                                       kPlColorDiffers, nullptr, 0);
     } else if (image == ImgFloorColor) {
         colour = FloorAppearance.color;
         CPlAppearance appearance = FloorAppearance;
         CPlStringW texture = appearance.texture;
-        chosen = m_core.RunColorDialog(
-            PlText(LbFloorColor->text()), &colour, nullptr, 1, nullptr, &texture, kPlColorDiffers, &appearance, 1);
+        chosen = m_core.RunColorDialog(PlText(LbFloorColor->text()), &colour, nullptr, 1, nullptr, &texture,
+                                       kPlColorDiffers, &appearance, 1);
         if (chosen) {
             // The default floor outlives every project: its texture goes to the favourites.
             if (appearance.texture.Length() > 2)
@@ -437,8 +440,8 @@ void TFormOptions::ImgColorClick(CPlImageBox* image)
         }
     } else {
         QLabel* title = image == ImgColor ? LbLine : LbCaption;
-        chosen = m_core.RunColorDialog(
-            PlText(title->text()), &colour, nullptr, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0);
+        chosen = m_core.RunColorDialog(PlText(title->text()), &colour, nullptr, 1, nullptr, nullptr, kPlColorDiffers,
+                                       nullptr, 0);
     }
     if (!chosen)
         return;
@@ -496,8 +499,8 @@ void TFormOptions::PaintSwatch(CPlImageBox* image)
 
 void TFormOptions::UpdateFontLabels()
 {
-    LbCaptionFont->setText(QtText(FontLabel(
-        m_texts.GetText(m_texts.FindSection("RoomPropertiesDlg"), 22, u"Caption font"), EditedCaptionFont)));
+    LbCaptionFont->setText(QtText(
+        FontLabel(m_texts.GetText(m_texts.FindSection("RoomPropertiesDlg"), 22, u"Caption font"), EditedCaptionFont)));
     LbCaptionPrintFont->setText(
         QtText(FontLabel(m_texts.GetText(m_texts.FindSection("PrintDlg"), 1, u"Print"), EditedPrintFont)));
 }

@@ -316,7 +316,7 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
     });
     connect(BtnPdfFile, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, CbPrinter->currentText(), EdPdfFile->text(),
-            QStringLiteral("PDF (*.pdf)"));
+                                                          QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return;
         m_pdfFileAutomatic = false;
@@ -459,7 +459,8 @@ void TFormPrint::SetEditEnabled(QLineEdit* edit, bool on)
 {
     edit->setEnabled(on);
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, on ? QApplication::palette().color(QPalette::Base) : palette.color(QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     on ? QApplication::palette().color(QPalette::Base) : palette.color(QPalette::Button));
     edit->setPalette(palette);
 }
 
@@ -500,8 +501,8 @@ void TFormPrint::FormShow()
     if (editing)
         ChkPrintArea->setChecked(false);
     for (QWidget* control : {static_cast<QWidget*>(ChkPrintArea), static_cast<QWidget*>(BtnSelectPrintArea),
-             static_cast<QWidget*>(ChkHeader), static_cast<QWidget*>(BtnHeaderNew),
-             static_cast<QWidget*>(BtnHeaderOpen)}) {
+                             static_cast<QWidget*>(ChkHeader), static_cast<QWidget*>(BtnHeaderNew),
+                             static_cast<QWidget*>(BtnHeaderOpen)}) {
         if (editing)
             control->setEnabled(false);
     }
@@ -520,7 +521,7 @@ void TFormPrint::FormShow()
     }
     if (options.ExpAddText && (EdNote1->text().isEmpty() || m_note1Automatic)) {
         EdNote1->setText(QtText(texts.GetMessageText(41, u"Project dimensions") + u": " + CPlStringW(project.Width)
-            + u"x" + CPlStringW(project.Height) + u" " + CPlStringW(project.UnitName)));
+                                + u"x" + CPlStringW(project.Height) + u" " + CPlStringW(project.UnitName)));
     }
     ChkScale->setChecked(options.PrintScale);
     ApplyTextChecks();
@@ -614,8 +615,8 @@ void TFormPrint::UpdatePrinterAndLayout()
     // Without a readable layout with a page area the margins stay as they were.
     static_cast<void>(ReadPageLayoutMargins(m_layoutFile, m_calc.LayoutMargins, m_calc.PageAreaRect));
     Calculate();
-    LbMaxScale->setText(QtText(u"(" + texts.GetText(m_section, 19, u"max") + u" 1 : "
-        + TwoDecimals(m_calc.Layout.resultScale) + u")"));
+    LbMaxScale->setText(
+        QtText(u"(" + texts.GetText(m_section, 19, u"max") + u" 1 : " + TwoDecimals(m_calc.Layout.resultScale) + u")"));
     UpdatePreview();
 }
 
@@ -623,7 +624,8 @@ void TFormPrint::UpdatePreview()
 {
     auto setEditColour = [this](bool bad) {
         QPalette palette = EdPrintInScale->palette();
-        palette.setColor(QPalette::Base, bad ? FromRgb(kBadScaleColour) : QApplication::palette().color(QPalette::Base));
+        palette.setColor(QPalette::Base,
+                         bad ? FromRgb(kBadScaleColour) : QApplication::palette().color(QPalette::Base));
         EdPrintInScale->setPalette(palette);
     };
     const bool withScale = RbScale->isChecked();
@@ -652,7 +654,8 @@ void TFormPrint::UpdatePreview()
         CPlDeviceContext device(&m_preview);
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
         dc->SetAntialias(false);
-        const double s = std::min(static_cast<double>(w) / layout.totalWidth, static_cast<double>(h) / layout.totalHeight);
+        const double s =
+            std::min(static_cast<double>(w) / layout.totalWidth, static_cast<double>(h) / layout.totalHeight);
         int left = static_cast<int>((w - layout.totalWidth * s) / 2);
         int top = static_cast<int>((h - layout.totalHeight * s) / 2);
         const int cellWidth = (w - 2 * left) / across;
@@ -708,7 +711,8 @@ void TFormPrint::UpdatePreview()
         }
         for (QCheckBox* note : {ChkNote1, ChkNote2}) {
             if (note->isChecked()) {
-                dc->Line(static_cast<int>(layout.marginLeft * s + left), static_cast<int>(y), w / 2, static_cast<int>(y));
+                dc->Line(static_cast<int>(layout.marginLeft * s + left), static_cast<int>(y), w / 2,
+                         static_cast<int>(y));
                 y += 2 * m_calc.NoteLineHeight * s;
             }
         }
@@ -723,7 +727,7 @@ void TFormPrint::UpdatePreview()
     BoxPreview->setTitle(caption);
     const CPlStringW scaleWord = texts.GetText(m_section, 17, u"Scale:");
     ChkScaleTextScale->setText(QtText(scaleWord + u" 1 : ")
-        + (withScale ? EdPrintInScale->text() : QtText(TwoDecimals(layout.resultScale))));
+                               + (withScale ? EdPrintInScale->text() : QtText(TwoDecimals(layout.resultScale))));
     if (fitted)
         Calculate();
 }
@@ -850,7 +854,8 @@ void TFormPrint::StoreToProject(CPlProject& project)
     setup.drawScale = ChkScale->isChecked();
     setup.method = PrintMethod();
     setup.pageBorder = TruncateToInt(PageBorderEdit() * 100.0);
-    setup.scale = RbMaximize->isChecked() ? -1.0 : StrToDoubleDef(PlText(EdPrintInScale->text()), m_calc.RequestedScale);
+    setup.scale =
+        RbMaximize->isChecked() ? -1.0 : StrToDoubleDef(PlText(EdPrintInScale->text()), m_calc.RequestedScale);
     setup.centerHorz = ChkCenterHorz->isChecked();
     setup.centerVert = ChkCenterVert->isChecked();
     setup.gridSizeText = ChkScaleTextGrid->isChecked();
@@ -890,10 +895,12 @@ void TFormPrint::BtnOKClick()
     m_calc.RequestedScale = -1.0;
     if (RbScale->isChecked()) {
         bool ok = false;
-        const double scale = PlText(EdPrintInScale->text()).IsEmpty() ? 0.0 : EdPrintInScale->locale().toDouble(EdPrintInScale->text(), &ok);
+        const double scale = PlText(EdPrintInScale->text()).IsEmpty()
+            ? 0.0
+            : EdPrintInScale->locale().toDouble(EdPrintInScale->text(), &ok);
         if (!ok) {
             ShowMessage(texts.GetText(m_section, 20, u"The scale must be a decimal number."), 34, u"Error",
-                kPlMsgOk | kPlMsgIconError);
+                        kPlMsgOk | kPlMsgIconError);
             EdPrintInScale->setFocus();
             return;
         }
@@ -902,8 +909,9 @@ void TFormPrint::BtnOKClick()
             const bool fits = Calculate();
             m_calc.RequestedScale = -1.0;
             if (!fits) {
-                ShowMessage(texts.GetText(m_section, 21, u"Required scale is too high. The image would exceed the page."),
-                    34, u"Error", kPlMsgOk | kPlMsgIconError);
+                ShowMessage(
+                    texts.GetText(m_section, 21, u"Required scale is too high. The image would exceed the page."), 34,
+                    u"Error", kPlMsgOk | kPlMsgIconError);
                 EdPrintInScale->setFocus();
                 return;
             }
@@ -915,9 +923,9 @@ void TFormPrint::BtnOKClick()
         return;
     }
     if (ChkHeader->isChecked() && !m_layoutFile.IsEmpty() && m_calc.LayoutExceedsPage()) {
-        const int answer =
-            ShowMessage(texts.GetText(m_section, 39, u"The loaded header/footer layout does not fit the current page size."),
-                34, u"Error", kPlMsgOkCancel | kPlMsgIconError);
+        const int answer = ShowMessage(
+            texts.GetText(m_section, 39, u"The loaded header/footer layout does not fit the current page size."), 34,
+            u"Error", kPlMsgOkCancel | kPlMsgIconError);
         if (answer == kPlMsgResultCancel)
             return;
         ChkHeader->setChecked(false);
@@ -1015,9 +1023,9 @@ void TFormPrint::BtnHeaderOpenClick()
     UpdateHeaderCaption();
     UpdatePrinterAndLayout();
     if (m_calc.LayoutExceedsPage()) {
-        ShowMessage(CPlLocalize::GetInstance()->GetText(m_section, 39,
-                        u"The loaded header/footer layout does not fit the current page size."),
-            33, u"Warning", kPlMsgOk | kPlMsgIconWarning);
+        ShowMessage(CPlLocalize::GetInstance()->GetText(
+                        m_section, 39, u"The loaded header/footer layout does not fit the current page size."),
+                    33, u"Warning", kPlMsgOk | kPlMsgIconWarning);
     }
 }
 
@@ -1027,7 +1035,7 @@ void TFormPrint::BtnHeaderNewClick()
         return;
     // The layout file itself is made by the page layout editor.
     const CPlStringW file = chooseLayoutFile(true, CPlOptions::GetInstance()->LastOpenFolder, m_layoutFile,
-        CPlLocalize::GetInstance()->GetText(m_section, 36, u"New Page Layout"));
+                                             CPlLocalize::GetInstance()->GetText(m_section, 36, u"New Page Layout"));
     if (file.IsEmpty())
         return;
     m_layoutFile = file;
@@ -1097,8 +1105,8 @@ void TFormPrint::FillPrinters()
 void TFormPrint::ApplyPrinterChoice()
 {
     const bool pdf = PdfFileChosen();
-    for (QWidget* control : {static_cast<QWidget*>(LbPdfFile), static_cast<QWidget*>(EdPdfFile),
-             static_cast<QWidget*>(BtnPdfFile)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(LbPdfFile), static_cast<QWidget*>(EdPdfFile), static_cast<QWidget*>(BtnPdfFile)})
         control->setEnabled(pdf);
     if (pdf) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);

@@ -29,8 +29,7 @@ QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
 
 }  // namespace
 
-TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent)
-    : QDialog(parent), m_picker(picker)
+TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent) : QDialog(parent), m_picker(picker)
 {
     setObjectName(QStringLiteral("FormPropAdvanced"));
     setWindowTitle(QStringLiteral("3D Object Properties - Advanced"));
@@ -88,8 +87,8 @@ TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent)
 
 QLineEdit* TFormPropAdvanced::Edit(int index) const
 {
-    QLineEdit* const edits[kEditCount] = {EdRotation3D, EdEmission, EdSoundClip, EdLib3DImg, EdLib3DImgIdx,
-        EdWrlProto, EdWrlProtoName, EdWrlWidth, EdWrlHeight, EdWrlZHeight};
+    QLineEdit* const edits[kEditCount] = {EdRotation3D, EdEmission,     EdSoundClip, EdLib3DImg,  EdLib3DImgIdx,
+                                          EdWrlProto,   EdWrlProtoName, EdWrlWidth,  EdWrlHeight, EdWrlZHeight};
     return index >= 0 && index < kEditCount ? edits[index] : nullptr;
 }
 
@@ -121,7 +120,7 @@ void TFormPropAdvanced::Localize()
     apply(LbSoundClip, 15);
     LbLib3DImg->setText(m_picker.windowTitle() + QStringLiteral(":"));
     LbRotation3D->setText(QtText(texts.GetText(texts.TransformDlgSection, 7, u"Rotation")) + QStringLiteral(" ")
-        + threeD + QStringLiteral(":"));
+                          + threeD + QStringLiteral(":"));
     LbWrlProtoSize->setText(QtText(texts.GetText(texts.ObjectPropertiesDlgSection, 17, u"Size")) + QStringLiteral(":"));
     BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
     BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
@@ -159,8 +158,9 @@ void TFormPropAdvanced::BtnWrlProtoOpenClick()
 void TFormPropAdvanced::BtnLib3DImgClick()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    PickInto(EdLib3DImg, QtText(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 9, u"Images"))
-            + QStringLiteral(" (*.png)"));
+    PickInto(EdLib3DImg,
+             QtText(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 9, u"Images"))
+                 + QStringLiteral(" (*.png)"));
 }
 
 void TFormPropAdvanced::BtnLib3DImgIdxClick()
@@ -170,7 +170,7 @@ void TFormPropAdvanced::BtnLib3DImgIdxClick()
     if (!m_picker.LoadStrip(path, index)) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u" " + path,
-            texts.GetMessageText(34, u"Error"), kPlMsgIconError, this);
+                                           texts.GetMessageText(34, u"Error"), kPlMsgIconError, this);
         return;
     }
     if (m_picker.exec() == 1)

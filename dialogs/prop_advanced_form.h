@@ -68,8 +68,7 @@ public:
     QPushButton* BtnHelp;
     // The image dialog's title and filter, borrowed by the object dialog.
     QString ImageDialogTitle = QStringLiteral("Select Image");
-    QString ImageDialogFilter =
-        QStringLiteral("Images (*.bmp *.png *.jpg *.jpe *.jpeg *.tif *.tiff *.gif)");
+    QString ImageDialogFilter = QStringLiteral("Images (*.bmp *.png *.jpg *.jpe *.jpeg *.tif *.tiff *.gif)");
 
     // Runs the desktop's (or the test's) open dialog; empty when cancelled.
     QString ChooseFile(const QString& title, const QString& filter);

@@ -266,7 +266,8 @@ void TFormProp::WireHandlers()
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         // Browsing the library, OK only closes; otherwise a refused number keeps the dialog.
         if (m_mode == kPlPropBrowseLibrary
-            || AcceptNumberEntries(*this, {EdPosX, EdPosY, EdWidth, EdHeight, EdPosZ, EdZHeight}, {EdRotation, EdPrice}))
+            || AcceptNumberEntries(*this, {EdPosX, EdPosY, EdWidth, EdHeight, EdPosZ, EdZHeight},
+                                   {EdRotation, EdPrice}))
             done(1);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
@@ -285,8 +286,7 @@ QString TFormProp::VariantLabel(int item, const char16_t* def, int choice, int c
 
 bool TFormProp::SideEditorActive() const
 {
-    return m_core.m_sideEditor && m_core.ActiveEditor() == m_core.m_sideEditor.get()
-        && m_core.m_sideEditor->IsActive();
+    return m_core.m_sideEditor && m_core.ActiveEditor() == m_core.m_sideEditor.get() && m_core.m_sideEditor->IsActive();
 }
 
 double TFormProp::WallThickness() const
@@ -356,8 +356,7 @@ void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
     ChkFill->setChecked(ColourOn(part.AppearFill.color));
     ImgFill->SetBrushColor(part.AppearFill.color & 0xFFFFFF);
     ChkFrontColor->setChecked(part.FrontColorEnable);
-    ImgFrontColor->SetBrushColor(
-        (part.FrontColorEnable ? part.AppearFront->color : part.AppearFill.color) & 0xFFFFFF);
+    ImgFrontColor->SetBrushColor((part.FrontColorEnable ? part.AppearFront->color : part.AppearFill.color) & 0xFFFFFF);
     FillAppearance = part.AppearFill;
     FillAppearance.color &= 0xFFFFFF;
     FrontAppearance = part.FrontColorEnable ? *part.AppearFront : FillAppearance;
@@ -385,8 +384,7 @@ void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
 
     SubTypeChoice = part.SubType;
     HandleTypeChoice = part.HandleType;
-    LbSubType->setText(
-        VariantLabel(37, u"Appearance", SubTypeChoice, CPlPart::SubTypeCount(part.Type, part.LibObjID)));
+    LbSubType->setText(VariantLabel(37, u"Appearance", SubTypeChoice, CPlPart::SubTypeCount(part.Type, part.LibObjID)));
     if (m_mode == kPlPropBrowseLibrary)
         EditPart.Rotation = 0.0;
     UpdateControlsForType();
@@ -536,8 +534,9 @@ void TFormProp::UpdateControlsForType()
     const bool has3D = part.HasCapability(EPlCapability::Has3DBody) || part.Type == EPlPartType::Line
         || part.Type == EPlPartType::MeasLine;
     SetEditEnabled(EdPosZ, has3D);
-    for (QWidget* widget : {static_cast<QWidget*>(LbPos2), static_cast<QWidget*>(LbPosZ),
-             static_cast<QWidget*>(LbHeight2), static_cast<QWidget*>(LbUnit5), static_cast<QWidget*>(LbUnit6)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(LbPos2), static_cast<QWidget*>(LbPosZ), static_cast<QWidget*>(LbHeight2),
+          static_cast<QWidget*>(LbUnit5), static_cast<QWidget*>(LbUnit6)})
         widget->setEnabled(has3D);
     SetEditEnabled(EdZHeight, has3D && !part.KeepsUprightAspectRatio());
     SetShown(BtnAdvanced, part.HasCapability(EPlCapability::Has3DBody));
@@ -632,8 +631,8 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (unmixed(m_advanced.EdWrlProtoName))
         part.WrlPrototype = PlText(m_advanced.EdWrlProtoName->text());
     // A file keeps only the emission's low byte; the dialog keeps it inside that range.
-    part.EmissiveColor =
-        std::clamp(IntegerOrDefault(EditDouble(*m_advanced.EdEmission, part.EmissiveColor), part.EmissiveColor), 0, 255);
+    part.EmissiveColor = std::clamp(
+        IntegerOrDefault(EditDouble(*m_advanced.EdEmission, part.EmissiveColor), part.EmissiveColor), 0, 255);
     part.Lib3DImgIdx = IntegerOrDefault(EditDouble(*m_advanced.EdLib3DImgIdx, part.Lib3DImgIdx), part.Lib3DImgIdx);
     part.WrlProtoWidth = EditLength(*m_advanced.EdWrlWidth, part.WrlProtoWidth);
     part.WrlProtoHeight = EditLength(*m_advanced.EdWrlHeight, part.WrlProtoHeight);
@@ -783,8 +782,10 @@ void TFormProp::BtnCalcClick()
 
 void TFormProp::BtnColorClick(CPlImageBox* sender)
 {
-    QCheckBox* row = sender == ImgColor ? ChkLine : sender == ImgFill ? ChkFill
-        : sender == ImgTextColor ? ChkTextColor : ChkFrontColor;
+    QCheckBox* row = sender == ImgColor ? ChkLine
+        : sender == ImgFill             ? ChkFill
+        : sender == ImgTextColor        ? ChkTextColor
+                                        : ChkFrontColor;
     uint32_t colour = sender->BrushColor();
     const uint32_t oldColour = colour;
     const int options = EditPart.HasCapability(EPlCapability::PolygonLike) ? 0 : 8;
@@ -816,7 +817,7 @@ void TFormProp::BtnColorClick(CPlImageBox* sender)
     }
     const CPlStringW oldTexture = texture;
     if (!m_core.RunColorDialog(PlText(row->text()), &colour, stylePtr, sender == ImgFill ? 1 : 0, nullptr, texturePtr,
-            outline, appearance, options))
+                               outline, appearance, options))
         return;
     if (appearance != nullptr) {
         appearance->color = colour;
@@ -861,8 +862,7 @@ void TFormProp::BtnColorClick(CPlImageBox* sender)
 
 void TFormProp::LoadPictureForTexture()
 {
-    CPlPicBuf* picture =
-        LoadPicture(FillAppearance.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing);
+    CPlPicBuf* picture = LoadPicture(FillAppearance.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing);
     if (picture == nullptr)
         return;
     if (picture->Width() <= 0) {
@@ -964,22 +964,23 @@ void TFormProp::ShowExtendedInfo(bool show)
     if (m_extendedRowsHeight == 0)
         m_extendedRowsHeight = BtnOK->y() - EdID->y();
     for (QWidget* widget : {static_cast<QWidget*>(EdFileLink), static_cast<QWidget*>(BtnLinkDef),
-             static_cast<QWidget*>(BtnLinkRun), static_cast<QWidget*>(LbID), static_cast<QWidget*>(EdID),
-             static_cast<QWidget*>(LbPrice), static_cast<QWidget*>(EdPrice)})
+                            static_cast<QWidget*>(BtnLinkRun), static_cast<QWidget*>(LbID), static_cast<QWidget*>(EdID),
+                            static_cast<QWidget*>(LbPrice), static_cast<QWidget*>(EdPrice)})
         widget->setVisible(show);
     const QString link = QtText(Text(27, u"Link:"));
     if (show)
         LbFileLink->setText(link);
     else
-        LbFileLink->setText(QString(link + QStringLiteral(", ") + LbID->text() + QStringLiteral(", ")
-            + LbPrice->text() + QStringLiteral("...")).remove(QLatin1Char(':')));
+        LbFileLink->setText(QString(link + QStringLiteral(", ") + LbID->text() + QStringLiteral(", ") + LbPrice->text()
+                                    + QStringLiteral("..."))
+                                .remove(QLatin1Char(':')));
     LbFileLink->adjustSize();
     if (show == ExtInfoShown)
         return;
     ExtInfoShown = show;
     const int delta = show ? m_extendedRowsHeight : -m_extendedRowsHeight;
-    for (QWidget* widget : {static_cast<QWidget*>(BtnAdvanced), static_cast<QWidget*>(BtnOK),
-             static_cast<QWidget*>(BtnCancel)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(BtnAdvanced), static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnCancel)})
         widget->move(widget->x(), widget->y() + delta);
     resize(width(), height() + delta);
 }
@@ -992,7 +993,8 @@ void TFormProp::BtnLinkDefClick()
     const QString chosen = chooseLinkTarget
         ? chooseLinkTarget(initial)
         : QFileDialog::getOpenFileName(this, QtText(Text(28, u"Select target")), initial,
-              QtText(CPlLocalize::GetInstance()->GetMessageText(77, u"All files")) + QStringLiteral(" (*)"));
+                                       QtText(CPlLocalize::GetInstance()->GetMessageText(77, u"All files"))
+                                           + QStringLiteral(" (*)"));
     if (!chosen.isEmpty())
         EdFileLink->setText(chosen);
 }
@@ -1035,14 +1037,15 @@ void TFormProp::FormShow()
         LoadFromPart(reset, true);
     } else {
         setWindowTitle(QtText(CPlPart::TypeDisplayName(EditPart.Type, EditPart.LibObjID)) + QStringLiteral(" - ")
-            + QtText(Text(1, u"Object Properties")));
+                       + QtText(Text(1, u"Object Properties")));
         BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
     }
     BtnCancel->setEnabled(m_mode != kPlPropBrowseLibrary);
     BtnCatalogue->setEnabled(planMode);
     for (CPlImageBox* swatch : {ImgColor, ImgFill, ImgTextColor, ImgFrontColor})
         PaintSwatch(swatch);
-    const QString unit = QString::fromLatin1(UnitLongNames[std::clamp(m_core.m_project.UnitIndex, 0, kPlUnitCount - 1)]);
+    const QString unit =
+        QString::fromLatin1(UnitLongNames[std::clamp(m_core.m_project.UnitIndex, 0, kPlUnitCount - 1)]);
     for (QLabel* label : {LbUnit1, LbUnit2, LbUnitX, LbUnitY, LbUnit5, LbUnit6})
         label->setText(unit);
     if (m_core.m_project.UserCoord) {
@@ -1050,7 +1053,7 @@ void TFormProp::FormShow()
         LbUnitY->setText(unit + QStringLiteral(" L"));
     }
     ShowExtendedInfo(CPlOptions::GetInstance()->PropFormShowExtInfo || !EdFileLink->text().isEmpty()
-        || !EdID->text().isEmpty() || !EdPrice->text().isEmpty());
+                     || !EdID->text().isEmpty() || !EdPrice->text().isEmpty());
     RefreshPreview();
     PaintRotationDial();
     EdCaption->setFocus();
@@ -1125,12 +1128,13 @@ void TFormProp::Localize()
     set(ChkOpened, s, 38);
     LbPrice->setText(QtText(texts.GetText(texts.PartsListDlgSection, 11, u"Price")) + QStringLiteral(":"));
     LbID->setText(QtText(texts.GetText(texts.PartsListDlgSection, 13, u"ID")) + QStringLiteral(":"));
-    BtnAdvanced->setText(QtText(Text(39, u"More...")) + QStringLiteral(" (") + GroupBox3D->title() + QStringLiteral(")"));
+    BtnAdvanced->setText(QtText(Text(39, u"More...")) + QStringLiteral(" (") + GroupBox3D->title()
+                         + QStringLiteral(")"));
     set(ChkFrontColor, s, 40);
     set(LbLineEnds, s, 41);
     set(ChkDoorframe, s, 44);
     BtnSelectImage->setText(QtText(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 8, u"Select Image"))
-        + QStringLiteral("..."));
+                            + QStringLiteral("..."));
     const int files = texts.FindSection("LibraryFilesDlg");
     BtnSaveUserLib->setText(QtText(texts.GetText(files, 7, u"Save my user library as...")));
     BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));

@@ -137,9 +137,8 @@ void TFormProp::BuildLibraryControls()
     connect(BtnPageMoveDown, &QToolButton::clicked, this, [this] { BtnPageMoveDownClick(false); });
     connect(CatList, &QTreeWidget::itemSelectionChanged, this, [this] { CatListChange(); });
     connect(CatList, &QTreeWidget::itemDoubleClicked, this, [this] { BtnLoadClick(); });
-    connect(CatList, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        CatListMouseDown(at);
-    });
+    connect(CatList, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { CatListMouseDown(at); });
     connect(BtnLoad, &QPushButton::clicked, this, [this] { BtnLoadClick(); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnLibImport, &QPushButton::clicked, this, [this] { BtnLibImportClick(); });
@@ -253,7 +252,7 @@ void TFormProp::FillObjectList()
         const CPlPart& part = Library.Parts[i];
         if (part.Present && part.UserLibID == page)
             rows.push_back({part.Caption.IsEmpty() ? unnamed + QString::number(i + 1) : QtText(part.Caption),
-                static_cast<int>(i)});
+                            static_cast<int>(i)});
     }
     // Sorted by caption before they go in: one sort, no reordering inside the view.
     std::stable_sort(rows.begin(), rows.end(), [](const SRow& a, const SRow& b) { return a.caption < b.caption; });
@@ -265,8 +264,9 @@ void TFormProp::FillObjectList()
         const double width = std::ceil(part.Width / factor * 100.0) * 0.01;
         const double length = std::ceil(part.Height / factor * 100.0) * 0.01;
         auto* item = new QTreeWidgetItem(QStringList{row.caption,
-            QtText(FormatLength(width, kPropLibrarySizeKind, true)) + QStringLiteral(" x ")
-                + QtText(FormatLength(length, kPropLibrarySizeKind, true))});
+                                                     QtText(FormatLength(width, kPropLibrarySizeKind, true))
+                                                         + QStringLiteral(" x ")
+                                                         + QtText(FormatLength(length, kPropLibrarySizeKind, true))});
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setData(0, kObjectRole, row.index);
         items.append(item);
@@ -334,7 +334,7 @@ void TFormProp::BtnSaveClick()
     QString name = EdCaption->text();
     while (name.isEmpty()) {
         Message(MessageText(9, u"Caption (name) of the object cannot be blank!"), MessageText(34, u"Error"),
-            kPlMsgIconError, this);
+                kPlMsgIconError, this);
         QString typed;
         if (!AskText(windowTitle(), typed))
             return;
@@ -344,7 +344,7 @@ void TFormProp::BtnSaveClick()
     int index = FindByCaptionIgnoringCase(caption);
     if (index >= 0) {
         if (Message(MessageText(11, u"There is already an object with this name.\nDo you want to overwrite it?"),
-                MessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, this)
+                    MessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, this)
             != kPlMsgResultYes)
             return;
     } else {
@@ -447,7 +447,7 @@ void TFormProp::Rename1Click()
         return;
     if (found >= 0) {
         if (Message(MessageText(11, u"There is already an object with this name.\nDo you want to overwrite it?"),
-                MessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, this)
+                    MessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, this)
             != kPlMsgResultYes)
             return;
         Library.Parts[found].Present = false;
@@ -472,10 +472,11 @@ void TFormProp::BtnPageAddClick()
 
 void TFormProp::BtnPageRemoveClick()
 {
-    const int answer = Message(MessageText(80,
-                                   u"Do you want to delete all object on this page?\nSelect No to move them to the "
-                                   u"next page."),
-        Text(35, u"Remove Page"), kPlMsgIconQuestion | kPlMsgYesNoCancel, this);
+    const int answer =
+        Message(MessageText(80,
+                            u"Do you want to delete all object on this page?\nSelect No to move them to the "
+                            u"next page."),
+                Text(35, u"Remove Page"), kPlMsgIconQuestion | kPlMsgYesNoCancel, this);
     if (answer != kPlMsgResultYes && answer != kPlMsgResultNo)
         return;
     const bool remove = answer == kPlMsgResultYes;
@@ -547,7 +548,8 @@ void TFormProp::BtnLibImportClick()
     const QStringList files = chooseImportFiles
         ? chooseImportFiles()
         : QFileDialog::getOpenFileNames(this, QtText(Text(30, u"Import Objects")), QtText(options.LastOpenFolder),
-              QtText(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo *.kdt)"));
+                                        QtText(MessageText(18, u"Mirvale projects"))
+                                            + QStringLiteral(" (*.mvo *.kdt)"));
     if (files.isEmpty())
         return;
     const CPlStringW first = PlText(files.front()).BackslashesToSlashes();
@@ -576,17 +578,18 @@ void TFormProp::BtnLibExportClick()
         const QString chosen = chooseExportFile
             ? chooseExportFile(initial)
             : QFileDialog::getSaveFileName(this, QtText(Text(32, u"Export Object")), initial,
-                  QtText(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo)"));
+                                           QtText(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo)"));
         if (chosen.isEmpty())
             return;
         singleFile = PlText(chosen).BackslashesToSlashes();
         options.LastOpenFolder = singleFile.Left(static_cast<int>(singleFile.rfind(u'/')) + 1);
     } else {
-        const QString folder = chooseFolder ? chooseFolder()
-                                            : QFileDialog::getExistingDirectory(this,
-                                                  QtText(CPlLocalize::GetInstance()->GetText(
-                                                      CPlLocalize::GetInstance()->ExportHTMLDlgSection, 23,
-                                                      u"Output folder:")));
+        const QString folder = chooseFolder
+            ? chooseFolder()
+            : QFileDialog::getExistingDirectory(
+                this,
+                QtText(CPlLocalize::GetInstance()->GetText(CPlLocalize::GetInstance()->ExportHTMLDlgSection, 23,
+                                                           u"Output folder:")));
         if (folder.isEmpty())
             return;
         options.LastOpenFolder = PlText(folder).BackslashesToSlashes();
@@ -625,7 +628,7 @@ void TFormProp::BtnLibExportClick()
         copy.PosY = (kExportRoom - copy.Height) * 0.5;
         if (!project.Save(path, true)) {
             Message(MessageText(90, u"Saving of project failed. Try selecting another file or folder.") + u"\n" + path,
-                MessageText(34, u"Error"), kPlMsgIconError, this);
+                    MessageText(34, u"Error"), kPlMsgIconError, this);
         }
     }
 }
@@ -636,7 +639,8 @@ void TFormProp::BtnSaveUserLibClick()
     const QString chosen = chooseLibraryCopy
         ? chooseLibraryCopy()
         : QFileDialog::getSaveFileName(this, BtnSaveUserLib->text(), QString(),
-              QtText(CPlLocalize::GetInstance()->GetText(files, 4, u"Libraries")) + QStringLiteral(" (*.mvl)"));
+                                       QtText(CPlLocalize::GetInstance()->GetText(files, 4, u"Libraries"))
+                                           + QStringLiteral(" (*.mvl)"));
     if (chosen.isEmpty())
         return;
     if (!CurrentAppHelper()->CopyFile(Library.GetUserLibraryPath(), PlText(chosen).BackslashesToSlashes()))

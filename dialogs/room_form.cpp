@@ -123,8 +123,10 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
         QLabel* label;
         QLineEdit* edit;
         QLabel* unit;
-    } margins[] = {{LbLeft, EdBorderLeft, LbUnit[2]}, {LbTop, EdBorderTop, LbUnit[3]},
-        {LbRight, EdBorderRight, LbUnit[4]}, {LbBottom, EdBorderBottom, LbUnit[5]}};
+    } margins[] = {{LbLeft, EdBorderLeft, LbUnit[2]},
+                   {LbTop, EdBorderTop, LbUnit[3]},
+                   {LbRight, EdBorderRight, LbUnit[4]},
+                   {LbBottom, EdBorderBottom, LbUnit[5]}};
     int row = 0;
     for (const auto& margin : margins) {
         border->addWidget(margin.label, row, 0);
@@ -161,7 +163,7 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     CbInchesPlaces = new QComboBox(GridGroup);
     CbInchesPlaces->setObjectName(QStringLiteral("CbInchesPlaces"));
     CbInchesPlaces->addItems({QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/8"),
-        QStringLiteral("1/16"), QStringLiteral("1/32")});
+                              QStringLiteral("1/16"), QStringLiteral("1/32")});
     LbCaptionFont = label(GridGroup, "LbCaptionFont", "Caption font: Tahoma 8pt");
     BtnFont = new QPushButton(QStringLiteral("..."), GridGroup);
     BtnFont->setObjectName(QStringLiteral("BtnFont"));
@@ -246,8 +248,9 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     rooms->addWidget(EdFloorThickness, 1, 1);
     rooms->addWidget(BtnRooms, 2, 0, 1, 2);
 
-    BtnCalc = WireLengthEdits(this, {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom,
-                                        EdGridSize, EdGroundPosZ, EdThick, EdWallZHeight, EdFloorThickness});
+    BtnCalc = WireLengthEdits(this,
+                              {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom, EdGridSize,
+                               EdGroundPosZ, EdThick, EdWallZHeight, EdFloorThickness});
 
     auto* left = new QVBoxLayout();
     left->addWidget(BoxProject);
@@ -300,11 +303,32 @@ void TFormRoom::Localize()
     const struct {
         int item;
         QWidget* control;
-    } own[] = {{1, this}, {2, LbWidth}, {3, LbHeight}, {4, LbBackColor}, {5, LbGridSize}, {6, LbGridColor},
-        {7, BorderGroup}, {8, LbThick}, {9, LbWallColor}, {10, LbUnitText}, {11, BtnWalls}, {13, LbLeft},
-        {14, LbTop}, {15, LbRight}, {16, LbBottom}, {18, LbWallZHeight}, {19, LbWallColor3D}, {20, BtnRooms},
-        {21, LbBaseZoom}, {23, LbExtWallColor}, {24, LbGroundColor}, {25, LbSkyColor}, {26, LbFloorThickness},
-        {27, LbDecPlaces}, {28, LbInchesPlaces}, {29, ChkWallContour}};
+    } own[] = {{1, this},
+               {2, LbWidth},
+               {3, LbHeight},
+               {4, LbBackColor},
+               {5, LbGridSize},
+               {6, LbGridColor},
+               {7, BorderGroup},
+               {8, LbThick},
+               {9, LbWallColor},
+               {10, LbUnitText},
+               {11, BtnWalls},
+               {13, LbLeft},
+               {14, LbTop},
+               {15, LbRight},
+               {16, LbBottom},
+               {18, LbWallZHeight},
+               {19, LbWallColor3D},
+               {20, BtnRooms},
+               {21, LbBaseZoom},
+               {23, LbExtWallColor},
+               {24, LbGroundColor},
+               {25, LbSkyColor},
+               {26, LbFloorThickness},
+               {27, LbDecPlaces},
+               {28, LbInchesPlaces},
+               {29, ChkWallContour}};
     for (const auto& row : own)
         SetLocalText(t, s, row.item, row.control);
     BtnSameBorder->setToolTip(QtText(Text(17, u"Copy to all other")).remove('&'));
@@ -380,7 +404,7 @@ void TFormRoom::FormShow()
     ExtWallAppearance = floor.WallExtAppear;
 
     for (CPlImageBox* image : {ImgWallColor, ImgWallContour, ImgColor, ImgGridColor, ImgWallColor3D, ImgExtWallColor,
-             ImgGroundColor, ImgSkyColor})
+                               ImgGroundColor, ImgSkyColor})
         PaintSwatch(image);
     UpdateUnitLabels();
     ChkSubUnitMovesClick();
@@ -453,8 +477,7 @@ void TFormRoom::BtnColorClick(CPlImageBox* image)
         appearance = &GroundAppearance;
         mode = kModePlanOnly;
     }
-    const QString caption
-        = title == ChkWallContour ? ChkWallContour->text() : static_cast<QLabel*>(title)->text();
+    const QString caption = title == ChkWallContour ? ChkWallContour->text() : static_cast<QLabel*>(title)->text();
     CPlAppearance edited;
     CPlStringW texture;
     if (appearance != nullptr) {
@@ -463,8 +486,8 @@ void TFormRoom::BtnColorClick(CPlImageBox* image)
         texture = edited.texture;
     }
     if (!m_core.RunColorDialog(PlText(caption), &colour, style, styleKind, shownTransparency,
-            appearance != nullptr ? &texture : nullptr, kPlColorDiffers, appearance != nullptr ? &edited : nullptr,
-            mode))
+                               appearance != nullptr ? &texture : nullptr, kPlColorDiffers,
+                               appearance != nullptr ? &edited : nullptr, mode))
         return;
     if (appearance != nullptr) {
         *appearance = edited;
@@ -515,9 +538,9 @@ void TFormRoom::BtnWallsClick()
 bool TFormRoom::AcceptEntries()
 {
     return AcceptNumberEntries(*this,
-        {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom, EdGridSize, EdGroundPosZ, EdThick,
-            EdWallZHeight, EdFloorThickness},
-        {EdBaseZoom});
+                               {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom, EdGridSize,
+                                EdGroundPosZ, EdThick, EdWallZHeight, EdFloorThickness},
+                               {EdBaseZoom});
 }
 
 void TFormRoom::BtnRoomsClick()
@@ -582,8 +605,8 @@ void TFormRoom::ChkSubUnitMovesClick()
     const bool decimals = ChkSubUnitMoves->isChecked();
     LbDecPlaces->setEnabled(decimals);
     CbDecPlaces->setEnabled(decimals);
-    const bool inches
-        = decimals && CPlOptions::GetInstance()->ConvertFeetInEdit && CbUnitText->currentIndex() == kPlUnitInch;
+    const bool inches =
+        decimals && CPlOptions::GetInstance()->ConvertFeetInEdit && CbUnitText->currentIndex() == kPlUnitInch;
     LbInchesPlaces->setEnabled(inches);
     CbInchesPlaces->setEnabled(inches);
 }
@@ -644,11 +667,12 @@ bool TFormRoom::ApplyWallsAndRooms()
                 EdBorderBottom->setText(LengthText(p.SpaceAround[3], kFeetAndInches));
                 EdHeight->setText(LengthText(p.Height, kFeetAndInches));
             }
-        } else if (Ask(m_texts.GetMessageText(38,
+        } else if (Ask(m_texts.GetMessageText(
+                           38,
                            u"You changed size of the room with user-defined walls.\nThis will return walls back "
                            u"to the rectangular shape.\nDo you want to continue?"),
                        kPlMsgYesNo | kPlMsgIconQuestion)
-            == kPlMsgResultYes) {
+                   == kPlMsgResultYes) {
             walls.isDefaultRoom = true;
         } else {
             // Only the size goes back to the walls' edges; the rest of the step applies.

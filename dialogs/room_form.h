@@ -37,7 +37,6 @@ enum EPlRoomFormResult : int {
 
 class TFormRoom : public QDialog {
 public:
-
     explicit TFormRoom(CPlAppCore& core, QWidget* parent = nullptr);
     ~TFormRoom() override;
 

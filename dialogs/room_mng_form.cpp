@@ -55,7 +55,8 @@ QImage SwatchImage(const CPlAppearance& appearance)
     CPlDeviceContext device(&image);
     std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
     CPlAppearanceSwatch swatch(appearance);
-    DrawAppearanceSwatch(*dc, CPlIntRect{0, 0, kRoomMngFormSwatchWidth, kRoomMngFormSwatchHeight}, swatch, 0, kUnsetColour);
+    DrawAppearanceSwatch(*dc, CPlIntRect{0, 0, kRoomMngFormSwatchWidth, kRoomMngFormSwatchHeight}, swatch, 0,
+                         kUnsetColour);
     return image;
 }
 
@@ -205,8 +206,9 @@ void TFormRoomMng::Localize()
     set(section, 1, [this](const QString& t) { setWindowTitle(t); });
     set(section, 2, [this](const QString& t) { LbRoomsList->setText(t); });
     set(section, 3, [this](const QString& t) { BoxRoom->setTitle(t); });
-    const std::pair<int, QLabel*> labels[] = {{4, LbName}, {5, LbDims}, {6, LbPerimeter}, {7, LbArea},
-        {8, LbProjectArea}, {11, LbStatUnit}, {14, LbOuterArea}, {18, LbClickWallHint}};
+    const std::pair<int, QLabel*> labels[] = {{4, LbName},       {5, LbDims},          {6, LbPerimeter},
+                                              {7, LbArea},       {8, LbProjectArea},   {11, LbStatUnit},
+                                              {14, LbOuterArea}, {18, LbClickWallHint}};
     for (const auto& entry : labels) {
         QLabel* label = entry.second;
         set(section, entry.first, [label](const QString& t) { label->setText(t); });
@@ -260,8 +262,8 @@ void TFormRoomMng::RefreshFloor()
     const int current = WorkingProject.CurrentFloor;
     CPlStringW prefix;
     if (count > 1) {
-        prefix = texts.GetMessageText(115, u"Floor") + u": " + CPlStringW(current + 1) + u"/" + CPlStringW(count)
-            + u", ";
+        prefix =
+            texts.GetMessageText(115, u"Floor") + u": " + CPlStringW(current + 1) + u"/" + CPlStringW(count) + u", ";
         BtnFloorUp->setEnabled(current < count - 1);
         BtnFloorDown->setEnabled(current > 0);
     }
@@ -366,7 +368,7 @@ void TFormRoomMng::DrawPlanPreview()
             m_previewOffset[0] = static_cast<int>((width - bw * m_previewScale) * 0.5);
             m_previewOffset[1] = static_cast<int>((height - bh * m_previewScale) * 0.5);
             m_core.DrawRoomsPreview(*dc, WorkingProject, FloorPlan, m_selectedRoom, HoveredRun(), StatisticsUnit(),
-                m_previewOffset[0], m_previewOffset[1], m_previewScale);
+                                    m_previewOffset[0], m_previewOffset[1], m_previewScale);
         }
     }
     ImgPreview->setPixmap(QPixmap::fromImage(m_preview));
@@ -387,7 +389,7 @@ void TFormRoomMng::DrawSideView(bool white)
         m_wallOutlines.clear();
         if (Room())
             m_core.DrawRoomWallsElevation(*dc, WorkingProject, FloorPlan, m_selectedRoom, -1, width, height,
-                m_wallOutlines, false);
+                                          m_wallOutlines, false);
     }
     ImgPreviewSide->setPixmap(QPixmap::fromImage(m_side));
 }
@@ -398,7 +400,7 @@ void TFormRoomMng::ImgPreviewMouseDown(int x, int y)
     if (!WorkingProject.GetCurrentFloor()->RoomWalls.GetBounds(&bounds) || m_previewScale <= 0)
         return;
     const CPlDPoint point((x - m_previewOffset[0]) / m_previewScale + bounds.left,
-        (y - m_previewOffset[1]) / m_previewScale + bounds.top);
+                          (y - m_previewOffset[1]) / m_previewScale + bounds.top);
     const int room = FloorPlan.FindRoomAt(point);
     if (room < 0)
         return;
@@ -420,7 +422,7 @@ void TFormRoomMng::ImgFloorColorClick(bool wallSwatch)
     int transparency = appearance.transparency;
     const QLabel* caption = wallSwatch ? LbWallColor : LbFloorColor;
     if (!m_core.RunColorDialog(PlText(caption->text()), &colour, nullptr, 1, wallSwatch ? &transparency : nullptr,
-            &texture, kUnsetColour, &appearance, wallSwatch ? kWallColorMode : kFloorColorMode))
+                               &texture, kUnsetColour, &appearance, wallSwatch ? kWallColorMode : kFloorColorMode))
         return;
     PaintSwatches();
     if (!wallSwatch) {
@@ -452,8 +454,8 @@ void TFormRoomMng::ImgPreviewSideMouseMove(int x, int y)
                 side = room->runNumbers[i];
                 break;
             }
-        ImgPreviewSide->setToolTip(QtText(floor.WallSideReport(*room, kPlSideReportHint, WorkingProject.UnitIndex,
-            StatisticsUnit(), side)));
+        ImgPreviewSide->setToolTip(
+            QtText(floor.WallSideReport(*room, kPlSideReportHint, WorkingProject.UnitIndex, StatisticsUnit(), side)));
     }
     if (wall != m_hoveredWall) {
         m_hoveredWall = wall;
@@ -490,7 +492,7 @@ void TFormRoomMng::ImgPreviewSideMouseDown()
     CPlStringW texture = chosen.texture;
     int transparency = chosen.transparency;
     if (!m_core.RunColorDialog(PlText(LbWallColor->text()), &colour, nullptr, 1, &transparency, &texture, 0, &chosen,
-            kWallColorMode))
+                               kWallColorMode))
         return;
     walls.isDefaultRoom = false;
     const int32_t index = walls.FindOrAddAppearance(chosen);
@@ -533,14 +535,14 @@ void TFormRoomMng::BtnSideViewSaveClick()
     } else {
         const QString filter = QStringLiteral("PNG Portable Network Graphics (*.png);;BMP ")
             + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)");
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as image"), QtText(options.LastOpenFolder),
-            filter);
+        path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Save as image"), QtText(options.LastOpenFolder), filter);
     }
     if (path.isEmpty())
         return;
     if (!SaveSideView(path))
         CurrentAppHelper()->ShowMessageBox(CPlStringW(u"The picture could not be written to:\n") + PlText(path),
-            texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+                                           texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
 }
 
 void TFormRoomMng::BtnFloorUpClick(int tag)
@@ -558,9 +560,11 @@ void TFormRoomMng::BtnInsertAreaClick()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int section = texts.FindSection("RoomMngDlg");
     const QString caption = QtText(texts.GetText(section, 12, u"Insert areas to project"));
-    const QString text = QtText(texts.GetText(section, 13,
-        u"Labels with room names and areas will be inserted.\nPlease confirm both windows with OK buttons."))
-                             .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    const QString text =
+        QtText(texts.GetText(
+                   section, 13,
+                   u"Labels with room names and areas will be inserted.\nPlease confirm both windows with OK buttons."))
+            .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     if (showInformation)
         showInformation(caption, text);
     else
@@ -568,7 +572,7 @@ void TFormRoomMng::BtnInsertAreaClick()
     BtnInsertArea->setEnabled(false);
     const double baseZoom = WorkingProject.BaseZoom;
     AddRoomAreaLabels(WorkingProject, FloorPlan, StatisticsUnit(),
-        [baseZoom](CPlPart& label) { MeasureLabel(label, baseZoom); });
+                      [baseZoom](CPlPart& label) { MeasureLabel(label, baseZoom); });
 }
 
 void TFormRoomMng::BtnExportAreasClick()
@@ -620,7 +624,7 @@ bool TFormRoomMng::eventFilter(QObject* watched, QEvent* event)
             CPlDRect bounds;
             if (WorkingProject.GetCurrentFloor()->RoomWalls.GetBounds(&bounds) && m_previewScale > 0) {
                 const CPlDPoint point((mouse->position().x() - m_previewOffset[0]) / m_previewScale + bounds.left,
-                    (mouse->position().y() - m_previewOffset[1]) / m_previewScale + bounds.top);
+                                      (mouse->position().y() - m_previewOffset[1]) / m_previewScale + bounds.top);
                 ImgPreview->setCursor(FloorPlan.FindRoomAt(point) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
             }
         }

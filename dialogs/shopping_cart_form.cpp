@@ -127,8 +127,8 @@ TFormShoppingCart::TFormShoppingCart(CPlAppCore& core, QWidget* parent) : QDialo
     auto* layout = new QVBoxLayout(this);
     ListCart = new TCartList(*this, this);
     ListCart->setColumnCount(4);
-    ListCart->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Manfucaturer"), QStringLiteral("Dimensions"),
-        QStringLiteral("Link")});
+    ListCart->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Manfucaturer"), QStringLiteral("Dimensions"), QStringLiteral("Link")});
     ListCart->setHeaderHidden(true);
     ListCart->setRootIsDecorated(false);
     ListCart->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -207,7 +207,7 @@ void TFormShoppingCart::Fill()
     }
     m_catalogue.clear();
     for (const auto& [file, quantity] : uses)
-        m_catalogue.emplace(file, SCatalogueItem {nullptr, nullptr});
+        m_catalogue.emplace(file, SCatalogueItem{nullptr, nullptr});
     size_t unresolved = m_catalogue.size();
     if (unresolved > 0) {
         GetTextureLibrary()->ForEachItem(true, [&](CPlTextureLibItem& item, CPlTextureLibPage& page) {
@@ -278,7 +278,7 @@ void TFormShoppingCart::AddUse(const CPlStringW& texture, double quantity)
 }
 
 bool TFormShoppingCart::ListCartCompare(const CPlStringW& pageA, const CPlStringW& nameA, const CPlStringW& pageB,
-    const CPlStringW& nameB)
+                                        const CPlStringW& nameB)
 {
     const int pages = QtText(pageA).compare(QtText(pageB), Qt::CaseInsensitive);
     if (pages != 0)
@@ -295,7 +295,7 @@ void TFormShoppingCart::RefreshList()
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const SRow& row = m_rows[i];
         auto* item = new QTreeWidgetItem(
-            QStringList {QtText(row.caption), QtText(row.pageText), QStringLiteral("dims"), QtText(row.link)});
+            QStringList{QtText(row.caption), QtText(row.pageText), QStringLiteral("dims"), QtText(row.link)});
         item->setSizeHint(0, QSize(-1, kRowHeight));
         items.push_back(item);
         m_rowOfItem.emplace(row.entry->item, i);
@@ -332,7 +332,8 @@ CPlStringW TFormShoppingCart::QuantityText(int row) const
 {
     const SPlCartEntry& entry = Entry(row);
     if (entry.hasArea)
-        return FormatLength(RoundToCent(entry.area), 4, false) + u" " + CPlStringW(CPlStringA(UnitLongNames[m_unit])) + u"²";
+        return FormatLength(RoundToCent(entry.area), 4, false) + u" " + CPlStringW(CPlStringA(UnitLongNames[m_unit]))
+            + u"²";
     return CPlStringW(entry.count) + u"×";
 }
 
@@ -359,7 +360,7 @@ void TFormShoppingCart::ListCartDrawItem(QPainter& painter, int row, const QRect
     CPlTextureLibItem* item = data.entry->item;
     bool owned = false;
     if (CPlPicBuf* picture = item->Appearance.GetPicture(owned, true, false)) {
-        const CPlIntRect destination {x, rect.top() + 2, x + kThumbWidth, rect.bottom() - 2};
+        const CPlIntRect destination{x, rect.top() + 2, x + kThumbWidth, rect.bottom() - 2};
         {
             CPlDeviceContext device(&painter);
             std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
@@ -371,13 +372,13 @@ void TFormShoppingCart::ListCartDrawItem(QPainter& painter, int row, const QRect
                 CPlIntRect source;
                 picture->CropRectToAspect(source, destination, wanted, kPlAlignHCenter | kPlAlignVCenter);
                 dc->DrawPicturePart(destination.left, destination.top, destination.right - destination.left,
-                    destination.bottom - destination.top, picture, source.left, source.top, source.right - source.left,
-                    source.bottom - source.top, 1.0);
+                                    destination.bottom - destination.top, picture, source.left, source.top,
+                                    source.right - source.left, source.bottom - source.top, 1.0);
             } else {
                 CPlIntRect target;
                 picture->FitRect(target, destination, kPlAlignHCenter | kPlAlignVCenter);
                 dc->DrawPicture(target.left, target.top, target.right - target.left, target.bottom - target.top, 0,
-                    picture, true);
+                                picture, true);
             }
         }
         if (owned)
@@ -401,7 +402,7 @@ void TFormShoppingCart::ListCartDrawItem(QPainter& painter, int row, const QRect
     const QString quantity = QtText(QuantityText(row));
     const int columns01 = ListCart->columnWidth(0) + ListCart->columnWidth(1);
     painter.drawText(rect.left() + columns01 + ListCart->columnWidth(2) - metrics.horizontalAdvance(quantity) - 4,
-        y + metrics.ascent(), quantity);
+                     y + metrics.ascent(), quantity);
     if (!data.link.IsEmpty()) {
         const QImage icon = layerIcon ? layerIcon(14) : FallbackLinkIcon();
         const int column3 = columns01 + ListCart->columnWidth(2);

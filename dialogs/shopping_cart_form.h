@@ -55,7 +55,7 @@ public:
     void ListCartDrawItem(QPainter& painter, int row, const QRect& rect);
     // Page text, then name, case ignored: true when a comes first.
     static bool ListCartCompare(const CPlStringW& pageA, const CPlStringW& nameA, const CPlStringW& pageB,
-        const CPlStringW& nameB);
+                                const CPlStringW& nameB);
     void ListCartMouseMove(int x, int y);
     void ListCartMouseDown(int x, int y);
 

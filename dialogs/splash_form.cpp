@@ -75,8 +75,7 @@ void ShowStartupSplash(QWidget* parent)
     const QPixmap picture(QtText(SplashPicturePath()));
     if (picture.isNull())
         return;
-    auto* splash = new QLabel(parent,
-        Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* splash = new QLabel(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     splash->setObjectName(QStringLiteral("SplashScreen"));
     splash->setAttribute(Qt::WA_DeleteOnClose, false);
     splash->setPixmap(picture);

@@ -64,8 +64,7 @@ CPlFont FromQFont(const QFont& font)
     return result;
 }
 
-template <class T>
-T* Make(QWidget* parent, const char* name, int x, int y)
+template <class T> T* Make(QWidget* parent, const char* name, int x, int y)
 {
     auto* widget = new T(parent);
     widget->setObjectName(QString::fromLatin1(name));

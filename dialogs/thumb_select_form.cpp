@@ -132,8 +132,8 @@ protected:
         QPainter painter(this);
         painter.setCompositionMode(QPainter::RasterOp_NotDestination);
         painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(m_form.HoverColumn() * grid.CellWidth, m_form.HoverRow() * grid.CellHeight,
-            grid.CellWidth, grid.CellHeight);
+        painter.drawRect(m_form.HoverColumn() * grid.CellWidth, m_form.HoverRow() * grid.CellHeight, grid.CellWidth,
+                         grid.CellHeight);
     }
 
 private:
@@ -142,8 +142,7 @@ private:
 
 }  // namespace
 
-TFormThumbSelect::TFormThumbSelect(CPlAppCore* core, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_core(core)
+TFormThumbSelect::TFormThumbSelect(CPlAppCore* core, QWidget* parent) : QDialog(parent, Qt::Tool), m_core(core)
 {
     setObjectName(QStringLiteral("FormThumbSelect"));
     setWindowTitle(QStringLiteral("Thumbnail"));
@@ -198,7 +197,7 @@ bool TFormThumbSelect::LoadStrip(const CPlStringW& file, int initial)
             dc->PushBrush(kPlBrushHollow, 0, 0, 255);
             dc->PushPen(kPlPenSolid, 3, 0x0000FF, 255);
             dc->Rectangle(selected.left(), selected.top(), selected.left() + m_grid.CellWidth,
-                selected.top() + m_grid.CellHeight);
+                          selected.top() + m_grid.CellHeight);
             dc->PopPen();
             dc->PopBrush();
         }
@@ -303,7 +302,7 @@ void TFormThumbSelect::showEvent(QShowEvent* event)
     if (screen != nullptr) {
         const QSize area = screen->availableGeometry().size();
         move(std::max(0, (area.width() - frameGeometry().width()) / 2),
-            std::max(0, (area.height() - frameGeometry().height()) / 2));
+             std::max(0, (area.height() - frameGeometry().height()) / 2));
     }
     QDialog::showEvent(event);
     setFocus();

@@ -86,7 +86,7 @@ TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(pare
     }
     BtnConvert = button(BoxConvert, "BtnConvert", "Do it");
     auto* convert = new QHBoxLayout(BoxConvert);
-    for (QWidget* widget : std::initializer_list<QWidget*> {LbFrom, CbUnitFrom, LbTo, CbUnitTo, BtnConvert})
+    for (QWidget* widget : std::initializer_list<QWidget*>{LbFrom, CbUnitFrom, LbTo, CbUnitTo, BtnConvert})
         convert->addWidget(widget);
 
     BoxShift = new QGroupBox(QStringLiteral("Shift"), this);
@@ -172,8 +172,9 @@ void TFormTransform::Localize()
     const struct {
         int item;
         QWidget* control;
-    } rows[] = {{1, this}, {2, BoxConvert}, {3, LbFrom}, {4, LbTo}, {5, BoxShift}, {6, BoxScale}, {7, BoxRotation},
-        {8, BtnConvert}, {8, BtnShift}, {8, BtnScale}, {8, BtnRotate}, {9, BoxFlip}, {10, BtnMirror}, {11, BtnFlip}};
+    } rows[] = {{1, this},      {2, BoxConvert},  {3, LbFrom},     {4, LbTo},     {5, BoxShift},
+                {6, BoxScale},  {7, BoxRotation}, {8, BtnConvert}, {8, BtnShift}, {8, BtnScale},
+                {8, BtnRotate}, {9, BoxFlip},     {10, BtnMirror}, {11, BtnFlip}};
     for (const auto& row : rows)
         SetLocalText(t, m_section, row.item, row.control);
     const int messages = t.FindSection("Messages");

@@ -116,7 +116,7 @@ void TFormViewpointProp::Localize()
     ChkAutoZ->setText(QtText(texts.GetText(texts.Explore3DDlgSection, 15, u"Automatic")));
     LbFloor->setText(QtText(texts.GetMessageText(115, u"Floor") + u": "));
     setWindowTitle(group + QStringLiteral(" - ")
-        + QtText(texts.GetText(texts.ObjectPopupMenuSection, 1, u"Properties")));
+                   + QtText(texts.GetText(texts.ObjectPopupMenuSection, 1, u"Properties")));
     BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
     BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
 }

@@ -76,17 +76,15 @@ void CPlAppearance::Reset()
 
 bool CPlAppearance::IsEqual(const CPlAppearance& other) const
 {
-    if (color != other.color || texture != other.texture || tiles != other.tiles
-        || transparency != other.transparency)
+    if (color != other.color || texture != other.texture || tiles != other.tiles || transparency != other.transparency)
         return false;
     if (tiles == 0)
         return true;
     return tilePattern == other.tilePattern && tileWidth == other.tileWidth && tileHeight == other.tileHeight
-        && tileAngle == other.tileAngle && tileLengthX == other.tileLengthX
-        && DPointEquals(tilePoint, other.tilePoint) && tileCode == other.tileCode
-        && tileColorA == other.tileColorA && tileLengthZ == other.tileLengthZ && tileColorB == other.tileColorB
-        && jointColor == other.jointColor && color2 == other.color2 && texture2 == other.texture2
-        && transparency2 == other.transparency2;
+        && tileAngle == other.tileAngle && tileLengthX == other.tileLengthX && DPointEquals(tilePoint, other.tilePoint)
+        && tileCode == other.tileCode && tileColorA == other.tileColorA && tileLengthZ == other.tileLengthZ
+        && tileColorB == other.tileColorB && jointColor == other.jointColor && color2 == other.color2
+        && texture2 == other.texture2 && transparency2 == other.transparency2;
 }
 
 void CPlAppearance::FromText(const CPlStringW& text, CPlIniFileReader* reader)
@@ -230,10 +228,10 @@ void CPlAppearance::ApplyMergedTo(CPlAppearance& target) const
 
 bool CPlAppearance::HasDifferingField() const
 {
-    return color == kPlColorDiffers || color2 == kPlColorDiffers || jointColor == kPlColorDiffers
-        || transparency == -1 || transparency2 == -1 || texture == kDiffersName || texture2 == kDiffersName
-        || tiles == -1 || tilePattern == -1 || tileAngle == -1 || tileCode == -1 || tileWidth == -1.0
-        || tileHeight == -1.0 || tileLengthX == -1.0;
+    return color == kPlColorDiffers || color2 == kPlColorDiffers || jointColor == kPlColorDiffers || transparency == -1
+        || transparency2 == -1 || texture == kDiffersName || texture2 == kDiffersName || tiles == -1
+        || tilePattern == -1 || tileAngle == -1 || tileCode == -1 || tileWidth == -1.0 || tileHeight == -1.0
+        || tileLengthX == -1.0;
 }
 
 void CPlAppearance::ScaleTexture(double x, double y, double z)

@@ -27,8 +27,14 @@ bool CPlFloorPlanDef::CFloorPlanItem::FromText(const CPlStringW& text, CPlIniFil
         CPlStringW token = tokens.NextToken();
         switch (index) {
         case 0: Name = token; break;
-        case 1: FloorAppear.color = static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(FloorAppear.color))); break;
-        case 2: WallsAppear.color = static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(WallsAppear.color))); break;
+        case 1:
+            FloorAppear.color =
+                static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(FloorAppear.color)));
+            break;
+        case 2:
+            WallsAppear.color =
+                static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(WallsAppear.color)));
+            break;
         case 3: P1.x = ScanPlanNumber(token, 0.0); break;
         case 4: P1.y = ScanPlanNumber(token, 0.0); break;
         case 5: P2.x = ScanPlanNumber(token, 0.0); break;

@@ -17,7 +17,7 @@ class CPlLocalCoordsSet : public IPlReadIniClient {
 public:
     struct CLocalCoord {
         CLocalCoord() = default;
-        explicit CLocalCoord(const CPlStringW& name) : Name(name) {}
+        explicit CLocalCoord(const CPlStringW& name) : Name(name) { }
 
         CPlDPoint Position;
         int32_t Reserved = 0;  // kept with the origin and written back unchanged

@@ -149,7 +149,8 @@ bool CPlMaterialList::Save()
         CPlStringA key;
         key.Format("%s%d", kNameKey, static_cast<int>(i + 1));
         writer.WriteString(key.CStr(),
-            EscapeBarField(item.name) + u"|" + CPlStringW(static_cast<int>(item.appearance.transparency)) + u"|");
+                           EscapeBarField(item.name) + u"|" + CPlStringW(static_cast<int>(item.appearance.transparency))
+                               + u"|");
         if (!folder.IsEmpty()) {
             CopyIntoFolder(item.appearance.texture, folder);
             CopyIntoFolder(item.appearance.texture2, folder);

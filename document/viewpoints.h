@@ -17,8 +17,8 @@ class CPlProjectUnits;
 class CPlViewpoint {
 public:
     CPlViewpoint() = default;
-    CPlViewpoint(CPlDPoint position, double heading, double height, bool automaticHeight, bool walk,
-                 int32_t floor, const CPlStringW& caption);
+    CPlViewpoint(CPlDPoint position, double heading, double height, bool automaticHeight, bool walk, int32_t floor,
+                 const CPlStringW& caption);
     static CPlViewpoint FromName(const CPlStringW& caption);
 
     CPlDPoint Position;

@@ -6,8 +6,7 @@ namespace {
 constexpr int kDotsPerMeter96 = 3780;
 
 // Selects the object in the slot and returns the one it replaces; null selects nothing.
-template <class TObject>
-TObject* SwapSelected(TObject*& selected, TObject* object)
+template <class TObject> TObject* SwapSelected(TObject*& selected, TObject* object)
 {
     if (object == nullptr)
         return nullptr;

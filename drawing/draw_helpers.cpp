@@ -72,8 +72,8 @@ void PaintFramedBackground(CPlDC& dc, const CPlIntRect& area)
 
 // The gradient rows of an image control's canvas; insets of rows near the top and
 // bottom round the corners.
-void CanvasGradientRows(IPlImageControl& image, int x0, int y0, int width, int height, int imageHeight,
-    bool rounded, int step)
+void CanvasGradientRows(IPlImageControl& image, int x0, int y0, int width, int height, int imageHeight, bool rounded,
+                        int step)
 {
     for (int y = y0 + 1; y <= y0 + height - 2; ++y) {
         int inset = 1;
@@ -128,18 +128,9 @@ CPlPicBuf* g_linkMarker = nullptr;
 void DrawQuadEllipse(CPlDC& dc, const SPlWindowPoint* q)
 {
     SPlWindowPoint points[13] = {
-        At(q, 0, 1, 1, 2),
-        At(q, 0, 1, 224, 1000),
-        At(q, 224, 1000, 0, 1),
-        At(q, 1, 2, 0, 1),
-        At(q, 776, 1000, 0, 1),
-        At(q, 1, 1, 224, 1000),
-        At(q, 1, 1, 1, 2),
-        At(q, 1, 1, 776, 1000),
-        At(q, 776, 1000, 1, 1),
-        At(q, 1, 2, 1, 1),
-        At(q, 224, 1000, 1, 1),
-        At(q, 0, 1, 776, 1000),
+        At(q, 0, 1, 1, 2),      At(q, 0, 1, 224, 1000), At(q, 224, 1000, 0, 1), At(q, 1, 2, 0, 1),
+        At(q, 776, 1000, 0, 1), At(q, 1, 1, 224, 1000), At(q, 1, 1, 1, 2),      At(q, 1, 1, 776, 1000),
+        At(q, 776, 1000, 1, 1), At(q, 1, 2, 1, 1),      At(q, 224, 1000, 1, 1), At(q, 0, 1, 776, 1000),
         At(q, 0, 1, 1, 2),
     };
     dc.BeginPath();
@@ -182,7 +173,7 @@ bool FlagAt(const std::vector<bool>& flags, int i)
 
 // The two inner control points of curved edge i.
 void EdgeControlPoints(const SPlWindowPoint* points, int count, const std::vector<bool>& flags, int i,
-    SPlWindowPoint& c1, SPlWindowPoint& c2)
+                       SPlWindowPoint& c1, SPlWindowPoint& c2)
 {
     int j = (i + 1) % count;
     int h = (count + i - 1) % count;
@@ -218,7 +209,7 @@ void DrawRoundedPolygon(CPlDC& dc, const SPlWindowPoint* points, int count, cons
 }
 
 void DrawRoundedPolygonEdge(CPlDC& dc, const SPlWindowPoint* points, int count, const std::vector<bool>& flags,
-    int edge)
+                            int edge)
 {
     if (points == nullptr || count <= 0 || edge < 0 || edge >= count)
         return;
@@ -234,8 +225,7 @@ void DrawRoundedPolygonEdge(CPlDC& dc, const SPlWindowPoint* points, int count, 
     }
 }
 
-void DrawWindowQuad(CPlDC& dc, const SPlWindowPoint* q, uint32_t lineColor, bool keepPen,
-    const SPlFloorColors* floor)
+void DrawWindowQuad(CPlDC& dc, const SPlWindowPoint* q, uint32_t lineColor, bool keepPen, const SPlFloorColors* floor)
 {
     uint32_t fill = 0xFFFFFF;
     uint32_t ends = lineColor;
@@ -273,14 +263,14 @@ void DrawScaledRect(CPlDC& dc, int originX, int originY, double scaleX, double s
     double top = std::min(rect.top, rect.bottom);
     double bottom = std::max(rect.top, rect.bottom);
     dc.Rectangle(TruncToInt(originX + left * scaleX + 0.5), TruncToInt(originY + top * scaleY + 0.5),
-        TruncToInt(originX + right * scaleX + 0.5), TruncToInt(originY + bottom * scaleY + 0.5));
+                 TruncToInt(originX + right * scaleX + 0.5), TruncToInt(originY + bottom * scaleY + 0.5));
 }
 
-void DrawScaledLine(CPlDC& dc, int originX, int originY, double scaleX, double scaleY, double x1, double y1,
-    double x2, double y2)
+void DrawScaledLine(CPlDC& dc, int originX, int originY, double scaleX, double scaleY, double x1, double y1, double x2,
+                    double y2)
 {
     dc.Line(TruncToInt(originX + x1 * scaleX + 0.5), TruncToInt(originY + y1 * scaleY + 0.5),
-        TruncToInt(originX + x2 * scaleX + 0.5), TruncToInt(originY + y2 * scaleY + 0.5));
+            TruncToInt(originX + x2 * scaleX + 0.5), TruncToInt(originY + y2 * scaleY + 0.5));
 }
 
 int ColorGreyLevel(uint32_t colour)
@@ -339,7 +329,7 @@ void PaintGradientImage(IPlImageControl& image, const CPlIntRect* rect, bool rou
         height = rect->bottom - rect->top;
     }
     image.SetCanvasBrushColor(ButtonFaceColor());
-    image.CanvasFillRect(CPlIntRect {x0, y0, x0 + width, y0 + height});
+    image.CanvasFillRect(CPlIntRect{x0, y0, x0 + width, y0 + height});
     CanvasGradientRows(image, x0, y0, width, height, imageHeight, rounded, GradientStep(height));
     if (rect == nullptr) {
         std::unique_ptr<CPlDC> dc = TemporaryContext(image);
@@ -414,7 +404,7 @@ void PaintAngleDial(IPlImageControl& image, double angle)
     int width = image.GetWidth();
     int height = image.GetHeight();
     image.SetCanvasBrushColor(ButtonFaceColor());
-    image.CanvasFillRect(CPlIntRect {0, 0, width, height});
+    image.CanvasFillRect(CPlIntRect{0, 0, width, height});
     CanvasGradientRows(image, 0, 0, width, height, height, true, 1);
 
     std::unique_ptr<CPlDC> dc = TemporaryContext(image);
@@ -437,7 +427,7 @@ void PaintAngleDial(IPlImageControl& image, double angle)
 }
 
 void DrawAppearanceSwatch(CPlDC& dc, const CPlIntRect& rect, IPlSwatchAppearance& appearance, int fillPattern,
-    uint32_t hatchColor)
+                          uint32_t hatchColor)
 {
     bool antialias = dc.SetAntialias(false);
     dc.SetBkMode(kPlBkTransparent);
@@ -453,7 +443,7 @@ void DrawAppearanceSwatch(CPlDC& dc, const CPlIntRect& rect, IPlSwatchAppearance
         double value = std::trunc(255.0 * (100 - transparency) * 0.01 + 0.5);
         alpha = static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
     }
-    CPlIntRect inner {rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3};
+    CPlIntRect inner{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3};
 
     bool release = false;
     CPlPicBuf* picture = appearance.GetPicture(release, false, true);
@@ -469,7 +459,7 @@ void DrawAppearanceSwatch(CPlDC& dc, const CPlIntRect& rect, IPlSwatchAppearance
         CPlIntRect source;
         picture->CropRectToAspect(source, inner, maxWidth, kPlAlignHCenter | kPlAlignVCenter);
         dc.DrawPicturePart(inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top, picture,
-            source.left, source.top, source.right - source.left, source.bottom - source.top, true);
+                           source.left, source.top, source.right - source.left, source.bottom - source.top, true);
         if (release)
             picture->Release();
     } else {
@@ -483,9 +473,9 @@ void DrawAppearanceSwatch(CPlDC& dc, const CPlIntRect& rect, IPlSwatchAppearance
 }
 
 void PaintAppearanceSwatchImage(IPlImageControl& image, IPlSwatchAppearance& appearance, int fillPattern,
-    uint32_t hatchColor)
+                                uint32_t hatchColor)
 {
-    CPlIntRect area {0, 0, image.GetWidth(), image.GetHeight()};
+    CPlIntRect area{0, 0, image.GetWidth(), image.GetHeight()};
     {
         std::unique_ptr<CPlDC> dc = TemporaryContext(image);
         PaintFramedBackground(*dc, area);
@@ -494,8 +484,8 @@ void PaintAppearanceSwatchImage(IPlImageControl& image, IPlSwatchAppearance& app
     image.Repaint();
 }
 
-void PaintMaterialSwatchImage(IPlImageControl& image, uint32_t color, int transparency,
-    const CPlStringW& textureFile, int fillPattern, uint32_t hatchColor)
+void PaintMaterialSwatchImage(IPlImageControl& image, uint32_t color, int transparency, const CPlStringW& textureFile,
+                              int fillPattern, uint32_t hatchColor)
 {
     CPlMaterialAppearance appearance(color, transparency, textureFile);
     PaintAppearanceSwatchImage(image, appearance, fillPattern, hatchColor);
@@ -508,7 +498,7 @@ void PaintColorSwatchImage(IPlImageControl& image)
 
 void PaintLineStyleImage(IPlImageControl& image, int lineStyle)
 {
-    CPlIntRect area {0, 0, image.GetWidth(), image.GetHeight()};
+    CPlIntRect area{0, 0, image.GetWidth(), image.GetHeight()};
     {
         std::unique_ptr<CPlDC> dc = TemporaryContext(image);
         PaintFramedBackground(*dc, area);

@@ -33,18 +33,18 @@ void DrawQuadRoundRect(CPlDC& dc, const SPlWindowPoint* footprint);
 void DrawRoundedPolygon(CPlDC& dc, const SPlWindowPoint* points, int count, const std::vector<bool>& flags);
 // Only edge i (to point (i + 1) mod n), stroked, not filled.
 void DrawRoundedPolygonEdge(CPlDC& dc, const SPlWindowPoint* points, int count, const std::vector<bool>& flags,
-    int edge);
+                            int edge);
 // A window set in a wall: the footprint filled in the floor's colour (white without a
 // floor), its two ends in the wall colours and its two long sides in the line colour
 // blended into the floor colour; with keepPen the sides use the caller's pen.
 void DrawWindowQuad(CPlDC& dc, const SPlWindowPoint* footprint, uint32_t lineColor, bool keepPen,
-    const SPlFloorColors* floor);
+                    const SPlFloorColors* floor);
 
 // The object preview's primitives: origin plus plan coordinates times the scale, each
 // screen coordinate + 0.5 truncated toward zero.
 void DrawScaledRect(CPlDC& dc, int originX, int originY, double scaleX, double scaleY, const CPlDRect& rect);
-void DrawScaledLine(CPlDC& dc, int originX, int originY, double scaleX, double scaleY, double x1, double y1,
-    double x2, double y2);
+void DrawScaledLine(CPlDC& dc, int originX, int originY, double scaleX, double scaleY, double x1, double y1, double x2,
+                    double y2);
 
 // Colour arithmetic on Windows RGB values (red in the low byte).
 
@@ -126,14 +126,14 @@ void PaintAngleDial(IPlImageControl& image, double angle);
 // A swatch of the canvas brush's colour.
 void PaintColorSwatchImage(IPlImageControl& image);
 // A swatch of a material: its colour, transparency and texture file.
-void PaintMaterialSwatchImage(IPlImageControl& image, uint32_t color, int transparency,
-    const CPlStringW& textureFile, int fillPattern, uint32_t hatchColor);
+void PaintMaterialSwatchImage(IPlImageControl& image, uint32_t color, int transparency, const CPlStringW& textureFile,
+                              int fillPattern, uint32_t hatchColor);
 void PaintAppearanceSwatchImage(IPlImageControl& image, IPlSwatchAppearance& appearance, int fillPattern,
-    uint32_t hatchColor);
+                                uint32_t hatchColor);
 // The appearance inside the rectangle less 3 pixels: its texture (at most one metre
 // of it when tiled by size) or its colour with its transparency and fill pattern.
 void DrawAppearanceSwatch(CPlDC& dc, const CPlIntRect& rect, IPlSwatchAppearance& appearance, int fillPattern,
-    uint32_t hatchColor);
+                          uint32_t hatchColor);
 // A sample line of line style 0 (solid), 1 (dotted) or 2 (dash-dot) in the canvas brush
 // colour.
 void PaintLineStyleImage(IPlImageControl& image, int lineStyle);

@@ -14,10 +14,8 @@ uint32_t CPlDC::MapColor(uint32_t colour) const
         uint32_t grey = (r + g + b) / 3;
         return grey | (grey << 8) | (grey << 16);
     }
-    case kPlColorModeFaded:
-        return (r / 4 + 160) | ((g / 4 + 160) << 8) | ((b / 4 + 160) << 16);
-    default:
-        return colour & 0x00FFFFFF;
+    case kPlColorModeFaded: return (r / 4 + 160) | ((g / 4 + 160) << 8) | ((b / 4 + 160) << 16);
+    default: return colour & 0x00FFFFFF;
     }
 }
 
@@ -40,7 +38,7 @@ void CPlDC::PushPen(int style, int width, uint32_t colour, uint8_t alpha)
             m_lastPenAlpha = alpha;
     }
     SelectPen(style, width, mapped, alpha);
-    m_pens.push_back(CPlPen {style, width, mapped, alpha});
+    m_pens.push_back(CPlPen{style, width, mapped, alpha});
 }
 
 void CPlDC::PopPen()
@@ -64,7 +62,7 @@ void CPlDC::PushBrush(int style, uint32_t colour, int hatch, uint8_t alpha)
             m_lastBrushAlpha = alpha;
     }
     SelectBrush(style, mapped, hatch, alpha);
-    m_brushes.push_back(CPlBrush {style, hatch, mapped, alpha});
+    m_brushes.push_back(CPlBrush{style, hatch, mapped, alpha});
 }
 
 void CPlDC::PopBrush()
@@ -140,16 +138,16 @@ bool CPlDC::SetAlphaInherit(bool on)
 
 void CPlDC::PushGradientBrush(uint32_t first, uint32_t second, int angle, const CPlIntRect& rect)
 {
-    m_brushes.push_back(CPlBrush {kPlBrushSolid, 0, MeanColor(MapColor(first), MapColor(second)), 255});
+    m_brushes.push_back(CPlBrush{kPlBrushSolid, 0, MeanColor(MapColor(first), MapColor(second)), 255});
 }
 
 void CPlDC::PushTextureBrush(double scale, double angle, int dx, int dy, CPlPicBuf* picture)
 {
-    m_brushes.push_back(CPlBrush {kPlBrushSolid, 0, 0xC0C0C0, 255});
+    m_brushes.push_back(CPlBrush{kPlBrushSolid, 0, 0xC0C0C0, 255});
 }
 
-void CPlDC::DrawPicturePart(int x, int y, int width, int height, CPlPicBuf* picture, int sx, int sy, int sw,
-    int sh, bool smooth)
+void CPlDC::DrawPicturePart(int x, int y, int width, int height, CPlPicBuf* picture, int sx, int sy, int sw, int sh,
+                            bool smooth)
 {
     if (picture == nullptr)
         return;

@@ -162,9 +162,9 @@ public:
     // (counterclockwise from the first), GDI+ from the angles (degrees, clockwise from
     // the positive x axis), so callers give both.
     virtual void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
-        float sweepAngle) = 0;
+                     float sweepAngle) = 0;
     virtual void Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
-        float sweepAngle) = 0;
+                     float sweepAngle) = 0;
     // Closed, filled by the alternate rule, and outlined.
     virtual void Polygon(const SPlWindowPoint* points, int count) = 0;
     virtual void Polyline(const SPlWindowPoint* points, int count) = 0;
@@ -178,7 +178,7 @@ public:
     // fill flag the background is painted first with the current brush. With
     // kPlDtCalcRect nothing is drawn and the rectangle receives the text's extent.
     virtual int DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t format, uint32_t colour,
-        bool fillBackground) = 0;
+                               bool fillBackground) = 0;
     // The text placed at the point by the alignment flags, with the font's angle. GDI
     // draws length units, GDI+ up to the terminating zero.
     virtual void TextOutAt(const char16_t* text, int length, int x, int y, uint32_t align, uint32_t colour) = 0;
@@ -193,11 +193,10 @@ public:
     virtual void SetClipRect(const CPlIntRect* rect) = 0;
     // The whole picture stretched into width × height with its top-left corner at
     // (x, y), turned clockwise by the angle about (x, y); smooth scaling on GDI+ only.
-    virtual void DrawPicture(int x, int y, int width, int height, double angle, CPlPicBuf* picture,
-        bool smooth) = 0;
+    virtual void DrawPicture(int x, int y, int width, int height, double angle, CPlPicBuf* picture, bool smooth) = 0;
     // A part of the picture into the rectangle; the caller keeps the part inside it.
     virtual void DrawPicturePart(int x, int y, int width, int height, CPlPicBuf* picture, int sx, int sy, int sw,
-        int sh, bool smooth);
+                                 int sh, bool smooth);
 
     // The painters' interface: every push is paired with a pop by the same painter.
     uint32_t MapColor(uint32_t colour) const;

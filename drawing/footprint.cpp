@@ -54,16 +54,14 @@ int32_t TruncToInt(double value)
     return ClampToInt(std::trunc(value));
 }
 
-void MapQuadPoint(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c,
-    int32_t d)
+void MapQuadPoint(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     // In 64 bits, so b - a cannot overflow.
     MapQuadRev(out, corners, static_cast<double>(static_cast<int64_t>(b) - a), b,
-        static_cast<double>(static_cast<int64_t>(d) - c), d);
+               static_cast<double>(static_cast<int64_t>(d) - c), d);
 }
 
-void MapQuadPointRev(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c,
-    int32_t d)
+void MapQuadPointRev(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     MapQuadRev(out, corners, a, b, c, d);
 }

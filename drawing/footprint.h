@@ -21,12 +21,10 @@ int32_t TruncToInt(double value);
 // The point at u = a/b, v = c/d, rounded half away from zero; computed as
 // MapQuadPointRev(b - a, b, d - c, d). Numerators outside 0..b reach beyond the
 // footprint on the continuation of its sides.
-void MapQuadPoint(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c,
-    int32_t d);
+void MapQuadPoint(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c, int32_t d);
 // The point at u = 1 - a/b, v = 1 - c/d (both fractions measured from corner 2); a zero
 // b or d counts as 1.
-void MapQuadPointRev(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c,
-    int32_t d);
+void MapQuadPointRev(SPlWindowPoint& out, const SPlWindowPoint* corners, int32_t a, int32_t b, int32_t c, int32_t d);
 // The bilinear point at real fractions, rounded half away from zero.
 void MapQuadPointF(SPlWindowPoint& out, const SPlWindowPoint* corners, double u, double v);
 // The same point unrounded.

@@ -18,27 +18,23 @@ using DashPatterns = std::array<QList<qreal>, 4>;
 const QList<qreal>& DashPattern(int kind, const DashPatterns& patterns)
 {
     switch (kind) {
-    case kPlPenDash:
-        return patterns[0];
-    case kPlPenDot:
-        return patterns[1];
-    case kPlPenDashDot:
-        return patterns[2];
-    default:
-        return patterns[3];
+    case kPlPenDash: return patterns[0];
+    case kPlPenDot: return patterns[1];
+    case kPlPenDashDot: return patterns[2];
+    default: return patterns[3];
     }
 }
 
 // Cosmetic dash patterns in pixels; geometric ones in pen widths.
 const QList<qreal>& CosmeticDashes(int kind)
 {
-    static const DashPatterns patterns {QList<qreal> {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    static const DashPatterns patterns{QList<qreal>{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
     return DashPattern(kind, patterns);
 }
 
 const QList<qreal>& GeometricDashes(int kind)
 {
-    static const DashPatterns patterns {QList<qreal> {3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
+    static const DashPatterns patterns{QList<qreal>{3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
     return DashPattern(kind, patterns);
 }
 
@@ -67,26 +63,14 @@ QPen GdiQPen(const CPlGdiPen& pen)
         return q;
     }
     switch (pen.style & kPlPenEndCapMask) {
-    case kPlPenEndCapSquare:
-        q.setCapStyle(Qt::SquareCap);
-        break;
-    case kPlPenEndCapFlat:
-        q.setCapStyle(Qt::FlatCap);
-        break;
-    default:
-        q.setCapStyle(Qt::RoundCap);
-        break;
+    case kPlPenEndCapSquare: q.setCapStyle(Qt::SquareCap); break;
+    case kPlPenEndCapFlat: q.setCapStyle(Qt::FlatCap); break;
+    default: q.setCapStyle(Qt::RoundCap); break;
     }
     switch (pen.style & kPlPenJoinMask) {
-    case kPlPenJoinBevel:
-        q.setJoinStyle(Qt::BevelJoin);
-        break;
-    case kPlPenJoinMiter:
-        q.setJoinStyle(Qt::MiterJoin);
-        break;
-    default:
-        q.setJoinStyle(Qt::RoundJoin);
-        break;
+    case kPlPenJoinBevel: q.setJoinStyle(Qt::BevelJoin); break;
+    case kPlPenJoinMiter: q.setJoinStyle(Qt::MiterJoin); break;
+    default: q.setJoinStyle(Qt::RoundJoin); break;
     }
     if (dashed)
         q.setDashPattern(GeometricDashes(kind));
@@ -96,12 +80,9 @@ QPen GdiQPen(const CPlGdiPen& pen)
 QBrush GdiQBrush(const CPlGdiBrush& brush)
 {
     switch (brush.style) {
-    case kPlBrushSolid:
-        return QBrush(RgbToQColor(brush.colour));
-    case kPlBrushHatched:
-        return QBrush(RgbToQColor(brush.colour), HatchPattern(brush.hatch));
-    default:
-        return QBrush(Qt::NoBrush);
+    case kPlBrushSolid: return QBrush(RgbToQColor(brush.colour));
+    case kPlBrushHatched: return QBrush(RgbToQColor(brush.colour), HatchPattern(brush.hatch));
+    default: return QBrush(Qt::NoBrush);
     }
 }
 
@@ -273,8 +254,7 @@ int CPlGdiDC::GetLogPixelsY()
     return m_hdc != nullptr ? m_hdc->LogPixelsY() : 96;
 }
 
-template <class TObject, class TSelect>
-void CPlGdiDC::Select(TObject* made, TObject*& saved, TSelect select)
+template <class TObject, class TSelect> void CPlGdiDC::Select(TObject* made, TObject*& saved, TSelect select)
 {
     TObject* replaced = select(made);
     if (replaced == nullptr)
@@ -289,7 +269,7 @@ void CPlGdiDC::SelectPen(int style, int width, uint32_t colour, uint8_t alpha)
 {
     if (m_hdc == nullptr || (style & kPlPenStyleMask) > kPlPenInsideFrame)
         return;  // a pen of that style cannot be made: the previous one stays
-    CPlGdiPen* pen = new CPlGdiPen {style, width, colour};
+    CPlGdiPen* pen = new CPlGdiPen{style, width, colour};
     Select(pen, m_savedPen, [this](CPlGdiPen* p) { return m_hdc->SelectPen(p); });
 }
 
@@ -299,7 +279,7 @@ void CPlGdiDC::SelectBrush(int style, uint32_t colour, int hatch, uint8_t alpha)
         return;
     if (style == kPlBrushHatched && (hatch < kPlHatchHorizontal || hatch > kPlHatchDiagonalCross))
         return;
-    CPlGdiBrush* brush = new CPlGdiBrush {style, colour, hatch};
+    CPlGdiBrush* brush = new CPlGdiBrush{style, colour, hatch};
     Select(brush, m_savedBrush, [this](CPlGdiBrush* b) { return m_hdc->SelectBrush(b); });
 }
 
@@ -567,7 +547,7 @@ void CPlGdiDC::SetPixel(int x, int y, uint32_t colour)
 }
 
 int CPlGdiDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t format, uint32_t colour,
-    bool fillBackground)
+                             bool fillBackground)
 {
     if (fillBackground)
         Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
@@ -614,13 +594,14 @@ int CPlGdiDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t fo
         int width = 0;
         int height = 0;
         if (flags & Qt::TextWordWrap) {
-            QRect bound = metrics.boundingRect(QRect(rect.left, rect.top, box.width(), 0),
+            QRect bound = metrics.boundingRect(
+                QRect(rect.left, rect.top, box.width(), 0),
                 Qt::AlignLeft | Qt::AlignTop | (flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask)), s);
             width = bound.width();
             height = bound.height();
         } else {
             // The extent of the widest line, as GetTextExtent measures it.
-            QStringList lines = single ? QStringList {s} : s.split(u'\n');
+            QStringList lines = single ? QStringList{s} : s.split(u'\n');
             for (const QString& line : lines) {
                 QString shown = (flags & Qt::TextShowMnemonic) ? WithoutPrefixes(line) : line;
                 width = std::max(width, metrics.horizontalAdvance(shown));
@@ -687,7 +668,7 @@ void CPlGdiDC::TextOutAt(const char16_t* text, int length, int x, int y, uint32_
                 advance = -width;
             double radians = angle * kPi / 180.0;
             m_hdc->position = QPoint(x + static_cast<int>(std::lround(advance * std::cos(radians))),
-                y + static_cast<int>(std::lround(advance * std::sin(radians))));
+                                     y + static_cast<int>(std::lround(advance * std::sin(radians))));
         }
     }
     m_hdc->textAlign = previousAlign;

@@ -34,16 +34,16 @@ public:
     void RoundRect(int left, int top, int right, int bottom, int radius) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
-        float sweepAngle) override;
+             float sweepAngle) override;
     void Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
-        float sweepAngle) override;
+             float sweepAngle) override;
     void Polygon(const SPlWindowPoint* points, int count) override;
     void Polyline(const SPlWindowPoint* points, int count) override;
     void PolyBezier(const SPlWindowPoint* points, int count) override;
     void PolyBezierTo(const SPlWindowPoint* points, int count) override;
     void SetPixel(int x, int y, uint32_t colour) override;
     int DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t format, uint32_t colour,
-        bool fillBackground) override;
+                       bool fillBackground) override;
     void TextOutAt(const char16_t* text, int length, int x, int y, uint32_t align, uint32_t colour) override;
     bool GetTextExtent(const char16_t* text, int length, SPlTextSize& size) override;
     void BeginPath() override;
@@ -55,8 +55,7 @@ public:
 private:
     // Releases what was made for the attached device context (Attach's first two steps).
     void Release();
-    template <class TObject, class TSelect>
-    void Select(TObject* made, TObject*& saved, TSelect select);
+    template <class TObject, class TSelect> void Select(TObject* made, TObject*& saved, TSelect select);
     // The painter prepared for a shape with the selected pen and brush; null when there
     // is nothing to draw on.
     QPainter* Prepare(bool withPen, bool withBrush);

@@ -156,17 +156,10 @@ void CPlGdiPlusDC::SelectPen(int style, int width, uint32_t colour, uint8_t alph
     pen.setJoinStyle(Qt::MiterJoin);
     switch (style & kPlPenStyleMask) {
     case kPlPenDash:
-    case kPlPenDot:
-        pen.setDashPattern({3, 1});
-        break;
-    case kPlPenDashDot:
-        pen.setDashPattern({3, 1, 1, 1});
-        break;
-    case kPlPenDashDotDot:
-        pen.setDashPattern({3, 1, 1, 1, 1, 1});
-        break;
-    default:
-        break;
+    case kPlPenDot: pen.setDashPattern({3, 1}); break;
+    case kPlPenDashDot: pen.setDashPattern({3, 1, 1, 1}); break;
+    case kPlPenDashDotDot: pen.setDashPattern({3, 1, 1, 1, 1, 1}); break;
+    default: break;
     }
     m_pen = pen;
 }
@@ -179,8 +172,9 @@ void CPlGdiPlusDC::SelectBrush(int style, uint32_t colour, int hatch, uint8_t al
     } else if (style == kPlBrushHatched) {
         int kept = hatch >= 1 && hatch <= 5 ? hatch : 0;
         m_brush = QBrush(RgbToQColor(colour, alpha), HatchPattern(kept));
-        m_brushBackground = m_bkMode == kPlBkOpaque ? QColor(m_bkColor.red(), m_bkColor.green(), m_bkColor.blue(), alpha)
-                                                   : QColor(0, 0, 0, 0);
+        m_brushBackground = m_bkMode == kPlBkOpaque
+            ? QColor(m_bkColor.red(), m_bkColor.green(), m_bkColor.blue(), alpha)
+            : QColor(0, 0, 0, 0);
     }
 }
 
@@ -415,8 +409,7 @@ void CPlGdiPlusDC::Ellipse(int left, int top, int right, int bottom)
     CollectOrFill(shape, Shape::kEllipse);
 }
 
-void CPlGdiPlusDC::Pie(int left, int top, int right, int bottom, int, int, int, int, float startAngle,
-    float sweepAngle)
+void CPlGdiPlusDC::Pie(int left, int top, int right, int bottom, int, int, int, int, float startAngle, float sweepAngle)
 {
     QRectF box = Box(left, top, right, bottom);
     double qtStart = 0.0;
@@ -425,8 +418,7 @@ void CPlGdiPlusDC::Pie(int left, int top, int right, int bottom, int, int, int, 
     CollectOrFill(PieFigure(box, qtStart, qtSweep), Shape::kEllipse);
 }
 
-void CPlGdiPlusDC::Arc(int left, int top, int right, int bottom, int, int, int, int, float startAngle,
-    float sweepAngle)
+void CPlGdiPlusDC::Arc(int left, int top, int right, int bottom, int, int, int, int, float startAngle, float sweepAngle)
 {
     QRectF box = Box(left, top, right, bottom);
     if (m_path) {
@@ -538,7 +530,7 @@ QFont CPlGdiPlusDC::TextFont() const
 }
 
 int CPlGdiPlusDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t format, uint32_t colour,
-    bool fillBackground)
+                                 bool fillBackground)
 {
     QPainter* p = Graphics();
     if (p == nullptr || text == nullptr || !m_font || !CanDrawText())
@@ -580,7 +572,7 @@ int CPlGdiPlusDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_
         // Texts are centred on the rectangle's centre, never cut or wrapped by it.
         QSizeF size = CPlTextMeasureCache::Size(font, p->device(), s);
         box.adjust(-(size.width() - box.width()) / 2.0, -(size.height() - box.height()) / 2.0,
-            (size.width() - box.width()) / 2.0, (size.height() - box.height()) / 2.0);
+                   (size.width() - box.width()) / 2.0, (size.height() - box.height()) / 2.0);
     }
     ApplyTransform(false);
     if (fillBackground && m_brush) {
@@ -639,8 +631,8 @@ bool CPlGdiPlusDC::GetTextExtent(const char16_t* text, int length, SPlTextSize& 
     int available = TextLength(text);
     int count = length < 0 || length > available ? available : length;
     QPainter* p = Graphics();
-    QSizeF box = CPlTextMeasureCache::Size(TextFont(), p != nullptr ? p->device() : nullptr,
-        QString::fromUtf16(text, count));
+    QSizeF box =
+        CPlTextMeasureCache::Size(TextFont(), p != nullptr ? p->device() : nullptr, QString::fromUtf16(text, count));
     size.cx = static_cast<int32_t>(box.width() + 0.5);
     size.cy = static_cast<int32_t>(box.height() + 0.5);
     return true;

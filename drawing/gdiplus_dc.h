@@ -49,16 +49,16 @@ public:
     void RoundRect(int left, int top, int right, int bottom, int radius) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
-        float sweepAngle) override;
+             float sweepAngle) override;
     void Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
-        float sweepAngle) override;
+             float sweepAngle) override;
     void Polygon(const SPlWindowPoint* points, int count) override;
     void Polyline(const SPlWindowPoint* points, int count) override;
     void PolyBezier(const SPlWindowPoint* points, int count) override;
     void PolyBezierTo(const SPlWindowPoint* points, int count) override;
     void SetPixel(int x, int y, uint32_t colour) override { }
     int DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t format, uint32_t colour,
-        bool fillBackground) override;
+                       bool fillBackground) override;
     void TextOutAt(const char16_t* text, int length, int x, int y, uint32_t align, uint32_t colour) override;
     bool GetTextExtent(const char16_t* text, int length, SPlTextSize& size) override;
     void BeginPath() override;
@@ -72,10 +72,10 @@ public:
     // its longer side. False for an unreadable, empty, oversized or unsupported image;
     // the picture is untouched then.
     [[nodiscard]] static bool LoadImageFile(const char16_t* fileName, bool small, bool keepAlpha, CPlPicBuf* picture,
-        int& width, int& height, int& rowLength);
+                                            int& width, int& height, int& rowLength);
     // The same from bytes in memory (the reader of outside data under the loader).
     [[nodiscard]] static bool LoadImageData(const uint8_t* data, size_t size, bool small, bool keepAlpha,
-        CPlPicBuf* picture, int& width, int& height, int& rowLength);
+                                            CPlPicBuf* picture, int& width, int& height, int& rowLength);
     // Converts a decoded image by its pixel format into the picture's pixels; false for a
     // format that is not read (1-bit, premultiplied and other formats).
     static bool ImageToPicture(const QImage& image, bool keepAlpha, CPlPicBuf* picture);

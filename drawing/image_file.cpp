@@ -41,7 +41,7 @@ bool HeaderSizeAcceptable(QImageReader& reader)
 }
 
 bool DecodeAndFill(QIODevice& device, bool small, bool keepAlpha, CPlPicBuf* picture, int& width, int& height,
-    int& rowLength)
+                   int& rowLength)
 {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
@@ -84,8 +84,8 @@ bool DecodeAndFill(QIODevice& device, bool small, bool keepAlpha, CPlPicBuf* pic
             return false;
         }
         std::memset(scaled, 0xCC, total);
-        PointSampleScale(scaled, newRowLength, 0, 0, newWidth, newHeight, converted->Pixels(),
-            converted->RowLength(), w, h, 0, 0, w, h, bytes);
+        PointSampleScale(scaled, newRowLength, 0, 0, newWidth, newHeight, converted->Pixels(), converted->RowLength(),
+                         w, h, 0, 0, w, h, bytes);
         converted->AdoptPixels(scaled, newWidth, newHeight, newRowLength, converted->HasAlpha());
     }
     picture->TakePixelsFrom(*converted);
@@ -128,9 +128,9 @@ bool WritePng(std::FILE* file, const CPlPicBuf* picture)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture->Width()), static_cast<png_uint_32>(picture->Height()),
-        8, picture->HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture->Width()), static_cast<png_uint_32>(picture->Height()), 8,
+                 picture->HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_set_bgr(png);  // the picture's bytes are blue, green, red
     const uint8_t* row = picture->Pixels();
@@ -161,13 +161,11 @@ bool CPlGdiPlusDC::ImageToPicture(const QImage& image, bool keepAlpha, CPlPicBuf
     case QImage::Format_Grayscale8:
     case QImage::Format_Grayscale16:
     case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-        break;
-    default:
-        return false;  // 1-bit, premultiplied and other formats are not read
+    case QImage::Format_RGBA64: break;
+    default: return false;  // 1-bit, premultiplied and other formats are not read
     }
-    const bool alpha = keepAlpha
-        && (format == QImage::Format_ARGB32 || (format == QImage::Format_Indexed8 && PaletteHasAlpha(image)));
+    const bool alpha =
+        keepAlpha && (format == QImage::Format_ARGB32 || (format == QImage::Format_Indexed8 && PaletteHasAlpha(image)));
     const int bytes = alpha ? 4 : 3;
     const int rowLength = CPlPicBuf::RowLengthFor(width, alpha);
     const size_t total = size_t(rowLength) * size_t(height);
@@ -218,13 +216,9 @@ bool CPlGdiPlusDC::ImageToPicture(const QImage& image, bool keepAlpha, CPlPicBuf
         break;
     case QImage::Format_Indexed8:
         // An index beyond the palette reads black rather than past it.
-        convert([&](const uchar* in, int x) {
-            return in[x] < palette.size() ? palette[in[x]] : qRgba(0, 0, 0, 255);
-        });
+        convert([&](const uchar* in, int x) { return in[x] < palette.size() ? palette[in[x]] : qRgba(0, 0, 0, 255); });
         break;
-    case QImage::Format_Grayscale8:
-        convert([](const uchar* in, int x) { return qRgb(in[x], in[x], in[x]); });
-        break;
+    case QImage::Format_Grayscale8: convert([](const uchar* in, int x) { return qRgb(in[x], in[x], in[x]); }); break;
     case QImage::Format_Grayscale16:
         convert([&](const uchar* in, int x) {
             int v = word(in, x) >> 8;
@@ -243,7 +237,7 @@ bool CPlGdiPlusDC::ImageToPicture(const QImage& image, bool keepAlpha, CPlPicBuf
 }
 
 bool CPlGdiPlusDC::LoadImageData(const uint8_t* data, size_t size, bool small, bool keepAlpha, CPlPicBuf* picture,
-    int& width, int& height, int& rowLength)
+                                 int& width, int& height, int& rowLength)
 {
     if (data == nullptr || picture == nullptr || size > size_t(INT32_MAX))
         return false;
@@ -254,8 +248,8 @@ bool CPlGdiPlusDC::LoadImageData(const uint8_t* data, size_t size, bool small, b
     return DecodeAndFill(buffer, small, keepAlpha, picture, width, height, rowLength);
 }
 
-bool CPlGdiPlusDC::LoadImageFile(const char16_t* fileName, bool small, bool keepAlpha, CPlPicBuf* picture,
-    int& width, int& height, int& rowLength)
+bool CPlGdiPlusDC::LoadImageFile(const char16_t* fileName, bool small, bool keepAlpha, CPlPicBuf* picture, int& width,
+                                 int& height, int& rowLength)
 {
     if (fileName == nullptr || picture == nullptr)
         return false;

@@ -42,9 +42,7 @@ const SPageName& PageName(int32_t type)
 
 }  // namespace
 
-CPlLibraryPage::CPlLibraryPage(int32_t type) : Type(type)
-{
-}
+CPlLibraryPage::CPlLibraryPage(int32_t type) : Type(type) { }
 
 CPlLibraryPage CPlLibraryPage::FromName(const CPlStringW& name, bool onDemand)
 {
@@ -106,8 +104,7 @@ bool CPlLibrary3DImage::DrawCell(CPlDC& dc, int k, int x, int y, int width, int 
     if (Picture == nullptr || !CellPosition(k, row, column))
         return false;
     CPlPicBuf* view = CreatePicBuf();
-    view->ShareView(*Picture, column * kPlThumbnailSize, row * kPlThumbnailSize, kPlThumbnailSize,
-        kPlThumbnailSize);
+    view->ShareView(*Picture, column * kPlThumbnailSize, row * kPlThumbnailSize, kPlThumbnailSize, kPlThumbnailSize);
     dc.DrawPicture(x, y, width, height, 0.0, view, false);
     // The pixels stay the strip's.
     view->DetachPixels();

@@ -51,7 +51,7 @@ QImage PictureImage(const CPlPicBuf* picture)
         return QImage();
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pictures are blue, green, red, alpha in memory");
     QImage view(picture->Pixels(), picture->Width(), picture->Height(), picture->RowLength(),
-        picture->HasAlpha() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+                picture->HasAlpha() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
     // The image library wants rows on 4-byte boundaries; a view into a 24-bit picture
     // (a part drawn by DrawPicturePart) may start between them.
     if (reinterpret_cast<uintptr_t>(picture->Pixels()) % 4 != 0)
@@ -62,18 +62,12 @@ QImage PictureImage(const CPlPicBuf* picture)
 Qt::BrushStyle HatchPattern(int hatch)
 {
     switch (hatch) {
-    case 1:
-        return Qt::VerPattern;
-    case 2:
-        return Qt::FDiagPattern;
-    case 3:
-        return Qt::BDiagPattern;
-    case 4:
-        return Qt::CrossPattern;
-    case 5:
-        return Qt::DiagCrossPattern;
-    default:
-        return Qt::HorPattern;
+    case 1: return Qt::VerPattern;
+    case 2: return Qt::FDiagPattern;
+    case 3: return Qt::BDiagPattern;
+    case 4: return Qt::CrossPattern;
+    case 5: return Qt::DiagCrossPattern;
+    default: return Qt::HorPattern;
     }
 }
 
@@ -93,7 +87,7 @@ void ArcFromClockwiseAngles(const QRectF& box, double start, double sweep, doubl
 }
 
 void ArcFromRadialPoints(const QRectF& box, double x1, double y1, double x2, double y2, double& qtStart,
-    double& qtSweep)
+                         double& qtSweep)
 {
     double rx = box.width() / 2.0;
     double ry = box.height() / 2.0;

@@ -33,7 +33,7 @@ Qt::BrushStyle HatchPattern(int hatch);
 // counterclockwise (the same points give the whole ellipse).
 void ArcFromClockwiseAngles(const QRectF& box, double start, double sweep, double& qtStart, double& qtSweep);
 void ArcFromRadialPoints(const QRectF& box, double x1, double y1, double x2, double y2, double& qtStart,
-    double& qtSweep);
+                         double& qtSweep);
 // The closed slice and the open arc of the ellipse inscribed in the box, from the
 // painter's angles.
 QPainterPath PieFigure(const QRectF& box, double qtStart, double qtSweep);

@@ -145,15 +145,15 @@ void CPlPicBuf::CopyRect(int dx, int dy, const CPlPicBuf& source, int sx, int sy
     int size = BytesPerPixel();
     for (int i = 0; i < height; ++i) {
         std::memmove(m_pixels + static_cast<ptrdiff_t>(dy + i) * m_rowLength + static_cast<ptrdiff_t>(dx) * size,
-            source.m_pixels + static_cast<ptrdiff_t>(sy + i) * source.m_rowLength
-                + static_cast<ptrdiff_t>(sx) * size,
-            static_cast<size_t>(width) * size);
+                     source.m_pixels + static_cast<ptrdiff_t>(sy + i) * source.m_rowLength
+                         + static_cast<ptrdiff_t>(sx) * size,
+                     static_cast<size_t>(width) * size);
     }
 }
 
 void PointSampleScale(uint8_t* destination, int destinationRowLength, int x, int y, int width, int height,
-    const uint8_t* source, int sourceRowLength, int sourceWidth, int sourceHeight, int px, int py, int pw,
-    int ph, int bytesPerPixel)
+                      const uint8_t* source, int sourceRowLength, int sourceWidth, int sourceHeight, int px, int py,
+                      int pw, int ph, int bytesPerPixel)
 {
     if (destination == nullptr || source == nullptr || width <= 0 || height <= 0)
         return;
@@ -179,8 +179,8 @@ void PointSampleScale(uint8_t* destination, int destinationRowLength, int x, int
             continue;
         }
         previous = r;
-        const uint8_t* row = source + static_cast<ptrdiff_t>(py + r) * sourceRowLength
-            + static_cast<ptrdiff_t>(px) * bytesPerPixel;
+        const uint8_t* row =
+            source + static_cast<ptrdiff_t>(py + r) * sourceRowLength + static_cast<ptrdiff_t>(px) * bytesPerPixel;
         for (int j = 0; j < width; ++j, out += bytesPerPixel)
             std::memcpy(out, row + columns[j], static_cast<size_t>(bytesPerPixel));
     }
@@ -191,7 +191,7 @@ void CPlPicBuf::ScaleFrom(const CPlPicBuf& source)
     if (source.m_alpha != m_alpha)
         return;
     PointSampleScale(m_pixels, m_rowLength, 0, 0, m_width, m_height, source.m_pixels, source.m_rowLength,
-        source.m_width, source.m_height, 0, 0, source.m_width, source.m_height, BytesPerPixel());
+                     source.m_width, source.m_height, 0, 0, source.m_width, source.m_height, BytesPerPixel());
 }
 
 double TentWeight(double a, double b)
@@ -246,8 +246,7 @@ void BuildFilterItem(CPlFilterItem& item, double position, int taps, int limit, 
 
 void CPlPicBuf::ResampleFrom(const CPlPicBuf& source, int sx, int sy, int sw, int sh)
 {
-    if (source.m_alpha != m_alpha || m_pixels == nullptr || source.m_pixels == nullptr || m_width <= 0
-        || m_height <= 0)
+    if (source.m_alpha != m_alpha || m_pixels == nullptr || source.m_pixels == nullptr || m_width <= 0 || m_height <= 0)
         return;
     const int size = BytesPerPixel();
     const int width = m_width;

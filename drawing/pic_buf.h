@@ -147,8 +147,8 @@ CPlPicBuf* CreatePicBuf();
 // The point-sampling scaler: the source part (px, py, pw, ph) into the destination block
 // (x, y, width, height); both of the same pixel size.
 void PointSampleScale(uint8_t* destination, int destinationRowLength, int x, int y, int width, int height,
-    const uint8_t* source, int sourceRowLength, int sourceWidth, int sourceHeight, int px, int py, int pw,
-    int ph, int bytesPerPixel);
+                      const uint8_t* source, int sourceRowLength, int sourceWidth, int sourceHeight, int px, int py,
+                      int pw, int ph, int bytesPerPixel);
 
 // The tent of the filter: max(0, (b - |a - b|) / (2b)).
 double TentWeight(double a, double b);

@@ -101,7 +101,7 @@ void CPlPictureLoadCache_Impl::Keep(CPlPicBuf* picture)
         }
     }
     picture->AddRef();
-    m_items.push_back(CPlPLCItem {picture, true});
+    m_items.push_back(CPlPLCItem{picture, true});
 }
 
 void CPlPictureLoadCache_Impl::EndPass()

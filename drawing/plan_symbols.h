@@ -21,7 +21,7 @@ class IPlSymbolPart;
 // for a picture object that holds no picture). The caller has pushed the object's fill
 // brush and outline pen; the symbol pops exactly what it pushes.
 bool DrawLibraryPartPlan(IPlSymbolPart& part, CPlDC& dc, int32_t libObjId, int32_t offsetX, int32_t offsetY,
-    double zoom, int flags);
+                         double zoom, int flags);
 
 // Object type codes of the basic shapes that library objects have.
 constexpr int kPlShapeRectangle = 0;
@@ -51,7 +51,7 @@ constexpr int kPlSymbolThickDottedPen = kPlPenGeometric | kPlPenEndCapFlat | kPl
 class CPlPlanSymbolPainter : public CPlQuadSymbolPainter {
 public:
     CPlPlanSymbolPainter(IPlSymbolPart& part, CPlDC& dc, const SPlWindowPoint* corners, int32_t offsetX,
-        int32_t offsetY, double zoom);
+                         int32_t offsetY, double zoom);
 
     // Plan width and depth, the zoom, the rotation brought into [0, 360), the offsets.
     double W() const { return m_width; }
@@ -89,26 +89,20 @@ public:
     // Scopes besides the shared ones.
     // A front block 0–1 × v–1.
     void FrontStrip(SPlFrac v);
-    template <class Group>
-    void WithHollowBrush(Group&& group)
+    template <class Group> void WithHollowBrush(Group&& group)
     {
         m_dc.PushBrush(kPlBrushHollow, 0, 0, 255);
         group();
         m_dc.PopBrush();
     }
-    template <class Group>
-    void WithPen(int style, int width, uint32_t colour, Group&& group)
+    template <class Group> void WithPen(int style, int width, uint32_t colour, Group&& group)
     {
         m_dc.PushPen(style, width, colour, 255);
         group();
         m_dc.PopPen();
     }
     // PS_DOT, width 1, in the line colour.
-    template <class Group>
-    void WithDottedPen(Group&& group)
-    {
-        WithPen(kPlPenDot, 1, m_lineColor, group);
-    }
+    template <class Group> void WithDottedPen(Group&& group) { WithPen(kPlPenDot, 1, m_lineColor, group); }
 
 private:
     int32_t m_offsetX;

@@ -10,8 +10,7 @@ using S = CPlPlanSymbolPainter;
 // The blanket's edge at v = 9/32 with its left corner turned down to the side.
 void SingleBlanket(S& s)
 {
-    s.Polyline({s.P(1, {9, 32}), s.P({3, 8}, {9, 32}), s.P(0, {7, 16}), s.P({3, 8}, {7, 16}),
-        s.P({3, 8}, {9, 32})});
+    s.Polyline({s.P(1, {9, 32}), s.P({3, 8}, {9, 32}), s.P(0, {7, 16}), s.P({3, 8}, {7, 16}), s.P({3, 8}, {9, 32})});
 }
 
 void SingleBed(S& s)
@@ -43,7 +42,7 @@ void DoubleBed(S& s)
         s.RoundedBlock({17, 32}, {15, 16}, {1, 32}, {1, 4});
         // Both corners of the blanket turned down as triangles reaching the sides.
         s.Polyline({s.P({13, 16}, {9, 32}), s.P({13, 16}, {7, 16}), s.P(1, {7, 16}), s.P({13, 16}, {9, 32}),
-            s.P({3, 16}, {9, 32}), s.P(0, {7, 16}), s.P({3, 16}, {7, 16}), s.P({3, 16}, {9, 32})});
+                    s.P({3, 16}, {9, 32}), s.P(0, {7, 16}), s.P({3, 16}, {7, 16}), s.P({3, 16}, {9, 32})});
     });
     s.Block(0, 1, 0, {1, 64});
     s.Block(0, 1, {63, 64}, 1);
@@ -127,40 +126,17 @@ bool DrawPlanSymbolBeds(CPlPlanSymbolPainter& s, int32_t id)
 {
     switch (id) {
     case 23:
-    case 83:
-        SingleBed(s);
-        return true;
-    case 108:
-        BedInFrame(s);
-        return true;
-    case 24:
-        DoubleBed(s);
-        return true;
-    case 28:
-        Armchair(s);
-        return true;
-    case 29:
-        TwoSeatSofa(s);
-        return true;
-    case 30:
-        ThreeSeatSofa(s);
-        return true;
-    case 31:
-        SofaWithoutArmrests(s);
-        return true;
-    case 32:
-        SeatWithBackLine(s);
-        return true;
-    case 34:
-        Chair(s);
-        return true;
-    case 35:
-        ArmchairOnColumn(s);
-        return true;
-    case 137:
-        PaddedSeat(s);
-        return true;
-    default:
-        return false;
+    case 83: SingleBed(s); return true;
+    case 108: BedInFrame(s); return true;
+    case 24: DoubleBed(s); return true;
+    case 28: Armchair(s); return true;
+    case 29: TwoSeatSofa(s); return true;
+    case 30: ThreeSeatSofa(s); return true;
+    case 31: SofaWithoutArmrests(s); return true;
+    case 32: SeatWithBackLine(s); return true;
+    case 34: Chair(s); return true;
+    case 35: ArmchairOnColumn(s); return true;
+    case 137: PaddedSeat(s); return true;
+    default: return false;
     }
 }

@@ -99,7 +99,7 @@ void LUnitLeft(S& s)
 {
     s.Polygon({s.P({3, 4}, 0), s.C(1), s.C(2), s.C(3), s.P(0, {7, 10}), s.P({7, 10}, {7, 10}), s.P({3, 4}, {2, 5})});
     s.Polygon({s.P({21, 100}, 0), s.P({39, 100}, 0), s.P({39, 100}, {9, 20}), s.P({23, 50}, {7, 10}),
-        s.P({23, 50}, {22, 25}), s.P({21, 100}, {22, 25})});
+               s.P({23, 50}, {22, 25}), s.P({21, 100}, {22, 25})});
     s.Block({21, 100}, {39, 100}, {17, 100}, {9, 20});
     s.Block({2, 3}, {4, 5}, {4, 5}, {19, 20});
     s.DiscPlus(s.Radius(s.W() * 5.0 / 43.0), s.P({1, 3}, {4, 5}));
@@ -110,7 +110,7 @@ void LUnitRight(S& s)
 {
     s.Polygon({s.P({1, 4}, 0), s.C(0), s.C(3), s.C(2), s.P(1, {7, 10}), s.P({3, 10}, {7, 10}), s.P({1, 4}, {2, 5})});
     s.Polygon({s.P({79, 100}, 0), s.P({61, 100}, 0), s.P({61, 100}, {9, 20}), s.P({27, 50}, {7, 10}),
-        s.P({27, 50}, {22, 25}), s.P({79, 100}, {22, 25})});
+               s.P({27, 50}, {22, 25}), s.P({79, 100}, {22, 25})});
     s.Block({61, 100}, {79, 100}, {17, 100}, {9, 20});
     s.Block({1, 5}, {1, 3}, {4, 5}, {19, 20});
     s.DiscPlus(s.Radius(s.W() * 5.0 / 43.0), s.P({2, 3}, {4, 5}));
@@ -145,13 +145,9 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
     case 203:
     case 205:
     case 206:
-    case 217:
-        Cabinet(s, {15, 16});
-        return true;
+    case 217: Cabinet(s, {15, 16}); return true;
     case 22:
-    case 204:
-        TwoDoorCabinet(s, {15, 16});
-        return true;
+    case 204: TwoDoorCabinet(s, {15, 16}); return true;
     case 209:
     case 210:
     case 211:
@@ -160,14 +156,10 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
     case 216:
     case 231:
     case 232:
-    case 234:
-        Cabinet(s, {7, 8});
-        return true;
+    case 234: Cabinet(s, {7, 8}); return true;
     case 213:
     case 214:
-    case 233:
-        TwoDoorCabinet(s, {7, 8});
-        return true;
+    case 233: TwoDoorCabinet(s, {7, 8}); return true;
     case 207:
     case 208:
         Cabinet(s, {15, 16});
@@ -204,16 +196,10 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
     case 124:
     case 145:
     case 146:
-    case 183:
-        OutlineAndLine(s, s.P(kHalf, 0), s.P(kHalf, 1));
-        return true;
+    case 183: OutlineAndLine(s, s.P(kHalf, 0), s.P(kHalf, 1)); return true;
     case 133:
-    case 153:
-        OutlineAndLine(s, s.P(0, {7, 8}), s.P(1, {7, 8}));
-        return true;
-    case 809:
-        OutlineAndLine(s, s.P(0, {1, 8}), s.P(1, {1, 8}));
-        return true;
+    case 153: OutlineAndLine(s, s.P(0, {7, 8}), s.P(1, {7, 8})); return true;
+    case 809: OutlineAndLine(s, s.P(0, {1, 8}), s.P(1, {1, 8})); return true;
     case 92:
     case 117:
     case 804:
@@ -261,9 +247,7 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
         return true;
     case 54:
     case 224:
-    case 225:
-        Hob(s, id);
-        return true;
+    case 225: Hob(s, id); return true;
     case 55:
     case 218:
         s.Outline();
@@ -295,16 +279,12 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
         s.Block({11, 32}, {9, 16}, {1, 6}, {5, 6});
         Ribs(s);
         return true;
-    case 64:
-        Dishwasher(s);
-        return true;
+    case 64: Dishwasher(s); return true;
     case 60:
         s.Polygon({s.P(0, kHalf), s.P(1, kHalf), s.C(2), s.C(3)});
         s.Polygon({s.P(0, kHalf), s.P(1, kHalf), s.P({3, 4}, 0), s.P({1, 4}, 0)});
         return true;
-    case 63:
-        Oven(s);
-        return true;
+    case 63: Oven(s); return true;
     case 222:
         s.Outline();
         s.Block({3, 8}, {5, 8}, 0, {1, 3});
@@ -315,24 +295,22 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
         s.Outline();
         s.Block({3, 8}, {5, 8}, 0, {1, 3});
         return true;
-    case 41:
-        s.Polygon({s.C(0), s.C(1), s.P(1, {9, 16}), s.P({9, 16}, {9, 16}), s.P({9, 16}, 1), s.C(3)});
-        return true;
+    case 41: s.Polygon({s.C(0), s.C(1), s.P(1, {9, 16}), s.P({9, 16}, {9, 16}), s.P({9, 16}, 1), s.C(3)}); return true;
     case 42:
-        s.Polygon({s.C(0), s.C(1), s.P(1, {9, 16}), s.P({13, 16}, {9, 16}), s.P({9, 16}, {13, 16}), s.P({9, 16}, 1),
-            s.C(3)});
+        s.Polygon(
+            {s.C(0), s.C(1), s.P(1, {9, 16}), s.P({13, 16}, {9, 16}), s.P({9, 16}, {13, 16}), s.P({9, 16}, 1), s.C(3)});
         return true;
     case 109:
         s.Polygon({s.C(0), s.C(1), s.P(1, {18, 25}), s.P({104, 191}, {18, 25}), s.P({44, 191}, {19, 20}),
-            s.P({44, 191}, 1), s.C(3)});
+                   s.P({44, 191}, 1), s.C(3)});
         return true;
     case 110:
         s.Polygon({s.C(1), s.C(0), s.P(0, {18, 25}), s.P({87, 191}, {18, 25}), s.P({147, 191}, {19, 20}),
-            s.P({147, 191}, 1), s.C(2)});
+                   s.P({147, 191}, 1), s.C(2)});
         return true;
     case 111:
         s.Polygon({s.C(0), s.P({71, 107}, 0), s.P(1, {124, 163}), s.P({145, 214}, 1), s.P({115, 214}, {111, 163}),
-            s.P({30, 107}, {80, 163}), s.P(0, {80, 163})});
+                   s.P({30, 107}, {80, 163}), s.P(0, {80, 163})});
         return true;
     case 115:
         // The front-left corner cut off.
@@ -340,8 +318,8 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
         return true;
     case 227:
     case 245:
-        s.Polygon({s.C(0), s.C(1), s.P(1, {17, 29}), s.P({33, 58}, {5, 29}), s.P({5, 29}, {33, 58}),
-            s.P({17, 29}, 1), s.C(3)});
+        s.Polygon({s.C(0), s.C(1), s.P(1, {17, 29}), s.P({33, 58}, {5, 29}), s.P({5, 29}, {33, 58}), s.P({17, 29}, 1),
+                   s.C(3)});
         return true;
     case 228:
     case 229:
@@ -353,11 +331,11 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
         return true;
     case 243:
         s.Polygon({s.C(0), s.C(1), s.P(1, {59, 88}), s.P({35, 59}, {59, 88}), s.P({57, 118}, {63, 88}),
-            s.P({23, 59}, {75, 88}), s.P({43, 118}, 1), s.C(3)});
+                   s.P({23, 59}, {75, 88}), s.P({43, 118}, 1), s.C(3)});
         return true;
     case 244:
         s.Polygon({s.C(1), s.C(0), s.P(0, {59, 88}), s.P({24, 59}, {59, 88}), s.P({61, 118}, {63, 88}),
-            s.P({36, 59}, {75, 88}), s.P({37, 59}, 1), s.C(2)});
+                   s.P({36, 59}, {75, 88}), s.P({37, 59}, 1), s.C(2)});
         return true;
     case 801:
         s.Block({1, 16}, {15, 16}, 0, 1);
@@ -365,26 +343,15 @@ bool DrawPlanSymbolCabinets(CPlPlanSymbolPainter& s, int32_t id)
         s.Block(0, {1, 16}, {1, 3}, {2, 3});
         s.Block({15, 16}, 1, {5, 11}, {6, 11});
         return true;
-    case 806:
-        ApplianceWithPanel(s);
-        return true;
+    case 806: ApplianceWithPanel(s); return true;
     case 803:
         s.Polygon({s.P({7, 8}, 0), s.C(1), s.C(2), s.C(3), s.P(0, {7, 8}), s.P({7, 8}, {7, 8})});
         s.Block(0, {2, 3}, {13, 16}, {7, 8});
         return true;
-    case 815:
-        LUnitLeft(s);
-        return true;
-    case 819:
-        LUnitRight(s);
-        return true;
-    case 816:
-        LUnitWithTallLeft(s);
-        return true;
-    case 820:
-        LUnitWithTallRight(s);
-        return true;
-    default:
-        return false;
+    case 815: LUnitLeft(s); return true;
+    case 819: LUnitRight(s); return true;
+    case 816: LUnitWithTallLeft(s); return true;
+    case 820: LUnitWithTallRight(s); return true;
+    default: return false;
     }
 }

@@ -31,8 +31,8 @@ void DoubleSwingLeaves(S& s)
 {
     // The leaves open at right angles behind the wall, half the opening each; the arcs'
     // control points lie three eighths of the opening behind the wall.
-    SPlFrac a {TruncToInt(-10.0 * s.W()), TruncToInt(20.0 * s.H())};
-    SPlFrac b {TruncToInt(-9.0 * s.W()), TruncToInt(24.0 * s.H())};
+    SPlFrac a{TruncToInt(-10.0 * s.W()), TruncToInt(20.0 * s.H())};
+    SPlFrac b{TruncToInt(-9.0 * s.W()), TruncToInt(24.0 * s.H())};
     s.Curve({s.P(0, a), s.P({3, 8}, a), s.P(kHalf, b), s.P(kHalf, 0)});
     s.Line(s.C(0), s.P(0, a));
     s.Curve({s.P(1, a), s.P({5, 8}, a), s.P(kHalf, b), s.P(kHalf, 0)});
@@ -42,21 +42,11 @@ void DoubleSwingLeaves(S& s)
 void DoorLeaf(S& s, int32_t id)
 {
     switch (id) {
-    case 195:
-        s.Block({-1, 2}, kHalf, {-3, 10}, 0);
-        break;
-    case 196:
-        s.Block({-1, 2}, kHalf, 1, {13, 10});
-        break;
-    case 199:
-        s.Block({-1, 2}, kHalf, {3, 7}, {4, 7});
-        break;
-    case 197:
-        s.Stroke({s.C(0), s.P({1, 4}, FoldBehind(s)), s.P(kHalf, 0)});
-        break;
-    case 198:
-        s.Stroke({s.C(3), s.P({1, 4}, FoldInFront(s)), s.P(kHalf, 1)});
-        break;
+    case 195: s.Block({-1, 2}, kHalf, {-3, 10}, 0); break;
+    case 196: s.Block({-1, 2}, kHalf, 1, {13, 10}); break;
+    case 199: s.Block({-1, 2}, kHalf, {3, 7}, {4, 7}); break;
+    case 197: s.Stroke({s.C(0), s.P({1, 4}, FoldBehind(s)), s.P(kHalf, 0)}); break;
+    case 198: s.Stroke({s.C(3), s.P({1, 4}, FoldInFront(s)), s.P(kHalf, 1)}); break;
     case 263: {
         SPlFrac a = FoldBehind(s);
         s.Polyline({s.C(0), s.P({1, 6}, a), s.P({1, 3}, 0), s.P(kHalf, a)});
@@ -77,11 +67,8 @@ void DoorLeaf(S& s, int32_t id)
         s.Polyline({s.C(3), s.P({1, 8}, b), s.P({1, 4}, 1), s.P({3, 8}, b), s.P(kHalf, 1)});
         break;
     }
-    case 200:
-        DoubleSwingLeaves(s);
-        break;
-    default:
-        break;
+    case 200: DoubleSwingLeaves(s); break;
+    default: break;
     }
 }
 
@@ -110,20 +97,20 @@ void StraightFlight(S& s, int steps)
     for (int k = steps - 1; k >= 1; --k)
         s.Line(s.P({k, steps}, 0), s.P({k, steps}, 1));
     s.Polygon({s.P({1, 16}, kHalf), s.P({15, 16}, kHalf), s.P({8, 9}, {2, 5}), s.P({8, 9}, {3, 5}),
-        s.P({15, 16}, kHalf), s.P({1, 16}, kHalf)});
+               s.P({15, 16}, kHalf), s.P({1, 16}, kHalf)});
 }
 
 // The arrow up from the front, turning left with its head at u = 1/16, or right.
 void TurnLeftArrow(S& s)
 {
-    s.Stroke({s.P(kHalf, {15, 16}), s.P(kHalf, kHalf), s.P({1, 16}, kHalf), s.P({1, 8}, {7, 16}),
-        s.P({1, 8}, {9, 16}), s.P({1, 16}, kHalf)});
+    s.Stroke({s.P(kHalf, {15, 16}), s.P(kHalf, kHalf), s.P({1, 16}, kHalf), s.P({1, 8}, {7, 16}), s.P({1, 8}, {9, 16}),
+              s.P({1, 16}, kHalf)});
 }
 
 void TurnRightArrow(S& s)
 {
-    s.Stroke({s.P(kHalf, {15, 16}), s.P(kHalf, kHalf), s.P({15, 16}, kHalf), s.P({7, 8}, {7, 16}),
-        s.P({7, 8}, {9, 16}), s.P({15, 16}, kHalf)});
+    s.Stroke({s.P(kHalf, {15, 16}), s.P(kHalf, kHalf), s.P({15, 16}, kHalf), s.P({7, 8}, {7, 16}), s.P({7, 8}, {9, 16}),
+              s.P({15, 16}, kHalf)});
 }
 
 void FanFrom(S& s, SPlWindowPoint from, std::initializer_list<SPlWindowPoint> to)
@@ -212,22 +199,16 @@ bool DrawPlanSymbolOpenings(CPlPlanSymbolPainter& s, int32_t id)
     case 263:
     case 264:
     case 265:
-    case 266:
-        WallOpening(s, id);
-        return true;
+    case 266: WallOpening(s, id); return true;
     case 246:
         // The garage door: a narrow spike from near the front edge to the back edge.
         s.Outline();
         s.Polygon({s.P({7, 15}, {7, 8}), s.P({8, 15}, {7, 8}), s.P(kHalf, 0)});
         return true;
     case 65:
-    case 149:
-        StraightFlight(s, 10);
-        return true;
+    case 149: StraightFlight(s, 10); return true;
     case 160:
-    case 161:
-        StraightFlight(s, 5);
-        return true;
+    case 161: StraightFlight(s, 5); return true;
     case 147:
     case 154:
         s.Outline();
@@ -252,41 +233,26 @@ bool DrawPlanSymbolOpenings(CPlPlanSymbolPainter& s, int32_t id)
         FanFrom(s, s.C(2), {s.P({39, 64}, 0), s.P({13, 64}, {13, 64}), s.P(0, {39, 64})});
         TurnRightArrow(s);
         return true;
-    case 811:
-        SpiralQuarter(s);
-        return true;
-    case 173:
-        SlantedBlock(s);
-        return true;
+    case 811: SpiralQuarter(s); return true;
+    case 173: SlantedBlock(s); return true;
     case 93:
     case 272:
-    case 273:
-        HeavyEdge(s, kPlSymbolThickPen, 2, 3);
-        return true;
+    case 273: HeavyEdge(s, kPlSymbolThickPen, 2, 3); return true;
     case 123:
     case 182:
     case 257:
-    case 261:
-        HeavyEdge(s, kPlSymbolThickPen, 0, 3);
-        return true;
+    case 261: HeavyEdge(s, kPlSymbolThickPen, 0, 3); return true;
     case 170:
-    case 184:
-        HeavyEdge(s, kPlSymbolThickDottedPen, 1, 2);
-        return true;
+    case 184: HeavyEdge(s, kPlSymbolThickDottedPen, 1, 2); return true;
     case 258:
-    case 262:
-        HeavyEdge(s, kPlSymbolThickDottedPen, 0, 3);
-        return true;
+    case 262: HeavyEdge(s, kPlSymbolThickDottedPen, 0, 3); return true;
     case 171:
         if (CPlPicBuf* picture = s.Part().GetPicture()) {
             DrawObjectPicture(s, picture);
             return true;
         }
         return false;
-    case 267:
-        PictureWithOverlay(s);
-        return true;
-    default:
-        return false;
+    case 267: PictureWithOverlay(s); return true;
+    default: return false;
     }
 }

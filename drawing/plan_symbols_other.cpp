@@ -67,8 +67,9 @@ void Bush(S& s)
 {
     // Each point scales separately in u and v, so the outline stays jagged at any aspect.
     static constexpr int kPoints[28][2] = {{33, 64}, {32, 48}, {30, 64}, {18, 61}, {20, 54}, {15, 60}, {7, 53},
-        {18, 42}, {4, 48}, {0, 33}, {6, 16}, {19, 24}, {9, 12}, {19, 4}, {31, 0}, {34, 10}, {37, 1}, {48, 4},
-        {44, 11}, {51, 8}, {59, 16}, {43, 27}, {61, 18}, {64, 31}, {62, 46}, {51, 43}, {59, 52}, {51, 60}};
+                                           {18, 42}, {4, 48},  {0, 33},  {6, 16},  {19, 24}, {9, 12},  {19, 4},
+                                           {31, 0},  {34, 10}, {37, 1},  {48, 4},  {44, 11}, {51, 8},  {59, 16},
+                                           {43, 27}, {61, 18}, {64, 31}, {62, 46}, {51, 43}, {59, 52}, {51, 60}};
     SPlWindowPoint points[28];
     for (int i = 0; i < 28; ++i)
         points[i] = s.P({kPoints[i][0], 64}, {kPoints[i][1], 64});
@@ -84,7 +85,7 @@ void Car(S& s)
         s.Dc().BeginPath();
         s.Curve({s.P({1, 6}, {1, 15}), s.P({1, 16}, {1, 15}), s.P({1, 16}, {14, 15}), s.P({1, 6}, {14, 15})});
         s.Polyline({s.P({1, 6}, {14, 15}), s.P({2, 3}, {14, 15}), s.P({7, 10}, {4, 5}), s.P({7, 10}, {1, 5}),
-            s.P({2, 3}, {1, 15}), s.P({1, 6}, {1, 15})});
+                    s.P({2, 3}, {1, 15}), s.P({1, 6}, {1, 15})});
         s.PathEnd();
         s.Polygon({s.P({1, 6}, {1, 15}), s.P({2, 3}, {1, 15}), s.P({9, 16}, {1, 5}), s.P({1, 3}, {1, 5})});
         s.Line(s.P({2, 3}, {1, 15}), s.P({2, 3}, 0));
@@ -103,23 +104,23 @@ void FinnedBlock(S& s)
     s.Polygon({s.C(0), s.P({4, 5}, 0), s.P({4, 5}, 1), s.C(3)});
     s.Block(kHalf, {4, 5}, {1, 4}, {3, 4});
     s.Block(kHalf, 1, {15, 31}, {16, 31});
-    s.Polygon({s.P({1, 6}, {1, 4}), s.P({9, 16}, {1, 16}), s.P({5, 8}, kHalf), s.P({9, 16}, {15, 16}),
-        s.P({1, 6}, {3, 4})});
+    s.Polygon(
+        {s.P({1, 6}, {1, 4}), s.P({9, 16}, {1, 16}), s.P({5, 8}, kHalf), s.P({9, 16}, {15, 16}), s.P({1, 6}, {3, 4})});
     s.Block({9, 16}, {5, 8}, {3, 8}, {5, 8});
 }
 
 void Aeroplane(S& s)
 {
     s.Polygon({s.P({5, 8}, 0), s.P({3, 4}, 0), s.P({4, 5}, {1, 5}), s.P({4, 5}, kHalf), s.P({1, 3}, kHalf),
-        s.P(kHalf, {2, 5}), s.P(kHalf, {3, 20})});
+               s.P(kHalf, {2, 5}), s.P(kHalf, {3, 20})});
     s.Polygon({s.P({5, 8}, 1), s.P({3, 4}, 1), s.P({4, 5}, {4, 5}), s.P({4, 5}, kHalf), s.P({1, 3}, kHalf),
-        s.P(kHalf, {3, 5}), s.P(kHalf, {17, 20})});
+               s.P(kHalf, {3, 5}), s.P(kHalf, {17, 20})});
     s.Polygon({s.P({1, 50}, {3, 10}), s.P({1, 7}, {3, 10}), s.P({5, 32}, {2, 5}), s.P({5, 32}, {3, 5}),
-        s.P({1, 7}, {7, 10}), s.P({1, 50}, {7, 10})});
+               s.P({1, 7}, {7, 10}), s.P({1, 50}, {7, 10})});
     s.Polygon({s.P(0, kHalf), s.P({3, 4}, {7, 16}), s.P({15, 16}, {15, 32}), s.P(1, kHalf), s.P({15, 16}, {17, 32}),
-        s.P({3, 4}, {9, 16})});
+               s.P({3, 4}, {9, 16})});
     s.Polygon({s.P({13, 27}, {15, 32}), s.P({16, 27}, {15, 32}), s.P({17, 27}, {10, 21}), s.P({17, 27}, {11, 21}),
-        s.P({16, 27}, {17, 32}), s.P({13, 27}, {17, 32})});
+               s.P({16, 27}, {17, 32}), s.P({13, 27}, {17, 32})});
     s.Line(s.P({31, 32}, {2, 5}), s.P({31, 32}, {3, 5}));
 }
 
@@ -172,7 +173,7 @@ void Laptop(S& s)
 {
     s.Outline();
     s.Line(s.P(0, {2, 5}), s.P(1, {2, 5}));
-    for (SPlFrac v : {SPlFrac {3, 4}, SPlFrac {11, 16}, SPlFrac {5, 8}, SPlFrac {9, 16}, kHalf})
+    for (SPlFrac v : {SPlFrac{3, 4}, SPlFrac{11, 16}, SPlFrac{5, 8}, SPlFrac{9, 16}, kHalf})
         s.Line(s.P({1, 12}, v), s.P({11, 12}, v));
     for (int k = 11; k >= 1; --k)
         s.Line(s.P({k, 12}, {3, 4}), s.P({k, 12}, kHalf));
@@ -185,10 +186,10 @@ void Laptop(S& s)
 void BarWithTwoSpikes(S& s)
 {
     s.Block(0, 1, 0, {2, 5});
-    s.Polygon({s.P({1, 4}, {2, 5}), s.P({1, 4}, 1), s.P({9, 32}, {31, 32}), s.P({1, 4}, {3, 4}),
-        s.P({7, 32}, {31, 32}), s.P({1, 4}, 1)});
+    s.Polygon({s.P({1, 4}, {2, 5}), s.P({1, 4}, 1), s.P({9, 32}, {31, 32}), s.P({1, 4}, {3, 4}), s.P({7, 32}, {31, 32}),
+               s.P({1, 4}, 1)});
     s.Polygon({s.P({3, 8}, {2, 5}), s.P({3, 8}, 1), s.P({13, 32}, {31, 32}), s.P({3, 8}, {3, 4}),
-        s.P({11, 32}, {31, 32}), s.P({3, 8}, 1)});
+               s.P({11, 32}, {31, 32}), s.P({3, 8}, 1)});
 }
 
 void DrumSet(S& s)
@@ -335,7 +336,7 @@ void LampWithRays(S& s)
     s.WithHollowBrush([&] {
         s.WithPen(kPlPenSolid, 2, s.LineColor(), [&] {
             s.Polygon({s.P({7, 30}, {9, 19}), s.P(kHalf, 1), s.P({23, 30}, {9, 19}), s.P({13, 15}, {9, 19}),
-                s.P({19, 30}, {7, 19}), s.P({11, 30}, {7, 19}), s.P({2, 15}, {9, 19})});
+                       s.P({19, 30}, {7, 19}), s.P({11, 30}, {7, 19}), s.P({2, 15}, {9, 19})});
         });
         s.Polygon({s.P({13, 30}, 0), s.P({17, 30}, 0), s.P(kHalf, {4, 19})});
         s.Polygon({s.P(0, {3, 38}), s.P({2, 15}, {1, 19}), s.P({1, 6}, {5, 19})});
@@ -364,22 +365,14 @@ void Pyramid(S& s, int32_t id)
 bool DrawPlanSymbolOther(CPlPlanSymbolPainter& s, int32_t id)
 {
     switch (id) {
-    case 20:
-        Gable(s);
-        return true;
-    case 43:
-        WhiteCross(s);
-        return true;
-    case 52:
-        Slats(s);
-        return true;
+    case 20: Gable(s); return true;
+    case 43: WhiteCross(s); return true;
+    case 52: Slats(s); return true;
     case 53:
         s.Outline();
         s.Line(s.C(2), s.C(0));
         return true;
-    case 61:
-        Grid(s);
-        return true;
+    case 61: Grid(s); return true;
     case 66:
         s.Block(0, {1, 8}, {1, 16}, {3, 4});
         s.Block({1, 8}, {13, 16}, 0, 1);
@@ -387,64 +380,36 @@ bool DrawPlanSymbolOther(CPlPlanSymbolPainter& s, int32_t id)
         s.Block({3, 16}, {11, 16}, {1, 8}, {3, 4});
         return true;
     case 68:
-    case 152:
-        Plant(s, id);
-        return true;
-    case 69:
-        Bush(s);
-        return true;
-    case 70:
-        Car(s);
-        return true;
+    case 152: Plant(s, id); return true;
+    case 69: Bush(s); return true;
+    case 70: Car(s); return true;
     case 71:
         s.Outline();
         s.Block({11, 16}, {23, 32}, 0, 1);
         s.Block({13, 16}, {7, 8}, {1, 3}, {2, 3});
         return true;
-    case 72:
-        FinnedBlock(s);
-        return true;
-    case 73:
-        Aeroplane(s);
-        return true;
-    case 74:
-        Star(s);
-        return true;
-    case 75:
-        UprightPiano(s);
-        return true;
-    case 77:
-        GrandPiano(s);
-        return true;
-    case 85:
-        s.Polygon({s.C(1), s.C(2), s.P(0, {7, 10}), s.P(0, {3, 10})});
-        return true;
-    case 86:
-        Turntable(s);
-        return true;
-    case 89:
-        Laptop(s);
-        return true;
-    case 91:
-        BarWithTwoSpikes(s);
-        return true;
-    case 105:
-        DrumSet(s);
-        return true;
+    case 72: FinnedBlock(s); return true;
+    case 73: Aeroplane(s); return true;
+    case 74: Star(s); return true;
+    case 75: UprightPiano(s); return true;
+    case 77: GrandPiano(s); return true;
+    case 85: s.Polygon({s.C(1), s.C(2), s.P(0, {7, 10}), s.P(0, {3, 10})}); return true;
+    case 86: Turntable(s); return true;
+    case 89: Laptop(s); return true;
+    case 91: BarWithTwoSpikes(s); return true;
+    case 105: DrumSet(s); return true;
     case 121:
-    case 178:
-        Diagonals(s);
-        return true;
+    case 178: Diagonals(s); return true;
     case 130:
         s.Outline();
         s.Curve({s.P({1, 3}, {3, 16}), s.P({2, 5}, {3, 16}), s.P(kHalf, {3, 16}), s.P(kHalf, kHalf), s.P(kHalf, {7, 8}),
-            s.P({2, 5}, {7, 8}), s.P({1, 3}, {7, 8})});
+                 s.P({2, 5}, {7, 8}), s.P({1, 3}, {7, 8})});
         s.Line(s.P(kHalf, kHalf), s.P({3, 4}, kHalf));
         return true;
     case 131:
         s.Outline();
-        s.Stroke({s.P({1, 3}, {3, 16}), s.P(kHalf, {3, 16}), s.P(kHalf, {7, 8}), s.P({1, 3}, {7, 8}),
-            s.P(kHalf, {7, 8})});
+        s.Stroke(
+            {s.P({1, 3}, {3, 16}), s.P(kHalf, {3, 16}), s.P(kHalf, {7, 8}), s.P({1, 3}, {7, 8}), s.P(kHalf, {7, 8})});
         s.Line(s.P(kHalf, kHalf), s.P({3, 4}, kHalf));
         return true;
     case 132:
@@ -453,63 +418,37 @@ bool DrawPlanSymbolOther(CPlPlanSymbolPainter& s, int32_t id)
         s.Line(s.P({15, 31}, {3, 4}), s.P(kHalf, {7, 8}));
         s.Line(s.P({8, 15}, {3, 4}), s.P(kHalf, {7, 8}));
         return true;
-    case 134:
-        Fan(s);
-        return true;
-    case 135:
-        CrossWithKeys(s);
-        return true;
-    case 136:
-        DiscWithKeys(s);
-        return true;
+    case 134: Fan(s); return true;
+    case 135: CrossWithKeys(s); return true;
+    case 136: DiscWithKeys(s); return true;
     case 139:
         s.Outline();
         s.Line(s.P({1, 8}, 0), s.P({1, 8}, 1));
         s.Block({1, 8}, 1, {3, 8}, {5, 8});
         return true;
-    case 141:
-        Comb(s);
-        return true;
+    case 141: Comb(s); return true;
     case 142:
         s.Outline();
         for (int k = 31; k >= 1; --k)
             s.Line(s.P({k, 32}, 0), s.P({k, 32}, 1));
         return true;
-    case 143:
-        BlockWithLegs(s, 13);
-        return true;
-    case 162:
-        BlockWithLegs(s, 17);
-        return true;
+    case 143: BlockWithLegs(s, 13); return true;
+    case 162: BlockWithLegs(s, 17); return true;
     case 150:
         s.Block(0, 1, 0, {4, 5});
         s.WithBrush(kPlSymbolBlack, [&] {
             s.Polygon({s.P({3, 16}, 1), s.P({13, 16}, 1), s.P({3, 4}, {4, 5}), s.P({1, 4}, {4, 5})});
         });
         return true;
-    case 165:
-        BarsAndBlocks(s);
-        return true;
-    case 166:
-        BarsBlocksAndDisc(s);
-        return true;
+    case 165: BarsAndBlocks(s); return true;
+    case 166: BarsBlocksAndDisc(s); return true;
     case 167:
-    case 168:
-        BlockWithOval(s, id);
-        return true;
-    case 169:
-        BlockOnLegs(s);
-        return true;
+    case 168: BlockWithOval(s, id); return true;
+    case 169: BlockOnLegs(s); return true;
     case 189:
-    case 190:
-        LegsBlockAndOval(s, id);
-        return true;
-    case 201:
-        GridInBlock(s);
-        return true;
-    case 226:
-        LampWithRays(s);
-        return true;
+    case 190: LegsBlockAndOval(s, id); return true;
+    case 201: GridInBlock(s); return true;
+    case 226: LampWithRays(s); return true;
     case 247:
         s.Outline();
         s.WithDottedPen([&] {
@@ -533,9 +472,7 @@ bool DrawPlanSymbolOther(CPlPlanSymbolPainter& s, int32_t id)
         s.Line(s.P({9, 10}, 0), s.P({9, 10}, 1));
         return true;
     case 268:
-    case 269:
-        Pyramid(s, id);
-        return true;
+    case 269: Pyramid(s, id); return true;
     case 270:
         s.Block({1, 3}, {2, 3}, 0, 1);
         s.Block({5, 12}, {7, 12}, 0, {2, 5});
@@ -547,10 +484,7 @@ bool DrawPlanSymbolOther(CPlPlanSymbolPainter& s, int32_t id)
         s.Block({1, 6}, {5, 6}, kHalf, {2, 3});
         s.Block(0, 1, {2, 3}, {7, 8});
         return true;
-    case 399:
-        s.Outline();
-        return true;
-    default:
-        return false;
+    case 399: s.Outline(); return true;
+    default: return false;
     }
 }

@@ -14,8 +14,8 @@ using S = CPlPlanSymbolPainter;
 
 void Octagon(S& s, int32_t id)
 {
-    s.Polygon({s.P({3, 10}, 0), s.P({7, 10}, 0), s.P(1, {3, 10}), s.P(1, {7, 10}), s.P({7, 10}, 1),
-        s.P({3, 10}, 1), s.P(0, {7, 10}), s.P(0, {3, 10})});
+    s.Polygon({s.P({3, 10}, 0), s.P({7, 10}, 0), s.P(1, {3, 10}), s.P(1, {7, 10}), s.P({7, 10}, 1), s.P({3, 10}, 1),
+               s.P(0, {7, 10}), s.P(0, {3, 10})});
     s.Line(s.P({3, 10}, 0), s.P({7, 10}, 1));
     s.Line(s.P({7, 10}, 0), s.P({3, 10}, 1));
     s.Line(s.P(1, {3, 10}), s.P(0, {7, 10}));
@@ -79,7 +79,7 @@ struct SRoundEnds {
 
 SRoundEnds RoundEnds(S& s)
 {
-    SRoundEnds e {};
+    SRoundEnds e{};
     e.wide = s.W() > s.H();
     double shorter = e.wide ? s.H() : s.W();
     double longer = e.wide ? s.W() : s.H();
@@ -168,9 +168,9 @@ void Bathtub(S& s)
     s.RoundedOutline();
     s.DiscPlus(s.Radius(s.H() / 22.0), s.P({7, 8}, kHalf));
     s.Curve({s.P(kHalf, {1, 16}), s.P(1, {1, 16}), s.P({31, 32}, 0), s.P({31, 32}, kHalf), s.P({31, 32}, 1),
-        s.P(1, {15, 16}), s.P(kHalf, {15, 16})});
+             s.P(1, {15, 16}), s.P(kHalf, {15, 16})});
     s.Curve({s.P(kHalf, {15, 16}), s.P({1, 8}, {15, 16}), s.P({1, 32}, {7, 8}), s.P({1, 32}, kHalf),
-        s.P({1, 32}, {1, 8}), s.P({1, 8}, {1, 16}), s.P(kHalf, {1, 16})});
+             s.P({1, 32}, {1, 8}), s.P({1, 8}, {1, 16}), s.P(kHalf, {1, 16})});
 }
 
 void OvalBathtub(S& s)
@@ -178,9 +178,9 @@ void OvalBathtub(S& s)
     s.RoundedOutline();
     s.DiscPlus(s.Radius(s.H() / 22.0), s.P({3, 4}, {1, 4}));
     s.Curve({s.P(kHalf, {1, 16}), s.P(1, {1, 16}), s.P({15, 16}, 0), s.P({15, 16}, kHalf), s.P({15, 16}, 1),
-        s.P(1, {15, 16}), s.P(kHalf, {15, 16})});
+             s.P(1, {15, 16}), s.P(kHalf, {15, 16})});
     s.Curve({s.P(kHalf, {15, 16}), s.P(0, {15, 16}), s.P({1, 16}, 1), s.P({1, 16}, kHalf), s.P({1, 16}, 0),
-        s.P(0, {1, 16}), s.P(kHalf, {1, 16})});
+             s.P(0, {1, 16}), s.P(kHalf, {1, 16})});
 }
 
 // The horizontal and vertical half-axes of the corner pieces drawn with Pie, whose box
@@ -209,15 +209,15 @@ void CornerBath(S& s)
     SPlWindowPoint c1 = s.C(1);
     SPlWindowPoint c3 = s.C(3);
     dc.Pie(TruncToInt(c0.x - z * a), TruncToInt(c0.y - z * b), TruncToInt(c0.x + z * a), TruncToInt(c0.y + z * b),
-        c3.x - 1, c3.y, c1.x, c1.y - 1, start, 90.0f);
+           c3.x - 1, c3.y, c1.x, c1.y - 1, start, 90.0f);
     // The basin.
     SPlWindowPoint m = s.P({1, 16}, {1, 16});
     SPlWindowPoint p = s.P({1, 16}, {15, 16});
     SPlWindowPoint q = s.P({15, 16}, {1, 16});
     double ia = 0.85 * z * a;
     double ib = 0.85 * z * b;
-    dc.Pie(TruncToInt(m.x - ia), TruncToInt(m.y - ib), TruncToInt(m.x + ia), TruncToInt(m.y + ib), p.x - 1, p.y,
-        q.x, q.y - 1, start, 90.0f);
+    dc.Pie(TruncToInt(m.x - ia), TruncToInt(m.y - ib), TruncToInt(m.x + ia), TruncToInt(m.y + ib), p.x - 1, p.y, q.x,
+           q.y - 1, start, 90.0f);
     s.DiscPlus(s.Radius(s.H() / 22.0), s.P({11, 16}, {1, 4}));
 }
 
@@ -225,10 +225,10 @@ void Washbasin(S& s)
 {
     s.RoundedOutline();
     s.DiscPlus(s.Radius(s.W() / 22.0), s.P(kHalf, {5, 8}));
-    s.Curve({s.P(kHalf, {5, 16}), s.P({7, 8}, {5, 16}), s.P({15, 16}, {5, 16}), s.P({15, 16}, kHalf),
-        s.P({15, 16}, 1), s.P(1, {15, 16}), s.P(kHalf, {15, 16})});
+    s.Curve({s.P(kHalf, {5, 16}), s.P({7, 8}, {5, 16}), s.P({15, 16}, {5, 16}), s.P({15, 16}, kHalf), s.P({15, 16}, 1),
+             s.P(1, {15, 16}), s.P(kHalf, {15, 16})});
     s.Curve({s.P(kHalf, {15, 16}), s.P(0, {15, 16}), s.P({1, 16}, 1), s.P({1, 16}, kHalf), s.P({1, 16}, {5, 16}),
-        s.P({1, 8}, {5, 16}), s.P(kHalf, {5, 16})});
+             s.P({1, 8}, {5, 16}), s.P(kHalf, {5, 16})});
     s.Block({7, 15}, {8, 15}, {1, 8}, kHalf);
 }
 
@@ -265,12 +265,12 @@ void CornerBathRoundedFront(S& s)
     SPlWindowPoint corner = s.P(1, {1, 6});
     s.Dc().BeginPath();
     s.Curve({start, start, s.C(3), s.C(3), s.C(3), s.C(0), s.C(0), s.C(0), s.C(1), s.C(1), s.C(1), corner, corner,
-        s.P(1, {2, 3}), s.P({2, 3}, 1), start});
+             s.P(1, {2, 3}), s.P({2, 3}, 1), start});
     s.PathEnd();
     s.Curve({s.P({1, 16}, {5, 6}), s.P({1, 16}, {2, 5}), s.P({2, 5}, {1, 16}), s.P({5, 6}, {1, 16}),
-        s.P({7, 8}, {1, 16}), s.P({15, 16}, {1, 8}), s.P({15, 16}, {1, 6})});
+             s.P({7, 8}, {1, 16}), s.P({15, 16}, {1, 8}), s.P({15, 16}, {1, 6})});
     s.Curve({s.P({15, 16}, {1, 6}), s.P({15, 16}, {3, 5}), s.P({3, 5}, {15, 16}), s.P({1, 6}, {15, 16}),
-        s.P({1, 8}, {15, 16}), s.P({1, 16}, {7, 8}), s.P({1, 16}, {5, 6})});
+             s.P({1, 8}, {15, 16}), s.P({1, 16}, {7, 8}), s.P({1, 16}, {5, 6})});
     s.DiscPlus(s.Radius(s.H() / 22.0), s.P({3, 5}, {3, 5}));
 }
 
@@ -304,10 +304,10 @@ void Chessboard(S& s)
 
 void ShellBasin(S& s)
 {
-    s.Polygon({s.C(0), s.C(1), s.P(1, kHalf), s.P({7, 8}, {7, 8}), s.P({3, 4}, 1), s.P({1, 4}, 1),
-        s.P({1, 8}, {7, 8}), s.P(0, kHalf)});
-    s.Polygon({s.P({2, 5}, {1, 6}), s.P({3, 5}, {1, 6}), s.P({4, 5}, kHalf), s.P({5, 6}, {3, 4}),
-        s.P({3, 4}, {7, 8}), s.P({1, 4}, {7, 8}), s.P({1, 6}, {3, 4}), s.P({1, 5}, kHalf)});
+    s.Polygon({s.C(0), s.C(1), s.P(1, kHalf), s.P({7, 8}, {7, 8}), s.P({3, 4}, 1), s.P({1, 4}, 1), s.P({1, 8}, {7, 8}),
+               s.P(0, kHalf)});
+    s.Polygon({s.P({2, 5}, {1, 6}), s.P({3, 5}, {1, 6}), s.P({4, 5}, kHalf), s.P({5, 6}, {3, 4}), s.P({3, 4}, {7, 8}),
+               s.P({1, 4}, {7, 8}), s.P({1, 6}, {3, 4}), s.P({1, 5}, kHalf)});
     s.DiscPlus(s.Radius(s.W() / 30.0), s.P(kHalf, {3, 8}));
 }
 
@@ -361,7 +361,7 @@ void QuarterRoundAtC1(S& s)
     SPlWindowPoint c1 = s.C(1);
     SPlWindowPoint c2 = s.C(2);
     s.Dc().Pie(c1.x - ha, c1.y - hb, c1.x + ha + 1, c1.y + hb + 1, c0.x, c0.y, c2.x, c2.y,
-        static_cast<float>(s.Rotation() + 90.0), 90.0f);
+               static_cast<float>(s.Rotation() + 90.0), 90.0f);
     s.Line(s.P({4, 5}, 0), s.P(1, {1, 5}));
 }
 
@@ -372,65 +372,33 @@ bool DrawPlanSymbolRound(CPlPlanSymbolPainter& s, int32_t id)
     switch (id) {
     case 25:
     case 101:
-    case 107:
-        Octagon(s, id);
-        return true;
+    case 107: Octagon(s, id); return true;
     case 26:
     case 95:
-    case 99:
-        RoundTable(s, id);
-        return true;
+    case 99: RoundTable(s, id); return true;
     case 27:
     case 96:
     case 97:
-    case 98:
-        RoundTableWithRim(s, id);
-        return true;
+    case 98: RoundTableWithRim(s, id); return true;
     case 33:
-    case 81:
-        FrontDisc(s, id);
-        return true;
+    case 81: FrontDisc(s, id); return true;
     case 39:
     case 114:
-    case 259:
-        QuarterRound(s);
-        return true;
+    case 259: QuarterRound(s); return true;
     case 40:
     case 126:
     case 186:
-    case 260:
-        HalfRound(s);
-        return true;
-    case 44:
-        RacetrackTable(s);
-        return true;
-    case 45:
-        PoolTable(s);
-        return true;
-    case 46:
-        Bathtub(s);
-        return true;
-    case 47:
-        OvalBathtub(s);
-        return true;
-    case 48:
-        CornerBath(s);
-        return true;
-    case 49:
-        Washbasin(s);
-        return true;
-    case 50:
-        ToiletWithCistern(s);
-        return true;
-    case 51:
-        ToiletWithoutCistern(s);
-        return true;
-    case 80:
-        CornerBathRoundedFront(s);
-        return true;
-    case 94:
-        RoundTableWithLeaves(s);
-        return true;
+    case 260: HalfRound(s); return true;
+    case 44: RacetrackTable(s); return true;
+    case 45: PoolTable(s); return true;
+    case 46: Bathtub(s); return true;
+    case 47: OvalBathtub(s); return true;
+    case 48: CornerBath(s); return true;
+    case 49: Washbasin(s); return true;
+    case 50: ToiletWithCistern(s); return true;
+    case 51: ToiletWithoutCistern(s); return true;
+    case 80: CornerBathRoundedFront(s); return true;
+    case 94: RoundTableWithLeaves(s); return true;
     case 102:
         s.Oval();
         s.Oval({1, 6}, {5, 6}, {1, 6}, {5, 6});
@@ -444,19 +412,11 @@ bool DrawPlanSymbolRound(CPlPlanSymbolPainter& s, int32_t id)
         s.Disc(s.Radius(s.W() / 2.0), s.Centre());
         s.Disc(s.Radius(s.W() / 12.0), s.Centre());
         return true;
-    case 112:
-        TableWithOneRoundEnd(s);
-        return true;
+    case 112: TableWithOneRoundEnd(s); return true;
     case 120:
-    case 177:
-        OvalWithCentreDot(s);
-        return true;
-    case 151:
-        Chessboard(s);
-        return true;
-    case 192:
-        ShellBasin(s);
-        return true;
+    case 177: OvalWithCentreDot(s); return true;
+    case 151: Chessboard(s); return true;
+    case 192: ShellBasin(s); return true;
     case 248:
         s.Oval();
         s.Dot(s.Centre());
@@ -469,19 +429,10 @@ bool DrawPlanSymbolRound(CPlPlanSymbolPainter& s, int32_t id)
         s.Oval();
         s.WithDottedPen([&] { s.Oval({1, 4}, {3, 4}, {1, 4}, {3, 4}); });
         return true;
-    case 251:
-        EllipticRing(s);
-        return true;
-    case 253:
-        CurvedBand(s);
-        return true;
-    case 256:
-        ConcaveCorner(s);
-        return true;
-    case 813:
-        QuarterRoundAtC1(s);
-        return true;
-    default:
-        return false;
+    case 251: EllipticRing(s); return true;
+    case 253: CurvedBand(s); return true;
+    case 256: ConcaveCorner(s); return true;
+    case 813: QuarterRoundAtC1(s); return true;
+    default: return false;
     }
 }

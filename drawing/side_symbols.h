@@ -47,10 +47,9 @@ int32_t ChooseSideSymbol(int32_t libObjId, int viewDirection, double planRotatio
 // direction. The caller has pushed the object's fill brush and outline pen; the symbol
 // pops exactly what it pushes.
 bool DrawLibraryPartSide(IPlSymbolPart& part, CPlDC& dc, int32_t libObjId, int viewDirection, int32_t offsetX,
-    int32_t offsetY, double zoom);
+                         int32_t offsetY, double zoom);
 // Draws side symbol 1 to 197 whatever the object's id; false for any other number.
-bool DrawSideSymbol(IPlSymbolPart& part, CPlDC& dc, int32_t symbol, int32_t offsetX, int32_t offsetY,
-    double zoom);
+bool DrawSideSymbol(IPlSymbolPart& part, CPlDC& dc, int32_t symbol, int32_t offsetX, int32_t offsetY, double zoom);
 
 // Named colours of the side symbols (Windows RGB) besides black, white, light grey
 // (kPlSymbolPaleGrey) and pot (kPlSymbolTerracotta).
@@ -82,29 +81,13 @@ public:
     // angles (degrees, clockwise from the positive x axis), as each back end reads one.
     void EllipseBox(double left, double top, double right, double bottom);
     void HalfDisc(double left, double top, double right, double bottom, SPlWindowPoint from, SPlWindowPoint to,
-        float startAngle, float sweepAngle);
+                  float startAngle, float sweepAngle);
 
     // Brush scopes of the named colours.
-    template <class Group>
-    void Black(Group&& group)
-    {
-        WithBrush(kPlSymbolBlack, group);
-    }
-    template <class Group>
-    void Glass(Group&& group)
-    {
-        WithBrush(kPlSideGlass, group);
-    }
-    template <class Group>
-    void LightGrey(Group&& group)
-    {
-        WithBrush(kPlSymbolPaleGrey, group);
-    }
-    template <class Group>
-    void White(Group&& group)
-    {
-        WithBrush(kPlSymbolWhite, group);
-    }
+    template <class Group> void Black(Group&& group) { WithBrush(kPlSymbolBlack, group); }
+    template <class Group> void Glass(Group&& group) { WithBrush(kPlSideGlass, group); }
+    template <class Group> void LightGrey(Group&& group) { WithBrush(kPlSymbolPaleGrey, group); }
+    template <class Group> void White(Group&& group) { WithBrush(kPlSymbolWhite, group); }
 
     void FrontOutline();
     void FrontBlock(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1);

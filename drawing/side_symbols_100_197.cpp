@@ -202,8 +202,7 @@ void Picture(Side& s)
     }
     SPlWindowPoint topLeft = s.C(0);
     SPlWindowPoint bottomRight = s.C(2);
-    s.Dc().DrawPicture(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y, 0.0, picture,
-        true);
+    s.Dc().DrawPicture(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y, 0.0, picture, true);
     SPlWindowPoint frame[5] = {s.C(0), s.C(1), s.C(2), s.C(3), s.C(0)};
     s.Dc().Polyline(frame, 5);
 }
@@ -295,8 +294,9 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
     case 115:
         s.Polygon({s.P(0, 0), s.P({1, 3}, {4, 5}), s.P({1, 2}, {4, 5})});
         s.Polygon({s.P(1, {1, 6}), s.P({2, 3}, {4, 5}), s.P({2, 5}, {4, 5})});
-        s.WithBrush(kPlSymbolTerracotta,
-            [&] { s.Polygon({s.P(0, {4, 5}), s.P(1, {4, 5}), s.P({4, 5}, 1), s.P({1, 5}, 1)}); });
+        s.WithBrush(kPlSymbolTerracotta, [&] {
+            s.Polygon({s.P(0, {4, 5}), s.P(1, {4, 5}), s.P({4, 5}, 1), s.P({1, 5}, 1)});
+        });
         return true;
     case 116:
         s.Outline();
@@ -339,12 +339,8 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         s.Block({19, 20}, 1, 0, 1);
         s.Block({2, 5}, {19, 20}, {6, 13}, {7, 13});
         return true;
-    case 124:
-        s.White([&] { s.Outline(); });
-        return true;
-    case 125:
-        SixSidedBody(s);
-        return true;
+    case 124: s.White([&] { s.Outline(); }); return true;
+    case 125: SixSidedBody(s); return true;
     case 126:
         s.Polygon({s.P(0, 0), s.P({1, 6}, 0), s.P({1, 6}, {1, 4}), s.P(1, {7, 8}), s.P(1, 1), s.P(0, 1)});
         return true;
@@ -354,7 +350,7 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
     case 128:
         SixSidedBody(s);
         s.Polygon({s.P({2, 5}, {1, 10}), s.P({3, 5}, {1, 10}), s.P({9, 10}, {2, 3}), s.P({3, 4}, {9, 10}),
-            s.P({1, 4}, {9, 10}), s.P({1, 10}, {2, 3})});
+                   s.P({1, 4}, {9, 10}), s.P({1, 10}, {2, 3})});
         return true;
     case 129:
         for (int32_t k = 0; k < 14; ++k)
@@ -368,11 +364,11 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         return true;
     case 131:
         s.Polygon({s.P(0, 0), s.P({1, 6}, 0), s.P({1, 6}, {1, 4}), s.P({7, 8}, {2, 3}), s.P(1, {2, 3}), s.P(1, 1),
-            s.P(0, 1)});
+                   s.P(0, 1)});
         return true;
     case 132:
         s.Polygon({s.P(1, 0), s.P({5, 6}, 0), s.P({5, 6}, {1, 4}), s.P({1, 8}, {2, 3}), s.P(0, {2, 3}), s.P(0, 1),
-            s.P(1, 1)});
+                   s.P(1, 1)});
         return true;
     case 133:
         s.Outline();
@@ -404,18 +400,10 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         LevelLine(s, {1, 5});
         Handle(s, {1, 8}, {1, 4}, {1, 2});
         return true;
-    case 139:
-        Drawers(s, true);
-        return true;
-    case 140:
-        Drawers(s, false);
-        return true;
-    case 141:
-        BaseDoorRight(s);
-        return true;
-    case 142:
-        BaseDoorLeft(s);
-        return true;
+    case 139: Drawers(s, true); return true;
+    case 140: Drawers(s, false); return true;
+    case 141: BaseDoorRight(s); return true;
+    case 142: BaseDoorLeft(s); return true;
     case 143:
         BaseDoorRight(s);
         s.Glass([&] { s.Block({1, 5}, {4, 5}, {1, 10}, {9, 10}); });
@@ -424,9 +412,7 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         BaseDoorLeft(s);
         s.Glass([&] { s.Block({1, 5}, {4, 5}, {1, 10}, {9, 10}); });
         return true;
-    case 145:
-        TwoBaseDoors(s);
-        return true;
+    case 145: TwoBaseDoors(s); return true;
     case 146:
         TwoBaseDoors(s);
         s.Glass([&] {
@@ -434,9 +420,7 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
             s.Block({3, 5}, {9, 10}, {1, 10}, {9, 10});
         });
         return true;
-    case 147:
-        Flap(s);
-        return true;
+    case 147: Flap(s); return true;
     case 148:
         Flap(s);
         s.Glass([&] { s.Block({1, 10}, {9, 10}, {1, 6}, {5, 6}); });
@@ -501,12 +485,8 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
             s.Block({7, 12}, {11, 12}, 0, {1, 3});
         });
         return true;
-    case 161:
-        TallUnitRight(s);
-        return true;
-    case 162:
-        TallUnitLeft(s);
-        return true;
+    case 161: TallUnitRight(s); return true;
+    case 162: TallUnitLeft(s); return true;
     case 163:
         TallUnitRight(s);
         s.Glass([&] { s.Block({2, 3}, {9, 10}, {1, 10}, {9, 10}); });
@@ -551,42 +531,18 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         LevelLine(s, {17, 18}, {3, 8}, {5, 8});
         s.Glass([&] { s.Block({1, 20}, {19, 20}, {1, 12}, {11, 12}); });
         return true;
-    case 171:
-        Panels(s, 80, 64, {{2, 31}, {33, 62}});
-        return true;
-    case 172:
-        Panels(s, 80, 106, {{2, 34}, {36, 68}, {70, 104}});
-        return true;
-    case 173:
-        Panels(s, 80, 136, {{2, 34}, {36, 68}, {70, 102}, {104, 134}});
-        return true;
-    case 174:
-        Panels(s, 80, 178, {{2, 34}, {36, 69}, {71, 100}, {102, 135}, {137, 176}});
-        return true;
-    case 175:
-        GlassPanel(s, 80, 64);
-        return true;
-    case 176:
-        GlassPanel(s, 40, 64);
-        return true;
-    case 177:
-        GlassPanel(s, 40, 106);
-        return true;
-    case 178:
-        GlassPanel(s, 40, 130);
-        return true;
-    case 179:
-        s.Polygon({s.P(0, 0), s.P(1, 0), s.P({1, 2}, 1)});
-        return true;
-    case 180:
-        s.Polygon({s.P(0, 1), s.P(1, 1), s.P({3, 4}, 0), s.P({1, 4}, 0)});
-        return true;
-    case 181:
-        s.Polygon({s.P(0, 0), s.P(1, 0), s.P({3, 4}, 1), s.P({1, 4}, 1)});
-        return true;
-    case 182:
-        Ring(s);
-        return true;
+    case 171: Panels(s, 80, 64, {{2, 31}, {33, 62}}); return true;
+    case 172: Panels(s, 80, 106, {{2, 34}, {36, 68}, {70, 104}}); return true;
+    case 173: Panels(s, 80, 136, {{2, 34}, {36, 68}, {70, 102}, {104, 134}}); return true;
+    case 174: Panels(s, 80, 178, {{2, 34}, {36, 69}, {71, 100}, {102, 135}, {137, 176}}); return true;
+    case 175: GlassPanel(s, 80, 64); return true;
+    case 176: GlassPanel(s, 40, 64); return true;
+    case 177: GlassPanel(s, 40, 106); return true;
+    case 178: GlassPanel(s, 40, 130); return true;
+    case 179: s.Polygon({s.P(0, 0), s.P(1, 0), s.P({1, 2}, 1)}); return true;
+    case 180: s.Polygon({s.P(0, 1), s.P(1, 1), s.P({3, 4}, 0), s.P({1, 4}, 0)}); return true;
+    case 181: s.Polygon({s.P(0, 0), s.P(1, 0), s.P({3, 4}, 1), s.P({1, 4}, 1)}); return true;
+    case 182: Ring(s); return true;
     case 183:
         s.Outline();
         Handle(s, {9, 10}, 0, 1);
@@ -655,9 +611,7 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         s.PathBezierTo(s.P({2, 3}, 0), s.P(1, {1, 3}), s.P(1, 1));
         s.PathEnd();
         return true;
-    case 193:
-        Picture(s);
-        return true;
+    case 193: Picture(s); return true;
     case 194:
         s.Block(0, 1, {19, 20}, 1);
         s.Block({3, 25}, {2, 5}, {7, 20}, {19, 20});
@@ -680,7 +634,6 @@ bool DrawSideSymbols100To197(Side& s, int32_t symbol)
         s.Block({1, 6}, {5, 6}, {1, 10}, {3, 5});
         s.Block({5, 12}, {7, 12}, {7, 20}, {19, 20});
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

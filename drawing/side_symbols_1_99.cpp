@@ -152,12 +152,8 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Block(0, 1, {19, 20}, 1);
         return true;
     case 11:
-    case 77:
-        TaperingBody(s);
-        return true;
-    case 12:
-        ArmchairFront(s);
-        return true;
+    case 77: TaperingBody(s); return true;
+    case 12: ArmchairFront(s); return true;
     case 13:
         s.Polygon({s.P(0, 0), s.P({1, 5}, 0), s.P({1, 4}, 1), s.P(0, 1)});
         s.Block(0, 1, {3, 10}, 1);
@@ -182,9 +178,7 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Outline();
         s.Line(s.P(0, {1, 2}), s.P(1, {1, 2}));
         return true;
-    case 19:
-        BodyOnLegsFront(s);
-        return true;
+    case 19: BodyOnLegsFront(s); return true;
     case 20:
         s.Block(0, {1, 10}, 0, 1);
         s.Block({9, 10}, 1, {1, 2}, 1);
@@ -204,15 +198,9 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Block({11, 12}, 1, 0, 1);
         s.FrontBlock(0, 1, 0, {1, 10});
         return true;
-    case 24:
-        SwivelChairFront(s);
-        return true;
-    case 25:
-        SwivelChairSideBackLeft(s);
-        return true;
-    case 26:
-        SwivelChairSideBackRight(s);
-        return true;
+    case 24: SwivelChairFront(s); return true;
+    case 25: SwivelChairSideBackLeft(s); return true;
+    case 26: SwivelChairSideBackRight(s); return true;
     case 27:
         // From behind the arms lie under the body, from the front (30) over it.
         SwivelChairArms(s);
@@ -262,15 +250,9 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Block({1, 10}, {9, 10}, 0, {2, 3});
         s.Polygon({s.P(0, {2, 5}), s.P(1, {2, 5}), s.P({5, 6}, 1), s.P({1, 6}, 1)});
         return true;
-    case 38:
-        s.Polygon({s.P(0, 0), s.P(1, 0), s.P({5, 6}, 1), s.P(0, 1)});
-        return true;
-    case 39:
-        s.Polygon({s.P(1, 0), s.P(0, 0), s.P({1, 6}, 1), s.P(1, 1)});
-        return true;
-    case 40:
-        ApplianceBody(s);
-        return true;
+    case 38: s.Polygon({s.P(0, 0), s.P(1, 0), s.P({5, 6}, 1), s.P(0, 1)}); return true;
+    case 39: s.Polygon({s.P(1, 0), s.P(0, 0), s.P({1, 6}, 1), s.P(1, 1)}); return true;
+    case 40: ApplianceBody(s); return true;
     case 41: {
         ApplianceBody(s);
         s.Black([&] { s.Block({1, 5}, {4, 5}, {3, 10}, {7, 10}); });
@@ -288,12 +270,8 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Black([&] { s.Disc(s.WidthRadius(1, 3), s.P({1, 2}, {1, 2})); });
         TwoKnobs(s);
         return true;
-    case 44:
-        s.Polygon({s.P({1, 2}, 0), s.P(1, 0), s.P(1, 1), s.P(0, 1), s.P(0, {1, 4})});
-        return true;
-    case 45:
-        s.Polygon({s.P({1, 2}, 0), s.P(0, 0), s.P(0, 1), s.P(1, 1), s.P(1, {1, 4})});
-        return true;
+    case 44: s.Polygon({s.P({1, 2}, 0), s.P(1, 0), s.P(1, 1), s.P(0, 1), s.P(0, {1, 4})}); return true;
+    case 45: s.Polygon({s.P({1, 2}, 0), s.P(0, 0), s.P(0, 1), s.P(1, 1), s.P(1, {1, 4})}); return true;
     case 46:
         s.Outline();
         s.FrontBlock({1, 10}, {9, 10}, {1, 5}, {3, 4});
@@ -368,9 +346,7 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Block(0, 1, 0, {1, 4});
         s.Block(0, 1, {2, 3}, 1);
         return true;
-    case 61:
-        ThreePanels(s);
-        return true;
+    case 61: ThreePanels(s); return true;
     case 62:
         ThreePanels(s);
         s.Black([&] {
@@ -383,24 +359,19 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Black([&] { s.Block({1, 2}, {3, 4}, {1, 4}, {3, 4}); });
         return true;
     case 64:
-        s.Polygon({s.P({1, 6}, {9, 10}), s.P(1, {9, 10}), s.P(1, 1), s.P({1, 6}, 1), s.P(0, 0),
-            s.P({1, 32}, {1, 32})});
+        s.Polygon({s.P({1, 6}, {9, 10}), s.P(1, {9, 10}), s.P(1, 1), s.P({1, 6}, 1), s.P(0, 0), s.P({1, 32}, {1, 32})});
         return true;
     case 65:
-        s.Polygon({s.P({5, 6}, {9, 10}), s.P(0, {9, 10}), s.P(0, 1), s.P({5, 6}, 1), s.P(1, 0),
-            s.P({31, 32}, {1, 32})});
+        s.Polygon(
+            {s.P({5, 6}, {9, 10}), s.P(0, {9, 10}), s.P(0, 1), s.P({5, 6}, 1), s.P(1, 0), s.P({31, 32}, {1, 32})});
         return true;
     case 66:
         s.Outline();
         s.Line(s.P(0, {9, 10}), s.P(1, {9, 10}));
         s.Black([&] { s.Block({1, 10}, {9, 10}, {1, 10}, {2, 3}); });
         return true;
-    case 67:
-        s.Ellipse(s.C(0), s.C(2));
-        return true;
-    case 68:
-        s.Block(0, {2, 5}, 0, 1);
-        return true;
+    case 67: s.Ellipse(s.C(0), s.C(2)); return true;
+    case 68: s.Block(0, {2, 5}, 0, 1); return true;
     case 69:
         s.Block({4, 5}, 1, {1, 8}, {1, 2});
         s.Polygon({s.P(0, {1, 9}), s.P({1, 3}, 1), s.P({1, 4}, 1), s.P(0, {1, 8})});
@@ -428,9 +399,7 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.Block(0, 1, 0, {1, 10});
         s.Block({1, 3}, {2, 3}, {19, 20}, 1);
         return true;
-    case 75:
-        s.Polygon({s.P({1, 2}, 0), s.P(1, 1), s.P(0, 1)});
-        return true;
+    case 75: s.Polygon({s.P({1, 2}, 0), s.P(1, 1), s.P(0, 1)}); return true;
     case 76:
         // The upper half of an ellipse twice the rectangle's height fills the rectangle.
         s.HalfDisc(s.Left(), s.Top(), s.Right(), s.Bottom() + s.PixelHeight(), s.C(2), s.C(3), 180.0f, 180.0f);
@@ -443,14 +412,14 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
     case 79:
         s.Block({15, 32}, {17, 32}, {2, 3}, 1);
         s.Polygon({s.P({15, 32}, {2, 3}), s.P({17, 32}, {2, 3}), s.P(0, {1, 2}), s.P(0, {1, 6}), s.P({17, 32}, 0),
-            s.P({15, 32}, 0), s.P({1, 16}, {1, 6}), s.P({1, 16}, {1, 2})});
+                   s.P({15, 32}, 0), s.P({1, 16}, {1, 6}), s.P({1, 16}, {1, 2})});
         s.Block({1, 4}, {3, 4}, {19, 20}, 1);
         s.Polygon({s.P({1, 4}, {1, 8}), s.P({2, 3}, 0), s.P(1, {2, 5}), s.P({1, 5}, {1, 2})});
         return true;
     case 80:
         s.Block({15, 32}, {17, 32}, {2, 3}, 1);
         s.Polygon({s.P({17, 32}, {2, 3}), s.P({15, 32}, {2, 3}), s.P(1, {1, 2}), s.P(1, {1, 6}), s.P({15, 32}, 0),
-            s.P({17, 32}, 0), s.P({15, 16}, {1, 6}), s.P({15, 16}, {1, 2})});
+                   s.P({17, 32}, 0), s.P({15, 16}, {1, 6}), s.P({15, 16}, {1, 2})});
         s.Block({1, 4}, {3, 4}, {19, 20}, 1);
         s.Polygon({s.P({3, 4}, {1, 8}), s.P({1, 3}, 0), s.P(0, {2, 5}), s.P({4, 5}, {1, 2})});
         return true;
@@ -472,12 +441,8 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.HalfDisc(s.Left(), s.Top() + h / 2, s.Right(), s.Bottom() + h / 2, s.C(2), s.C(3), 180.0f, 180.0f);
         return true;
     }
-    case 84:
-        BarredBedEnd(s, 4);
-        return true;
-    case 85:
-        BarredBedEnd(s, 8);
-        return true;
+    case 84: BarredBedEnd(s, 4); return true;
+    case 85: BarredBedEnd(s, 8); return true;
     case 86:
         s.Outline();
         s.Block({1, 16}, {15, 16}, {1, 16}, {15, 16});
@@ -494,18 +459,10 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         s.FrontOutline();
         s.Line(s.P({2, 5}, {1, 4}), s.P({3, 5}, {1, 4}));
         return true;
-    case 90:
-        s.Polygon({s.P(1, 0), s.P(1, 1), s.P(0, 1)});
-        return true;
-    case 91:
-        s.Polygon({s.P(0, 0), s.P(1, 1), s.P(0, 1)});
-        return true;
-    case 92:
-        s.Polygon({s.P(0, 0), s.P(1, 0), s.P(0, 1)});
-        return true;
-    case 93:
-        s.Polygon({s.P(0, 0), s.P(1, 0), s.P(1, 1)});
-        return true;
+    case 90: s.Polygon({s.P(1, 0), s.P(1, 1), s.P(0, 1)}); return true;
+    case 91: s.Polygon({s.P(0, 0), s.P(1, 1), s.P(0, 1)}); return true;
+    case 92: s.Polygon({s.P(0, 0), s.P(1, 0), s.P(0, 1)}); return true;
+    case 93: s.Polygon({s.P(0, 0), s.P(1, 0), s.P(1, 1)}); return true;
     case 94:
         s.HalfDisc(s.Left() - s.PixelWidth(), s.Top(), s.Right(), s.Bottom(), s.C(3), s.C(0), 270.0f, 180.0f);
         return true;
@@ -515,12 +472,8 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
     case 96:
         s.HalfDisc(s.Left(), s.Top() - s.PixelHeight(), s.Right(), s.Bottom(), s.C(0), s.C(1), 0.0f, 180.0f);
         return true;
-    case 97:
-        s.Line(s.C(1), s.C(3));
-        return true;
-    case 98:
-        s.Line(s.C(0), s.C(2));
-        return true;
+    case 97: s.Line(s.C(1), s.C(3)); return true;
+    case 98: s.Line(s.C(0), s.C(2)); return true;
     case 99: {
         s.Outline();
         int32_t r = s.WidthRadius(1, 14);
@@ -530,7 +483,6 @@ bool DrawSideSymbols1To99(Side& s, int32_t symbol)
         });
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

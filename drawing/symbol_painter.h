@@ -15,11 +15,11 @@ class IPlSymbolPart;
 struct SPlFrac {
     int32_t n = 0;
     int32_t d = 1;
-    constexpr SPlFrac(int32_t whole) : n(whole), d(1) {}
-    constexpr SPlFrac(int32_t numerator, int32_t denominator) : n(numerator), d(denominator) {}
+    constexpr SPlFrac(int32_t whole) : n(whole), d(1) { }
+    constexpr SPlFrac(int32_t numerator, int32_t denominator) : n(numerator), d(denominator) { }
 };
 
-inline constexpr SPlFrac kHalf {1, 2};
+inline constexpr SPlFrac kHalf{1, 2};
 
 class CPlQuadSymbolPainter {
 public:
@@ -55,16 +55,14 @@ public:
     // painting allocates nothing).
     // The front colour when the object enables it; otherwise the group draws in the
     // current brush and nothing is pushed.
-    template <class Group>
-    void Front(Group&& group)
+    template <class Group> void Front(Group&& group)
     {
         bool pushed = PushFront();
         group();
         if (pushed)
             m_dc.PopBrush();
     }
-    template <class Group>
-    void WithBrush(uint32_t colour, Group&& group)
+    template <class Group> void WithBrush(uint32_t colour, Group&& group)
     {
         m_dc.PushBrush(kPlBrushSolid, colour, 0, 255);
         group();

@@ -46,7 +46,7 @@ QHash<SMeasureKey, SMeasured>& Cache()
 }
 
 SMeasureKey MakeKey(EMeasure kind, const QFont& font, const QPaintDevice* device, double width, double height,
-    const QString& text)
+                    const QString& text)
 {
     // The key names every font attribute, the style strategy and hinting included.
     QString fontKey = font.toString();
@@ -54,12 +54,16 @@ SMeasureKey MakeKey(EMeasure kind, const QFont& font, const QPaintDevice* device
     fontKey += QString::number(static_cast<int>(font.styleStrategy()));
     fontKey += QChar(u'|');
     fontKey += QString::number(static_cast<int>(font.hintingPreference()));
-    return {kind, fontKey, device != nullptr ? device->logicalDpiX() : 0, device != nullptr ? device->logicalDpiY() : 0,
-        width, height, text};
+    return {kind,
+            fontKey,
+            device != nullptr ? device->logicalDpiX() : 0,
+            device != nullptr ? device->logicalDpiY() : 0,
+            width,
+            height,
+            text};
 }
 
-template <typename Measure>
-const SMeasured& Lookup(const SMeasureKey& key, Measure measure)
+template <typename Measure> const SMeasured& Lookup(const SMeasureKey& key, Measure measure)
 {
     auto& cache = Cache();
     auto found = cache.constFind(key);
@@ -73,31 +77,38 @@ const SMeasured& Lookup(const SMeasureKey& key, Measure measure)
 }  // namespace
 
 QSizeF CPlTextMeasureCache::WrappedSize(const QFont& font, const QPaintDevice* device, double width, double height,
-    const QString& text)
+                                        const QString& text)
 {
     const SMeasureKey key = MakeKey(EMeasure::kWrapped, font, device, width, height, text);
-    return Lookup(key, [&] {
-        QFontMetricsF metrics(font, device);
-        return SMeasured{metrics.boundingRect(QRectF(0, 0, width, height), Qt::TextWordWrap, text).size(), {}};
-    }).size;
+    return Lookup(key,
+                  [&] {
+                      QFontMetricsF metrics(font, device);
+                      return SMeasured{metrics.boundingRect(QRectF(0, 0, width, height), Qt::TextWordWrap, text).size(),
+                                       {}};
+                  })
+        .size;
 }
 
 QString CPlTextMeasureCache::Elided(const QFont& font, const QPaintDevice* device, const QString& text, double width)
 {
     const SMeasureKey key = MakeKey(EMeasure::kElided, font, device, width, 0, text);
-    return Lookup(key, [&] {
-        QFontMetricsF metrics(font, device);
-        return SMeasured{{}, metrics.elidedText(text, Qt::ElideRight, width)};
-    }).elided;
+    return Lookup(key,
+                  [&] {
+                      QFontMetricsF metrics(font, device);
+                      return SMeasured{{}, metrics.elidedText(text, Qt::ElideRight, width)};
+                  })
+        .elided;
 }
 
 QSizeF CPlTextMeasureCache::Size(const QFont& font, const QPaintDevice* device, const QString& text)
 {
     const SMeasureKey key = MakeKey(EMeasure::kSize, font, device, 0, 0, text);
-    return Lookup(key, [&] {
-        QFontMetricsF metrics(font, device);
-        return SMeasured{metrics.size(0, text), {}};
-    }).size;
+    return Lookup(key,
+                  [&] {
+                      QFontMetricsF metrics(font, device);
+                      return SMeasured{metrics.size(0, text), {}};
+                  })
+        .size;
 }
 
 void CPlTextMeasureCache::Clear()

@@ -14,7 +14,7 @@ class CPlTextMeasureCache {
 public:
     // The size of the text laid out within that width (word wrapped).
     static QSizeF WrappedSize(const QFont& font, const QPaintDevice* device, double width, double height,
-        const QString& text);
+                              const QString& text);
     // The text cut with an ellipsis to fit that width.
     static QString Elided(const QFont& font, const QPaintDevice* device, const QString& text, double width);
     // The size of the text on its own lines, unwrapped.

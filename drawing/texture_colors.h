@@ -60,8 +60,7 @@ inline bool IsMarkerColor(uint32_t colour)
 }
 
 // One entry of the colour-use list.
-template <class TItem>
-struct CPlColorFreqItem {
+template <class TItem> struct CPlColorFreqItem {
     TItem item;
     uint32_t count = 0;  // recorded uses
     uint32_t tick = 0;  // millisecond tick of the last choice; 0 when only counted
@@ -71,8 +70,7 @@ struct CPlColorFreqItem {
 // of them: static uint32_t Colour(const TItem&) and static bool SameAppearance(const TItem&,
 // const TItem&), only the appearance taking part. Ticks come from the platform services
 // and are compared as unsigned 32-bit numbers. User-interface thread only.
-template <class TItem, class TTraits>
-class CPlColorUseList {
+template <class TItem, class TTraits> class CPlColorUseList {
 public:
     // One use of the item: with count one more use, with stamp the user has just chosen
     // it (its tick becomes the current tick). A new entry starts with count 1 and tick 0
@@ -90,7 +88,7 @@ public:
                 return;
             }
         }
-        CPlColorFreqItem<TItem> entry {item, 1, 0};
+        CPlColorFreqItem<TItem> entry{item, 1, 0};
         if (stamp)
             entry.tick = CurrentAppHelper()->GetTickCount();
         m_entries.push_back(std::move(entry));
@@ -99,10 +97,10 @@ public:
     // The palette of n entries, handed to append in order: first up to n / 2 of the most
     // recently chosen items, newest first, then the others by falling count (equal counts
     // in the order they were first recorded). The list keeps the count order afterwards.
-    template <class TAppend>
-    void GetRecent(int n, TAppend&& append)
+    template <class TAppend> void GetRecent(int n, TAppend&& append)
     {
-        std::stable_sort(m_entries.begin(), m_entries.end(),
+        std::stable_sort(
+            m_entries.begin(), m_entries.end(),
             [](const CPlColorFreqItem<TItem>& a, const CPlColorFreqItem<TItem>& b) { return a.count > b.count; });
         int taken = 0;
         // Ticks within the next 100 ms count as now, against a clock read a moment ago.

@@ -41,7 +41,7 @@ struct SPinFraction {
     int c;
 };
 constexpr SPinFraction kPinFractions[10] = {
-    {0, 1, 16}, {1, 2, 0}, {1, 1, 16}, {5, 8, 13}, {7, 8, 32},
+    {0, 1, 16}, {1, 2, 0},  {1, 1, 16}, {5, 8, 13}, {7, 8, 32},
     {3, 4, 40}, {1, 2, 40}, {1, 4, 40}, {1, 8, 32}, {3, 8, 13},
 };
 
@@ -187,10 +187,8 @@ bool CPlAttachmentEditor::IsCommandAllowed(int command)
     case kPlCmdZoomIn:
     case kPlCmdZoomOut:
     case kPlCmdAddAttachment:
-    case kPlCmdRemoveAttachment:
-        return true;
-    default:
-        return false;
+    case kPlCmdRemoveAttachment: return true;
+    default: return false;
     }
 }
 
@@ -345,7 +343,7 @@ void CPlAttachmentEditor::AddFile(const CPlStringW& path)
     if (probe == nullptr) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u"\n" + path,
-            texts.GetMessageText(34, u"Error"), kPlMsgIconError | kPlMsgOk, nullptr);
+                                           texts.GetMessageText(34, u"Error"), kPlMsgIconError | kPlMsgOk, nullptr);
         return;
     }
     probe->Release();
@@ -438,7 +436,8 @@ void CPlAttachmentEditor::PlaceSelectedAt(double x, double y)
     m_dragKind = kPlAttachDragAnchor;
     m_current = i;
     items[i].Floor = static_cast<uint32_t>(m_core.m_project.CurrentFloor);
-    items[i].Position = CPlDPoint((x - m_core.m_originPx[0]) / m_core.m_zoom, (y - m_core.m_originPx[1]) / m_core.m_zoom);
+    items[i].Position =
+        CPlDPoint((x - m_core.m_originPx[0]) / m_core.m_zoom, (y - m_core.m_originPx[1]) / m_core.m_zoom);
     // Every change of the list counts, so that accepting marks the project modified.
     m_modified = true;
     CurrentAppHelper()->RedrawPlan();

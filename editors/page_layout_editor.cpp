@@ -15,8 +15,13 @@
 
 namespace {
 
-constexpr int kAllowedCommands[] = {kPlCmdAcceptChangesAndClose, kPlCmdDiscardChangesAndClose, kPlCmdUndo, kPlCmdRedo,
-    kPlCmdBestFit, kPlCmdZoomIn, kPlCmdZoomOut};
+constexpr int kAllowedCommands[] = {kPlCmdAcceptChangesAndClose,
+                                    kPlCmdDiscardChangesAndClose,
+                                    kPlCmdUndo,
+                                    kPlCmdRedo,
+                                    kPlCmdBestFit,
+                                    kPlCmdZoomIn,
+                                    kPlCmdZoomOut};
 constexpr uint32_t kUnsetColor = 0xEFFFFFFF;
 
 std::unique_ptr<IPlPageLayoutEditorMode> MakePageLayoutEditor(CPlAppCore& core)
@@ -157,8 +162,7 @@ int CPlPageLayoutEditor::Restore(bool redo)
     if (!m_undoManager)
         return 0;
     CPlProject& project = *m_targetProject;
-    const auto* snapshot =
-        static_cast<const CPlProject*>(redo ? m_undoManager->Redo() : m_undoManager->Undo(&project));
+    const auto* snapshot = static_cast<const CPlProject*>(redo ? m_undoManager->Redo() : m_undoManager->Undo(&project));
     m_undoArmed = true;
     if (snapshot == nullptr || snapshot == &project)
         return 0;
@@ -187,7 +191,7 @@ bool CPlPageLayoutEditor::EndEditing(bool discard)
     if (!discard && !m_targetProject->Save(m_layoutFile, true)) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         CurrentAppHelper()->ShowMessageBox(CPlStringW(u"The page layout could not be written to:\n") + m_layoutFile,
-            texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+                                           texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
         return false;
     }
     IPlSpecialEditor::EndEditing(discard);

@@ -159,7 +159,7 @@ bool CPlPolygonEditor::WriteOutlineBack(CPlPart& part) const
     part.Polygon = m_polygon;
     for (int i = 0; i < turned.Count(); ++i)
         part.Polygon.Points[i] = CPlDPoint((turned.Points[i].x - box.left) * 1000.0 / width,
-            (turned.Points[i].y - box.top) * 1000.0 / height);
+                                           (turned.Points[i].y - box.top) * 1000.0 / height);
     bool negative = false;
     part.Polygon.Area(&negative);
     part.Polygon.Orientation = negative ? 1 : 2;

@@ -76,8 +76,8 @@ public:
 
     // ---- Painting and commands (polygon_editor_painting.cpp, polygon_editor_commands.cpp)
     void PaintAfterObjects(CPlDC& dc, double zoom, int originX, int originY) override;
-    void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area,
-        int paintFlags, int phase) override;
+    void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area, int paintFlags,
+                            int phase) override;
     void OnViewChanged() override;
     bool ExecuteCommand(int command) override;
     bool IsCommandAllowed(int command) override;

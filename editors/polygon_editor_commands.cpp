@@ -14,8 +14,16 @@
 
 namespace {
 
-constexpr int kCommandsUsableInMode[] = {kPlCmdAcceptChangesAndClose, kPlCmdDiscardChangesAndClose, kPlCmdUndo,
-    kPlCmdRedo, kPlCmdBestFit, kPlCmdZoomIn, kPlCmdZoomOut, kPlCmdMirror, kPlCmdFlip, kPlCmdShowObjects};
+constexpr int kCommandsUsableInMode[] = {kPlCmdAcceptChangesAndClose,
+                                         kPlCmdDiscardChangesAndClose,
+                                         kPlCmdUndo,
+                                         kPlCmdRedo,
+                                         kPlCmdBestFit,
+                                         kPlCmdZoomIn,
+                                         kPlCmdZoomOut,
+                                         kPlCmdMirror,
+                                         kPlCmdFlip,
+                                         kPlCmdShowObjects};
 
 }  // namespace
 
@@ -72,7 +80,7 @@ bool CPlPolygonEditor::GetCommandText(int command, CPlStringW& text, bool)
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int section = texts.FindSection("WallPropertiesDlg");
     text = command == kPlCmdRemove ? texts.GetText(section, 3, u"Remove Control Point")
-                         : texts.GetText(section, 4, u"Control Point Properties") + u"...";
+                                   : texts.GetText(section, 4, u"Control Point Properties") + u"...";
     return true;
 }
 

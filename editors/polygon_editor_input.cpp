@@ -75,8 +75,8 @@ void CPlPolygonEditor::PressWhileWaiting(const CPlDPoint& p)
     helper->RedrawPlan();
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     helper->SetStatusText(texts.GetMessageText(96, u"Use Esc or double click to finish the polygon.") + u" "
-        + texts.GetMessageText(128, u"Right click to remove last point.") + u" "
-        + texts.GetMessageText(94, u"Use Shift to rotate the object in 45deg multiples."));
+                          + texts.GetMessageText(128, u"Right click to remove last point.") + u" "
+                          + texts.GetMessageText(94, u"Use Shift to rotate the object in 45deg multiples."));
 }
 
 void CPlPolygonEditor::PressWhileEditing(const CPlDPoint& p, double px, double py)

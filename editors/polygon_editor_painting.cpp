@@ -36,7 +36,7 @@ int RoundHalfAway(double value)
 }  // namespace
 
 void CPlPolygonEditor::PaintBeforeObjects(CPlDC& dc, double zoom, int ox, int oy, const CPlIntRect& area,
-    int paintFlags, int phase)
+                                          int paintFlags, int phase)
 {
     if (phase != 2 || !CPlOptions::GetInstance()->PolyEditShowObjects)
         return;
@@ -98,10 +98,9 @@ void CPlPolygonEditor::PaintAfterObjects(CPlDC& dc, double zoom, int ox, int oy)
                 PaintEdgeLength(dc, m_polygon, j, zoom, ox, oy);
         }
     } else {
-        const CPlStringW prompt =
-            CPlLocalize::GetInstance()->GetMessageText(127, u"Click to start drawing polygon");
+        const CPlStringW prompt = CPlLocalize::GetInstance()->GetMessageText(127, u"Click to start drawing polygon");
         dc.TextOutAt(prompt.c_str(), static_cast<int>(prompt.size()), Trunc(ox + zoom * m_startBounds.left),
-            Trunc(oy + zoom * m_startBounds.top), 0, 0);
+                     Trunc(oy + zoom * m_startBounds.top), 0, 0);
     }
     dc.PopFont();
 }

@@ -48,37 +48,41 @@ const std::vector<SRoomShape>& RoomShapes()
     static const std::vector<SRoomShape> shapes = {
         {{}, {}, {{u'A', 0, 3}, {u'B', 1, 2}}},
         {{{2, false, 300, 300}, {3, false, 500, 200}},
-            {{300, 200, 300, 300, 0}, {300, 200, 500, 200, 2}},
-            {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 2, 4}, {u'D', 3, 5}}},
+         {{300, 200, 300, 300, 0}, {300, 200, 500, 200, 2}},
+         {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 2, 4}, {u'D', 3, 5}}},
         {{{2, true, 200, 300}, {1, false, 0, 200}},
-            {{200, 200, 200, 300, 2}, {0, 200, 200, 200, 2}},
-            {{u'A', 0, 3}, {u'B', 3, 2}, {u'C', 2, 4}, {u'D', 1, 5}}},
+         {{200, 200, 200, 300, 2}, {0, 200, 200, 200, 2}},
+         {{u'A', 0, 3}, {u'B', 3, 2}, {u'C', 2, 4}, {u'D', 1, 5}}},
         {{{0, true, 200, 0}, {1, true, 0, 100}},
-            {{200, 0, 200, 100, 2}, {0, 100, 200, 100, 0}},
-            {{u'A', 2, 3}, {u'B', 3, 2}, {u'C', 0, 4}, {u'D', 1, 5}}},
+         {{200, 0, 200, 100, 2}, {0, 100, 200, 100, 0}},
+         {{u'A', 2, 3}, {u'B', 3, 2}, {u'C', 0, 4}, {u'D', 1, 5}}},
         {{{0, false, 300, 0}, {3, true, 500, 100}},
-            {{300, 0, 300, 100, 0}, {300, 100, 500, 100, 0}},
-            {{u'A', 2, 3}, {u'B', 1, 2}, {u'C', 0, 4}, {u'D', 3, 5}}},
-        {{{2, false, 300, 300}, {3, false, 500, 200}}, {{300, 300, 500, 200, 2}},
-            {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 2, 4}, {u'D', 3, 4}}},
-        {{{2, true, 200, 300}, {1, false, 0, 200}}, {{0, 200, 200, 300, 2}},
-            {{u'A', 0, 3}, {u'B', 3, 2}, {u'C', 2, 4}, {u'D', 1, 4}}},
-        {{{0, true, 200, 0}, {1, true, 0, 100}}, {{0, 100, 200, 0, 0}},
-            {{u'A', 2, 3}, {u'B', 3, 2}, {u'C', 0, 4}, {u'D', 1, 4}}},
-        {{{0, false, 300, 0}, {3, true, 500, 100}}, {{300, 0, 500, 100, 0}},
-            {{u'A', 2, 3}, {u'B', 1, 2}, {u'C', 0, 4}, {u'D', 3, 4}}},
+         {{300, 0, 300, 100, 0}, {300, 100, 500, 100, 0}},
+         {{u'A', 2, 3}, {u'B', 1, 2}, {u'C', 0, 4}, {u'D', 3, 5}}},
+        {{{2, false, 300, 300}, {3, false, 500, 200}},
+         {{300, 300, 500, 200, 2}},
+         {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 2, 4}, {u'D', 3, 4}}},
+        {{{2, true, 200, 300}, {1, false, 0, 200}},
+         {{0, 200, 200, 300, 2}},
+         {{u'A', 0, 3}, {u'B', 3, 2}, {u'C', 2, 4}, {u'D', 1, 4}}},
+        {{{0, true, 200, 0}, {1, true, 0, 100}},
+         {{0, 100, 200, 0, 0}},
+         {{u'A', 2, 3}, {u'B', 3, 2}, {u'C', 0, 4}, {u'D', 1, 4}}},
+        {{{0, false, 300, 0}, {3, true, 500, 100}},
+         {{300, 0, 500, 100, 0}},
+         {{u'A', 2, 3}, {u'B', 1, 2}, {u'C', 0, 4}, {u'D', 3, 4}}},
         {{{0, false, 200, 0}},
-            {{200, 0, 200, 100, 0}, {200, 100, 300, 100, 0}, {300, 0, 300, 100, 2}, {300, 0, 500, 0, 0}},
-            {{u'A', 2, 3}, {u'B', 1, 2}, {u'C', 3, 7}, {u'D', 4, 5}, {u'E', 0, 4}, {u'F', 7, 6}}},
+         {{200, 0, 200, 100, 0}, {200, 100, 300, 100, 0}, {300, 0, 300, 100, 2}, {300, 0, 500, 0, 0}},
+         {{u'A', 2, 3}, {u'B', 1, 2}, {u'C', 3, 7}, {u'D', 4, 5}, {u'E', 0, 4}, {u'F', 7, 6}}},
         {{{3, false, 500, 100}},
-            {{350, 100, 500, 100, 2}, {350, 100, 350, 200, 0}, {350, 200, 500, 200, 0}, {500, 200, 500, 300, 0}},
-            {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 2, 7}, {u'D', 4, 5}, {u'E', 3, 4}, {u'F', 7, 6}}},
+         {{350, 100, 500, 100, 2}, {350, 100, 350, 200, 0}, {350, 200, 500, 200, 0}, {500, 200, 500, 300, 0}},
+         {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 2, 7}, {u'D', 4, 5}, {u'E', 3, 4}, {u'F', 7, 6}}},
         {{{2, false, 200, 300}},
-            {{200, 200, 200, 300, 0}, {200, 200, 300, 200, 2}, {300, 200, 300, 300, 2}, {300, 300, 500, 300, 2}},
-            {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 3, 7}, {u'D', 4, 5}, {u'E', 2, 4}, {u'F', 7, 6}}},
+         {{200, 200, 200, 300, 0}, {200, 200, 300, 200, 2}, {300, 200, 300, 300, 2}, {300, 300, 500, 300, 2}},
+         {{u'A', 0, 3}, {u'B', 1, 2}, {u'C', 3, 7}, {u'D', 4, 5}, {u'E', 2, 4}, {u'F', 7, 6}}},
         {{{1, false, 0, 100}},
-            {{0, 100, 150, 100, 2}, {150, 100, 150, 200, 2}, {0, 200, 150, 200, 0}, {0, 200, 0, 300, 2}},
-            {{u'A', 0, 3}, {u'B', 3, 2}, {u'C', 2, 7}, {u'D', 4, 5}, {u'E', 1, 4}, {u'F', 7, 6}}},
+         {{0, 100, 150, 100, 2}, {150, 100, 150, 200, 2}, {0, 200, 150, 200, 0}, {0, 200, 0, 300, 2}},
+         {{u'A', 0, 3}, {u'B', 3, 2}, {u'C', 2, 7}, {u'D', 4, 5}, {u'E', 1, 4}, {u'F', 7, 6}}},
     };
     return shapes;
 }
@@ -142,7 +146,7 @@ void BuildNewRoomShapes(TPlNewRoomShapes& shapes)
         }
         for (const SAddedWall& added : shape.walls)
             walls.AppendWall().Set(added.x1, added.y1, added.x2, added.y2, added.alignment, kAddedThickness,
-                kAddedHeight, kAddedHeight);
+                                   kAddedHeight, kAddedHeight);
         walls.UpdateJoins();
         for (const SLabel& label : shape.labels) {
             const char16_t caption[2] = {label.caption, u'\0'};
@@ -161,8 +165,7 @@ int FindFloorPartByCaption(const CPlFloor& floor, const CPlStringW& caption)
     return -1;
 }
 
-bool ChangeShapeDimension(CPlWallEditor& editor, int32_t moveWall, double delta, int32_t dimensionWall,
-    bool alongWall)
+bool ChangeShapeDimension(CPlWallEditor& editor, int32_t moveWall, double delta, int32_t dimensionWall, bool alongWall)
 {
     CPlFloorPlan* plan = editor.FloorPlan();
     CPlProject* project = editor.TargetProject();
@@ -174,8 +177,7 @@ bool ChangeShapeDimension(CPlWallEditor& editor, int32_t moveWall, double delta,
     const int count = static_cast<int>(std::min(room.vertices.size(), room.wallIndices.size()));
     const int m = EdgeOnWall(room, moveWall);
     const int d = EdgeOnWall(room, dimensionWall);
-    if (m < 0 || d < 0 || m >= count || d >= count || moveWall >= walls.wallCount ||
-        dimensionWall >= walls.wallCount)
+    if (m < 0 || d < 0 || m >= count || d >= count || moveWall >= walls.wallCount || dimensionWall >= walls.wallCount)
         return false;
 
     CPlPlanVertex* r = room.vertices[m];

@@ -23,5 +23,4 @@ int FindFloorPartByCaption(const CPlFloor& floor, const CPlStringW& caption);
 // the corner the two walls share moves along the measured wall. The labels follow and the
 // project area fits the content. False (nothing moved) without a room, without the two
 // walls in it, or for degenerate geometry.
-bool ChangeShapeDimension(CPlWallEditor& editor, int32_t moveWall, double delta, int32_t dimensionWall,
-    bool alongWall);
+bool ChangeShapeDimension(CPlWallEditor& editor, int32_t moveWall, double delta, int32_t dimensionWall, bool alongWall);

@@ -79,7 +79,7 @@ bool CPlSideEditor::Start(int side)
     floor.PartCount = 0;
     const double baseZoom = live.BaseZoom > 0.0 ? live.BaseZoom : 1.0;
     double topClearance = 0.0;
-    CPlDRect selection {0, 0, 0, 0};
+    CPlDRect selection{0, 0, 0, 0};
     bool haveSelection = false;
     int accepted = 0;
     bool rejected = false;
@@ -159,7 +159,7 @@ bool CPlSideEditor::Start(int side)
     floor.RoomWalls.MakeRectangle(extent, m_referenceHeight, floor.WallThickness, 100.0);
     floor.RoomWalls.UpdateJoins();
     floor.RoomWalls.holes.clear();
-    CPlDRect walls {0, 0, extent, m_referenceHeight};
+    CPlDRect walls{0, 0, extent, m_referenceHeight};
     floor.RoomWalls.GetBounds(&walls);
     live.Width = walls.right;
     live.Height = walls.bottom;
@@ -320,12 +320,19 @@ bool CPlSideEditor::ExecuteCommand(int)
 bool CPlSideEditor::IsCommandAllowed(int command)
 {
     switch (command) {
-    case kPlCmdPrint: case kPlCmdAcceptChangesAndClose: case kPlCmdDiscardChangesAndClose:
-    case kPlCmdSelectTheSide: case kPlCmdUndo: case kPlCmdRedo: case kPlCmdNewMeasurement:
-    case kPlCmdSelectMoreObjects: case kPlCmdBestFit: case kPlCmdZoomIn: case kPlCmdZoomOut: case kPlCmdExport:
-        return true;
-    default:
-        return false;
+    case kPlCmdPrint:
+    case kPlCmdAcceptChangesAndClose:
+    case kPlCmdDiscardChangesAndClose:
+    case kPlCmdSelectTheSide:
+    case kPlCmdUndo:
+    case kPlCmdRedo:
+    case kPlCmdNewMeasurement:
+    case kPlCmdSelectMoreObjects:
+    case kPlCmdBestFit:
+    case kPlCmdZoomIn:
+    case kPlCmdZoomOut:
+    case kPlCmdExport: return true;
+    default: return false;
     }
 }
 

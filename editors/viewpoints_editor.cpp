@@ -120,23 +120,16 @@ bool CPlViewpointsEditor::ExecuteCommand(int command)
         AddViewpoint(viewpoint);
         return true;
     }
-    case kPlCmdRemove:
-        RemoveViewpoint(m_selected);
-        return true;
+    case kPlCmdRemove: RemoveViewpoint(m_selected); return true;
     case kPlCmdProperties:
         if (m_selected >= 0 && m_selected < static_cast<int>(m_core.m_project.Viewpoints.Viewpoints.size())) {
             CPlViewpoint copy = m_core.m_project.Viewpoints.Viewpoints[m_selected];
             CurrentAppHelper()->EditViewpoint(copy);
         }
         return true;
-    case kPlCmdBringForwardInList:
-        MoveViewpoint(m_selected, true);
-        return true;
-    case kPlCmdSendBackwardInList:
-        MoveViewpoint(m_selected, false);
-        return true;
-    default:
-        return false;
+    case kPlCmdBringForwardInList: MoveViewpoint(m_selected, true); return true;
+    case kPlCmdSendBackwardInList: MoveViewpoint(m_selected, false); return true;
+    default: return false;
     }
 }
 
@@ -150,10 +143,8 @@ bool CPlViewpointsEditor::IsCommandAllowed(int command)
     case kPlCmdBestFit:
     case kPlCmdZoomIn:
     case kPlCmdZoomOut:
-    case kPlCmdAddAttachment:
-        return true;
-    default:
-        return false;
+    case kPlCmdAddAttachment: return true;
+    default: return false;
     }
 }
 
@@ -167,10 +158,8 @@ bool CPlViewpointsEditor::IsCommandEnabled(int command, bool& useDefault)
     case kPlCmdRelocate:
     case kPlCmdProperties:
     case kPlCmdBringForwardInList:
-    case kPlCmdSendBackwardInList:
-        return true;
-    default:
-        return false;
+    case kPlCmdSendBackwardInList: return true;
+    default: return false;
     }
 }
 
@@ -489,17 +478,17 @@ void CPlViewpointsEditor::PaintAfterObjects(CPlDC& dc, double zoom, int originX,
     std::vector<SPlacement> placements;
 
     dc.PushPen(0, kPathWidth, kPathColour, 255);
-    SPlWindowPoint previous {-1, -1};
+    SPlWindowPoint previous{-1, -1};
     int previousFloor = -1;
     for (const CPlViewpoint& viewpoint : list) {
-        const SPlWindowPoint p {RoundPixel(viewpoint.Position.x * zoom + originX),
-            RoundPixel(viewpoint.Position.y * zoom + originY)};
+        const SPlWindowPoint p{RoundPixel(viewpoint.Position.x * zoom + originX),
+                               RoundPixel(viewpoint.Position.y * zoom + originY)};
         if (viewpoint.Floor == current && previousFloor == current) {
             dc.Line(p.x, p.y, previous.x, previous.y);
         } else if (project.Viewpoints.AllFloors && previousFloor != -1
-            && (viewpoint.Floor == current || previousFloor == current)) {
+                   && (viewpoint.Floor == current || previousFloor == current)) {
             // A leg to another floor: the half on this floor's side, dashed.
-            const SPlWindowPoint m {(p.x + previous.x) / 2, (p.y + previous.y) / 2};
+            const SPlWindowPoint m{(p.x + previous.x) / 2, (p.y + previous.y) / 2};
             dc.PushPen(1, kPathWidth, kPathColour, 255);
             if (viewpoint.Floor == current)
                 dc.Line(p.x, p.y, m.x, m.y);
@@ -522,7 +511,7 @@ void CPlViewpointsEditor::PaintAfterObjects(CPlDC& dc, double zoom, int originX,
     if (m_picture != nullptr) {
         for (const SPlacement& placement : placements)
             dc.DrawPicture(placement.x, placement.y, m_picture->Width(), m_picture->Height(), placement.angle,
-                m_picture, true);
+                           m_picture, true);
     }
     dc.PopPen();
 

@@ -40,9 +40,9 @@ CPlWallEditor::CPlWallEditor(CPlAppCore& core) : IPlWallEditorMode(core)
     m_states[kPlWallStateDragOpening] = std::make_unique<CPlOpeningDragState>(*this, false);
     m_states[kPlWallStateDragOpeningVertex] = std::make_unique<CPlOpeningDragState>(*this, true);
     const int pairs[4][2] = {{kPlWallStateNewWall, kPlWallStateNewWallDrawing},
-        {kPlWallStateNewWallPolygon, kPlWallStateNewWallPolygonDrawing},
-        {kPlWallStateNewOpening, kPlWallStateNewOpeningDrawing},
-        {kPlWallStateNewEllipticalOpening, kPlWallStateNewEllipticalOpeningDrawing}};
+                             {kPlWallStateNewWallPolygon, kPlWallStateNewWallPolygonDrawing},
+                             {kPlWallStateNewOpening, kPlWallStateNewOpeningDrawing},
+                             {kPlWallStateNewEllipticalOpening, kPlWallStateNewEllipticalOpeningDrawing}};
     for (const auto& pair : pairs) {
         m_states[pair[0]] = std::make_unique<CPlWallWaitingToolState>(*this, pair[1]);
         if (pair[1] != kPlWallStateNewWallPolygonDrawing)
@@ -249,8 +249,8 @@ int CPlWallEditor::Restore(bool redo)
     const auto* snapshot = dynamic_cast<const CPlProject*>(state);
     if (snapshot == nullptr)
         return 0;
-    const bool extentsMoved = std::fabs(m_targetProject->GetExtentX() - snapshot->GetExtentX()) >= 1e-7 ||
-        std::fabs(m_targetProject->GetExtentY() - snapshot->GetExtentY()) >= 1e-7;
+    const bool extentsMoved = std::fabs(m_targetProject->GetExtentX() - snapshot->GetExtentX()) >= 1e-7
+        || std::fabs(m_targetProject->GetExtentY() - snapshot->GetExtentY()) >= 1e-7;
     if (snapshot != m_targetProject)
         snapshot->CopyTo(*m_targetProject);
     if (m_plan != nullptr) {

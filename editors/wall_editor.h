@@ -113,8 +113,8 @@ public:
 
     // ---- Painting (wall_editor_painting.cpp)
     void PaintAfterObjects(CPlDC& dc, double zoom, int originX, int originY) override;
-    void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area,
-        int paintFlags, int phase) override;
+    void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area, int paintFlags,
+                            int phase) override;
 
     void RefreshView();
     // The temporary dimension lines of a running action go.
@@ -128,8 +128,7 @@ public:
     void TrackNewWall(int shift, double x, double y, bool showStartMarker);
     void TrackOpeningRectangle(double x, double y, bool showStartMarker);
     // Two temporary lines splitting wall a's length at the point nearest to pixelPoint.
-    void ShowWallSplitDimensions(CPlFloor& floor, CPlFloorPlan& plan, int a, double scale,
-        const CPlDPoint& pixelPoint);
+    void ShowWallSplitDimensions(CPlFloor& floor, CPlFloorPlan& plan, int a, double scale, const CPlDPoint& pixelPoint);
     // The maximal chain of collinear, equally directed plan edges through the edge.
     void CollectStraightRun(CPlPlanEdge* edge);
     // Moves the run sideways by b plan units; the part of b not applied (applied - b).

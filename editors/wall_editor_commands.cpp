@@ -14,8 +14,12 @@
 namespace {
 
 // The tool state each tool command chooses, from command 33 on.
-constexpr int kToolStates[] = {kPlWallStateSelect, kPlWallStateNewWall, kPlWallStateNewWallPolygon,
-    kPlWallStateNewOpening, kPlWallStateNewEllipticalOpening, kPlWallStateNewPolygonalOpening};
+constexpr int kToolStates[] = {kPlWallStateSelect,
+                               kPlWallStateNewWall,
+                               kPlWallStateNewWallPolygon,
+                               kPlWallStateNewOpening,
+                               kPlWallStateNewEllipticalOpening,
+                               kPlWallStateNewPolygonalOpening};
 
 }  // namespace
 
@@ -34,19 +38,11 @@ bool CPlWallEditor::ExecuteCommand(int command)
         return true;
     }
     switch (command) {
-    case kPlCmdNumericalEditor:
-        EditNumerically();
-        return true;
-    case kPlCmdRemove:
-        return RemoveContextElement();
-    case kPlCmdProperties:
-        ShowProperties();
-        return true;
-    case kPlCmdAddControlPoint:
-        AddControlPoint();
-        return true;
-    default:
-        break;
+    case kPlCmdNumericalEditor: EditNumerically(); return true;
+    case kPlCmdRemove: return RemoveContextElement();
+    case kPlCmdProperties: ShowProperties(); return true;
+    case kPlCmdAddControlPoint: AddControlPoint(); return true;
+    default: break;
     }
     if (command == kPlCmdDimensionThisWall) {
         if (m_contextKind == kContextWall)
@@ -59,12 +55,20 @@ bool CPlWallEditor::ExecuteCommand(int command)
 bool CPlWallEditor::IsCommandAllowed(int command)
 {
     switch (command) {
-    case 12: case 13: case 15: case 16: case 23:
-    case 33: case 34: case 35: case 36: case 37: case 38:
-    case 45: case 46:
-        return true;
-    default:
-        return false;
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 23:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 45:
+    case 46: return true;
+    default: return false;
     }
 }
 
@@ -72,16 +76,14 @@ int CPlWallEditor::GetContextIndex()
 {
     const CPlFloor& floor = Floor();
     switch (m_contextKind) {
-    case kContextWall:
-        return m_contextIndex >= 0 && m_contextIndex < floor.RoomWalls.wallCount ? m_contextIndex : -1;
+    case kContextWall: return m_contextIndex >= 0 && m_contextIndex < floor.RoomWalls.wallCount ? m_contextIndex : -1;
     case kContextOpening:
         return m_contextIndex >= 0 && m_contextIndex < static_cast<int>(floor.RoomWalls.holes.size()) ? m_contextIndex
-                                                                                                       : -1;
+                                                                                                      : -1;
     case kContextControlPoint:
     case kContextOpeningPoint:
         return m_contextIndex >= 0 && m_contextIndex < m_selection.GetHandleCount() ? m_contextIndex : -1;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -109,10 +111,8 @@ bool CPlWallEditor::IsCommandEnabled(int command, bool& useDefault)
             return index >= 0 && m_core.CurrentFloor().RoomWalls.holes[index].kind != kPlHolePolygon;
         }
         return false;
-    case kContextOpeningPoint:
-        return command == kPlCmdRemove || command == kPlCmdRelocate;
-    default:
-        return false;
+    case kContextOpeningPoint: return command == kPlCmdRemove || command == kPlCmdRelocate;
+    default: return false;
     }
 }
 
@@ -145,10 +145,8 @@ bool CPlWallEditor::GetCommandText(int command, CPlStringW& text, bool)
         if (command == kPlCmdProperties)
             return item(7, u"Floor Opening Properties", true);
         return false;
-    case kContextOpeningPoint:
-        return command == kPlCmdRemove && item(3, u"Remove Control Point", false);
-    default:
-        return false;
+    case kContextOpeningPoint: return command == kPlCmdRemove && item(3, u"Remove Control Point", false);
+    default: return false;
     }
 }
 
@@ -171,7 +169,12 @@ bool CPlWallEditor::OnCommandKey(int key, int shift)
 bool CPlWallEditor::OnKeyPress(char16_t character)
 {
     switch (character) {
-    case u'*': case u'+': case u'-': case u'/': case u'l': case u'm':
+    case u'*':
+    case u'+':
+    case u'-':
+    case u'/':
+    case u'l':
+    case u'm':
         // Zoom keys, Local Coordinates and New Measurement belong to the window.
         return false;
     case u'a':
@@ -186,8 +189,7 @@ bool CPlWallEditor::OnKeyPress(char16_t character)
         if (m_state != kPlWallStateNewWallPolygon)
             m_core.ExecuteCommand(kPlCmdNewWallPolygon);
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -64,7 +64,8 @@ int FindNearestWallExcept(const CPlFloor& floor, double x, double y, double& t, 
             if (excluded->edgeCount == 1) {
                 if (excluded->edges[0]->wallIndex == i)
                     continue;
-            } else if (ExactlyAt(wall.start, excluded->x, excluded->y) || ExactlyAt(wall.end, excluded->x, excluded->y)) {
+            } else if (ExactlyAt(wall.start, excluded->x, excluded->y)
+                       || ExactlyAt(wall.end, excluded->x, excluded->y)) {
                 continue;
             }
         }
@@ -85,13 +86,13 @@ namespace {
 CPlDPoint FootInPixels(const CPlWall& wall, double t, double zoom)
 {
     return CPlDPoint(((1.0 - t) * wall.start.x + t * wall.end.x) * zoom,
-        ((1.0 - t) * wall.start.y + t * wall.end.y) * zoom);
+                     ((1.0 - t) * wall.start.y + t * wall.end.y) * zoom);
 }
 
 }  // namespace
 
 CPlDPoint SnapPointToWall(const CPlFloor& floor, double zoom, const CPlDPoint& p, bool& snapped,
-    const CPlPlanVertex* excluded, int& wallIndex)
+                          const CPlPlanVertex* excluded, int& wallIndex)
 {
     snapped = false;
     double t = 0.0;
@@ -226,10 +227,10 @@ void CPlWallEditor::TrackNewWall(int shift, double x, double y, bool showStartMa
     }
     const int flags = (P.x <= Q.x ? 16 : kPlOverlayTextLeft) + (P.y <= Q.y ? 1 : kPlOverlayTextAbove);
     helper->DrawOverlayText(Cut(m_mousePoint.x + m_core.m_originPx[0]), Cut(m_mousePoint.y + m_core.m_originPx[1]),
-        label.c_str(), flags);
+                            label.c_str(), flags);
     if (showStartMarker)
         helper->DrawOverlayMarker(Cut(s.x + m_core.m_originPx[0]), Cut(s.y + m_core.m_originPx[1]), kStartMarkerColor,
-            kPlMarkerSquare);
+                                  kPlMarkerSquare);
 
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     CPlStringW status;
@@ -259,11 +260,11 @@ void CPlWallEditor::TrackOpeningRectangle(double x, double y, bool showStartMark
     RefreshView();
     if (showStartMarker)
         CurrentAppHelper()->DrawOverlayMarker(Cut(s.x + m_core.m_originPx[0]), Cut(s.y + m_core.m_originPx[1]),
-            kStartMarkerColor, kPlMarkerSquare);
+                                              kStartMarkerColor, kPlMarkerSquare);
 }
 
 void CPlWallEditor::ShowWallSplitDimensions(CPlFloor& floor, CPlFloorPlan& plan, int a, double scale,
-    const CPlDPoint& pixelPoint)
+                                            const CPlDPoint& pixelPoint)
 {
     if (m_hasTempDimensions && m_tempDimensionParts.size() != 2)
         RemoveTempDimensions(floor, false);
@@ -368,8 +369,8 @@ void CPlWallEditor::MoveVertex(CPlPlanVertex* vertex, double dx, double dy, bool
             wall.UpdateDirection();
         }
         if (createTempDims)
-            m_tempDimensionParts.push_back(AddWallDimensionLine(floor, u"~", edge->wallIndex, -1,
-                UnitDefaultScale(m_targetProject->UnitIndex)));
+            m_tempDimensionParts.push_back(
+                AddWallDimensionLine(floor, u"~", edge->wallIndex, -1, UnitDefaultScale(m_targetProject->UnitIndex)));
     }
     vertex->x += dx;
     vertex->y += dy;

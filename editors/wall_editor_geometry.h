@@ -15,7 +15,7 @@ int FindNearestWallExcept(const CPlFloor& floor, double x, double y, double& t, 
 // The foot on the nearest wall's centre line when it lies within 15 pixels (snapped set),
 // else p itself. wallIndex: the nearest wall, -1 without one.
 CPlDPoint SnapPointToWall(const CPlFloor& floor, double zoom, const CPlDPoint& p, bool& snapped,
-    const CPlPlanVertex* excluded, int& wallIndex);
+                          const CPlPlanVertex* excluded, int& wallIndex);
 
 // The foot on the nearest wall lies within tolerance pixels of p.
 bool IsPointNearWall(const CPlFloor& floor, double zoom, const CPlDPoint& p, double tolerance);

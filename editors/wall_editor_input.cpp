@@ -124,7 +124,8 @@ int ResolveReleasedEnd(CPlWallEditor& editor, const CPlDPoint& pixel, CPlDPoint&
     int found = -1;
     if (snapped) {
         const int current = selection.CurrentIndex();
-        const double tie = current >= 0 && current < selection.GetHandleCount() ? selection.Handles()[current].angle : 0.0;
+        const double tie =
+            current >= 0 && current < selection.GetHandleCount() ? selection.Handles()[current].angle : 0.0;
         double t = 0.0;
         found = floor.RoomWalls.FindNearestWall(out.x, out.y, &t, tie);
         if (found >= 0) {

@@ -43,7 +43,7 @@ void CPlWallEditor::PaintAfterObjects(CPlDC& dc, double zoom, int ox, int oy)
     const CPlFloor& floor = Floor();
     for (const CPlWall& wall : floor.RoomWalls.walls)
         dc.Line(Trunc(wall.start.x * zoom + ox), Trunc(wall.start.y * zoom + oy), Trunc(wall.end.x * zoom + ox),
-            Trunc(wall.end.y * zoom + oy));
+                Trunc(wall.end.y * zoom + oy));
 
     const CPlDPolygon* labelled = nullptr;
     CPlDPolygon outline;
@@ -77,7 +77,8 @@ void CPlWallEditor::PaintAfterObjects(CPlDC& dc, double zoom, int ox, int oy)
             PaintEdgeLength(dc, *labelled, 0, zoom, ox, oy);
         } else {
             for (int i = 0; i < n; ++i) {
-                const bool moving = draggedPoint < 0 ? i == n - 2 : (i == draggedPoint || i == (draggedPoint + n - 1) % n);
+                const bool moving =
+                    draggedPoint < 0 ? i == n - 2 : (i == draggedPoint || i == (draggedPoint + n - 1) % n);
                 if (moving)
                     PaintEdgeLength(dc, *labelled, i, zoom, ox, oy);
             }
@@ -89,7 +90,7 @@ void CPlWallEditor::PaintAfterObjects(CPlDC& dc, double zoom, int ox, int oy)
 }
 
 void CPlWallEditor::PaintBeforeObjects(CPlDC& dc, double zoom, int ox, int oy, const CPlIntRect& area, int paintFlags,
-    int phase)
+                                       int phase)
 {
     if (m_hidden || phase != 2 || !CPlOptions::GetInstance()->WallEditShowObjects
         || m_state == kPlWallStateImagePlacement)

@@ -106,10 +106,8 @@ int CPlWallEditor::ShowProperties()
     case kContextWall:
         helper->EditWallProperties(floor.RoomWalls.walls[index], unit, static_cast<int>(floor.WallsColor));
         return 0;
-    case kContextOpening:
-        return helper->EditFloorHole(floor.RoomWalls.holes[index], unit);
-    default:
-        return -1;
+    case kContextOpening: return helper->EditFloorHole(floor.RoomWalls.holes[index], unit);
+    default: return -1;
     }
 }
 
@@ -278,8 +276,7 @@ bool CPlWallEditor::RemoveContextElement()
         }
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     m_selKind = 0;
     CurrentAppHelper()->Hook36();

@@ -206,8 +206,8 @@ bool CPlWallSelectState::MouseDown(int button, int, const CPlDPoint& p)
         selection.BeginDrag(p);
         editor.m_openingSelection.BeginDrag(p);
         editor.m_mousePoint = selection.DragStart();
-        editor.m_anchorPoint = hole.kind == kPlHolePolygon && hole.polygon.Count() > 0 ? hole.polygon.Points[0]
-                                                                                       : hole.position;
+        editor.m_anchorPoint =
+            hole.kind == kPlHolePolygon && hole.polygon.Count() > 0 ? hole.polygon.Points[0] : hole.position;
         return true;
     }
     bool onWall = false;
@@ -392,7 +392,8 @@ void CPlWallVertexDragState::Follow(const CPlDPoint& p)
             const int w = FindNearestWallExcept(floor, target.x, target.y, t, vertex);
             if (w >= 0) {
                 const CPlWall& onto = floor.RoomWalls.walls[w];
-                target = CPlDPoint(onto.start.x * (1.0 - t) + onto.end.x * t, onto.start.y * (1.0 - t) + onto.end.y * t);
+                target =
+                    CPlDPoint(onto.start.x * (1.0 - t) + onto.end.x * t, onto.start.y * (1.0 - t) + onto.end.y * t);
             }
         }
     }
@@ -457,8 +458,8 @@ void CPlWallRunDragState::Follow(const CPlDPoint& p)
     // d.y becomes the movement across the wall.
     if (edge->angle != 0.0)
         DPointRotate(d, -edge->angle);
-    editor.m_wallOffset = editor.MoveStraightRun(edge, d.y / editor.Zoom() - editor.m_wallOffset,
-        !editor.m_hasTempDimensions);
+    editor.m_wallOffset =
+        editor.MoveStraightRun(edge, d.y / editor.Zoom() - editor.m_wallOffset, !editor.m_hasTempDimensions);
     CPlFloor& floor = editor.Floor();
     editor.m_selection.Build(floor, *plan, editor.Zoom());
     plan->RecomputeOutlines(floor.RoomWalls);

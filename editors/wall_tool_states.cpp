@@ -86,8 +86,7 @@ bool CPlWallWaitingToolState::MouseMove(int, const CPlDPoint& p)
     CPlFloor& floor = m_editor.Floor();
     CPlFloorPlan* plan = m_editor.FloorPlan();
     if (snapped && wall >= 0 && wall < floor.RoomWalls.wallCount && plan != nullptr)
-        m_editor.ShowWallSplitDimensions(
-            floor, *plan, wall, UnitDefaultScale(m_editor.TargetProject()->UnitIndex), q);
+        m_editor.ShowWallSplitDimensions(floor, *plan, wall, UnitDefaultScale(m_editor.TargetProject()->UnitIndex), q);
     else
         m_editor.RemoveTempDimensions(floor, false);
     IPlAppHelperCallback* helper = CurrentAppHelper();
@@ -95,7 +94,7 @@ bool CPlWallWaitingToolState::MouseMove(int, const CPlDPoint& p)
     if (snapped) {
         const int32_t* origin = m_editor.Core().m_originPx;
         helper->DrawOverlayMarker(static_cast<int>(q.x + origin[0]), static_cast<int>(q.y + origin[1]),
-            kSnapMarkerColor, kPlMarkerSquare);
+                                  kSnapMarkerColor, kPlMarkerSquare);
     }
     return false;
 }

@@ -68,7 +68,9 @@ public:
 class CPlWallWaitingToolState : public CPlWallIdleState {
 public:
     CPlWallWaitingToolState(CPlWallEditor& editor, int drawingState)
-        : CPlWallIdleState(editor), m_drawingState(drawingState) { }
+        : CPlWallIdleState(editor), m_drawingState(drawingState)
+    {
+    }
     bool MouseDown(int button, int shift, const CPlDPoint& p) override;
     bool MouseMove(int shift, const CPlDPoint& p) override;
     int CursorKind() override { return kPlWallCursorDrawing; }
@@ -81,7 +83,9 @@ private:
 class CPlWallHeldDrawingState : public CPlWallToolState {
 public:
     CPlWallHeldDrawingState(CPlWallEditor& editor, int waitingState)
-        : CPlWallToolState(editor), m_waitingState(waitingState) { }
+        : CPlWallToolState(editor), m_waitingState(waitingState)
+    {
+    }
     bool MouseMove(int shift, const CPlDPoint& p) override;
     bool MouseUp(int button, int shift, const CPlDPoint& p) override;
     int CursorKind() override { return kPlWallCursorDrawing; }

@@ -15,7 +15,7 @@ namespace {
 // The interface with nothing overridden, serving until an implementation is installed.
 class CPlAppHelperDefaults final : public IPlAppHelperCallback { };
 
-std::atomic<IPlAppHelperCallback*> g_installed {nullptr};
+std::atomic<IPlAppHelperCallback*> g_installed{nullptr};
 
 // The portable name test: case ignored, "*" only as the whole extension (or ".*") and,
 // in the title, as the end of a prefix.

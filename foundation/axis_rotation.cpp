@@ -7,14 +7,10 @@ namespace {
 SPlVector3f UnitAxis(char name)
 {
     switch (name) {
-    case 'x':
-        return {1.0f, 0.0f, 0.0f};
-    case 'y':
-        return {0.0f, 1.0f, 0.0f};
-    case 'z':
-        return {0.0f, 0.0f, 1.0f};
-    default:
-        return {};
+    case 'x': return {1.0f, 0.0f, 0.0f};
+    case 'y': return {0.0f, 1.0f, 0.0f};
+    case 'z': return {0.0f, 0.0f, 1.0f};
+    default: return {};
     }
 }
 
@@ -24,8 +20,8 @@ SPlQuaternion QuatFromAxisAngle(const SPlVector3f& axis, float angle)
 {
     const double h = angle / 2.0;
     const double s = std::sin(h);
-    return {static_cast<float>(s * axis.x), static_cast<float>(s * axis.y),
-            static_cast<float>(s * axis.z), static_cast<float>(std::cos(h))};
+    return {static_cast<float>(s * axis.x), static_cast<float>(s * axis.y), static_cast<float>(s * axis.z),
+            static_cast<float>(std::cos(h))};
 }
 
 void QuatToAxisAngle(const SPlQuaternion& q, SPlVector3f& axis, float& angle)
@@ -58,8 +54,8 @@ SPlQuaternion QuatMultiply(const SPlQuaternion& q1, const SPlQuaternion& q2)
             static_cast<float>(w2 * w1 - x1 * x2 - y2 * y1 - z1 * z2)};
 }
 
-void CombineAxisRotations(char firstAxis, float firstAngle, char secondAxis, float secondAngle,
-                          SPlVector3f& axis, float& angle)
+void CombineAxisRotations(char firstAxis, float firstAngle, char secondAxis, float secondAngle, SPlVector3f& axis,
+                          float& angle)
 {
     const SPlQuaternion first = QuatFromAxisAngle(UnitAxis(firstAxis), firstAngle);
     const SPlQuaternion second = QuatFromAxisAngle(UnitAxis(secondAxis), secondAngle);

@@ -24,5 +24,5 @@ void QuatToAxisAngle(const SPlQuaternion& q, SPlVector3f& axis, float& angle);
 SPlQuaternion QuatMultiply(const SPlQuaternion& q1, const SPlQuaternion& q2);
 // The first rotation about the axis named 'x', 'y' or 'z', then the second; any other
 // character names the zero vector.
-void CombineAxisRotations(char firstAxis, float firstAngle, char secondAxis, float secondAngle,
-                          SPlVector3f& axis, float& angle);
+void CombineAxisRotations(char firstAxis, float firstAngle, char secondAxis, float secondAngle, SPlVector3f& axis,
+                          float& angle);

@@ -7,9 +7,7 @@ locale_t CPlCLocaleScope::CLocale()
     return locale;
 }
 
-CPlCLocaleScope::CPlCLocaleScope() : m_previous(uselocale(CLocale()))
-{
-}
+CPlCLocaleScope::CPlCLocaleScope() : m_previous(uselocale(CLocale())) { }
 
 CPlCLocaleScope::~CPlCLocaleScope()
 {

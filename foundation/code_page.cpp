@@ -90,7 +90,7 @@ thread_local CIconvCache t_iconvCache;
 // how many input bytes it takes.
 template <class TText, class TSkipInvalid>
 size_t ConvertWithIconv(iconv_t descriptor, char* in, size_t inLeft, TText& result,
-    typename TText::value_type replacement, TSkipInvalid skipInvalid)
+                        typename TText::value_type replacement, TSkipInvalid skipInvalid)
 {
     using TUnit = typename TText::value_type;
     iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
@@ -138,7 +138,7 @@ CPlStringW DecodeWithIconv(const CPlStringA& text, int codePage)
     // No code page here yields more than one unit per byte, so one buffer suffices.
     result.resize(length);
     const size_t written = ConvertWithIconv(descriptor, const_cast<char*>(text.c_str()), length, result,
-        kReplacementChar, [](const char*, size_t) { return size_t(1); });
+                                            kReplacementChar, [](const char*, size_t) { return size_t(1); });
     result.resize(written);
     const size_t zero = result.find(char16_t(0));
     if (zero != CPlStringW::npos)
@@ -172,9 +172,8 @@ CPlStringA EncodeWithIconv(const CPlStringW& text, int codePage)
         }
         return sizeof(char16_t);
     };
-    const size_t written = ConvertWithIconv(descriptor,
-        reinterpret_cast<char*>(const_cast<char16_t*>(text.c_str())), length * sizeof(char16_t), result, '?',
-        skipInvalid);
+    const size_t written = ConvertWithIconv(descriptor, reinterpret_cast<char*>(const_cast<char16_t*>(text.c_str())),
+                                            length * sizeof(char16_t), result, '?', skipInvalid);
     result.resize(written);
     return result;
 }
@@ -206,8 +205,7 @@ char* EncodeUtf8(const char16_t* units, size_t length, char* out)
             *out++ = static_cast<char>(c);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {

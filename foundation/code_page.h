@@ -10,7 +10,7 @@
 #include "foundation/string_w.h"
 
 // Code-page numbers as stored in files and passed to readers.
-constexpr int kPlCodePageAnsi = 0;       // the system's ANSI code page (Windows-1252)
+constexpr int kPlCodePageAnsi = 0;  // the system's ANSI code page (Windows-1252)
 constexpr int kPlCodePageUtf7 = 65000;
 constexpr int kPlCodePageUtf8 = 65001;
 

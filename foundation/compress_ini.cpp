@@ -18,7 +18,7 @@ bool IsCompressedType(const CPlStringW& name)
 {
     const CPlStringW extension = name.ExtractExtension().Lower();
     return extension == u".mvp" || extension == u".wrl" || extension == u".bmp" || extension == u".txt"
-           || extension == u".wav";
+        || extension == u".wav";
 }
 
 CPlStringA IntLine(const char* key, uint64_t value)
@@ -79,8 +79,8 @@ bool ParseSize(const CPlStringW& value, uint64_t& size)
 
 }  // namespace
 
-CPlCompressIniWriter::CPlCompressIniWriter(const CPlStringW& packagePath, const CPlStringW& textPath,
-                                           int formatVersion, IPlPackageProject* project)
+CPlCompressIniWriter::CPlCompressIniWriter(const CPlStringW& packagePath, const CPlStringW& textPath, int formatVersion,
+                                           IPlPackageProject* project)
     : CPlIniWriter(textPath), m_project(project), m_textPath(textPath)
 {
     if (!m_package.Open(packagePath)) {
@@ -198,8 +198,8 @@ bool CPlCompressIniWriter::EmbedFile(std::FILE* source, const CPlStringW& path, 
             char digits[16];
             const auto result = std::to_chars(digits, digits + sizeof digits, written);
             stored = std::fseek(package, lineB + kDataSizeKeyLength, SEEK_SET) == 0
-                     && m_package.Write(digits, static_cast<size_t>(result.ptr - digits))
-                     && std::fseek(package, end, SEEK_SET) == 0;
+                && m_package.Write(digits, static_cast<size_t>(result.ptr - digits))
+                && std::fseek(package, end, SEEK_SET) == 0;
             if (!stored)
                 m_packageFailed = true;
         } else if (std::ferror(package)) {

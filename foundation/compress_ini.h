@@ -93,8 +93,7 @@ public:
     // 100,000 walls is some 10 MB) or any sound it carries.
     static constexpr uint64_t kDefaultEntryLimit = uint64_t(512) << 20;
 
-    explicit CPlCompressIniReader(uint64_t outputLimit = kDefaultOutputLimit,
-                                  uint64_t entryLimit = kDefaultEntryLimit);
+    explicit CPlCompressIniReader(uint64_t outputLimit = kDefaultOutputLimit, uint64_t entryLimit = kDefaultEntryLimit);
 
     // True when the package was read to its end and every entry restored, the project text
     // among them.

@@ -4,8 +4,7 @@
 
 #include <memory>
 
-template <class T>
-class CPlCopiedPtr : public std::unique_ptr<T> {
+template <class T> class CPlCopiedPtr : public std::unique_ptr<T> {
 public:
     using std::unique_ptr<T>::unique_ptr;
     CPlCopiedPtr() = default;

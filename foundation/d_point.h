@@ -17,7 +17,7 @@ struct CPlDPoint {
     SPlWindowPoint window;
 
     CPlDPoint() = default;
-    CPlDPoint(double px, double py) : x(px), y(py) {}
+    CPlDPoint(double px, double py) : x(px), y(py) { }
 };
 
 // The plan tolerance: the same point when both differences are below 1e-7.

@@ -23,7 +23,7 @@ struct CPlDRect {
     SPlWindowRect window;
 
     CPlDRect() = default;
-    CPlDRect(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) {}
+    CPlDRect(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) { }
 };
 
 struct CPlIntRect {

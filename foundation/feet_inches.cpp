@@ -14,18 +14,16 @@ constexpr double kZero = 1e-7;
 
 // Fractions of an inch by their count of 32nds, reduced to lowest terms.
 constexpr const char16_t* kPlainFractions[32] = {
-    u"0", u"1/32", u"1/16", u"3/32", u"1/8", u"5/32", u"3/16", u"7/32",
-    u"1/4", u"9/32", u"5/16", u"11/32", u"3/8", u"13/32", u"7/16", u"15/32",
-    u"1/2", u"17/32", u"9/16", u"19/32", u"5/8", u"21/32", u"11/16", u"23/32",
-    u"3/4", u"25/32", u"13/16", u"27/32", u"7/8", u"29/32", u"15/16", u"31/32",
+    u"0",     u"1/32",  u"1/16",  u"3/32",  u"1/8",   u"5/32",  u"3/16",  u"7/32",  u"1/4",   u"9/32",  u"5/16",
+    u"11/32", u"3/8",   u"13/32", u"7/16",  u"15/32", u"1/2",   u"17/32", u"9/16",  u"19/32", u"5/8",   u"21/32",
+    u"11/16", u"23/32", u"3/4",   u"25/32", u"13/16", u"27/32", u"7/8",   u"29/32", u"15/16", u"31/32",
 };
 
 // The same with the eighths as single characters.
 constexpr const char16_t* kGlyphFractions[32] = {
-    u"0", u"1/32", u"1/16", u"3/32", u"\u215B", u"5/32", u"3/16", u"7/32",
-    u"\u00BC", u"9/32", u"5/16", u"11/32", u"\u215C", u"13/32", u"7/16", u"15/32",
-    u"\u00BD", u"17/32", u"9/16", u"19/32", u"\u215D", u"21/32", u"11/16", u"23/32",
-    u"\u00BE", u"25/32", u"13/16", u"27/32", u"\u215E", u"29/32", u"15/16", u"31/32",
+    u"0",     u"1/32",   u"1/16",   u"3/32",  u"\u215B", u"5/32",   u"3/16",   u"7/32",  u"\u00BC", u"9/32",   u"5/16",
+    u"11/32", u"\u215C", u"13/32",  u"7/16",  u"15/32",  u"\u00BD", u"17/32",  u"9/16",  u"19/32",  u"\u215D", u"21/32",
+    u"11/16", u"23/32",  u"\u00BE", u"25/32", u"13/16",  u"27/32",  u"\u215E", u"29/32", u"15/16",  u"31/32",
 };
 
 // Until the document model installs the current project: a project in centimetres.
@@ -35,7 +33,7 @@ public:
     int GetInchesPrecision() override { return 3; }
 };
 
-std::atomic<IPlLengthUnitProvider*> g_provider {nullptr};
+std::atomic<IPlLengthUnitProvider*> g_provider{nullptr};
 
 bool IsImperial()
 {

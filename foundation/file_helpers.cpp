@@ -47,7 +47,7 @@ bool CreateNewFolder(const CPlStringW& path)
 const std::array<uint32_t, 256>& CrcTable()
 {
     static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t {};
+        std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
@@ -253,7 +253,7 @@ bool DeflateFile(std::FILE* input, std::FILE* output, uint64_t& written, uint64_
         *read = 0;
     if (input == nullptr || output == nullptr)
         return false;
-    z_stream stream {};
+    z_stream stream{};
     if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     std::array<unsigned char, kZlibChunk> in;
@@ -290,14 +290,14 @@ bool DeflateFile(std::FILE* input, std::FILE* output, uint64_t& written, uint64_
     return ok;
 }
 
-bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, uint64_t maxOutput,
-                 uint64_t* produced, uint64_t measureLimit, uint64_t* measured)
+bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, uint64_t maxOutput, uint64_t* produced,
+                 uint64_t measureLimit, uint64_t* measured)
 {
     if (produced != nullptr)
         *produced = 0;
     if (input == nullptr || output == nullptr)
         return false;
-    z_stream stream {};
+    z_stream stream{};
     // 15 + 32: a zlib or a gzip header, told apart by the inflater.
     if (inflateInit2(&stream, 47) != Z_OK)
         return false;
@@ -325,8 +325,7 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
             stream.next_out = out.get();
             stream.avail_out = static_cast<uInt>(outSize);
             const int result = inflate(&stream, Z_NO_FLUSH);
-            if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR
-                || result == Z_STREAM_ERROR) {
+            if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR) {
                 failed = true;
                 break;
             }
@@ -366,5 +365,6 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
 
 CPlStringW FileInAnyCase(const CPlStringW& folder, const CPlStringW& name)
 {
-    return Utf8ToWide(CPlStringA(platform::PathInAnyCase(WideToUtf8(folder).c_str(), WideToUtf8(name).c_str()).c_str()));
+    return Utf8ToWide(
+        CPlStringA(platform::PathInAnyCase(WideToUtf8(folder).c_str(), WideToUtf8(name).c_str()).c_str()));
 }

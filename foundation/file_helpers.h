@@ -89,5 +89,5 @@ bool FilesEqual(const CPlStringW& first, const CPlStringW& second);
 // measureLimit, and measured receives all it inflated to: how far beyond its limit a
 // stream goes, counted up to just past measureLimit.
 [[nodiscard]] bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output,
-                 uint64_t maxOutput = UINT64_MAX, uint64_t* produced = nullptr, uint64_t measureLimit = 0,
-                 uint64_t* measured = nullptr);
+                               uint64_t maxOutput = UINT64_MAX, uint64_t* produced = nullptr, uint64_t measureLimit = 0,
+                               uint64_t* measured = nullptr);

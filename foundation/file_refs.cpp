@@ -44,7 +44,8 @@ CPlStringW ResolveStoredPath(const CPlStringW& stored, const CPlStringW& baseFol
         return stored;
     CPlStringW converted = stored.BackslashesToSlashes();
     // "{$BT}/" alone names no file and is left to the relative rule.
-    if (converted.Length() > kBuiltInPrefixLength + 1 && converted.compare(0, kBuiltInPrefixLength, kBuiltInPrefix) == 0)
+    if (converted.Length() > kBuiltInPrefixLength + 1
+        && converted.compare(0, kBuiltInPrefixLength, kBuiltInPrefix) == 0)
         return BuiltInTexturesFolder() + converted.Mid(kBuiltInPrefixLength);
     if (IsAbsolutePath(converted))
         return stored;

@@ -129,8 +129,7 @@ CPlStringW FloatToGeneralText(double value, int precision, const CPlFormatSettin
     return GeneralText(d, precision, settings);
 }
 
-CPlStringW FloatToNumberText(double value, int precision, int digits,
-                             const CPlFormatSettings& settings)
+CPlStringW FloatToNumberText(double value, int precision, int digits, const CPlFormatSettings& settings)
 {
     CPlStringW out;
     if (SpecialText(value, out))

@@ -10,10 +10,8 @@
 CPlStringW FloatToGeneralText(double value, int precision, const CPlFormatSettings& settings);
 // Fixed form with thousands separators and digits decimals, first rounded to precision
 // significant digits; the general form when the integer part has more than precision digits.
-CPlStringW FloatToNumberText(double value, int precision, int digits,
-                             const CPlFormatSettings& settings);
+CPlStringW FloatToNumberText(double value, int precision, int digits, const CPlFormatSettings& settings);
 // The whole text as one number in the user's notation: blanks around it, an optional
 // sign, digits with an optional decimal separator, an optional exponent. False otherwise,
 // also for a number beyond the double range (then *tooLarge is set when given).
-bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, double& value,
-                 bool* tooLarge = nullptr);
+bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, double& value, bool* tooLarge = nullptr);

@@ -32,7 +32,9 @@ constexpr int kRunCancelPollMs = 20;
 class CPlPartFile {
 public:
     CPlPartFile(std::string destination, std::int64_t maxBytes)
-        : m_destination(std::move(destination)), m_maxBytes(maxBytes) { }
+        : m_destination(std::move(destination)), m_maxBytes(maxBytes)
+    {
+    }
     ~CPlPartFile() { Discard(); }
 
     // announced: the body length the reply's head gave, -1 for none. A body that grows
@@ -155,12 +157,8 @@ int DownloadFile(CPlDownloadInfo* info)
         },
         info->Cancel);
     switch (outcome.result) {
-    case platform::HttpTransferResult::Complete:
-        info->PartFile = part.Finish();
-        break;
-    case platform::HttpTransferResult::SendFailed:
-        LogPrintf("DownloadFile - HttpSendRequest failed\n");
-        break;
+    case platform::HttpTransferResult::Complete: info->PartFile = part.Finish(); break;
+    case platform::HttpTransferResult::SendFailed: LogPrintf("DownloadFile - HttpSendRequest failed\n"); break;
     case platform::HttpTransferResult::BadStatus:
         LogPrintf("DownloadFile - HTTP status %d\n", static_cast<int>(outcome.status));
         break;
@@ -173,8 +171,7 @@ int DownloadFile(CPlDownloadInfo* info)
             LogPrintf("DownloadFile - WideFileWrite failed\n");
         break;
     case platform::HttpTransferResult::Incomplete:
-    case platform::HttpTransferResult::Cancelled:
-        break;
+    case platform::HttpTransferResult::Cancelled: break;
     }
     part.Discard();
     // Nobody may be waiting any more: leave nothing behind.
@@ -186,15 +183,15 @@ int DownloadFile(CPlDownloadInfo* info)
 }
 
 bool DownloadFileWithTimeout(const CPlStringW& host, const CPlStringW& objectPath, const CPlStringW& destination,
-    int timeoutMs)
+                             int timeoutMs)
 {
     return DownloadFileWithTimeout(host, kPlDownloadPort, objectPath, destination, timeoutMs);
 }
 
 void CPlDownloadRun::StartDeadline(int timeoutMs)
 {
-    const Clock::time_point end
-        = timeoutMs < 1 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Clock::time_point end =
+        timeoutMs < 1 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
     m_end.store(end.time_since_epoch().count());
 }
 
@@ -216,7 +213,7 @@ std::int64_t DownloadLimitBytes()
 }
 
 bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW& objectPath,
-    const CPlStringW& destination, int timeoutMs, const CPlDownloadRun* run)
+                             const CPlStringW& destination, int timeoutMs, const CPlDownloadRun* run)
 {
     if (run != nullptr && run->Stopped())
         return false;
@@ -240,8 +237,8 @@ bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW&
     {
         std::unique_lock<std::mutex> lock(job->mutex);
         auto isDone = [&job] { return job->done; };
-        Clock::time_point end
-            = timeoutMs < 1 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+        Clock::time_point end =
+            timeoutMs < 1 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
         if (run != nullptr)
             end = std::min(end, run->End());
         // A cancel of the run is seen within a slice.

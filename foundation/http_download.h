@@ -40,14 +40,14 @@ public:
     std::chrono::steady_clock::time_point End() const;
 
 private:
-    std::atomic<bool> m_cancelled {false};
-    std::atomic<std::chrono::steady_clock::rep> m_end {0};
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<std::chrono::steady_clock::rep> m_end{0};
 };
 
 // The record shared by the caller and its worker for one download.
 struct CPlDownloadInfo {
-    std::atomic<bool> Cancel {false};  // set by the caller when it stops waiting
-    std::atomic<int> BytesWritten {0};  // body bytes in the part file, written by the worker
+    std::atomic<bool> Cancel{false};  // set by the caller when it stops waiting
+    std::atomic<int> BytesWritten{0};  // body bytes in the part file, written by the worker
     CPlStringW Host;  // server name, without scheme or port
     CPlStringW ObjectPath;  // path of the resource, beginning with "/"
     CPlStringW Destination;  // full path of the file to create
@@ -77,9 +77,10 @@ std::int64_t DownloadLimitBytes();
 // complete 2xx body of at least one byte, and the body is not an HTML 3.2 error page;
 // the destination then holds the body.
 [[nodiscard]] bool DownloadFileWithTimeout(const CPlStringW& host, const CPlStringW& objectPath,
-    const CPlStringW& destination, int timeoutMs);
+                                           const CPlStringW& destination, int timeoutMs);
 // The same with another port than 80, and as part of a run when one is given: the wait
 // ends at the run's deadline too, and a cancel of the run stops the transfer at once
 // (false, no file left). A run that has stopped starts no transfer.
 [[nodiscard]] bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW& objectPath,
-    const CPlStringW& destination, int timeoutMs, const CPlDownloadRun* run = nullptr);
+                                           const CPlStringW& destination, int timeoutMs,
+                                           const CPlDownloadRun* run = nullptr);

@@ -34,8 +34,7 @@ constexpr size_t kPadding = 16;
 
 // The first byte equal to either in the padded bytes, or null. Inlined with its bytes
 // fixed, as it runs for every line.
-template <char First, char Second>
-inline const char* FindEither(const char* bytes, size_t count)
+template <char First, char Second> inline const char* FindEither(const char* bytes, size_t count)
 {
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(First);

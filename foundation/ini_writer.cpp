@@ -58,8 +58,8 @@ constexpr size_t kShortKey = 24;
     if ((reinterpret_cast<uintptr_t>(key) & (kPage - 1)) <= kPage - kGroup) {
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
         const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')));
+        const __m128i breaks =
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')));
         chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, _mm_set1_epi8(' ')));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
         if (ends != 0)

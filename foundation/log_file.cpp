@@ -40,8 +40,7 @@ bool IsDigit(char c)
 }
 
 // One printf directive formatted alone in the "C" conventions; nothing on a failure.
-template <typename T>
-void AppendDirective(std::string& out, const std::string& spec, T value)
+template <typename T> void AppendDirective(std::string& out, const std::string& spec, T value)
 {
     char buffer[256];
     int length = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
@@ -177,9 +176,7 @@ std::string FormatMessage(const char* format, SArgs& args)
             AppendDirective(out, spec, va_arg(args.list, int));
             break;
         }
-        case 'n':
-            out += std::to_string(out.size());
-            break;
+        case 'n': out += std::to_string(out.size()); break;
         default:
             // Length modifiers and unknown letters drop the conversion; writing goes on
             // after the letter.
@@ -229,7 +226,7 @@ int LogVPrintf(const char* format, va_list args)
     if (g_stream == nullptr || format == nullptr)
         return 0;
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char stamp[64];
     int stampLength = std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d | ", local.tm_year + 1900,
@@ -286,7 +283,7 @@ void LogProgramVersion()
 
 void LogWindowsVersion()
 {
-    struct utsname system {};
+    struct utsname system { };
     if (::uname(&system) != 0)
         return;
     LogPrintf("Running on %s %s\n", system.sysname, system.release);

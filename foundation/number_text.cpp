@@ -40,8 +40,8 @@ bool ScaledMagnitude(double magnitude, uint64_t scale, uint64_t& scaled)
         return false;
     const auto bits = std::bit_cast<uint64_t>(magnitude);
     const int exponent = static_cast<int>(bits >> 52);
-    const uint64_t fraction = bits & ((uint64_t {1} << 52) - 1);
-    const uint64_t mantissa = exponent == 0 ? fraction : fraction | uint64_t {1} << 52;
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = exponent == 0 ? fraction : fraction | uint64_t{1} << 52;
     // Below 1e10 the mantissa of 53 bits carries at least 19 binary places.
     const int shift = exponent == 0 ? 1074 : 1075 - exponent;
     const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * scale;
@@ -67,10 +67,9 @@ char* WriteFixed(char* out, uint64_t whole, uint32_t fraction, int decimals)
         return out;
     *out++ = '.';
     // Two digits a step, from the last.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     int i = decimals;
     for (; i >= 2; i -= 2) {
         std::memcpy(out + i - 2, kPairs + 2 * (fraction % 100), 2);

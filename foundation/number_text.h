@@ -33,8 +33,7 @@ int ScanSeparatedInts(const char* text, char separator, int* values, int count);
 // A read number converted to the integer type Int: the whole part (toward zero) of a real
 // or the integer itself when it fits Int, otherwise def, so that neither a value beyond
 // the range nor a real that is no number ever reaches an integer field.
-template <class Int, class Number>
-constexpr Int IntegerOrDefault(Number value, Int def)
+template <class Int, class Number> constexpr Int IntegerOrDefault(Number value, Int def)
 {
     static_assert(std::is_integral_v<Int> && std::is_arithmetic_v<Number>);
     if constexpr (std::is_floating_point_v<Number>) {

@@ -112,30 +112,14 @@ void CPlOptions::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     if (entry == nullptr)
         return;
     switch (entry->Kind) {
-    case EPlOptionKind::Number:
-        this->*entry->Number = value.ToInt(this->*entry->Number);
-        break;
-    case EPlOptionKind::Flag:
-        this->*entry->Flag = value.ToBool(this->*entry->Flag);
-        break;
-    case EPlOptionKind::Text:
-        this->*entry->Text = value;
-        break;
-    case EPlOptionKind::Path:
-        this->*entry->Text = value.BackslashesToSlashes();
-        break;
-    case EPlOptionKind::NarrowText:
-        this->*entry->NarrowText = WideToAnsi(value);
-        break;
-    case EPlOptionKind::WholeNumber:
-        this->*entry->Real = value.ToInt(TruncateToInt(this->*entry->Real));
-        break;
-    case EPlOptionKind::LibraryList:
-        m_libAddCountRead = value.ToInt(m_libAddCountRead);
-        break;
-    case EPlOptionKind::RecentFile:
-        Recent[entry->Index] = value.BackslashesToSlashes();
-        break;
+    case EPlOptionKind::Number: this->*entry->Number = value.ToInt(this->*entry->Number); break;
+    case EPlOptionKind::Flag: this->*entry->Flag = value.ToBool(this->*entry->Flag); break;
+    case EPlOptionKind::Text: this->*entry->Text = value; break;
+    case EPlOptionKind::Path: this->*entry->Text = value.BackslashesToSlashes(); break;
+    case EPlOptionKind::NarrowText: this->*entry->NarrowText = WideToAnsi(value); break;
+    case EPlOptionKind::WholeNumber: this->*entry->Real = value.ToInt(TruncateToInt(this->*entry->Real)); break;
+    case EPlOptionKind::LibraryList: m_libAddCountRead = value.ToInt(m_libAddCountRead); break;
+    case EPlOptionKind::RecentFile: Recent[entry->Index] = value.BackslashesToSlashes(); break;
     }
 }
 
@@ -145,24 +129,12 @@ void CPlOptions::WriteTo(CPlIniWriter& writer) const
         if (entry.ReadOnly || (entry.SkipWhenMaximised && MainWndMax))
             continue;
         switch (entry.Kind) {
-        case EPlOptionKind::Number:
-            writer.WriteInt(entry.Key, this->*entry.Number);
-            break;
-        case EPlOptionKind::Flag:
-            writer.WriteBool(entry.Key, this->*entry.Flag);
-            break;
-        case EPlOptionKind::Text:
-            writer.WriteString(entry.Key, this->*entry.Text);
-            break;
-        case EPlOptionKind::Path:
-            writer.WriteString(entry.Key, StoredPath(this->*entry.Text));
-            break;
-        case EPlOptionKind::NarrowText:
-            writer.WriteString(entry.Key, AnsiToWide(this->*entry.NarrowText));
-            break;
-        case EPlOptionKind::WholeNumber:
-            writer.WriteInt(entry.Key, TruncateToInt(this->*entry.Real));
-            break;
+        case EPlOptionKind::Number: writer.WriteInt(entry.Key, this->*entry.Number); break;
+        case EPlOptionKind::Flag: writer.WriteBool(entry.Key, this->*entry.Flag); break;
+        case EPlOptionKind::Text: writer.WriteString(entry.Key, this->*entry.Text); break;
+        case EPlOptionKind::Path: writer.WriteString(entry.Key, StoredPath(this->*entry.Text)); break;
+        case EPlOptionKind::NarrowText: writer.WriteString(entry.Key, AnsiToWide(this->*entry.NarrowText)); break;
+        case EPlOptionKind::WholeNumber: writer.WriteInt(entry.Key, TruncateToInt(this->*entry.Real)); break;
         case EPlOptionKind::LibraryList: {
             writer.WriteInt(entry.Key, static_cast<int>(LibAddLibs.size()));
             for (size_t i = 0; i < LibAddLibs.size(); ++i) {
@@ -171,9 +143,7 @@ void CPlOptions::WriteTo(CPlIniWriter& writer) const
             }
             break;
         }
-        case EPlOptionKind::RecentFile:
-            writer.WriteString(entry.Key, StoredPath(Recent[entry.Index]));
-            break;
+        case EPlOptionKind::RecentFile: writer.WriteString(entry.Key, StoredPath(Recent[entry.Index])); break;
         }
     }
 }

@@ -4,7 +4,7 @@ namespace {
 
 SPlOptionKey Number(const char* key, int CPlOptions::*member, bool skipWhenMaximised = false)
 {
-    SPlOptionKey entry {key, EPlOptionKind::Number};
+    SPlOptionKey entry{key, EPlOptionKind::Number};
     entry.Number = member;
     entry.SkipWhenMaximised = skipWhenMaximised;
     return entry;
@@ -12,14 +12,14 @@ SPlOptionKey Number(const char* key, int CPlOptions::*member, bool skipWhenMaxim
 
 SPlOptionKey Flag(const char* key, bool CPlOptions::*member)
 {
-    SPlOptionKey entry {key, EPlOptionKind::Flag};
+    SPlOptionKey entry{key, EPlOptionKind::Flag};
     entry.Flag = member;
     return entry;
 }
 
 SPlOptionKey Text(const char* key, CPlStringW CPlOptions::*member, bool readOnly = false)
 {
-    SPlOptionKey entry {key, EPlOptionKind::Text};
+    SPlOptionKey entry{key, EPlOptionKind::Text};
     entry.Text = member;
     entry.ReadOnly = readOnly;
     return entry;
@@ -27,33 +27,33 @@ SPlOptionKey Text(const char* key, CPlStringW CPlOptions::*member, bool readOnly
 
 SPlOptionKey Path(const char* key, CPlStringW CPlOptions::*member)
 {
-    SPlOptionKey entry {key, EPlOptionKind::Path};
+    SPlOptionKey entry{key, EPlOptionKind::Path};
     entry.Text = member;
     return entry;
 }
 
 SPlOptionKey Narrow(const char* key, CPlStringA CPlOptions::*member)
 {
-    SPlOptionKey entry {key, EPlOptionKind::NarrowText};
+    SPlOptionKey entry{key, EPlOptionKind::NarrowText};
     entry.NarrowText = member;
     return entry;
 }
 
 SPlOptionKey Whole(const char* key, double CPlOptions::*member)
 {
-    SPlOptionKey entry {key, EPlOptionKind::WholeNumber};
+    SPlOptionKey entry{key, EPlOptionKind::WholeNumber};
     entry.Real = member;
     return entry;
 }
 
 SPlOptionKey Library(const char* key)
 {
-    return SPlOptionKey {key, EPlOptionKind::LibraryList};
+    return SPlOptionKey{key, EPlOptionKind::LibraryList};
 }
 
 SPlOptionKey Recent(const char* key, int index)
 {
-    SPlOptionKey entry {key, EPlOptionKind::RecentFile};
+    SPlOptionKey entry{key, EPlOptionKind::RecentFile};
     entry.Index = index;
     return entry;
 }

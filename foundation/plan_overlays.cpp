@@ -10,7 +10,8 @@ int32_t OverlayPixel(double value)
     if (std::isnan(shifted))
         return 0;
     // Far outside the window anyway; clamped so the conversion stays defined.
-    shifted = std::clamp(shifted, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
+    shifted =
+        std::clamp(shifted, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
     return static_cast<int32_t>(shifted);
 }
 

@@ -32,7 +32,7 @@ int NearestIndex(const std::vector<CPlDPoint>& points, const CPlDPoint& p)
 // come back to its start.
 class CPlClipTrail {
 public:
-    CPlClipTrail(int nA, int nB) : m_nB(static_cast<uint64_t>(nB)), m_aVertices(nA), m_bVertices(nB) {}
+    CPlClipTrail(int nA, int nB) : m_nB(static_cast<uint64_t>(nB)), m_aVertices(nA), m_bVertices(nB) { }
 
     // Each notes one step and tells whether the walk had made it before.
     bool Enter(int edgeA, int edgeB) { return !m_entries.insert(Key(edgeA, edgeB)).second; }
@@ -41,7 +41,10 @@ public:
     bool PassB(int i) { return Pass(m_bVertices, i); }
 
 private:
-    uint64_t Key(int edgeA, int edgeB) const { return static_cast<uint64_t>(edgeA) * m_nB + static_cast<uint64_t>(edgeB); }
+    uint64_t Key(int edgeA, int edgeB) const
+    {
+        return static_cast<uint64_t>(edgeA) * m_nB + static_cast<uint64_t>(edgeB);
+    }
     static bool Pass(std::vector<bool>& passed, int i)
     {
         const bool before = passed[static_cast<size_t>(i)];

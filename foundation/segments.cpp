@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-bool DSegmentIntersect(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& c,
-                       const CPlDPoint& d, double& t, double& s)
+bool DSegmentIntersect(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& c, const CPlDPoint& d, double& t,
+                       double& s)
 {
     const double abx = b.x - a.x;
     const double aby = b.y - a.y;
@@ -24,8 +24,7 @@ bool DSegmentIntersect(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& 
     return true;
 }
 
-double DistancePointToSegment(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& p,
-                              double& t)
+double DistancePointToSegment(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& p, double& t)
 {
     const double abx = b.x - a.x;
     const double aby = b.y - a.y;
@@ -46,8 +45,8 @@ void DPointLerp(CPlDPoint& out, const CPlDPoint& a, const CPlDPoint& b, float t)
     out.y = a.y + (b.y - a.y) * t;
 }
 
-void BezierPoint(CPlDPoint& out, const CPlDPoint& p0, const CPlDPoint& c1, const CPlDPoint& c2,
-                 const CPlDPoint& p3, float t)
+void BezierPoint(CPlDPoint& out, const CPlDPoint& p0, const CPlDPoint& c1, const CPlDPoint& c2, const CPlDPoint& p3,
+                 float t)
 {
     CPlDPoint ab, bc, cd, abc, bcd;
     DPointLerp(ab, p0, c1, t);
@@ -65,15 +64,27 @@ struct SPlXY {
     double y;
 };
 
-SPlXY operator+(SPlXY a, SPlXY b) { return {a.x + b.x, a.y + b.y}; }
-SPlXY operator-(SPlXY a, SPlXY b) { return {a.x - b.x, a.y - b.y}; }
-SPlXY operator*(SPlXY a, double f) { return {a.x * f, a.y * f}; }
-double Length(SPlXY v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+SPlXY operator+(SPlXY a, SPlXY b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+SPlXY operator-(SPlXY a, SPlXY b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+SPlXY operator*(SPlXY a, double f)
+{
+    return {a.x * f, a.y * f};
+}
+double Length(SPlXY v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 // The shared construction of both control-point forms; an edge not longer than
 // minLength counts as having no length.
-void ControlPoints(SPlXY& c1, SPlXY& c2, SPlXY p0, SPlXY p1, SPlXY p2, SPlXY p3,
-                   bool previousCurved, bool nextCurved, double minLength)
+void ControlPoints(SPlXY& c1, SPlXY& c2, SPlXY p0, SPlXY p1, SPlXY p2, SPlXY p3, bool previousCurved, bool nextCurved,
+                   double minLength)
 {
     const double len1 = Length(p1 - p0);
     const double len2 = Length(p2 - p1);
@@ -115,13 +126,12 @@ int32_t TruncatedWindowCoordinate(double v)
 
 }  // namespace
 
-void CurveControlPoints(CPlDPoint& c1, CPlDPoint& c2, const CPlDPoint& previous,
-                        const CPlDPoint& start, const CPlDPoint& end, const CPlDPoint& next,
-                        bool previousCurved, bool nextCurved)
+void CurveControlPoints(CPlDPoint& c1, CPlDPoint& c2, const CPlDPoint& previous, const CPlDPoint& start,
+                        const CPlDPoint& end, const CPlDPoint& next, bool previousCurved, bool nextCurved)
 {
     SPlXY a, b;
-    ControlPoints(a, b, {previous.x, previous.y}, {start.x, start.y}, {end.x, end.y},
-                  {next.x, next.y}, previousCurved, nextCurved, 0.0001);
+    ControlPoints(a, b, {previous.x, previous.y}, {start.x, start.y}, {end.x, end.y}, {next.x, next.y}, previousCurved,
+                  nextCurved, 0.0001);
     c1.x = a.x;
     c1.y = a.y;
     c2.x = b.x;
@@ -129,21 +139,20 @@ void CurveControlPoints(CPlDPoint& c1, CPlDPoint& c2, const CPlDPoint& previous,
 }
 
 void CurveControlPointsInt(SPlWindowPoint& c1, SPlWindowPoint& c2, const SPlWindowPoint& previous,
-                           const SPlWindowPoint& start, const SPlWindowPoint& end,
-                           const SPlWindowPoint& next, bool previousCurved, bool nextCurved)
+                           const SPlWindowPoint& start, const SPlWindowPoint& end, const SPlWindowPoint& next,
+                           bool previousCurved, bool nextCurved)
 {
     auto xy = [](const SPlWindowPoint& p) { return SPlXY{double(p.x), double(p.y)}; };
     SPlXY a, b;
-    ControlPoints(a, b, xy(previous), xy(start), xy(end), xy(next), previousCurved, nextCurved,
-                  0.00001);
+    ControlPoints(a, b, xy(previous), xy(start), xy(end), xy(next), previousCurved, nextCurved, 0.00001);
     c1.x = TruncatedWindowCoordinate(a.x);
     c1.y = TruncatedWindowCoordinate(a.y);
     c2.x = TruncatedWindowCoordinate(b.x);
     c2.y = TruncatedWindowCoordinate(b.y);
 }
 
-CPlDPoint DQuadPoint(const CPlDPoint& q0, const CPlDPoint& q1, const CPlDPoint& q2,
-                     const CPlDPoint& q3, double u, double v)
+CPlDPoint DQuadPoint(const CPlDPoint& q0, const CPlDPoint& q1, const CPlDPoint& q2, const CPlDPoint& q3, double u,
+                     double v)
 {
     const double x = ((1 - u) * q0.x + u * q1.x) * (1 - v) + v * ((1 - u) * q3.x + u * q2.x);
     const double y = ((1 - u) * q0.y + u * q1.y) * (1 - v) + v * ((1 - u) * q3.y + u * q2.y);
@@ -152,23 +161,20 @@ CPlDPoint DQuadPoint(const CPlDPoint& q0, const CPlDPoint& q1, const CPlDPoint& 
 
 bool DTrapezoidIntersect(CPlDTrapezoid& out, const CPlDTrapezoid& a, const CPlDTrapezoid& b)
 {
-    const CPlDTrapezoid overlap{std::max(a.left, b.left), std::max(a.bottom, b.bottom),
-                                std::min(a.right, b.right), std::min(a.topLeft, b.topLeft),
-                                std::min(a.topRight, b.topRight)};
+    const CPlDTrapezoid overlap{std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+                                std::min(a.topLeft, b.topLeft), std::min(a.topRight, b.topRight)};
     out = overlap;
     return out.left < out.right && (out.bottom < out.topLeft || out.bottom < out.topRight);
 }
 
-void DTrapezoidSplitX(const CPlDTrapezoid& f, double xa, double xb, CPlDTrapezoid& left,
-                      CPlDTrapezoid& middle, CPlDTrapezoid& right)
+void DTrapezoidSplitX(const CPlDTrapezoid& f, double xa, double xb, CPlDTrapezoid& left, CPlDTrapezoid& middle,
+                      CPlDTrapezoid& right)
 {
     if (f.left == f.right) {
         left = middle = right = CPlDTrapezoid{};
         return;
     }
-    auto top = [&f](double x) {
-        return f.topLeft + (f.topRight - f.topLeft) * (x - f.left) / (f.right - f.left);
-    };
+    auto top = [&f](double x) { return f.topLeft + (f.topRight - f.topLeft) * (x - f.left) / (f.right - f.left); };
     // Built before any output is written, so an output may be the piece itself.
     const CPlDTrapezoid l{f.left, f.bottom, xa, f.topLeft, top(xa)};
     const CPlDTrapezoid m{xa, f.bottom, xb, top(xa), top(xb)};

@@ -5,8 +5,7 @@
 
 #include <memory>
 
-template <class T>
-class CPlSharedValue {
+template <class T> class CPlSharedValue {
 public:
     // One shared default value for every holder made without one.
     CPlSharedValue() : m_value(DefaultValue()) { }

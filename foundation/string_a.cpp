@@ -8,8 +8,7 @@
 namespace {
 
 // Decimal text of an integer exactly as "%i" and "%u" write it in the "C" locale.
-template <typename T>
-std::string IntegerText(T value)
+template <typename T> std::string IntegerText(T value)
 {
     char buffer[16];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -24,21 +23,13 @@ CPlStringA::CPlStringA(const char* text)
         assign(text);
 }
 
-CPlStringA::CPlStringA(const char* bytes, int count) : std::string(bytes, count)
-{
-}
+CPlStringA::CPlStringA(const char* bytes, int count) : std::string(bytes, count) { }
 
-CPlStringA::CPlStringA(int value) : std::string(IntegerText(value))
-{
-}
+CPlStringA::CPlStringA(int value) : std::string(IntegerText(value)) { }
 
-CPlStringA::CPlStringA(unsigned value) : std::string(IntegerText(value))
-{
-}
+CPlStringA::CPlStringA(unsigned value) : std::string(IntegerText(value)) { }
 
-CPlStringA::CPlStringA(const CPlStringW& text) : std::string(WideToAnsi(text))
-{
-}
+CPlStringA::CPlStringA(const CPlStringW& text) : std::string(WideToAnsi(text)) { }
 
 CPlStringA& CPlStringA::Assign(const CPlStringA& other)
 {

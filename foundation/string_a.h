@@ -16,14 +16,14 @@ public:
     CPlStringA& operator=(const CPlStringA&) = default;
     CPlStringA& operator=(CPlStringA&&) noexcept = default;
 
-    CPlStringA(const std::string& text) : std::string(text) {}
-    CPlStringA(std::string&& text) noexcept : std::string(std::move(text)) {}
+    CPlStringA(const std::string& text) : std::string(text) { }
+    CPlStringA(std::string&& text) noexcept : std::string(std::move(text)) { }
     // The bytes before the terminating zero; a null pointer gives the empty text.
     CPlStringA(const char* text);
     // Exactly count bytes.
     CPlStringA(const char* bytes, int count);
 
-    explicit CPlStringA(int value);       // "%i"
+    explicit CPlStringA(int value);  // "%i"
     explicit CPlStringA(unsigned value);  // "%u"
     // Encoded in the ANSI code page; unrepresentable characters become one byte each.
     explicit CPlStringA(const CPlStringW& text);
@@ -90,10 +90,6 @@ public:
     friend CPlStringA operator+(const CPlStringA& a, char b);
 };
 
-template <>
-struct std::hash<CPlStringA> {
-    size_t operator()(const CPlStringA& text) const noexcept
-    {
-        return std::hash<std::string>()(text);
-    }
+template <> struct std::hash<CPlStringA> {
+    size_t operator()(const CPlStringA& text) const noexcept { return std::hash<std::string>()(text); }
 };

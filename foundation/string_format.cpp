@@ -45,8 +45,7 @@ std::string NarrowFormatV(const char* format, va_list args)
 
 // One directive's text through the narrow C formatter, appended as UTF-16 units
 // (the C locale writes numbers in ASCII).
-template <typename T>
-void AppendFormatted(std::u16string& out, const std::string& spec, T value)
+template <typename T> void AppendFormatted(std::u16string& out, const std::string& spec, T value)
 {
     char buffer[128];
     const int length = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
@@ -62,8 +61,7 @@ void AppendFormatted(std::u16string& out, const std::string& spec, T value)
 }
 
 // A text directive ("%s", "%c") padded to its width and cut to its precision.
-void AppendPadded(std::u16string& out, const char16_t* text, size_t length, int width,
-                  int precision, bool leftAlign)
+void AppendPadded(std::u16string& out, const char16_t* text, size_t length, int width, int precision, bool leftAlign)
 {
     if (precision >= 0 && length > static_cast<size_t>(precision))
         length = static_cast<size_t>(precision);
@@ -190,8 +188,12 @@ std::u16string WideFormatV(const char16_t* format, va_list args)
             case LengthModifier::Long: AppendFormatted(out, spec, static_cast<long long>(va_arg(args, long))); break;
             case LengthModifier::LongLong: AppendFormatted(out, spec, va_arg(args, long long)); break;
             case LengthModifier::Size: AppendFormatted(out, spec, static_cast<long long>(va_arg(args, ssize_t))); break;
-            case LengthModifier::IntMax: AppendFormatted(out, spec, static_cast<long long>(va_arg(args, intmax_t))); break;
-            case LengthModifier::PtrDiff: AppendFormatted(out, spec, static_cast<long long>(va_arg(args, ptrdiff_t))); break;
+            case LengthModifier::IntMax:
+                AppendFormatted(out, spec, static_cast<long long>(va_arg(args, intmax_t)));
+                break;
+            case LengthModifier::PtrDiff:
+                AppendFormatted(out, spec, static_cast<long long>(va_arg(args, ptrdiff_t)));
+                break;
             default: AppendFormatted(out, spec, static_cast<long long>(va_arg(args, int))); break;
             }
             break;
@@ -204,16 +206,26 @@ std::u16string WideFormatV(const char16_t* format, va_list args)
             spec.push_back(static_cast<char>(conversion));
             switch (length) {
             case LengthModifier::Char:
-                AppendFormatted(out, spec, static_cast<unsigned long long>(static_cast<unsigned char>(va_arg(args, unsigned))));
+                AppendFormatted(out, spec,
+                                static_cast<unsigned long long>(static_cast<unsigned char>(va_arg(args, unsigned))));
                 break;
             case LengthModifier::Short:
-                AppendFormatted(out, spec, static_cast<unsigned long long>(static_cast<unsigned short>(va_arg(args, unsigned))));
+                AppendFormatted(out, spec,
+                                static_cast<unsigned long long>(static_cast<unsigned short>(va_arg(args, unsigned))));
                 break;
-            case LengthModifier::Long: AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, unsigned long))); break;
+            case LengthModifier::Long:
+                AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, unsigned long)));
+                break;
             case LengthModifier::LongLong: AppendFormatted(out, spec, va_arg(args, unsigned long long)); break;
-            case LengthModifier::Size: AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, size_t))); break;
-            case LengthModifier::IntMax: AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, uintmax_t))); break;
-            case LengthModifier::PtrDiff: AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, ptrdiff_t))); break;
+            case LengthModifier::Size:
+                AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, size_t)));
+                break;
+            case LengthModifier::IntMax:
+                AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, uintmax_t)));
+                break;
+            case LengthModifier::PtrDiff:
+                AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, ptrdiff_t)));
+                break;
             default: AppendFormatted(out, spec, static_cast<unsigned long long>(va_arg(args, unsigned))); break;
             }
             break;
@@ -333,8 +345,7 @@ CPlStringW& CPlStringW::Format(const char16_t* format, ...)
 CPlStringW& CPlStringW::SetDouble(double value, int digits)
 {
     const CPlFormatSettings settings = CPlFormatSettings::Current();
-    assign(digits < 0 ? FloatToGeneralText(value, 15, settings)
-                      : FloatToNumberText(value, 7, digits, settings));
+    assign(digits < 0 ? FloatToGeneralText(value, 15, settings) : FloatToNumberText(value, 7, digits, settings));
     return *this;
 }
 

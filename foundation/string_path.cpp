@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename S>
-S TrimSpaces(const S& text)
+template <typename S> S TrimSpaces(const S& text)
 {
     const size_t first = text.find_first_not_of(' ');
     if (first == S::npos)
@@ -16,31 +15,27 @@ S TrimSpaces(const S& text)
     return text.substr(first, last - first + 1);
 }
 
-template <typename S>
-size_t FileNameStart(const S& path)
+template <typename S> size_t FileNameStart(const S& path)
 {
     const size_t slash = path.rfind('/');
     return slash == S::npos ? 0 : slash + 1;
 }
 
 // Index of the extension's dot, or npos when the file name has none.
-template <typename S>
-size_t ExtensionDot(const S& path)
+template <typename S> size_t ExtensionDot(const S& path)
 {
     const size_t dot = path.rfind('.');
     return dot == S::npos || dot < FileNameStart(path) ? S::npos : dot;
 }
 
-template <typename S>
-S FileTitle(const S& path)
+template <typename S> S FileTitle(const S& path)
 {
     const size_t start = FileNameStart(path);
     const size_t dot = ExtensionDot(path);
     return path.substr(start, dot == S::npos ? S::npos : dot - start);
 }
 
-template <typename S>
-S Extension(const S& path)
+template <typename S> S Extension(const S& path)
 {
     const size_t dot = ExtensionDot(path);
     return dot == S::npos ? S() : path.substr(dot);

@@ -8,8 +8,7 @@
 namespace {
 
 // Decimal text of an integer exactly as "%hd", "%i" and "%u" write it in the "C" locale.
-template <typename T>
-std::u16string WideIntegerText(T value)
+template <typename T> std::u16string WideIntegerText(T value)
 {
     char buffer[16];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -24,30 +23,20 @@ CPlStringW::CPlStringW(const char16_t* text)
         assign(text);
 }
 
-CPlStringW::CPlStringW(const char16_t* units, int count) : std::u16string(units, count)
-{
-}
+CPlStringW::CPlStringW(const char16_t* units, int count) : std::u16string(units, count) { }
 
-CPlStringW::CPlStringW(short value) : std::u16string(WideIntegerText(value))
-{
-}
+CPlStringW::CPlStringW(short value) : std::u16string(WideIntegerText(value)) { }
 
-CPlStringW::CPlStringW(int value) : std::u16string(WideIntegerText(value))
-{
-}
+CPlStringW::CPlStringW(int value) : std::u16string(WideIntegerText(value)) { }
 
-CPlStringW::CPlStringW(unsigned value) : std::u16string(WideIntegerText(value))
-{
-}
+CPlStringW::CPlStringW(unsigned value) : std::u16string(WideIntegerText(value)) { }
 
 CPlStringW::CPlStringW(double value)
 {
     SetDouble(value, -1);
 }
 
-CPlStringW::CPlStringW(const CPlStringA& text) : std::u16string(AnsiToWide(text))
-{
-}
+CPlStringW::CPlStringW(const CPlStringA& text) : std::u16string(AnsiToWide(text)) { }
 
 CPlStringW& CPlStringW::Assign(const CPlStringW& other)
 {

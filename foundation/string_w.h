@@ -18,16 +18,16 @@ public:
     CPlStringW& operator=(const CPlStringW&) = default;
     CPlStringW& operator=(CPlStringW&&) noexcept = default;
 
-    CPlStringW(const std::u16string& text) : std::u16string(text) {}
-    CPlStringW(std::u16string&& text) noexcept : std::u16string(std::move(text)) {}
+    CPlStringW(const std::u16string& text) : std::u16string(text) { }
+    CPlStringW(std::u16string&& text) noexcept : std::u16string(std::move(text)) { }
     // The units before the terminating zero; a null pointer gives the empty text.
     CPlStringW(const char16_t* text);
     // Exactly count units, zeros included (pieces cut out of a read buffer).
     CPlStringW(const char16_t* units, int count);
 
-    explicit CPlStringW(char16_t ch) : std::u16string(1, ch) {}
-    explicit CPlStringW(short value);     // "%hd"
-    explicit CPlStringW(int value);       // "%i"
+    explicit CPlStringW(char16_t ch) : std::u16string(1, ch) { }
+    explicit CPlStringW(short value);  // "%hd"
+    explicit CPlStringW(int value);  // "%i"
     explicit CPlStringW(unsigned value);  // "%u"
     // The user-facing text of the value (SetDouble with digit count -1).
     explicit CPlStringW(double value);
@@ -124,10 +124,6 @@ public:
     friend CPlStringW operator+(const CPlStringW& a, char16_t b);
 };
 
-template <>
-struct std::hash<CPlStringW> {
-    size_t operator()(const CPlStringW& text) const noexcept
-    {
-        return std::hash<std::u16string>()(text);
-    }
+template <> struct std::hash<CPlStringW> {
+    size_t operator()(const CPlStringW& text) const noexcept { return std::hash<std::u16string>()(text); }
 };

@@ -32,8 +32,8 @@ bool DTriRectIntersect(CPlDTriRect& out, const CPlDTriRect& piece, const CPlDTri
     return !DTriRectIsEmpty(out);
 }
 
-void DTriRectSplitAtX(const CPlDTriRect& piece, double x1, double x2, CPlDTriRect& left,
-    CPlDTriRect& middle, CPlDTriRect& right)
+void DTriRectSplitAtX(const CPlDTriRect& piece, double x1, double x2, CPlDTriRect& left, CPlDTriRect& middle,
+                      CPlDTriRect& right)
 {
     if (piece.left == piece.right) {
         left = middle = right = CPlDTriRect();
@@ -46,8 +46,8 @@ void DTriRectSplitAtX(const CPlDTriRect& piece, double x1, double x2, CPlDTriRec
     right = {x2, piece.bottom, piece.right, top2, piece.topRight};
 }
 
-void DTriRectSplitAtHeights(const CPlDTriRect& piece, double sill, double head,
-    CPlDTriRect& belowFirst, CPlDTriRect& belowSecond, CPlDTriRect& above)
+void DTriRectSplitAtHeights(const CPlDTriRect& piece, double sill, double head, CPlDTriRect& belowFirst,
+                            CPlDTriRect& belowSecond, CPlDTriRect& above)
 {
     const double tl = piece.topLeft;
     const double tr = piece.topRight;

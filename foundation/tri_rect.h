@@ -22,10 +22,10 @@ bool DTriRectIntersect(CPlDTriRect& out, const CPlDTriRect& piece, const CPlDTri
 // The piece cut at x1 <= x2 (inside it) into the part left of x1, the part between and
 // the part right of x2, the tops interpolated on the piece's top line. A piece without
 // width gives three zero pieces.
-void DTriRectSplitAtX(const CPlDTriRect& piece, double x1, double x2, CPlDTriRect& left,
-    CPlDTriRect& middle, CPlDTriRect& right);
+void DTriRectSplitAtX(const CPlDTriRect& piece, double x1, double x2, CPlDTriRect& left, CPlDTriRect& middle,
+                      CPlDTriRect& right);
 
 // What of the piece lies below the sill (one or two parts: a sloped top may cross the
 // sill) and above the head; parts that do not exist come back empty.
-void DTriRectSplitAtHeights(const CPlDTriRect& piece, double sill, double head,
-    CPlDTriRect& belowFirst, CPlDTriRect& belowSecond, CPlDTriRect& above);
+void DTriRectSplitAtHeights(const CPlDTriRect& piece, double sill, double head, CPlDTriRect& belowFirst,
+                            CPlDTriRect& belowSecond, CPlDTriRect& above);

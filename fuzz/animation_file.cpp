@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TSingleList times;
         TTanimSettings settings;
         ReadTanimElement(document->document_element(), "file:///fuzz/walk.tanim", urls, times, settings);
-        if (urls.size() != std::size_t(times.Count())) std::abort();
+        if (urls.size() != std::size_t(times.Count()))
+            std::abort();
         for (std::int32_t i = 1; i < times.Count(); ++i)
-            if (!(times.Items(i - 1) < times.Items(i))) std::abort();
+            if (!(times.Items(i - 1) < times.Items(i)))
+                std::abort();
     } catch (const Exception&) {
     }
     return 0;

@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     model_fuzz::Folder("keys");
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const std::uint32_t scenesPerTime = 1 + data[0] % 4;
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     TX3DNodeList roots(true);
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t start = 0; start <= input.size() && roots.Count() < 4;) {
         const std::size_t end = std::min(input.find(separator, start), input.size());
         std::unique_ptr<TX3DRootNode> root = FuzzReadClassic(input.substr(start, end - start), "file:///fuzz/");
-        if (!root) return 0;
+        if (!root)
+            return 0;
         times.Add(static_cast<float>(roots.Count()));
         roots.Add(root.release());
         start = end + separator.size();
@@ -30,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TZidariPrecalculatedAnimation animation(nullptr);
     try {
         animation.Load(roots, true, times, scenesPerTime, 0.001f);
-        for (std::int32_t i = 0; i < animation.ScenesCount(); ++i) animation.Scenes(i)->BoundingBox();
+        for (std::int32_t i = 0; i < animation.ScenesCount(); ++i)
+            animation.Scenes(i)->BoundingBox();
         animation.BoundingBox();
     } catch (const Exception&) {
     }

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStream* stream = streamed.Stream();
     std::int64_t payloadSize = stream->Size();
     std::string payload = ReadGrowingStreamToString(*stream);
-    if (static_cast<std::int64_t>(payload.size()) != payloadSize || ReadGrowingStreamToString(*inMemory.Stream()) != payload)
+    if (static_cast<std::int64_t>(payload.size()) != payloadSize
+        || ReadGrowingStreamToString(*inMemory.Stream()) != payload)
         std::abort();
     if (!payload.empty() && stream->Seek(0, TSeekOrigin::soBeginning) == 0) {
         char c;

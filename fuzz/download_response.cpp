@@ -17,7 +17,8 @@ namespace {
 void ReadURL(const std::string& url)
 {
     const std::string request = HTTPRequestURL(url);
-    if (request.size() < url.size()) std::abort();
+    if (request.size() < url.size())
+        std::abort();
     bool gzipped = false;
     URIMimeType(url, gzipped);
     URIToFilenameSafe(url);
@@ -40,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         headers.AddLine(input.substr(start, end + 1 - start));
         start = end + 1;
     }
-    if (headers.ContentLength() < -1) std::abort();
+    if (headers.ContentLength() < -1)
+        std::abort();
     bool specifiedByServer = false;
     const std::string mimeType = ServerMimeType(headers.Header("Content-Type"), url, specifiedByServer);
-    if (specifiedByServer && (mimeType.empty() || mimeType.find(';') != std::string::npos)) std::abort();
+    if (specifiedByServer && (mimeType.empty() || mimeType.find(';') != std::string::npos))
+        std::abort();
     const std::string location = headers.RedirectLocation();
-    if (!location.empty()) ReadURL(location);
+    if (!location.empty())
+        ReadURL(location);
     return 0;
 }

@@ -15,8 +15,7 @@ namespace {
 void CheckRegions(const std::vector<CPlFloorRegion>& regions)
 {
     for (const CPlFloorRegion& region : regions) {
-        if (region.vertices.size() != region.wallIndices.size() ||
-            region.vertices.size() != region.runNumbers.size())
+        if (region.vertices.size() != region.wallIndices.size() || region.vertices.size() != region.runNumbers.size())
             std::abort();  // every edge walked has its wall and run
     }
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 const std::string& ScratchFile()
 {

@@ -20,7 +20,7 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 TX3DRootNode* Read(const std::string& text)
 {
@@ -36,10 +36,12 @@ TX3DRootNode* Read(const std::string& text)
 // Every written index must name a vertex of the blocks.
 void CheckIndexes(const TGeometryArrays& arrays)
 {
-    if (!arrays.IndexList) return;
+    if (!arrays.IndexList)
+        return;
     for (std::int32_t i = 0; i < arrays.IndexList->Count(); ++i) {
         const std::int32_t k = (*arrays.IndexList)[i];
-        if (k < 0 || k >= arrays.VertexCount()) std::abort();
+        if (k < 0 || k >= arrays.VertexCount())
+            std::abort();
     }
 }
 
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     TX3DRootNode* root = Read(text);
-    if (!root) return 0;
+    if (!root)
+        return 0;
     viewed_scene_fuzz::StartAsViewed(std::unique_ptr<TX3DRootNode>(Read(text)));
     TZidariSceneCore scene(nullptr);
     scene.LoadRootNode(root, true);
@@ -61,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         shapes.push_back(it.Current());
     for (TShape* shape : shapes) {
         // Only coordinate-based geometry: the generator never asks a primitive for anything.
-        if (!GeneratorClassFor(shape->SourceGeometry())) continue;
+        if (!GeneratorClassFor(shape->SourceGeometry()))
+            continue;
         const TGeneratorClassRef make = GeneratorClassFor(shape->Geometry());
-        if (!make) continue;
+        if (!make)
+            continue;
         std::unique_ptr<TArraysGenerator> generator = make(*shape, true);
         generator->TexCoordUnits = 2;
         generator->WantFaceIndexes = true;

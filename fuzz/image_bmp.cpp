@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (const TImageClasses& allowed : {TImageClasses{}, TImageClasses{TRGBImage::Class()},
-                                         TImageClasses{TRGBAlphaImage::Class()}}) {
+    for (const TImageClasses& allowed :
+         {TImageClasses{}, TImageClasses{TRGBImage::Class()}, TImageClasses{TRGBAlphaImage::Class()}}) {
         TMemoryStream stream;
         MemoryStreamLoadFromString(stream, bytes, true);
         std::unique_ptr<TZidariImage> image;

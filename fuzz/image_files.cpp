@@ -14,16 +14,15 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 // TarGA has no signature, so every input reaches it as it reaches the others.
 const char* const MimeTypes[] = {
-    "image/jpeg", "image/gif", "image/x-targa", "image/x-xpixmap",
-    "image/psd", "image/pcx", "image/x-portable-anymap", "image/x-ipl",
+    "image/jpeg", "image/gif", "image/x-targa",           "image/x-xpixmap",
+    "image/psd",  "image/pcx", "image/x-portable-anymap", "image/x-ipl",
 };
 
-std::unique_ptr<TZidariImage> Load(const std::string& bytes, const std::string& mimeType,
-                                   const TImageClasses& allowed)
+std::unique_ptr<TZidariImage> Load(const std::string& bytes, const std::string& mimeType, const TImageClasses& allowed)
 {
     TMemoryStream stream;
     MemoryStreamLoadFromString(stream, bytes, true);

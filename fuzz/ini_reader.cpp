@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     {
         CPlIniFileReader reader(Utf8ToWide(CPlStringA(path)), codePage);
-        while (!reader.ReadLine().IsEmpty() || reader.RemainingBytes() > 0) {
-        }
+        while (!reader.ReadLine().IsEmpty() || reader.RemainingBytes() > 0) { }
     }
     {
-        CPlStringReader reader(CPlStringA(reinterpret_cast<const char*>(data), static_cast<int>(size)), kPlCodePageUtf8);
+        CPlStringReader reader(CPlStringA(reinterpret_cast<const char*>(data), static_cast<int>(size)),
+                               kPlCodePageUtf8);
         ReadAll(reader);
     }
     return 0;

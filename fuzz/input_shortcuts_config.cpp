@@ -17,7 +17,7 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 struct TDefault {
     const char* Name;
@@ -69,8 +69,8 @@ const std::string& ScratchFile()
 
 bool SameBinding(const TInputShortcut& a, const TInputShortcut& b)
 {
-    return a.Key1() == b.Key1() && a.Key2() == b.Key2() && a.MouseButtonUse() == b.MouseButtonUse() &&
-           a.MouseButton() == b.MouseButton() && a.MouseWheel() == b.MouseWheel();
+    return a.Key1() == b.Key1() && a.Key2() == b.Key2() && a.MouseButtonUse() == b.MouseButtonUse()
+        && a.MouseButton() == b.MouseButton() && a.MouseWheel() == b.MouseWheel();
 }
 
 }  // namespace
@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (std::int32_t i = 0; i < list->Count(); ++i) {
         const TInputShortcut& s = *(*list)[i];
-        if (s.MouseButton() > mbRight || s.MouseWheel() > mwRight || s.Key1() < 0 || s.Key1() >= KeyCount ||
-            s.Key2() < 0 || s.Key2() >= KeyCount)
+        if (s.MouseButton() > mbRight || s.MouseWheel() > mwRight || s.Key1() < 0 || s.Key1() >= KeyCount
+            || s.Key2() < 0 || s.Key2() >= KeyCount)
             std::abort();
     }
     list->SaveToConfig(config);

@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const TWindowRect& screen : screens) {
         inside = inside
             || (fitted.Width >= 0 && fitted.Height >= 0 && fitted.Left >= screen.Left && fitted.Top >= screen.Top
-                && static_cast<long long>(fitted.Left) + fitted.Width <= static_cast<long long>(screen.Left) + screen.Width
-                && static_cast<long long>(fitted.Top) + fitted.Height <= static_cast<long long>(screen.Top) + screen.Height);
+                && static_cast<long long>(fitted.Left) + fitted.Width
+                    <= static_cast<long long>(screen.Left) + screen.Width
+                && static_cast<long long>(fitted.Top) + fitted.Height
+                    <= static_cast<long long>(screen.Top) + screen.Height);
     }
     if (!inside)
         std::abort();

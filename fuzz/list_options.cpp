@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (options.Apply(text)) {
         const CPlStringA written = options.Build();
         // Separators are not escaped: one holding "~" or a zero byte does not come back.
-        if (written.find('\0') == std::string::npos
-            && options.SizeSeparator.find('~') == std::string::npos
+        if (written.find('\0') == std::string::npos && options.SizeSeparator.find('~') == std::string::npos
             && options.PositionSeparator.find('~') == std::string::npos
             && options.ColumnSeparator.find('~') == std::string::npos) {
             SPlListExportOptions again;

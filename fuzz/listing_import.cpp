@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto* parts : {&core.m_userLibrary.Parts, &core.CurrentFloor().Parts}) {
         for (const CPlPart& part : *parts) {
             for (double value : {part.Width, part.Height, part.ZHeight, part.PosX, part.PosY, part.PosZ, part.Rotation,
-                     part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight}) {
+                                 part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight}) {
                 const double kept = PlanNumberOr(value, std::nan(""));
                 if (!(kept == value) || std::signbit(kept) != std::signbit(value))
                     std::abort();

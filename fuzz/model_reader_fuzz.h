@@ -18,7 +18,7 @@
 
 namespace model_fuzz {
 
-inline void IgnoreWarning(int, const std::string&, const std::string&) {}
+inline void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 // The folder of this kind of input, made once per run; warnings are silenced.
 inline const FuzzScratchFolder& Folder(const std::string& kind)
@@ -30,8 +30,7 @@ inline const FuzzScratchFolder& Folder(const std::string& kind)
 }
 
 // Loads the file with the reader; a graph it returns is written and read again, then started.
-template <class TReader>
-void LoadAndRoundTrip(const std::string& path, const TReader& reader)
+template <class TReader> void LoadAndRoundTrip(const std::string& path, const TReader& reader)
 {
     std::unique_ptr<TX3DRootNode> root;
     try {

@@ -65,8 +65,7 @@ void CheckOpening(const CPlStringW& text)
         std::abort();
     if (opening.kind != kPlHolePolygon) {
         const double read[] = {again.position.x, again.position.y, again.width, again.depth, again.angle};
-        const double written[] = {opening.position.x, opening.position.y, opening.width, opening.depth,
-                                  opening.angle};
+        const double written[] = {opening.position.x, opening.position.y, opening.width, opening.depth, opening.angle};
         for (int i = 0; i < 5; ++i)
             if (!Near(written[i], read[i]))
                 std::abort();

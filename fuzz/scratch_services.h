@@ -9,14 +9,11 @@
 
 class ScratchServices : public CPlAppHelperDesktop {
 public:
-    explicit ScratchServices(const std::string& root) : m_root(root) {}
+    explicit ScratchServices(const std::string& root) : m_root(root) { }
     CPlStringW GetLocalAppDataFolder() override { return Utf8ToWide(CPlStringA(m_root + "/local/")); }
     CPlStringW GetCommonAppDataFolder() override { return GetLocalAppDataFolder(); }
     int ShowMessageBox(const CPlStringW&, const CPlStringW&, int, void*) override { return 0; }
-    bool FileExists(const CPlStringW& path) override
-    {
-        return Inside(path) && CPlAppHelperDesktop::FileExists(path);
-    }
+    bool FileExists(const CPlStringW& path) override { return Inside(path) && CPlAppHelperDesktop::FileExists(path); }
     bool CopyFile(const CPlStringW& source, const CPlStringW& target) override
     {
         return Inside(source) && Inside(target) && CPlAppHelperDesktop::CopyFile(source, target);

@@ -21,15 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     const TViewerCommandLine line = ParseViewerCommandLine(arguments);
-    if (!arguments.empty() && line.SceneURL != arguments[0]) std::abort();
-    if (line.EditorWindow != 0 && arguments.size() < 3) std::abort();
+    if (!arguments.empty() && line.SceneURL != arguments[0])
+        std::abort();
+    if (line.EditorWindow != 0 && arguments.size() < 3)
+        std::abort();
     // The language file is only ever a name inside the data folder.
     const std::string path = LanguageFilePath(line.LanguageFile, "/data/");
-    if (!path.empty() && path.rfind("/data/Language/", 0) != 0) std::abort();
-    for (const std::string& argument : arguments) ParseWindowHandle(argument);
+    if (!path.empty() && path.rfind("/data/Language/", 0) != 0)
+        std::abort();
+    for (const std::string& argument : arguments)
+        ParseWindowHandle(argument);
 
     TScreenshotOptions options;
     std::string error;
-    if (!ParseScreenshotOptions(arguments, options, error) && error.empty()) std::abort();
+    if (!ParseScreenshotOptions(arguments, options, error) && error.empty())
+        std::abort();
     return 0;
 }

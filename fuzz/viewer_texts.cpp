@@ -17,10 +17,11 @@ struct TLookup {
 
 // Sections and items of the window's texts, and items past the file's last.
 constexpr TLookup Lookups[] = {
-    {"Messages", 1},     {"Messages", 2},      {"Messages", 4},     {"Messages", 78},    {"Messages", 87},
-    {"Messages", 88},    {"MainMenu", 7},      {"MainMenu", 19},    {"MainMenu", 93},    {"Explore3DDlg", 12},
-    {"Explore3DDlg", 13}, {"Explore3DDlg", 20}, {"Explore3DDlg", 26}, {"RoomMngDlg", 4},  {"messages", -1},
-    {"", 0},             {"Messages", 2147483647},
+    {"Messages", 1},          {"Messages", 2},      {"Messages", 4},      {"Messages", 78},
+    {"Messages", 87},         {"Messages", 88},     {"MainMenu", 7},      {"MainMenu", 19},
+    {"MainMenu", 93},         {"Explore3DDlg", 12}, {"Explore3DDlg", 13}, {"Explore3DDlg", 20},
+    {"Explore3DDlg", 26},     {"RoomMngDlg", 4},    {"messages", -1},     {"", 0},
+    {"Messages", 2147483647},
 };
 
 }  // namespace
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     TViewerTexts texts;
     texts.LoadFromText(bytes);
-    if (!texts.Loaded()) std::abort();
+    if (!texts.Loaded())
+        std::abort();
     const std::string def = "default";
     for (const TLookup& lookup : Lookups) {
         const std::string text = texts.GetText(lookup.Section, lookup.Item, def);
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // makes a path, and it stays inside the data folder's Language folder.
     const std::string name(bytes.substr(0, bytes.find('\n')));
     const std::string path = LanguageFilePath(name, "/data/");
-    if (!path.empty() && (path != "/data/Language/" + name || !IsPlainFileName(name))) std::abort();
+    if (!path.empty() && (path != "/data/Language/" + name || !IsPlainFileName(name)))
+        std::abort();
     return 0;
 }

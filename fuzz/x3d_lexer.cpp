@@ -17,16 +17,15 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 constexpr const char* FieldTypes[] = {
-    "SFBitMask", "SFEnum",     "SFBool",     "MFBool",     "SFFloat",    "MFFloat",     "SFImage",
-    "SFLong",    "MFLong",     "SFInt32",    "MFInt32",    "SFMatrix3f", "MFMatrix3f",  "SFMatrix",
-    "SFMatrix3d", "MFMatrix3d", "SFMatrix4f", "MFMatrix4f", "SFMatrix4d", "MFMatrix4d",  "SFRotation",
-    "MFRotation", "SFString",  "MFString",   "SFDouble",   "MFDouble",   "SFTime",      "MFTime",
-    "SFVec2f",   "MFVec2f",    "SFVec3f",    "MFVec3f",    "SFColor",    "MFColor",     "SFVec4f",
-    "MFVec4f",   "SFVec2d",    "MFVec2d",    "SFVec3d",    "MFVec3d",    "SFVec4d",     "MFVec4d",
-    "SFColorRGBA", "MFColorRGBA"};
+    "SFBitMask",  "SFEnum",     "SFBool",      "MFBool",     "SFFloat",    "MFFloat",    "SFImage",    "SFLong",
+    "MFLong",     "SFInt32",    "MFInt32",     "SFMatrix3f", "MFMatrix3f", "SFMatrix",   "SFMatrix3d", "MFMatrix3d",
+    "SFMatrix4f", "MFMatrix4f", "SFMatrix4d",  "MFMatrix4d", "SFRotation", "MFRotation", "SFString",   "MFString",
+    "SFDouble",   "MFDouble",   "SFTime",      "MFTime",     "SFVec2f",    "MFVec2f",    "SFVec3f",    "MFVec3f",
+    "SFColor",    "MFColor",    "SFVec4f",     "MFVec4f",    "SFVec2d",    "MFVec2d",    "SFVec3d",    "MFVec3d",
+    "SFVec4d",    "MFVec4d",    "SFColorRGBA", "MFColorRGBA"};
 constexpr std::size_t FieldTypeCount = sizeof FieldTypes / sizeof FieldTypes[0];
 
 void LexWholeFile(const std::string& text)
@@ -55,12 +54,14 @@ void ReadValues(std::uint8_t selector, const std::string& text)
 {
     const TX3DVersionNumber version{selector & 3, 0};
     TX3DFieldClass fieldClass = FieldsManagerInstance().X3DTypeToClass(FieldTypes[(selector >> 2) % FieldTypeCount]);
-    if (!fieldClass) std::abort();
+    if (!fieldClass)
+        std::abort();
     std::unique_ptr<TX3DField> field(fieldClass->CreateUndefined(nullptr, "f", true));
     TX3DReader reader("", version);
     try {
         TX3DLexer lexer(text, version);
-        while (lexer.TokenKind() != tkEndOfStream) field->ParseValue(lexer, reader);
+        while (lexer.TokenKind() != tkEndOfStream)
+            field->ParseValue(lexer, reader);
     } catch (const EX3DClassicReadError&) {
     }
 
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool quiet = (SetOnWarning(&IgnoreWarning), true);
     (void)quiet;
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] < 32)
         LexWholeFile(text);

@@ -17,9 +17,12 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
-std::unique_ptr<TX3DRootNode> Read(const std::string& text) { return FuzzReadClassic(text, "file:///fuzz/"); }
+std::unique_ptr<TX3DRootNode> Read(const std::string& text)
+{
+    return FuzzReadClassic(text, "file:///fuzz/");
+}
 
 // Both details, as the scene core asks them; the proxy's state is the caller's.
 void AskGeometry(TAbstractGeometryNode& geometry)
@@ -38,12 +41,16 @@ void AskGeometry(TAbstractGeometryNode& geometry)
                 geometry.TrianglesCount(state, overTriangulate, proxy, proxyState);
             }
         } catch (...) {
-            if (proxy) TX3DNode::FreeWhenUnreferenced(proxy);
-            if (proxyState != &state) delete proxyState;
+            if (proxy)
+                TX3DNode::FreeWhenUnreferenced(proxy);
+            if (proxyState != &state)
+                delete proxyState;
             throw;
         }
-        if (proxy) TX3DNode::FreeWhenUnreferenced(proxy);
-        if (proxyState != &state) delete proxyState;
+        if (proxy)
+            TX3DNode::FreeWhenUnreferenced(proxy);
+        if (proxyState != &state)
+            delete proxyState;
     }
 }
 
@@ -55,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<TX3DRootNode> root = Read(text);
-    if (!root) return 0;
+    if (!root)
+        return 0;
     root->EnumerateNodes(
         &TAbstractGeometryNode::ClassInfo,
         [](TX3DNode* node) { AskGeometry(static_cast<TAbstractGeometryNode&>(*node)); }, false);

@@ -15,7 +15,7 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 // The libraries the inputs may name: "lib.wrl#Name" and "more.wrl#Name",
 // the second reaching back into the first and into itself.
@@ -70,9 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (SetOnWarning(&IgnoreWarning), true);
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!StaysInTheLibraries(text)) return 0;
+    if (!StaysInTheLibraries(text))
+        return 0;
     std::unique_ptr<TX3DRootNode> root = Read(text);
-    if (!root) return 0;
+    if (!root)
+        return 0;
     const std::string header = text.substr(0, text.find('\n') + 1);
     Read(header + FuzzWrittenClassic(*root));
     return 0;

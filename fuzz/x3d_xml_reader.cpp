@@ -16,7 +16,7 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
 const std::string BaseUrl = "file:///fuzz/";
 
@@ -61,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (SetOnWarning(&IgnoreWarning), true);
     (void)quiet;
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.size() >= 2 && text[0] == '\x1f' && text[1] == '\x8b' && !Decompress(text)) return 0;
+    if (text.size() >= 2 && text[0] == '\x1f' && text[1] == '\x8b' && !Decompress(text))
+        return 0;
     std::unique_ptr<TX3DRootNode> root = ReadXml(text);
-    if (!root) return 0;
+    if (!root)
+        return 0;
     const TX3DVersionNumber v = root->ForcedVersion;
     const std::string version = std::to_string(v.Major) + "." + std::to_string(v.Minor);
     ReadXml("<X3D version=\"" + version + "\" profile=\"Full\"><Scene>" + WrittenXml(*root) + "</Scene></X3D>");

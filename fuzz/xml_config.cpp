@@ -15,9 +15,10 @@
 
 namespace {
 
-void IgnoreWarning(int, const std::string&, const std::string&) {}
+void IgnoreWarning(int, const std::string&, const std::string&) { }
 
-constexpr const char* kAbsent = "\x01" "absent";
+constexpr const char* kAbsent = "\x01"
+                                "absent";
 constexpr const char* kProbePath = "fuzz/probe";
 constexpr const char* kProbeValue = "a<b & \"c\"\t\n'd'";
 constexpr int kMaxDepth = 64;

@@ -14,4 +14,3 @@ bool HasDialogText(const SPlDialogText& entry)
     CPlStringW found;
     return texts.LookupText(texts.FindSection(CPlStringA(entry.section)), entry.item, found) && !found.IsEmpty();
 }
-

@@ -20,4 +20,3 @@ struct SPlDialogText {
 CPlStringW DialogText(const SPlDialogText& entry);
 // The current language holds the item.
 bool HasDialogText(const SPlDialogText& entry);
-

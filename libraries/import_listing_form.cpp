@@ -25,10 +25,42 @@
 namespace {
 
 enum ETextIndex {
-    kIgnore, kType, kCaption, kWidth, kLength, kHeight, kSize, kPosition, kRotation, kColors, kLine, kFill,
-    kFront, kTransparency, kTexture, kLink, kId, kPrice, kThumbnail, kPrototype,
-    kSource, kAssign, kOutputTo, kSeparator, kTab, kHeadings, kFormCaption, kProject, kOpen, kUserLibrary,
-    kUnitName, kTextFiles, kOk, kCancel, kHelp, kImported
+    kIgnore,
+    kType,
+    kCaption,
+    kWidth,
+    kLength,
+    kHeight,
+    kSize,
+    kPosition,
+    kRotation,
+    kColors,
+    kLine,
+    kFill,
+    kFront,
+    kTransparency,
+    kTexture,
+    kLink,
+    kId,
+    kPrice,
+    kThumbnail,
+    kPrototype,
+    kSource,
+    kAssign,
+    kOutputTo,
+    kSeparator,
+    kTab,
+    kHeadings,
+    kFormCaption,
+    kProject,
+    kOpen,
+    kUserLibrary,
+    kUnitName,
+    kTextFiles,
+    kOk,
+    kCancel,
+    kHelp,
+    kImported
 };
 
 const char16_t* const kUnitEntries[] = {u"mm", u"cm", u"inches", u"dm", u"ft", u"yd", u"m", u"km"};
@@ -42,13 +74,31 @@ struct SMappingEntry {
 };
 
 const SMappingEntry kMappingEntries[kPlListAttributeCount] = {
-    {kIgnore, u"", -1, u""}, {kType, u" / ", kCaption, u""}, {kCaption, u"", -1, u""}, {kWidth, u"", -1, u""},
-    {kLength, u"", -1, u""}, {kHeight, u"", -1, u""}, {kSize, u" (WxLxH)", -1, u""}, {kPosition, u".X", -1, u""},
-    {kPosition, u".Y", -1, u""}, {kPosition, u".Z", -1, u""}, {kPosition, u" (X,Y,Z)", -1, u""},
-    {kRotation, u"", -1, u""}, {kColors, u".", kLine, u""}, {kColors, u".", kFill, u""}, {kColors, u".", kFront, u""},
-    {kTransparency, u"", -1, u""}, {kTexture, u"", -1, u""}, {kLink, u"", -1, u""}, {kId, u"", -1, u""},
-    {kPrice, u"", -1, u""}, {kThumbnail, u".PngFile", -1, u""}, {kThumbnail, u".Idx", -1, u""},
-    {kPrototype, u"", -1, u""}, {kPrototype, u".", kWidth, u""}, {kPrototype, u".", kLength, u""},
+    {kIgnore, u"", -1, u""},
+    {kType, u" / ", kCaption, u""},
+    {kCaption, u"", -1, u""},
+    {kWidth, u"", -1, u""},
+    {kLength, u"", -1, u""},
+    {kHeight, u"", -1, u""},
+    {kSize, u" (WxLxH)", -1, u""},
+    {kPosition, u".X", -1, u""},
+    {kPosition, u".Y", -1, u""},
+    {kPosition, u".Z", -1, u""},
+    {kPosition, u" (X,Y,Z)", -1, u""},
+    {kRotation, u"", -1, u""},
+    {kColors, u".", kLine, u""},
+    {kColors, u".", kFill, u""},
+    {kColors, u".", kFront, u""},
+    {kTransparency, u"", -1, u""},
+    {kTexture, u"", -1, u""},
+    {kLink, u"", -1, u""},
+    {kId, u"", -1, u""},
+    {kPrice, u"", -1, u""},
+    {kThumbnail, u".PngFile", -1, u""},
+    {kThumbnail, u".Idx", -1, u""},
+    {kPrototype, u"", -1, u""},
+    {kPrototype, u".", kWidth, u""},
+    {kPrototype, u".", kLength, u""},
     {kPrototype, u".", kHeight, u""},
 };
 
@@ -172,7 +222,7 @@ TFormImportListing::TFormImportListing(CPlAppCore& core, QWidget* parent) : QDia
     connect(ChkHeading, &QCheckBox::clicked, this, [this] { ChkHeadingClick(); });
     connect(EdSeparators, &QLineEdit::textChanged, this, [this] { ChkHeadingClick(); });
     connect(LsImport, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem* item, QTreeWidgetItem*) { LsImportSelectItem(item, item != nullptr); });
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { LsImportSelectItem(item, item != nullptr); });
     connect(CbMapping, &QComboBox::currentIndexChanged, this, [this] { CbMappingChange(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { accept(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -19,8 +19,21 @@
 namespace {
 
 enum ETextIndex {
-    kCaption, kAddHint, kWarning, kLibraries, kLoadedAutomatically, kAlreadyListed, kSaveUserLib,
-    kRemoveHint, kMoveUpHint, kMoveDownHint, kOk, kCancel, kHelp, kCannotOpen, kError
+    kCaption,
+    kAddHint,
+    kWarning,
+    kLibraries,
+    kLoadedAutomatically,
+    kAlreadyListed,
+    kSaveUserLib,
+    kRemoveHint,
+    kMoveUpHint,
+    kMoveDownHint,
+    kOk,
+    kCancel,
+    kHelp,
+    kCannotOpen,
+    kError
 };
 
 }  // namespace
@@ -31,8 +44,8 @@ const std::vector<SPlDialogText>& TFormLibraryFiles::TextTable()
         {"LibraryFilesDlg", 1, u"Additional Object Libraries"},
         {"LibraryFilesDlg", 2, u"Add Object Library File"},
         {"LibraryFilesDlg", 3,
-            u"Note: Library files in Mirvale folder are loaded automatically. The list above can be used for shared "
-            u"libraries, etc. See Help for details."},
+         u"Note: Library files in Mirvale folder are loaded automatically. The list above can be used for shared "
+         u"libraries, etc. See Help for details."},
         {"LibraryFilesDlg", 4, u"Libraries"},
         {"LibraryFilesDlg", 5, u"This library is loaded automatically."},
         {"LibraryFilesDlg", 6, u"The file is already in the list."},

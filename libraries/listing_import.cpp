@@ -97,7 +97,7 @@ size_t CountFilledLines(const CPlStringW& path)
 }  // namespace
 
 void CPlListingImport::SplitListingLine(std::vector<CPlStringW>& fields, const CPlStringW& line,
-    const CPlStringW& separators)
+                                        const CPlStringW& separators)
 {
     const char16_t separator = separators.IsEmpty() ? u'\t' : separators.CharAt(0);
     auto endsField = [separator](char16_t ch) { return ch == u'\t' || ch == separator; };
@@ -252,7 +252,8 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
         part.AppearFront.Edit().color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFront->color)));
         break;
     case kPlListTransparency:
-        part.AppearFill.transparency = IntegerOrDefault(text.ToInt(part.AppearFill.transparency), part.AppearFill.transparency);
+        part.AppearFill.transparency =
+            IntegerOrDefault(text.ToInt(part.AppearFill.transparency), part.AppearFill.transparency);
         break;
     case kPlListTexture: part.AppearFill.texture = ResolveStoredPath(text, m_baseFolder); break;
     case kPlListLink: part.FileLink = text; break;

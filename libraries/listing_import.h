@@ -58,8 +58,7 @@ public:
 
     // The fields of the line: leading blanks dropped, quoted fields with "" as a quote,
     // text after a closing quote dropped, no empty field for a final separator.
-    static void SplitListingLine(std::vector<CPlStringW>& fields, const CPlStringW& line,
-        const CPlStringW& separators);
+    static void SplitListingLine(std::vector<CPlStringW>& fields, const CPlStringW& line, const CPlStringW& separators);
     // The next line that is not empty; false at the end of the file.
     [[nodiscard]] static bool ReadListingLine(CPlIniFileReader& reader, CPlStringW& line);
 

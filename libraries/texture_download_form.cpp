@@ -139,11 +139,12 @@ void TFormTextureDownload::CancelRunningStep()
 bool TFormTextureDownload::RunStep(const std::function<bool()>& step)
 {
     m_running = true;
-    std::atomic<bool> result {false};
+    std::atomic<bool> result{false};
     QEventLoop loop;
     std::thread worker([&] {
         result = step();
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
@@ -151,7 +152,8 @@ bool TFormTextureDownload::RunStep(const std::function<bool()>& step)
     // A close asked for while the step ran comes once its handler has finished.
     if (m_closeWhenStepEnds) {
         m_closeWhenStepEnds = false;
-        QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
     }
     return result;
 }
@@ -222,7 +224,7 @@ bool ReportUpdateProgress(const CPlStringW& text, double progress, void* dialog)
     if (QThread::currentThread() == form->thread())
         form->ShowProgress(text, progress);
     else
-        QMetaObject::invokeMethod(form, [form, text, progress] { form->ShowProgress(text, progress); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            form, [form, text, progress] { form->ShowProgress(text, progress); }, Qt::QueuedConnection);
     return true;
 }

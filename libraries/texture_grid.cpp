@@ -13,9 +13,9 @@ void CPlTextureGridLayout::Compute(int n, int width, int height, int captionH, i
     int bestColumns = 1;
     for (int c = std::min(3, std::max(count, 1)); c <= count; ++c) {
         const int r = (count + c - 1) / c;
-        const double size = std::min({(width - 4) / static_cast<double>(c),
-                                      (height - 4 - r * captionH) / static_cast<double>(r),
-                                      static_cast<double>(maxSize)});
+        const double size =
+            std::min({(width - 4) / static_cast<double>(c), (height - 4 - r * captionH) / static_cast<double>(r),
+                      static_cast<double>(maxSize)});
         // A tie goes to more columns.
         if (size >= best) {
             best = size;

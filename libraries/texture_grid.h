@@ -34,8 +34,7 @@ bool IsDragDistance(int dx, int dy);
 
 // Moves the item at from so that it stands in front of the item now at gap (gap may be
 // the count); the index at which it lands.
-template <typename T>
-int MoveItemToGap(std::vector<T>& items, int from, int gap)
+template <typename T> int MoveItemToGap(std::vector<T>& items, int from, int gap)
 {
     if (from < 0 || from >= static_cast<int>(items.size()) || gap < 0 || gap > static_cast<int>(items.size()))
         return from;

@@ -492,10 +492,10 @@ void CPlTextureLibrary::FormPageTree()
                 for (CPlTextureLibPage& sub : page.SubPages)
                     target.SubPages.push_back(std::move(sub));
             } else {
-                auto before = std::find_if(target.SubPages.begin(), target.SubPages.end(),
-                                           [&](const CPlTextureLibPage& sub) {
-                                               return CPlStringW::Compare(sub.Name, page.Name) > 0;
-                                           });
+                auto before =
+                    std::find_if(target.SubPages.begin(), target.SubPages.end(), [&](const CPlTextureLibPage& sub) {
+                        return CPlStringW::Compare(sub.Name, page.Name) > 0;
+                    });
                 target.SubPages.insert(before, std::move(page));
             }
             moved[i] = true;
@@ -532,8 +532,7 @@ CPlTextureLibPage* CPlTextureLibrary::FindParentPage(const CPlTextureLibPage* pa
     return nullptr;
 }
 
-CPlTextureLibItem* CPlTextureLibrary::FindItemByKey(const CPlStringW& key, bool readOnlyOnly,
-                                                    CPlTextureLibPage** page)
+CPlTextureLibItem* CPlTextureLibrary::FindItemByKey(const CPlStringW& key, bool readOnlyOnly, CPlTextureLibPage** page)
 {
     if (page != nullptr)
         *page = nullptr;
@@ -550,8 +549,7 @@ CPlTextureLibItem* CPlTextureLibrary::FindItemByKey(const CPlStringW& key, bool 
 
 namespace {
 
-bool VisitPageItems(CPlTextureLibPage& page,
-    const std::function<bool(CPlTextureLibItem&, CPlTextureLibPage&)>& visit)
+bool VisitPageItems(CPlTextureLibPage& page, const std::function<bool(CPlTextureLibItem&, CPlTextureLibPage&)>& visit)
 {
     for (CPlTextureLibItem& item : page.Items) {
         if (visit(item, page))
@@ -567,7 +565,7 @@ bool VisitPageItems(CPlTextureLibPage& page,
 }  // namespace
 
 bool CPlTextureLibrary::ForEachItem(bool readOnlyOnly,
-    const std::function<bool(CPlTextureLibItem& item, CPlTextureLibPage& page)>& visit)
+                                    const std::function<bool(CPlTextureLibItem& item, CPlTextureLibPage& page)>& visit)
 {
     for (size_t i = 0; i < Pages.size(); ++i) {
         if (readOnlyOnly && (i == 0 || !Pages[i].ReadOnly))
@@ -579,7 +577,7 @@ bool CPlTextureLibrary::ForEachItem(bool readOnlyOnly,
 }
 
 CPlTextureLibItem* CPlTextureLibrary::FindItemByFile(const CPlStringW& file, bool readOnlyOnly,
-    CPlTextureLibPage** page)
+                                                     CPlTextureLibPage** page)
 {
     if (page != nullptr)
         *page = nullptr;

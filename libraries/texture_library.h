@@ -129,7 +129,7 @@ public:
     // Every item in search order: each top-level page's own items, then its sub-pages depth
     // first; readOnlyOnly as above. The visit answers true to stop; true when it did.
     bool ForEachItem(bool readOnlyOnly,
-        const std::function<bool(CPlTextureLibItem& item, CPlTextureLibPage& page)>& visit);
+                     const std::function<bool(CPlTextureLibItem& item, CPlTextureLibPage& page)>& visit);
     // The first item in that order whose texture file equals the file exactly; page
     // receives the page that holds it. An empty file finds nothing.
     CPlTextureLibItem* FindItemByFile(const CPlStringW& file, bool readOnlyOnly, CPlTextureLibPage** page);

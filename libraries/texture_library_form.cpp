@@ -51,10 +51,33 @@
 namespace {
 
 enum ETextIndex {
-    kCaption, kPageAddHint, kPageRemoveHint, kPageRenameHint, kPageMoveUpHint, kPageMoveDownHint, kCaptionLabel,
-    kTileWidthLabel, kLinkLabel, kTiles, kLoadFromFile, kSaveToLibHint, kPaste, kCheckUpdates, kNote, kNoteLegend,
-    kEdit, kVisitWebSite, kTextureSaveHint, kTransferToPage, kRemove, kOk, kCancel, kOpenTitle, kOpenFilter,
-    kFinish, kCannotSave
+    kCaption,
+    kPageAddHint,
+    kPageRemoveHint,
+    kPageRenameHint,
+    kPageMoveUpHint,
+    kPageMoveDownHint,
+    kCaptionLabel,
+    kTileWidthLabel,
+    kLinkLabel,
+    kTiles,
+    kLoadFromFile,
+    kSaveToLibHint,
+    kPaste,
+    kCheckUpdates,
+    kNote,
+    kNoteLegend,
+    kEdit,
+    kVisitWebSite,
+    kTextureSaveHint,
+    kTransferToPage,
+    kRemove,
+    kOk,
+    kCancel,
+    kOpenTitle,
+    kOpenFilter,
+    kFinish,
+    kCannotSave
 };
 
 constexpr int kDesignedWidth = 788;
@@ -97,8 +120,9 @@ public:
         if (selected)
             background = option.palette.highlight().color();
         painter->fillRect(option.rect, background);
-        painter->setPen(grey ? QColor(Qt::gray)
-                             : selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->setPen(grey           ? QColor(Qt::gray)
+                            : selected ? option.palette.highlightedText().color()
+                                       : option.palette.text().color());
         const QRect text = option.rect.adjusted(sub ? 18 : 2, 1, 0, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     }
@@ -319,8 +343,9 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     place(BtnOK, 621, 430, 75, 25, kRight | kBottom);
     BtnCancel = new QPushButton(QtText(t[kCancel].text), this);
     place(BtnCancel, 703, 430, 75, 25, kRight | kBottom);
-    for (QWidget* hidden : std::initializer_list<QWidget*> {LbCaption, EdCaption, LbLink, EdLink, LbTileWidth,
-             EdTileWidth, LbTileWidthUnit, ImgNoteLegend, LbNoteLegend, ChkTiles, LbNote})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{LbCaption, EdCaption, LbLink, EdLink, LbTileWidth, EdTileWidth,
+                                         LbTileWidthUnit, ImgNoteLegend, LbNoteLegend, ChkTiles, LbNote})
         hidden->hide();
     PopupTexItem = new QMenu(this);
     Remove1 = PopupTexItem->addAction(QtText(t[kRemove].text));
@@ -329,7 +354,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     TimerCheckClipboard->setInterval(1000);
     m_openTitle = QtText(t[kOpenTitle].text);
     m_openFilter = QtText(CPlStringW(t[kOpenFilter].text)
-                             + u" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
+                          + u" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
     m_addPageCaption = t[kPageAddHint].text;
     m_placed = std::move(placed);
 
@@ -422,7 +447,8 @@ void TFormTextureLibrary::Localize()
     apply(t[kCancel], false, [this](const QString& s) { BtnCancel->setText(s); });
     apply(t[kOpenTitle], false, [this](const QString& s) { m_openTitle = s; });
     apply(t[kOpenFilter], false, [this](const QString& s) {
-        m_openFilter = s + QStringLiteral(" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
+        m_openFilter =
+            s + QStringLiteral(" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
     });
     apply(t[kPageAddHint], false, [this](const QString& s) { m_addPageCaption = PlText(s); });
     if (m_downloadForm != nullptr)
@@ -583,9 +609,9 @@ void TFormTextureLibrary::CbCategoryChange()
         LbCompanyMotto->setText(QtText(page->Motto));
         LbCompanyMotto->setVisible(!page->Motto.IsEmpty());
         QPalette palette = PanelCompanyLogo->palette();
-        palette.setColor(QPalette::Window, (page->LogoBgColor >> 24) == kPlColorOffByte
-                                               ? this->palette().button().color()
-                                               : FromRgb(page->LogoBgColor));
+        palette.setColor(QPalette::Window,
+                         (page->LogoBgColor >> 24) == kPlColorOffByte ? this->palette().button().color()
+                                                                      : FromRgb(page->LogoBgColor));
         PanelCompanyLogo->setPalette(palette);
         ImgCompanyLogo->setVisible(!page->Logo.IsEmpty() && PaintPageLogo(page->Logo));
         const bool panel = !page->Motto.IsEmpty() || ImgCompanyLogo->isVisibleTo(PanelCompanyLogo);
@@ -620,7 +646,7 @@ bool TFormTextureLibrary::PaintPageLogo(const CPlStringW& file)
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
         dc->SetAntialias(true);
         CPlIntRect target;
-        picture->FitRect(target, CPlIntRect {0, 0, image.width(), image.height()}, kPlAlignHCenter | kPlAlignVCenter);
+        picture->FitRect(target, CPlIntRect{0, 0, image.width(), image.height()}, kPlAlignHCenter | kPlAlignVCenter);
         dc->DrawPicture(target.left, target.top, target.right - target.left, target.bottom - target.top, 0, picture,
                         true);
     }
@@ -671,7 +697,7 @@ void TFormTextureLibrary::PaintThumbnails()
         dc->PopPen();
         dc->SetAntialias(false);
         dc->PushPen(5, 0, 0, 255);
-        dc->PushGradientBrush(0xDAEDFF, 0xB4D9FF, 90, CPlIntRect {0, 0, m_gridImage.width(), m_gridImage.height()});
+        dc->PushGradientBrush(0xDAEDFF, 0xB4D9FF, 90, CPlIntRect{0, 0, m_gridImage.width(), m_gridImage.height()});
         dc->Rectangle(r.left + 3, r.top + 3, r.right - 1, r.bottom - 1);
         dc->PopBrush();
         dc->PopPen();
@@ -680,7 +706,8 @@ void TFormTextureLibrary::PaintThumbnails()
     if (page != nullptr) {
         const bool cacheAllowed = page->ReadOnly;
         for (int k = 0; k < n; ++k)
-            PaintItem(painter, *page, k, cacheAllowed && IsPathInsideFolder(page->Items[k].Appearance.texture, GetCommonDataFolder()));
+            PaintItem(painter, *page, k,
+                      cacheAllowed && IsPathInsideFolder(page->Items[k].Appearance.texture, GetCommonDataFolder()));
     }
     dc.reset();
     painter.end();
@@ -692,9 +719,8 @@ void TFormTextureLibrary::PaintItemPicture(CPlDC& dc, CPlTextureLibItem& item, c
     const int pw = p.right - p.left;
     const int ph = p.bottom - p.top;
     const CPlStringW cacheName = GetThumbnailCacheName(item.Appearance.texture);
-    CPlPicBuf* cachedPicture = cached && CurrentAppHelper()->FileExists(cacheName)
-                                   ? LoadPicture(cacheName.CStr(), false, true)
-                                   : nullptr;
+    CPlPicBuf* cachedPicture =
+        cached && CurrentAppHelper()->FileExists(cacheName) ? LoadPicture(cacheName.CStr(), false, true) : nullptr;
     dc.SetAntialias(true);
     if (cachedPicture != nullptr) {
         CPlIntRect fit;
@@ -706,7 +732,7 @@ void TFormTextureLibrary::PaintItemPicture(CPlDC& dc, CPlTextureLibItem& item, c
         // The item keeps a recoloured picture it makes, so it is made once.
         CPlPicBuf* picture = item.Appearance.GetPicture(owned, !cached, true);
         if (picture != nullptr && picture->Width() > 0 && picture->Height() > 0) {
-            CPlIntRect source {0, 0, picture->Width(), picture->Height()};
+            CPlIntRect source{0, 0, picture->Width(), picture->Height()};
             CPlIntRect target = p;
             if (item.Appearance.textureOptions & 1) {
                 int wanted = 0;
@@ -749,15 +775,16 @@ void TFormTextureLibrary::PaintItem(QPainter& painter, CPlTextureLibPage& page, 
         // A painted thumbnail is kept for its picture's file time, colours and size, so
         // that showing a page again draws it in one piece.
         const CPlAppearance& a = item.Appearance;
-        const QString key = QtText(a.texture) + QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
-                                                       .arg(CurrentAppHelper()->GetFileTime(a.texture))
-                                                       .arg(a.textureOptions)
-                                                       .arg(a.color)
-                                                       .arg(a.color2)
-                                                       .arg(item.GetTileWidthCm())
-                                                       .arg(pw)
-                                                       .arg(ph)
-                                                       .arg(cached);
+        const QString key = QtText(a.texture)
+            + QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
+                  .arg(CurrentAppHelper()->GetFileTime(a.texture))
+                  .arg(a.textureOptions)
+                  .arg(a.color)
+                  .arg(a.color2)
+                  .arg(item.GetTileWidthCm())
+                  .arg(pw)
+                  .arg(ph)
+                  .arg(cached);
         auto found = m_thumbnails.find(key);
         if (found == m_thumbnails.end()) {
             if (m_thumbnails.size() >= 512)
@@ -768,7 +795,7 @@ void TFormTextureLibrary::PaintItem(QPainter& painter, CPlTextureLibPage& page, 
                 QPainter thumbPainter(&thumbnail);
                 CPlDeviceContext device(&thumbPainter);
                 std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
-                PaintItemPicture(*dc, item, CPlIntRect {0, 0, pw, ph}, cached);
+                PaintItemPicture(*dc, item, CPlIntRect{0, 0, pw, ph}, cached);
             }
             found = m_thumbnails.emplace(key, thumbnail).first;
         }
@@ -825,7 +852,7 @@ void TFormTextureLibrary::PaintPreview()
         dc->SetAntialias(false);
         if (shown != nullptr) {
             CPlAppearanceSwatch swatch(*shown);
-            DrawAppearanceSwatch(*dc, CPlIntRect {0, 0, image.width(), image.height()}, swatch, 0, kPlColorDiffers);
+            DrawAppearanceSwatch(*dc, CPlIntRect{0, 0, image.width(), image.height()}, swatch, 0, kPlColorDiffers);
         } else {
             dc->PushPen(2, 1, 0xB0B0B0, 255);
             dc->PushBrush(1, 0, 0, 255);
@@ -996,11 +1023,11 @@ void TFormTextureLibrary::BtnEditClick()
 void TFormTextureLibrary::ShowEditingControls()
 {
     ToolBar1->setEnabled(editMode);
-    for (QWidget* widget : std::initializer_list<QWidget*> {LbCaption, EdCaption, LbLink, EdLink, LbTileWidth,
-             EdTileWidth, LbTileWidthUnit, ChkTiles})
+    for (QWidget* widget : std::initializer_list<QWidget*>{LbCaption, EdCaption, LbLink, EdLink, LbTileWidth,
+                                                           EdTileWidth, LbTileWidthUnit, ChkTiles})
         widget->setVisible(editMode);
     LbVisitWebSite->setVisible(!editMode && !currentLink.IsEmpty());
-    for (QWidget* widget : std::initializer_list<QWidget*> {BtnOK, BtnCancel, BtnSaveToLib, BtnCheckUpdates})
+    for (QWidget* widget : std::initializer_list<QWidget*>{BtnOK, BtnCancel, BtnSaveToLib, BtnCheckUpdates})
         widget->setEnabled(!editMode);
 }
 
@@ -1009,10 +1036,10 @@ void TFormTextureLibrary::UpdateItemFields()
     const bool previous = updatingFields;
     updatingFields = true;
     CPlTextureLibPage* page = GetCurrentPage();
-    const CPlTextureLibItem* item = page != nullptr && selectedIndex >= 0
-                                            && selectedIndex < static_cast<int>(page->Items.size())
-                                        ? &page->Items[selectedIndex]
-                                        : nullptr;
+    const CPlTextureLibItem* item =
+        page != nullptr && selectedIndex >= 0 && selectedIndex < static_cast<int>(page->Items.size())
+        ? &page->Items[selectedIndex]
+        : nullptr;
     if (item != nullptr) {
         EdCaption->setText(QtText(item->Name));
         EdLink->setText(QtText(item->Link));
@@ -1031,7 +1058,7 @@ void TFormTextureLibrary::UpdateItemFields()
         colours.setColor(QPalette::Base, readOnly ? palette().button().color() : palette().base().color());
         edit->setPalette(colours);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*> {LbCaption, LbLink, LbTileWidth, LbTileWidthUnit, ChkTiles})
+    for (QWidget* widget : std::initializer_list<QWidget*>{LbCaption, LbLink, LbTileWidth, LbTileWidthUnit, ChkTiles})
         widget->setEnabled(!readOnly);
     BtnTextureSave->setEnabled(item != nullptr);
     PaintPreview();
@@ -1344,10 +1371,9 @@ void TFormTextureLibrary::FormClose()
     int sub = 0;
     lastPageIndex = GetSelectedPageKey(sub);
     const QRect g = geometry();
-    CPlOptions::GetInstance()->TextureLibOptions = CPlStringA(std::to_string(g.x()) + "|" + std::to_string(g.y())
-                                                              + "|" + std::to_string(g.width()) + "|"
-                                                              + std::to_string(g.height()) + "|"
-                                                              + std::to_string(lastPageIndex) + "|");
+    CPlOptions::GetInstance()->TextureLibOptions =
+        CPlStringA(std::to_string(g.x()) + "|" + std::to_string(g.y()) + "|" + std::to_string(g.width()) + "|"
+                   + std::to_string(g.height()) + "|" + std::to_string(lastPageIndex) + "|");
 }
 
 void TFormTextureLibrary::FormResize()
@@ -1422,8 +1448,7 @@ void TFormTextureLibrary::ReportError(const CPlStringW& text)
 {
     const auto& t = TextTable();
     CurrentAppHelper()->ShowMessageBox(DialogText(t[kCannotSave]) + u"\r\n" + text,
-                                       CPlLocalize::GetInstance()->GetMessageText(34, u"Error"), kPlMsgIconError,
-                                       this);
+                                       CPlLocalize::GetInstance()->GetMessageText(34, u"Error"), kPlMsgIconError, this);
 }
 
 std::vector<CPlStringW> TFormTextureLibrary::ChoosePictures(bool several)
@@ -1462,8 +1487,7 @@ bool TFormTextureLibrary::AskName(const CPlStringW& caption, CPlStringW& text)
     if (askName)
         return askName(caption, text);
     bool ok = false;
-    const QString typed = QInputDialog::getText(this, QtText(caption), QString(), QLineEdit::Normal,
-                                                QtText(text), &ok);
+    const QString typed = QInputDialog::getText(this, QtText(caption), QString(), QLineEdit::Normal, QtText(text), &ok);
     if (ok)
         text = PlText(typed);
     return ok;

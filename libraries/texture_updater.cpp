@@ -140,7 +140,7 @@ CPlStringW CPlTextureLibraryUpdater::SharedFileAddress(const SPlTextureListEntry
 }
 
 void CPlTextureLibraryUpdater::QueueLibraryFiles(const SPlTextureListEntry& entry, bool changed,
-    const CPlTextureLibrary& fresh, CPlTextureLibrary& current)
+                                                 const CPlTextureLibrary& fresh, CPlTextureLibrary& current)
 {
     const CPlStringW installed = GetSharedTextureFolder() + entry.FileName;
     const CPlStringW downloaded = installed + kNewSuffix;
@@ -180,7 +180,8 @@ bool CPlTextureLibraryUpdater::CheckForUpdates(const CPlStringW& country)
     Report(u"Getting new texture list from " + options->TextureServer + u", country = " + country);
     const CPlStringW listFile = GetLocalDataFolder() + u"texlist.tmp";
     if (!DownloadFileWithTimeout(options->TextureServer, options->TextureServerPort,
-            u"/manutex.php?country=" + PercentEncodeQueryValue(country), listFile, kListTimeoutMs, &m_run)) {
+                                 u"/manutex.php?country=" + PercentEncodeQueryValue(country), listFile, kListTimeoutMs,
+                                 &m_run)) {
         helper->DeleteFile(listFile);
         Report(u"FAILED");
         return false;
@@ -231,8 +232,7 @@ bool CPlTextureLibraryUpdater::CheckForUpdates(const CPlStringW& country)
     }
     if (count == 1)
         Report(u"There is 1 new file.");
-    else
-    {
+    else {
         CPlStringW text;
         Report(text.Format(u"There are %d new files.", count));
     }
@@ -297,7 +297,7 @@ bool CPlTextureLibraryUpdater::DownloadAndInstall()
         // Only the server counts these calls: what it answers, or that it answers, is no
         // concern of the update.
         static_cast<void>(DownloadFileWithTimeout(options->TextureServer, options->TextureServerPort, query,
-            statisticsFile, kStatisticsTimeoutMs, &m_run));
+                                                  statisticsFile, kStatisticsTimeoutMs, &m_run));
         helper->DeleteFile(statisticsFile);
     }
     // A run cancelled or out of time installs nothing.

@@ -79,7 +79,7 @@ private:
     // Queues the library's logos and the textures it needs; host and folder are where
     // the library file came from.
     void QueueLibraryFiles(const SPlTextureListEntry& entry, bool changed, const CPlTextureLibrary& fresh,
-        CPlTextureLibrary& current);
+                           CPlTextureLibrary& current);
     // The address of a file of the shared folder beside the library file, or empty when
     // the file lies outside that folder.
     CPlStringW SharedFileAddress(const SPlTextureListEntry& entry, const CPlStringW& file) const;

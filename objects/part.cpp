@@ -11,7 +11,7 @@
 
 namespace {
 
-std::atomic<uint64_t> g_freedSlots {0};
+std::atomic<uint64_t> g_freedSlots{0};
 
 // A reset appearance of that colour. The objects reset one after the other share it as long
 // as the default colours stay the same.

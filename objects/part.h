@@ -129,7 +129,7 @@ struct SPlPartFields {
     bool WrlProtoStd;
     int32_t Lib3DImgIdx;
     CPlStringW Lib3DImgPng;
-    SPlWindowPoint ScreenCorners[4] {};  // cache: last pixel corners
+    SPlWindowPoint ScreenCorners[4]{};  // cache: last pixel corners
     CPlDPoint Corners[4];  // cache: corners at CachedZoom
     double CachedZoom;  // 0: cache invalid
     double WallRotation;  // direction of the wall last snapped to
@@ -250,10 +250,10 @@ public:
     // and sound markers. Leaves the pen, brush and font stacks as found and, without
     // flag 2, the background colour and mode.
     void Draw(CPlDC& dc, double originX, double originY, double zoom, int flags, int layerTransparency,
-        double unitScale);
+              double unitScale);
     // The shape alone with the pen and brush that Draw pushed.
     void DrawShape(CPlDC& dc, double originX, double originY, double zoom, int flags, int layerTransparency,
-        double unitScale);
+                   double unitScale);
     // The caption inside the rectangle (not for labels, measurement lines, QR codes).
     void DrawCaption(CPlDC& dc, const CPlIntRect& rect);
     void DrawLabelText(CPlDC& dc, double originX, double originY, double zoom, double unitScale);
@@ -282,22 +282,22 @@ public:
     // cannot be drawn write nothing. DeclareVrmlPrototypes must have run over the same
     // objects before.
     void WriteVrml(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder, double scale,
-        const IPlSnapWalls& walls, const CPlPart* parent, CPlVrmlWriterState& state) const;
+                   const IPlSnapWalls& walls, const CPlPart* parent, CPlVrmlWriterState& state) const;
     // Declares (EXTERNPROTO) the prototypes the object and its members use that this
     // scene has not declared yet. Door-like objects use the scene's door prototypes.
     void DeclareVrmlPrototypes(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
-        CPlVrmlWriterState& state) const;
+                               CPlVrmlWriterState& state) const;
     // The prototype the object is an instance of; declares it on its first request.
     CPlStringA VrmlPrototypeName(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
-        CPlVrmlWriterState& state) const;
+                                 CPlVrmlWriterState& state) const;
     // The "appearance ..." field text, shared through the state. tileX and tileY are the
     // object's plan size; 0 stands for Width and Height.
     CPlStringA VrmlAppearanceText(const CPlStringW& exportFolder, double tileX, double tileY,
-        CPlVrmlWriterState& state) const;
+                                  CPlVrmlWriterState& state) const;
     // The frame of a door or library window set into a wall; nothing unless Doorframe,
     // SnapToWall and a WallLink are set.
-    void WriteVrmlDoorFrame(std::FILE* stream, double scale, const IPlSnapWalls& walls,
-        const CPlStringW& exportFolder, CPlVrmlWriterState& state) const;
+    void WriteVrmlDoorFrame(std::FILE* stream, double scale, const IPlSnapWalls& walls, const CPlStringW& exportFolder,
+                            CPlVrmlWriterState& state) const;
 
     // ---- What the symbol painters read
 
@@ -341,8 +341,7 @@ private:
 
     void ReleasePictures();
     // HitTest with the vertical extent that a complex object's frame gives this object.
-    bool HitTestWithZHeight(double x, double y, double zoom, bool rectangle, double tolerance,
-        double zHeight) const;
+    bool HitTestWithZHeight(double x, double y, double zoom, bool rectangle, double tolerance, double zHeight) const;
     // The footprint depth and its tilt shift along local y for that vertical extent.
     void FootprintDepth(double zHeight, double& depth, double& shift) const;
 
@@ -354,9 +353,9 @@ private:
 // joins "Part3.1"): each joins the latest earlier section of its owner's name when that
 // is a complex object, and its slot's Present is cleared; the slots are not compacted.
 // A member whose owner is missing, or that would nest more than 32 levels deep, stays
-// where it is, its unset colours filled with the document defaults. Objects without a section name are left alone, whatever their
-// GroupID. Every complex object that received members hands its values down (owners
-// before their members), and the section names are forgotten afterwards.
+// where it is, its unset colours filled with the document defaults. Objects without a section name are left alone,
+// whatever their GroupID. Every complex object that received members hands its values down (owners before their
+// members), and the section names are forgotten afterwards.
 void GroupLoadedMembers(std::vector<CPlPart>& slots);
 
 // An http or https address, the scheme in any case.

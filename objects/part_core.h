@@ -21,8 +21,8 @@ public:
     virtual SPlFloorColors GetFloorColors() const = 0;
     // The wall's outline in pixels at the origin and zoom, its direction (degrees, any
     // range) and thickness in plan units; false for an index that names no wall.
-    virtual bool GetWallGeometry(int32_t index, double originX, double originY, double zoom,
-        SPlWindowPoint outline[6], double& direction, double& thickness) const = 0;
+    virtual bool GetWallGeometry(int32_t index, double originX, double originY, double zoom, SPlWindowPoint outline[6],
+                                 double& direction, double& thickness) const = 0;
 
 protected:
     ~IPlPartFloor() = default;

@@ -62,7 +62,7 @@ SPlFloorColors DrawnFloorColors(const IPlPartFloor* floor)
 }  // namespace
 
 void CPlPart::Draw(CPlDC& dc, double originX, double originY, double zoom, int flags, int layerTransparency,
-    double unitScale)
+                   double unitScale)
 {
     const bool bare = (flags & 2) != 0;
     const uint32_t bkColor = dc.GetBkColor();
@@ -100,7 +100,8 @@ void CPlPart::Draw(CPlDC& dc, double originX, double originY, double zoom, int f
     if ((flags & 4) != 0 && (!FileLink.IsEmpty() || !SoundClip.IsEmpty())) {
         const CPlIntRect rect = GetScreenRect(static_cast<int>(originX), static_cast<int>(originY), zoom);
         DrawAttachmentMarker(dc, rect.right - 1, rect.bottom - 1, kPlMarkerAlignRight | kPlMarkerAlignBottom,
-            FileLink.IsEmpty() ? kPlMarkerSoundClip : kPlMarkerLink, CurrentPartCore().ProgramFolder());
+                             FileLink.IsEmpty() ? kPlMarkerSoundClip : kPlMarkerLink,
+                             CurrentPartCore().ProgramFolder());
     }
     if (!complex)
         dc.SetAlphaInherit(oldInherit);
@@ -170,7 +171,7 @@ void DrawTiltedCylinder(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q)
     const SPlWindowPoint nearCap[4] = {At(q, 0, 1, 0, 1), At(q, 1, 1, 0, 1), At(q, 1, 1, b, s), At(q, 0, 1, b, s)};
     const SPlWindowPoint farCap[4] = {At(q, 0, 1, a, s), At(q, 1, 1, a, s), At(q, 1, 1, 1, 1), At(q, 0, 1, 1, 1)};
     const SPlWindowPoint body[4] = {At(q, 0, 1, half, s), At(q, 1, 1, half, s), At(q, 1, 1, s - half, s),
-        At(q, 0, 1, s - half, s)};
+                                    At(q, 0, 1, s - half, s)};
     const bool one = TiltGroupOne(part.Rotation3D);
     PushSideBrush(dc, part.AppearFill.color);
     DrawQuadEllipse(dc, one ? nearCap : farCap);
@@ -198,17 +199,37 @@ void DrawTiltedTriangle(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q)
     SPlWindowPoint face[4];
     SPlWindowPoint end[3];
     if (t <= 90.0) {
-        face[0] = q[0]; face[1] = q[1]; face[2] = m; face[3] = o;
-        end[0] = m; end[1] = o; end[2] = q[3];
+        face[0] = q[0];
+        face[1] = q[1];
+        face[2] = m;
+        face[3] = o;
+        end[0] = m;
+        end[1] = o;
+        end[2] = q[3];
     } else if (t <= 180.0) {
-        face[0] = q[3]; face[1] = q[2]; face[2] = m; face[3] = o;
-        end[0] = m; end[1] = o; end[2] = q[0];
+        face[0] = q[3];
+        face[1] = q[2];
+        face[2] = m;
+        face[3] = o;
+        end[0] = m;
+        end[1] = o;
+        end[2] = q[0];
     } else if (t <= 270.0) {
-        face[0] = q[0]; face[1] = At(q, 1, 1, si - ai, si); face[2] = q[2]; face[3] = o;
-        end[0] = q[2]; end[1] = o; end[2] = q[3];
+        face[0] = q[0];
+        face[1] = At(q, 1, 1, si - ai, si);
+        face[2] = q[2];
+        face[3] = o;
+        end[0] = q[2];
+        end[1] = o;
+        end[2] = q[3];
     } else {
-        face[0] = q[3]; face[1] = At(q, 1, 1, ai, si); face[2] = q[1]; face[3] = o;
-        end[0] = q[1]; end[1] = o; end[2] = q[0];
+        face[0] = q[3];
+        face[1] = At(q, 1, 1, ai, si);
+        face[2] = q[1];
+        face[3] = o;
+        end[0] = q[1];
+        end[1] = o;
+        end[2] = q[0];
     }
     PushSideBrush(dc, part.AppearFill.color);
     dc.Polygon(face, 4);
@@ -232,7 +253,7 @@ void DrawWindowSymbol(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q)
         dc.PushBrush(kPlBrushSolid, part.LineColor, 0, 255);
         for (int i = 0; i + 1 < count; i += 2)
             DrawQuad(dc, AtF(q, sashes[i], 0.33), AtF(q, sashes[i + 1], 0.33), AtF(q, sashes[i + 1], 0.67),
-                AtF(q, sashes[i], 0.67));
+                     AtF(q, sashes[i], 0.67));
         dc.PopBrush();
     }
     dc.PopPen();
@@ -276,8 +297,7 @@ void DrawMeasLine(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double zoom
         dc.PopBrush();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -291,8 +311,7 @@ void DrawPlaceholderCaption(CPlPart& part, CPlDC& dc, const CPlIntRect& rect, co
 }
 
 // Logo and QR code: the picture, or a box with its placeholder text.
-void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY,
-    double zoom)
+void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY, double zoom)
 {
     const bool qr = part.Type == EPlPartType::QrCode;
     if (qr) {
@@ -306,8 +325,8 @@ void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double
     }
     if (part.Picture != nullptr) {
         dc.DrawPicture(TruncToInt(originX + zoom * part.PosX + 0.5), TruncToInt(originY + zoom * part.PosY + 0.5),
-            TruncToInt(zoom * part.Width + 0.5), TruncToInt(zoom * part.Height + 0.5), part.Rotation, part.Picture,
-            !qr);
+                       TruncToInt(zoom * part.Width + 0.5), TruncToInt(zoom * part.Height + 0.5), part.Rotation,
+                       part.Picture, !qr);
         return;
     }
     dc.Polygon(q, 4);
@@ -317,8 +336,7 @@ void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double
         rect.top = TruncToInt(q[0].y + 0.5);
         rect.right = TruncToInt(q[2].x + 0.5);
         rect.bottom = TruncToInt(q[2].y + 0.5);
-        const CPlStringW text = qr ? CPlStringW(u"QR Code")
-                                   : CPlLocalize::GetInstance()->GetMessageText(122, u"Logo");
+        const CPlStringW text = qr ? CPlStringW(u"QR Code") : CPlLocalize::GetInstance()->GetMessageText(122, u"Logo");
         DrawPlaceholderCaption(part, dc, rect, text);
     }
 }
@@ -330,13 +348,13 @@ void MapPolygon(const CPlDPolygon& polygon, const SPlWindowPoint* quad, std::vec
         MapQuadPoint(out[i], quad, TruncToInt(polygon.Points[i].x), 1000, TruncToInt(polygon.Points[i].y), 1000);
 }
 
-void DrawPolygonObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY,
-    double zoom, double unitScale)
+void DrawPolygonObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY, double zoom,
+                       double unitScale)
 {
     const int n = part.Polygon.Count();
     if (n < 3) {
         const SPlWindowPoint points[6] = {At(q, 3, 10, 0, 1), At(q, 7, 10, 0, 1), At(q, 1, 1, 2, 10),
-            At(q, 6, 10, 1, 2), At(q, 6, 10, 1, 1), At(q, 0, 1, 5, 10)};
+                                          At(q, 6, 10, 1, 2), At(q, 6, 10, 1, 1), At(q, 0, 1, 5, 10)};
         dc.Polygon(points, 6);
         return;
     }
@@ -379,7 +397,8 @@ void DrawPolygonObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double
             if (part.AppearFill.tilePattern == 1 || part.AppearFill.tilePattern == 2)
                 scale *= 2.0;
             dc.PushTextureBrush(scale, part.Rotation - part.AppearFill.tileAngle,
-                TruncToInt(originX + zoom * part.PosX), TruncToInt(originY + zoom * part.PosY), texture);
+                                TruncToInt(originX + zoom * part.PosX), TruncToInt(originY + zoom * part.PosY),
+                                texture);
         } else if (texture != nullptr) {
             if (release)
                 texture->Release();
@@ -408,11 +427,10 @@ void DrawAngleObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double z
     dc.Polyline(line, 3);
     const int32_t r = TruncToInt(std::hypot(v.x - e1.x, v.y - e1.y) * part.Width * 0.5 * zoom + 0.5);
     dc.Arc(pv.x - r, pv.y - r, pv.x + r, pv.y + r, p1.x, p1.y, p2.x, p2.y, static_cast<float>(part.Rotation),
-        static_cast<float>(-part.Angle));
+           static_cast<float>(-part.Angle));
 }
 
-void DrawDoorSymbol(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY,
-    double zoom)
+void DrawDoorSymbol(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY, double zoom)
 {
     const IPlPartFloor* floor = CurrentPartCore().DrawnFloor();
     const SPlFloorColors colors = DrawnFloorColors(floor);
@@ -457,9 +475,15 @@ void DrawDoorSymbol(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double or
     }
     SPlWindowPoint gap[4];
     if (side == 90 || side == 270) {
-        gap[0] = q[3]; gap[1] = q[0]; gap[2] = q[0]; gap[3] = q[3];
+        gap[0] = q[3];
+        gap[1] = q[0];
+        gap[2] = q[0];
+        gap[3] = q[3];
     } else {
-        gap[0] = q[3]; gap[1] = q[2]; gap[2] = q[2]; gap[3] = q[3];
+        gap[0] = q[3];
+        gap[1] = q[2];
+        gap[2] = q[2];
+        gap[3] = q[3];
     }
     if (side == 90 || side == 180) {
         dx = -dx;
@@ -475,7 +499,7 @@ void DrawDoorSymbol(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double or
 }  // namespace
 
 void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, int flags, int layerTransparency,
-    double unitScale)
+                        double unitScale)
 {
     const bool bare = (flags & 2) != 0;
     if (Type == EPlPartType::Complex) {
@@ -493,7 +517,7 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
             const double dy = (x * std::sin(r) + y * std::cos(r) - y) * s;
             member.InvalidateCache();
             member.Draw(dc, originX + zoom * (PosX + dx), originY + zoom * (PosY + dy), zoom * s, flags & ~1,
-                layerTransparency, s);
+                        layerTransparency, s);
             member.Rotation = savedRotation;
             member.ZHeight = savedZHeight;
             member.InvalidateCache();
@@ -501,8 +525,8 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
         return;
     }
     if (Type == EPlPartType::Library && LibObjID != 0 && !bare) {
-        if (DrawLibraryPartPlan(*this, dc, LibObjID, static_cast<int32_t>(originX), static_cast<int32_t>(originY),
-                zoom, flags))
+        if (DrawLibraryPartPlan(*this, dc, LibObjID, static_cast<int32_t>(originX), static_cast<int32_t>(originY), zoom,
+                                flags))
             return;
     }
     SPlWindowPoint* q = GetScreenCorners(originX, originY, zoom);
@@ -529,14 +553,15 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
         }
         break;
     case EPlPartType::Hexagon: {
-        const SPlWindowPoint points[6] = {At(q, 1, 4, 1, 16), At(q, 3, 4, 1, 16), At(q, 1, 1, 1, 2),
-            At(q, 3, 4, 15, 16), At(q, 1, 4, 15, 16), At(q, 0, 1, 1, 2)};
+        const SPlWindowPoint points[6] = {At(q, 1, 4, 1, 16),  At(q, 3, 4, 1, 16),  At(q, 1, 1, 1, 2),
+                                          At(q, 3, 4, 15, 16), At(q, 1, 4, 15, 16), At(q, 0, 1, 1, 2)};
         dc.Polygon(points, 6);
         break;
     }
     case EPlPartType::Octagon: {
         const SPlWindowPoint points[8] = {At(q, 3, 10, 0, 1), At(q, 7, 10, 0, 1), At(q, 1, 1, 3, 10),
-            At(q, 1, 1, 7, 10), At(q, 7, 10, 1, 1), At(q, 3, 10, 1, 1), At(q, 0, 1, 7, 10), At(q, 0, 1, 3, 10)};
+                                          At(q, 1, 1, 7, 10), At(q, 7, 10, 1, 1), At(q, 3, 10, 1, 1),
+                                          At(q, 0, 1, 7, 10), At(q, 0, 1, 3, 10)};
         dc.Polygon(points, 8);
         break;
     }
@@ -558,8 +583,9 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
         if (d > 1.5 * Width)
             d = 1.5 * Width;
         const int32_t k = Height != 0 ? TruncToInt(16 - 16 * d / Height) : 0;
-        const SPlWindowPoint points[7] = {At(q, 1, 2, 0, 1), At(q, 0, 1, 16 - k, 16), At(q, 2, 5, 16 - k, 16),
-            At(q, 2, 5, 1, 1), At(q, 3, 5, 1, 1), At(q, 3, 5, 16 - k, 16), At(q, 1, 1, 16 - k, 16)};
+        const SPlWindowPoint points[7] = {At(q, 1, 2, 0, 1),      At(q, 0, 1, 16 - k, 16), At(q, 2, 5, 16 - k, 16),
+                                          At(q, 2, 5, 1, 1),      At(q, 3, 5, 1, 1),       At(q, 3, 5, 16 - k, 16),
+                                          At(q, 1, 1, 16 - k, 16)};
         dc.Polygon(points, 7);
         break;
     }

@@ -152,8 +152,8 @@ CPlIntRect CPlPart::GetScreenRectWithSwing(int offsetX, int offsetY, double zoom
     const int64_t ex = (d - (int64_t(rect.right) - rect.left)) / 2;
     const int64_t ey = (d - (int64_t(rect.bottom) - rect.top)) / 2;
     auto clamp = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-            std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     };
     rect.left = clamp(rect.left - ex);
     rect.right = clamp(rect.right + ex);
@@ -175,7 +175,7 @@ bool CPlPart::HitTest(double x, double y, double zoom, bool rectangle, double to
 }
 
 bool CPlPart::HitTestWithZHeight(double x, double y, double zoom, bool rectangle, double tolerance,
-    double zHeight) const
+                                 double zHeight) const
 {
     if (!(zoom > 0.0))
         return false;
@@ -254,8 +254,7 @@ bool CPlPart::HitTestWithZHeight(double x, double y, double zoom, bool rectangle
         }
         return false;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 

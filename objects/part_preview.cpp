@@ -22,14 +22,8 @@ struct SPreviewBox {
 
     int X(double f) const { return TruncToInt(x + f * w + 0.5); }
     int Y(double f) const { return TruncToInt(y + f * h + 0.5); }
-    void Rect(CPlDC& dc, double x1, double y1, double x2, double y2) const
-    {
-        dc.Rectangle(X(x1), Y(y1), X(x2), Y(y2));
-    }
-    void Line(CPlDC& dc, double x1, double y1, double x2, double y2) const
-    {
-        dc.Line(X(x1), Y(y1), X(x2), Y(y2));
-    }
+    void Rect(CPlDC& dc, double x1, double y1, double x2, double y2) const { dc.Rectangle(X(x1), Y(y1), X(x2), Y(y2)); }
+    void Line(CPlDC& dc, double x1, double y1, double x2, double y2) const { dc.Line(X(x1), Y(y1), X(x2), Y(y2)); }
     // Ellipse in the square around the centre, right and bottom one pixel larger.
     void Circle(CPlDC& dc, double cx, double cy, double radius) const
     {
@@ -130,9 +124,7 @@ void DrawDoorHandle(CPlDC& dc, const SPreviewBox& leaf, int handleType, double s
             leaf.Circle(dc, m(0.91), 0.535, 0.055 * leaf.w);
         });
         break;
-    case 4:
-        withOutline([&] { leaf.Circle(dc, m(0.91), 0.535, 0.055 * leaf.w); });
-        break;
+    case 4: withOutline([&] { leaf.Circle(dc, m(0.91), 0.535, 0.055 * leaf.w); }); break;
     case 5:
     case 6: {
         const double top = handleType == 5 ? 0.5 : 0.45;
@@ -142,14 +134,9 @@ void DrawDoorHandle(CPlDC& dc, const SPreviewBox& leaf, int handleType, double s
         dc.PopPen();
         break;
     }
-    case 7:
-        withOutline([&] { leaf.Rect(dc, 0.1, 0.55, 0.9, 0.62); });
-        break;
-    case 8:
-        withOutline([&] { leaf.Rect(dc, m(0.85), 0.45, m(0.95), 0.55); });
-        break;
-    default:
-        break;
+    case 7: withOutline([&] { leaf.Rect(dc, 0.1, 0.55, 0.9, 0.62); }); break;
+    case 8: withOutline([&] { leaf.Rect(dc, m(0.85), 0.45, m(0.95), 0.55); }); break;
+    default: break;
     }
     dc.PopBrush();
 }
@@ -306,12 +293,35 @@ void CPlPart::GetWindowSashes(double fractions[8], int& count) const
     count = 2;
     switch (SubType) {
     case 0: count = 0; return;
-    case 1: case 6: case 7: case 8: case 9: list = kOne; count = 4; break;
-    case 2: list = kTwo; count = 6; break;
-    case 3: list = kThree; count = 8; break;
-    case 4: list = kFour; count = 6; break;
-    case 5: list = kFive; count = 6; break;
-    case 10: case 11: list = kTen; count = 6; break;
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        list = kOne;
+        count = 4;
+        break;
+    case 2:
+        list = kTwo;
+        count = 6;
+        break;
+    case 3:
+        list = kThree;
+        count = 8;
+        break;
+    case 4:
+        list = kFour;
+        count = 6;
+        break;
+    case 5:
+        list = kFive;
+        count = 6;
+        break;
+    case 10:
+    case 11:
+        list = kTen;
+        count = 6;
+        break;
     default: break;
     }
     for (int i = 0; i < count; ++i)

@@ -53,7 +53,7 @@ bool CPlPart::DrawSide(CPlDC& dc, int side, double originX, double originY, doub
     bool result = false;
     if (LibObjID != 0)
         result = DrawLibraryPartSide(*this, dc, LibObjID, side, static_cast<int32_t>(originX),
-            static_cast<int32_t>(originY), zoom);
+                                     static_cast<int32_t>(originY), zoom);
     if (!result) {
         if (SubTypeCount(Type, LibObjID) > 1)
             DrawPreview(dc, originX + zoom * (PosX - Width), originY + zoom * (PosY - Height), zoom, true);
@@ -185,7 +185,7 @@ bool CPlPart::OpenFileLink()
         return true;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int answer = helper.ShowMessageBox(target, texts.GetText(texts.ObjectPropertiesDlgSection, 27, u"Link:"),
-        kPlMsgIconQuestion | kPlMsgYesNo, nullptr);
+                                             kPlMsgIconQuestion | kPlMsgYesNo, nullptr);
     if (answer == kPlMsgResultYes)
         helper.ShellOpen(target.CStr());
     return true;

@@ -53,8 +53,7 @@ void CPlPart::DrawCaption(CPlDC& dc, const CPlIntRect& rect)
         MapQuadPointD(p2, ScreenCorners, e2.x, e2.y);
         const double x = (pv.x + 2 * p1.x + 2 * p2.x) / 5;
         const double y = (pv.y + 2 * p1.y + 2 * p2.y) / 5;
-        dc.TextOutAt(text.CStr(), text.Length(), TruncToInt(x + 0.5), TruncToInt(y + 0.5), kPlTaBaseline,
-            TextColor);
+        dc.TextOutAt(text.CStr(), text.Length(), TruncToInt(x + 0.5), TruncToInt(y + 0.5), kPlTaBaseline, TextColor);
         return;
     }
     uint32_t format = kCaptionFormat;
@@ -147,7 +146,7 @@ void CPlPart::DrawLabelText(CPlDC& dc, double originX, double originY, double zo
             offset = w - size.cx;
         SPlWindowPoint at;
         MapQuadPointF(at, corners, w > 0 ? offset / w : 0.0,
-            h > 0 ? std::trunc(lineHeight * static_cast<double>(j)) / h : 0.0);
+                      h > 0 ? std::trunc(lineHeight * static_cast<double>(j)) / h : 0.0);
         dc.TextOutAt(lines[j].CStr(), lines[j].Length(), at.x, at.y, 0, colour);
     }
     dc.PopFont();

@@ -74,10 +74,8 @@ bool HasLibrary3DOutput(int32_t id)
     case 108:
     case 116:
     case 270:
-    case 271:
-        return true;
-    default:
-        return false;
+    case 271: return true;
+    default: return false;
     }
 }
 
@@ -199,8 +197,7 @@ bool CPlPart::HasCapability(EPlCapability capability) const
         case EPlPartType::Angle:
         case EPlPartType::QrCode:
         case EPlPartType::PageArea: return false;
-        default:
-            return true;
+        default: return true;
         }
     case EPlCapability::Library3D: return HasLibrary3DOutput(LibObjID);
     case EPlCapability::In3DScene:
@@ -216,8 +213,7 @@ bool CPlPart::HasCapability(EPlCapability capability) const
         case EPlPartType::QrCode:
         case EPlPartType::Label:
         case EPlPartType::PageArea: return false;
-        default:
-            return true;
+        default: return true;
         }
     case EPlCapability::DoorOrLibraryWindow:
         return t == EPlPartType::Door || IsDoorLibraryNumber(LibObjID) || LibObjID == kPlLibWindowLike;

@@ -27,8 +27,7 @@ struct SPlVrmlWrapper {
     CPlStringA route;
 };
 
-SPlVrmlWrapper MakeWrapper(const CPlPart& part, bool member, const CPlStringW& exportFolder,
-    CPlVrmlWriterState& state)
+SPlVrmlWrapper MakeWrapper(const CPlPart& part, bool member, const CPlStringW& exportFolder, CPlVrmlWriterState& state)
 {
     SPlVrmlWrapper wrapper;
     if (!part.FileLink.IsEmpty() && CPlOptions::GetInstance()->Opt3DExportFileLinks) {
@@ -37,7 +36,7 @@ SPlVrmlWrapper MakeWrapper(const CPlPart& part, bool member, const CPlStringW& e
             url = CPlStringW(u"file://") + url;
         // Escaping doubles the backslashes of a Windows path as the viewer expects.
         wrapper.prefix.Format("Anchor { url \"%s\" parameter \"target=_blank\" children\r\n",
-            VrmlQuotedText(url).CStr());
+                              VrmlQuotedText(url).CStr());
         wrapper.suffix = "}\r\n";
         return wrapper;
     }
@@ -49,7 +48,7 @@ SPlVrmlWrapper MakeWrapper(const CPlPart& part, bool member, const CPlStringW& e
     const int n = state.NextSoundNumber();
     wrapper.prefix.Format("Group { children [\r\n DEF PL_SNDTOUCH_%d TouchSensor {}\r\n Sound { source DEF "
                           "PL_SND_%d AudioClip { url \"%s\"}}\r\n ",
-        n, n, url.CStr());
+                          n, n, url.CStr());
     wrapper.suffix = "]}\r\n";
     wrapper.route.Format("ROUTE PL_SNDTOUCH_%d.touchTime TO PL_SND_%d.startTime\r\n", n, n);
     return wrapper;
@@ -84,8 +83,8 @@ bool HasFiniteFields(const CPlPart& part)
     const CPlAppearance& fill = part.AppearFill;
     const CPlAppearance& front = *part.AppearFront;
     if (!AllFinite({part.PosX, part.PosY, part.PosZ, part.Width, part.Height, part.ZHeight, part.Rotation,
-            part.Rotation3D, part.Angle, part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight,
-            fill.tileWidth, fill.tileHeight, front.tileWidth, front.tileHeight}))
+                    part.Rotation3D, part.Angle, part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight,
+                    fill.tileWidth, fill.tileHeight, front.tileWidth, front.tileHeight}))
         return false;
     for (const CPlDPoint& point : part.Polygon.Points)
         if (!AllFinite({point.x, point.y}))
@@ -97,7 +96,7 @@ bool HasFiniteFields(const CPlPart& part)
 void LogLeftOut(const CPlPart& part)
 {
     LogPrintf("Export VRML - object \"%s\" left out, a value of it is no finite number\n",
-        WideToUtf8(part.Caption).CStr());
+              WideToUtf8(part.Caption).CStr());
 }
 
 // The factor that brings an own prototype's natural size along one axis to the unit
@@ -140,7 +139,7 @@ CPlStringA PolygonShapeText(const CPlPart& part, const CPlStringA& appearance)
         const CPlDPoint start = proportional(i);
         const CPlDPoint end = proportional(i + 1);
         CurveControlPoints(c1, c2, proportional(i - 1), start, end, proportional(i + 2),
-            IsCurved(polygon, (i + n - 1) % n), IsCurved(polygon, (i + 1) % n));
+                           IsCurved(polygon, (i + n - 1) % n), IsCurved(polygon, (i + 1) % n));
         for (int k = 1; k <= 9; ++k) {
             CPlDPoint on;
             BezierPoint(on, start, c1, c2, end, static_cast<float>(0.1 * k));
@@ -156,14 +155,14 @@ CPlStringA PolygonShapeText(const CPlPart& part, const CPlStringA& appearance)
     section += first;
     CPlStringA shape;
     shape.Format("Shape { %s geometry Extrusion { crossSection [%s] convex FALSE ccw %s }}\r\n", appearance.CStr(),
-        section.CStr(), polygon.Orientation == 1 ? "TRUE" : "FALSE");
+                 section.CStr(), polygon.Orientation == 1 ? "TRUE" : "FALSE");
     return shape;
 }
 
 // A unit box whose texture keeps the tiles' proportions on every face; empty when the
 // proportions overflow.
 CPlStringA TexturedBoxText(const CPlPart& part, const SPlVrmlFactors& factors, bool member,
-    const CPlStringA& appearance)
+                           const CPlStringA& appearance)
 {
     double a = part.ZHeight / part.Height;
     const double b = part.Height / part.Width;
@@ -174,13 +173,13 @@ CPlStringA TexturedBoxText(const CPlPart& part, const SPlVrmlFactors& factors, b
         return CPlStringA();
     CPlStringA coordinates;
     coordinates.Format("texCoord TextureCoordinate { point [1 1, 0 1, 0 0, 1 0, 0 %.3f, 1 %.3f, %.3f %.3f, %.3f 0] }",
-        a, a, b, a, b);
+                       a, a, b, a, b);
     CPlStringA shape;
     shape.Format("Shape { %s geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 0 0 1, 1 0 1, 1 0 0, 0 1 0, "
                  "0 1 1, 1 1 1, 1 1 0 ]} coordIndex [3 2 1 0 -1, 4 5 6 7 -1, 0 1 5 4 -1, 2 3 7 6 -1, 3 0 4 7 -1, "
                  "1 2 6 5 -1] %s %s solid TRUE }}\r\n",
-        appearance.CStr(), coordinates.CStr(),
-        "texCoordIndex [3 0 1 2 -1, 3 0 1 2 -1, 6 4 2 7 -1, 6 4 2 7 -1, 5 4 2 3 -1, 5 4 2 3 -1]");
+                 appearance.CStr(), coordinates.CStr(),
+                 "texCoordIndex [3 0 1 2 -1, 3 0 1 2 -1, 6 4 2 7 -1, 6 4 2 7 -1, 5 4 2 3 -1, 5 4 2 3 -1]");
     return shape;
 }
 
@@ -217,7 +216,7 @@ void WriteComplex(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFac
     PutVrmlText(call.stream, wrapper.prefix);
     CPlStringA text;
     text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f children [\r\n", part.PosX * factors.sx,
-        part.PosZ * factors.sz, part.PosY * factors.sy, -part.Rotation * kPlVrmlDegree);
+                part.PosZ * factors.sz, part.PosY * factors.sy, -part.Rotation * kPlVrmlDegree);
     PutVrmlText(call.stream, text);
     // The members' coordinates are thousandths of this object's width (both plan axes)
     // and height, in whatever frame this object itself lies.
@@ -293,8 +292,7 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     }
 
     if (doorLike) {
-        WriteVrmlDoor(part, call.stream, at, appearance, call.scale, call.walls, member, call.exportFolder,
-            call.state);
+        WriteVrmlDoor(part, call.stream, at, appearance, call.scale, call.walls, member, call.exportFolder, call.state);
         return;
     }
 
@@ -330,25 +328,25 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     if (part.Type == EPlPartType::Window && part.LibObjID != kPlLibWindowLike) {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f scale %.3f %.3f %.3f\r\n"
                     " children WindowSub%d {%s colorW %.2f %.2f %.2f}}\r\n",
-            at.x, at.z, at.y, angle, at.w, at.h, at.d, static_cast<int>(part.SubType), appearance.CStr(), red, green,
-            blue);
+                    at.x, at.z, at.y, angle, at.w, at.h, at.d, static_cast<int>(part.SubType), appearance.CStr(), red,
+                    green, blue);
     } else if (overlay) {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f scale %.3f %.3f %.3f\r\n"
                     "  children Overlay%s {%s urlTexture \"%s\"}}\r\n",
-            at.x, at.z, at.y, angle, at.w, at.h, at.d, name.CStr(), appearance.CStr(), overlayUrl.CStr());
+                    at.x, at.z, at.y, angle, at.w, at.h, at.d, name.CStr(), appearance.CStr(), overlayUrl.CStr());
     } else if (picture) {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f scale %.3f %.3f %.3f\r\n"
                     "  children UserPic%s {color %.2f %.2f %.2f urlTexture \"%s\"}}\r\n",
-            at.x, at.z, at.y, angle, at.w, at.h, at.d, name.CStr(), red, green, blue, pictureUrl.CStr());
+                    at.x, at.z, at.y, angle, at.w, at.h, at.d, name.CStr(), red, green, blue, pictureUrl.CStr());
     } else if (std::fabs(part.Rotation3D) < 1e-7) {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f scale %.3f %.3f %.3f\r\n"
                     " children %s}\r\n",
-            at.x, at.z, at.y, angle, at.w, at.h, at.d, shape.CStr());
+                    at.x, at.z, at.y, angle, at.w, at.h, at.d, shape.CStr());
     } else {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                     " children Transform {rotation 1 0 0 %.4f scale %.3f %.3f %.3f\r\n"
                     "  children %s}}\r\n",
-            at.x, at.z, at.y, angle, part.Rotation3D * kPlVrmlDegree, at.w, at.h, at.d, shape.CStr());
+                    at.x, at.z, at.y, angle, part.Rotation3D * kPlVrmlDegree, at.w, at.h, at.d, shape.CStr());
     }
     PutVrmlText(call.stream, text);
     if (part.HasCapability(EPlCapability::DoorOrLibraryWindow) && !member)
@@ -359,7 +357,7 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
 }  // namespace
 
 void CPlPart::WriteVrml(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder, double scale,
-    const IPlSnapWalls& walls, const CPlPart* parent, CPlVrmlWriterState& state) const
+                        const IPlSnapWalls& walls, const CPlPart* parent, CPlVrmlWriterState& state) const
 {
     SPlVrmlFactors factors;
     factors.sx = factors.sy = factors.sz = scale;

@@ -32,8 +32,8 @@ void LeafValues(bool opened, double swing, double& open, double& closed)
     closed = opened ? 0.0 : swing;
 }
 
-void WriteHingedDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at,
-    const CPlStringA& appearance, const IPlSnapWalls& walls)
+void WriteHingedDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at, const CPlStringA& appearance,
+                     const IPlSnapWalls& walls)
 {
     CPlDPoint corners[4];
     door.GetCorners(corners, 1.0, false);
@@ -58,14 +58,13 @@ void WriteHingedDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacem
     text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                 " children OpenDoorST {OpenRot 0 1 0 %.2f ClosedRot %.2f, scale %.3f %.3f %.3f doormodel "
                 "DoorModel%d {%s} handlemodel DoorHandleModel%d {} }}\r\n",
-        corners[3].x * at.factors.sx, at.z, corners[3].y * at.factors.sy, -rotation * kPlVrmlDegree, -open * kPlVrmlDegree,
-        -closed * kPlVrmlDegree, at.w, at.h, at.d, static_cast<int>(door.SubType), appearance.CStr(),
-        static_cast<int>(door.HandleType));
+                corners[3].x * at.factors.sx, at.z, corners[3].y * at.factors.sy, -rotation * kPlVrmlDegree,
+                -open * kPlVrmlDegree, -closed * kPlVrmlDegree, at.w, at.h, at.d, static_cast<int>(door.SubType),
+                appearance.CStr(), static_cast<int>(door.HandleType));
     PutVrmlText(stream, text);
 }
 
-void WriteDoubleDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at,
-    const CPlStringA& appearance)
+void WriteDoubleDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at, const CPlStringA& appearance)
 {
     CPlDPoint corners[4];
     door.GetCorners(corners, 1.0, false);
@@ -83,15 +82,14 @@ void WriteDoubleDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacem
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                     " children OpenDoorST {OpenRot 0 1 0 %.2f ClosedRot %.2f scale %.3f %.3f %.3f doormodel "
                     "DoorModel%d {%s} handlemodel DoorHandleModel%d {}}}\r\n",
-            corners[leaf.corner].x * at.factors.sx, at.z, corners[leaf.corner].y * at.factors.sy,
-            -leaf.rotation * kPlVrmlDegree, -open * kPlVrmlDegree, -closed * kPlVrmlDegree, leafWidth, at.h, at.d,
-            static_cast<int>(door.SubType), appearance.CStr(), static_cast<int>(door.HandleType));
+                    corners[leaf.corner].x * at.factors.sx, at.z, corners[leaf.corner].y * at.factors.sy,
+                    -leaf.rotation * kPlVrmlDegree, -open * kPlVrmlDegree, -closed * kPlVrmlDegree, leafWidth, at.h,
+                    at.d, static_cast<int>(door.SubType), appearance.CStr(), static_cast<int>(door.HandleType));
         PutVrmlText(stream, text);
     }
 }
 
-void WriteSlidingDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at,
-    const CPlStringA& appearance)
+void WriteSlidingDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at, const CPlStringA& appearance)
 {
     CPlDPoint corners[4];
     door.GetCorners(corners, 1.0, false);
@@ -107,13 +105,12 @@ void WriteSlidingDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlace
     text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                 " children SlidingDoorST {OpenRot %.2f 0 0 ClosedRot %.2f scale %.3f %.3f %.3f doormodel "
                 "DoorModel%d {%s}  handlemodel DoorHandleModel%d {}}}\r\n",
-        point.x * at.factors.sx, at.z, point.y * at.factors.sy, -door.Rotation * kPlVrmlDegree, open, closed, at.w, at.h,
-        at.d, static_cast<int>(door.SubType), appearance.CStr(), static_cast<int>(door.HandleType));
+                point.x * at.factors.sx, at.z, point.y * at.factors.sy, -door.Rotation * kPlVrmlDegree, open, closed,
+                at.w, at.h, at.d, static_cast<int>(door.SubType), appearance.CStr(), static_cast<int>(door.HandleType));
     PutVrmlText(stream, text);
 }
 
-void WriteFoldingDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at,
-    const CPlStringA& appearance)
+void WriteFoldingDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at, const CPlStringA& appearance)
 {
     int leaves = 2;
     const char* prototype = "FoldingDoorST";
@@ -137,15 +134,15 @@ void WriteFoldingDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlace
     text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                 " children %s {OpenRot 0 1 0 %.2f ClosedRot %.2f scale %.3f %.3f %.3f OpenRot2 0 1 0 %.2f shift2 "
                 "%.3f 0 %.3f doormodel DoorModel%d {%s} handlemodel DoorHandleModel%d {}}}\r\n",
-        corner.x * at.factors.sx, at.z, corner.y * at.factors.sy, -door.Rotation * kPlVrmlDegree, prototype,
-        -open * kPlVrmlDegree, -closed * kPlVrmlDegree, leafWidth, at.h, at.d, secondSwing * kPlVrmlDegree, leafWidth, at.d / leaves,
-        static_cast<int>(door.SubType), appearance.CStr(), static_cast<int>(door.HandleType));
+                corner.x * at.factors.sx, at.z, corner.y * at.factors.sy, -door.Rotation * kPlVrmlDegree, prototype,
+                -open * kPlVrmlDegree, -closed * kPlVrmlDegree, leafWidth, at.h, at.d, secondSwing * kPlVrmlDegree,
+                leafWidth, at.d / leaves, static_cast<int>(door.SubType), appearance.CStr(),
+                static_cast<int>(door.HandleType));
     PutVrmlText(stream, text);
 }
 
 // Hinged at its top edge; sub-types from 2 on fold in quarter-height panels.
-void WriteGarageDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at,
-    const CPlStringA& appearance)
+void WriteGarageDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& at, const CPlStringA& appearance)
 {
     CPlStringA suffix;
     if (door.SubType > 0)
@@ -157,14 +154,14 @@ void WriteGarageDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacem
     if (door.SubType < 2) {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                     " children GarageDoor%s {OpenRot 1 0 0 %.2f ClosedRot %.2f scale %.3f %.3f %.3f %s}}\r\n",
-            at.x, at.z + at.h, at.y, -door.Rotation * kPlVrmlDegree, suffix.CStr(), -open * kPlVrmlDegree, -closed * kPlVrmlDegree,
-            at.w, at.h, at.d, appearance.CStr());
+                    at.x, at.z + at.h, at.y, -door.Rotation * kPlVrmlDegree, suffix.CStr(), -open * kPlVrmlDegree,
+                    -closed * kPlVrmlDegree, at.w, at.h, at.d, appearance.CStr());
     } else {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f\r\n"
                     " children GarageDoor%s {OpenRot 1 0 0 %.2f ClosedRot %.2f scale %.3f %.3f %.3f shift2 0 %.3f 0 "
                     "%s}}\r\n",
-            at.x, at.z + at.h, at.y, -door.Rotation * kPlVrmlDegree, suffix.CStr(), -open * kPlVrmlDegree, -closed * kPlVrmlDegree,
-            at.w, at.h * 0.25, at.d, at.h * 0.25, appearance.CStr());
+                    at.x, at.z + at.h, at.y, -door.Rotation * kPlVrmlDegree, suffix.CStr(), -open * kPlVrmlDegree,
+                    -closed * kPlVrmlDegree, at.w, at.h * 0.25, at.d, at.h * 0.25, appearance.CStr());
     }
     PutVrmlText(stream, text);
 }
@@ -172,8 +169,8 @@ void WriteGarageDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacem
 }  // namespace
 
 void WriteVrmlDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& placement,
-    const CPlStringA& appearance, double scale, const IPlSnapWalls& walls, bool member,
-    const CPlStringW& exportFolder, CPlVrmlWriterState& state)
+                   const CPlStringA& appearance, double scale, const IPlSnapWalls& walls, bool member,
+                   const CPlStringW& exportFolder, CPlVrmlWriterState& state)
 {
     const int32_t id = door.LibObjID;
     if (door.Type == EPlPartType::Door) {
@@ -195,7 +192,7 @@ void WriteVrmlDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacemen
 }
 
 void CPlPart::WriteVrmlDoorFrame(std::FILE* stream, double scale, const IPlSnapWalls& walls,
-    const CPlStringW& exportFolder, CPlVrmlWriterState& state) const
+                                 const CPlStringW& exportFolder, CPlVrmlWriterState& state) const
 {
     SPlSnapWall wall;
     int side = 0;
@@ -227,25 +224,24 @@ void CPlPart::WriteVrmlDoorFrame(std::FILE* stream, double scale, const IPlSnapW
 
     CPlStringA text;
     text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f children [\r\n", base.x * scale,
-        PosZ * scale, base.y * scale, -angle * kPlVrmlDegree);
+                PosZ * scale, base.y * scale, -angle * kPlVrmlDegree);
     PutVrmlText(stream, text);
     // The first outer jamb defines the box the other five pieces use.
     text.Format("  Transform {translation -.07 0 -.012 scale .071 %.3f %.3f children DEF PLDFR%d Rectangle {%s}}\r\n",
-        hf, t + 0.024, n, appearance.CStr());
+                hf, t + 0.024, n, appearance.CStr());
     PutVrmlText(stream, text);
     text.Format("  Transform {translation %.3f 0 -.012 scale .071 %.3f %.3f children USE PLDFR%d}\r\n", wf - 0.001, hf,
-        t + 0.024, n);
+                t + 0.024, n);
     PutVrmlText(stream, text);
     text.Format("  Transform {translation -.07 %.3f -.012 scale %.3f .071 %.3f children USE PLDFR%d}\r\n", hf - 0.001,
-        wf + 2 * kFrame, t + 0.024, n);
+                wf + 2 * kFrame, t + 0.024, n);
     PutVrmlText(stream, text);
     text.Format("  Transform {translation -.01 0 0 scale .02 %.3f %.3f children USE PLDFR%d}\r\n", hf, t, n);
     PutVrmlText(stream, text);
-    text.Format("  Transform {translation %.3f 0 0 scale .02 %.3f %.3f children USE PLDFR%d}\r\n", wf - 0.01, hf, t,
-        n);
+    text.Format("  Transform {translation %.3f 0 0 scale .02 %.3f %.3f children USE PLDFR%d}\r\n", wf - 0.01, hf, t, n);
     PutVrmlText(stream, text);
     text.Format("  Transform {translation -.01 %.3f 0 scale %.3f .02 %.3f children USE PLDFR%d}\r\n", hf - 0.01,
-        wf + 0.02, t, n);
+                wf + 0.02, t, n);
     PutVrmlText(stream, text);
     PutVrmlText(stream, "]}\r\n");
 }

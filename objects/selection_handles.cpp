@@ -49,9 +49,7 @@ void DrawSelSymbol(CPlDC& dc, double x, double y, uint32_t color, int shape)
     dc.PushBrush(kPlBrushSolid, color, 0, 255);
     auto at = [](double value) { return static_cast<int>(value); };
     switch (shape) {
-    case kPlHandleCircle:
-        dc.Ellipse(at(x - 3), at(y - 3), at(x + 3), at(y + 3));
-        break;
+    case kPlHandleCircle: dc.Ellipse(at(x - 3), at(y - 3), at(x + 3), at(y + 3)); break;
     case kPlHandleTriangle: {
         const SPlWindowPoint points[3] = {{at(x), at(y - 3)}, {at(x - 3), at(y + 2)}, {at(x + 3), at(y + 2)}};
         dc.Polygon(points, 3);
@@ -61,9 +59,7 @@ void DrawSelSymbol(CPlDC& dc, double x, double y, uint32_t color, int shape)
         dc.Line(at(x - 20), at(y), at(x), at(y));
         dc.Ellipse(at(x - 3), at(y - 3), at(x + 3), at(y + 3));
         break;
-    default:
-        dc.Rectangle(at(x - 2), at(y - 2), at(x + 2), at(y + 2));
-        break;
+    default: dc.Rectangle(at(x - 2), at(y - 2), at(x + 2), at(y + 2)); break;
     }
     dc.PopBrush();
     dc.PopPen();

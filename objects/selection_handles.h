@@ -28,7 +28,7 @@ constexpr uint32_t kPlHandleDisabledColor = 0xC0C0C0;
 // One handle.
 class CPlSelSymbol {
 public:
-    explicit CPlSelSymbol(const SPlWindowPoint& at) : x(at.x), y(at.y) {}
+    explicit CPlSelSymbol(const SPlWindowPoint& at) : x(at.x), y(at.y) { }
 
     void SetPos(const SPlWindowPoint& at)
     {

@@ -75,9 +75,20 @@ void PartPlanToSide(CPlPart& part, double planWidth, double planHeight, double r
     // The footprint on the plan: left, top, extent in x, extent in y.
     double x0 = X, y0 = Y, w = W, d = D;
     switch (SideAngleQuarter(R)) {
-    case 90: x0 = X - D; w = D; d = W; break;
-    case 180: x0 = X - W; y0 = Y - D; break;
-    case 270: y0 = Y - W; w = D; d = W; break;
+    case 90:
+        x0 = X - D;
+        w = D;
+        d = W;
+        break;
+    case 180:
+        x0 = X - W;
+        y0 = Y - D;
+        break;
+    case 270:
+        y0 = Y - W;
+        w = D;
+        d = W;
+        break;
     default: break;
     }
     part.SavedRotation = R;
@@ -101,10 +112,30 @@ void PartPlanToSide(CPlPart& part, double planWidth, double planHeight, double r
     part.PosY = refHeight - Z;
     part.Height = H;
     switch (side) {
-    case kPlSideTop: part.PosX = planWidth - x0; part.PosZ = y0; part.Width = w; part.ZHeight = d; break;
-    case kPlSideLeft: part.PosX = y0 + d; part.PosZ = x0; part.Width = d; part.ZHeight = w; break;
-    case kPlSideRight: part.PosX = planHeight - y0; part.PosZ = x0; part.Width = d; part.ZHeight = w; break;
-    default: part.PosX = x0 + w; part.PosZ = y0; part.Width = w; part.ZHeight = d; break;
+    case kPlSideTop:
+        part.PosX = planWidth - x0;
+        part.PosZ = y0;
+        part.Width = w;
+        part.ZHeight = d;
+        break;
+    case kPlSideLeft:
+        part.PosX = y0 + d;
+        part.PosZ = x0;
+        part.Width = d;
+        part.ZHeight = w;
+        break;
+    case kPlSideRight:
+        part.PosX = planHeight - y0;
+        part.PosZ = x0;
+        part.Width = d;
+        part.ZHeight = w;
+        break;
+    default:
+        part.PosX = x0 + w;
+        part.PosZ = y0;
+        part.Width = w;
+        part.ZHeight = d;
+        break;
     }
     if (tiltShift) {
         const double theta = Radians(T);
@@ -141,10 +172,30 @@ void PartSideToPlan(CPlPart& part, double planWidth, double planHeight, double r
     part.PosZ = refHeight - y;
     part.ZHeight = part.Height;
     switch (side) {
-    case kPlSideTop: part.PosX = planWidth - x; part.PosY = Zs; part.Width = Ws; part.Height = ZHs; break;
-    case kPlSideLeft: part.PosY = x - Ws; part.PosX = Zs; part.Height = Ws; part.Width = ZHs; break;
-    case kPlSideRight: part.PosY = planHeight - x; part.PosX = Zs; part.Height = Ws; part.Width = ZHs; break;
-    default: part.PosX = x - Ws; part.PosY = Zs; part.Width = Ws; part.Height = ZHs; break;
+    case kPlSideTop:
+        part.PosX = planWidth - x;
+        part.PosY = Zs;
+        part.Width = Ws;
+        part.Height = ZHs;
+        break;
+    case kPlSideLeft:
+        part.PosY = x - Ws;
+        part.PosX = Zs;
+        part.Height = Ws;
+        part.Width = ZHs;
+        break;
+    case kPlSideRight:
+        part.PosY = planHeight - x;
+        part.PosX = Zs;
+        part.Height = Ws;
+        part.Width = ZHs;
+        break;
+    default:
+        part.PosX = x - Ws;
+        part.PosY = Zs;
+        part.Width = Ws;
+        part.Height = ZHs;
+        break;
     }
     part.Rotation = part.SavedRotation;
     switch (SideAngleQuarter(part.Rotation)) {

@@ -38,8 +38,8 @@ struct SPlVrmlPlacement {
 // The leaves of a door-like object (hinged, double, sliding, folding, garage) and, at
 // top level, its frame. appearance is the object's "appearance ..." field text.
 void WriteVrmlDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacement& placement,
-    const CPlStringA& appearance, double scale, const IPlSnapWalls& walls, bool member,
-    const CPlStringW& exportFolder, CPlVrmlWriterState& state);
+                   const CPlStringA& appearance, double scale, const IPlSnapWalls& walls, bool member,
+                   const CPlStringW& exportFolder, CPlVrmlWriterState& state);
 
 // The thickness of the library doors' leaves in scene units, whatever their depth.
 constexpr double kPlVrmlLibraryDoorThickness = 0.03;

@@ -22,7 +22,7 @@ CPlStringW FileUrl(const CPlStringW& path)
 }  // namespace
 
 void CPlPart::DeclareVrmlPrototypes(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
-    CPlVrmlWriterState& state) const
+                                    CPlVrmlWriterState& state) const
 {
     if (!HasCapability(EPlCapability::In3DScene) || HasCapability(EPlCapability::DoorLike))
         return;
@@ -34,8 +34,8 @@ void CPlPart::DeclareVrmlPrototypes(std::FILE* stream, const CPlStringW& library
     VrmlPrototypeName(stream, libraryRef, exportFolder, state);
 }
 
-CPlStringA CPlPart::VrmlPrototypeName(std::FILE* stream, const CPlStringW& libraryRef,
-    const CPlStringW& exportFolder, CPlVrmlWriterState& state) const
+CPlStringA CPlPart::VrmlPrototypeName(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
+                                      CPlVrmlWriterState& state) const
 {
     CPlStringA name;
     if (LibObjID != 0)

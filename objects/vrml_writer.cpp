@@ -24,7 +24,7 @@ void CPlVrmlWriterState::ResetVrmlWriterState()
 }
 
 CPlStringA CPlVrmlWriterState::VrmlTextureNode(const CPlAppearance& appearance, bool useTiles,
-    const CPlStringW& exportFolder)
+                                               const CPlStringW& exportFolder)
 {
     CPlAppearance key = appearance;
     if (!useTiles)
@@ -44,7 +44,7 @@ CPlStringA CPlVrmlWriterState::VrmlTextureNode(const CPlAppearance& appearance, 
 }
 
 CPlStringA CPlVrmlWriterState::ShareAppearance(const CPlAppearance& appearance, int32_t emissive,
-    const CPlStringW& exportFolder, CPlStringA* name)
+                                               const CPlStringW& exportFolder, CPlStringA* name)
 {
     for (const CPlPartMatCacheItem& item : m_appearances) {
         if (item.emissive == emissive && item.appearance.IsEqual(appearance)) {
@@ -104,7 +104,7 @@ CPlStringA VrmlCacheAppearanceText(const CPlPartMatCacheItem& item, const CPlStr
     if (!url.IsEmpty()) {
         text.Format("Appearance {texture ImageTexture {repeatS FALSE repeatT FALSE url \"%s\"} "
                     "material Material {diffuseColor .6 .6 .6 emissiveColor .4 .4 .4 }}",
-            url.CStr());
+                    url.CStr());
         return text;
     }
     float r = 0.0f;
@@ -113,7 +113,7 @@ CPlStringA VrmlCacheAppearanceText(const CPlPartMatCacheItem& item, const CPlStr
     ColorToFloats(item.appearance.color, r, g, b);
     text.Format("Appearance {material Material {diffuseColor %.2f %.2f %.2f emissiveColor %.2f %.2f %.2f "
                 "transparency %.2f}}",
-        d * r, d * g, d * b, e * r, e * g, e * b, item.appearance.transparency * 0.01);
+                d * r, d * g, d * b, e * r, e * g, e * b, item.appearance.transparency * 0.01);
     return text;
 }
 
@@ -165,10 +165,8 @@ bool IsVrmlIdentifier(const CPlStringW& name)
         case u'\\':
         case u']':
         case u'{':
-        case u'}':
-            return false;
-        default:
-            break;
+        case u'}': return false;
+        default: break;
         }
         if (i == 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-'))
             return false;
@@ -177,7 +175,7 @@ bool IsVrmlIdentifier(const CPlStringW& name)
 }
 
 CPlStringA CPlPart::VrmlAppearanceText(const CPlStringW& exportFolder, double tileX, double tileY,
-    CPlVrmlWriterState& state) const
+                                       CPlVrmlWriterState& state) const
 {
     if (tileX == 0)
         tileX = Width;
@@ -199,7 +197,7 @@ CPlStringA CPlPart::VrmlAppearanceText(const CPlStringW& exportFolder, double ti
                 su *= 0.5;
             CPlStringA transform;
             transform.Format("\r\n    textureTransform TextureTransform {scale %.3f %.3f rotation %.4f}", su, su * r,
-                angle);
+                             angle);
             return CPlStringA("appearance Appearance {texture ") + texture + transform + "}";
         }
     }

@@ -45,7 +45,7 @@ public:
     // "DEF <name> Appearance {...}" for a new surface and emissive value, "USE <name>"
     // for one defined before in this scene; name (when given) receives the name.
     CPlStringA ShareAppearance(const CPlAppearance& appearance, int32_t emissive, const CPlStringW& exportFolder,
-        CPlStringA* name = nullptr);
+                               CPlStringA* name = nullptr);
 
     int32_t NextDoorFrameNumber() { return ++m_doorFrameCounter; }
     int32_t NextSoundNumber() { return ++m_soundCounter; }

@@ -110,7 +110,10 @@ void CPlPart::SnapToWalls(const IPlSnapWalls& walls)
         double across = 0.0, along = 0.0;
         switch (side) {
         case 0: across = -Width; break;
-        case 90: along = Width; across = th; break;
+        case 90:
+            along = Width;
+            across = th;
+            break;
         case 180: across = th + Width; break;
         default: along = -Width; break;
         }
@@ -127,8 +130,8 @@ SPlWallOpening CPlPart::GetWallOpening(const IPlSnapWalls& walls, int32_t wallIn
 {
     SPlWallOpening opening;
     SPlSnapWall linked, wall;
-    if (!SnapToWall || !Present || !walls.GetSnapWall(LinkedWallIndex(WallLink), linked) ||
-        !walls.GetSnapWall(wallIndex, wall) || wall.runKey != linked.runKey)
+    if (!SnapToWall || !Present || !walls.GetSnapWall(LinkedWallIndex(WallLink), linked)
+        || !walls.GetSnapWall(wallIndex, wall) || wall.runKey != linked.runKey)
         return opening;
     const int32_t side = LinkedSide(WallLink);
     CPlDPoint reference(PosX, PosY);

@@ -37,14 +37,14 @@ public:
     // face; on equal distances a wall in the given direction wins, and of parallel ones
     // the one nearer the reference. Walls whose ends coincide are never found; -1 when
     // no wall is left.
-    virtual int32_t FindSnapWall(const CPlDPoint& probe, double direction,
-                                 const CPlDPoint& reference, double* t) const = 0;
+    virtual int32_t FindSnapWall(const CPlDPoint& probe, double direction, const CPlDPoint& reference,
+                                 double* t) const = 0;
     // False for an index out of range.
     virtual bool GetSnapWall(int32_t index, SPlSnapWall& wall) const = 0;
     // The projection of p on the line a-b; t its position (0 at a, 1 at b), s its signed
     // distance from the line.
-    virtual CPlDPoint ProjectOnLine(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& p,
-                                    double* t, double* s) const = 0;
+    virtual CPlDPoint ProjectOnLine(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& p, double* t,
+                                    double* s) const = 0;
 
 protected:
     ~IPlSnapWalls() = default;

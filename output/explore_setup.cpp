@@ -7,7 +7,8 @@
 #include "foundation/number_text.h"
 
 void Detect3DViewers(SPl3DViewerDetection& detection, const std::function<bool()>& inWindowAvailable,
-    const std::function<bool(const CPlStringW& file)>& hasAssociatedProgram, const CPlStringW& libraryFile)
+                     const std::function<bool(const CPlStringW& file)>& hasAssociatedProgram,
+                     const CPlStringW& libraryFile)
 {
     if (detection.detected)
         return;

@@ -29,7 +29,8 @@ struct SPl3DViewerDetection {
 // The first call fills the record (inWindowAvailable: the in-window view could create
 // its control; hasAssociatedProgram: a program opens the file); later calls do nothing.
 void Detect3DViewers(SPl3DViewerDetection& detection, const std::function<bool()>& inWindowAvailable,
-    const std::function<bool(const CPlStringW& file)>& hasAssociatedProgram, const CPlStringW& libraryFile);
+                     const std::function<bool(const CPlStringW& file)>& hasAssociatedProgram,
+                     const CPlStringW& libraryFile);
 
 // The target list: the rows' targets, the plug-in row only when a viewer can take it.
 std::vector<int> Build3DTargetRows(const SPl3DViewerDetection& detection);

@@ -21,7 +21,7 @@ namespace {
 
 // A label, its radio buttons in one exclusive group, the custom edit last.
 QHBoxLayout* SeparatorRow(QWidget* owner, QLabel*& label, std::initializer_list<QRadioButton**> buttons,
-    std::initializer_list<const char*> captions, QLineEdit*& edit)
+                          std::initializer_list<const char*> captions, QLineEdit*& edit)
 {
     auto* row = new QHBoxLayout;
     label = new QLabel(QStringLiteral("Separator:"), owner);
@@ -74,8 +74,8 @@ TFormListExport::TFormListExport(QWidget* parent) : QDialog(parent)
     sizes->addWidget(ChkSizeH, 0, 2);
     sizes->addWidget(ChkSizeAll, 1, 0, 1, 3);
     sizes->addLayout(SeparatorRow(BoxSize, LbSizeSep, {&RbSizeSepTab, &RbSizeSepX, &RbSizeSepCustom}, {"Tab", "x", ""},
-                         EdSizeSepCustom),
-        2, 0, 1, 3);
+                                  EdSizeSepCustom),
+                     2, 0, 1, 3);
     layout->addWidget(BoxSize);
 
     BoxPositions = new QGroupBox(QStringLiteral("Positions"), this);
@@ -89,8 +89,8 @@ TFormListExport::TFormListExport(QWidget* parent) : QDialog(parent)
     positions->addWidget(ChkPosZ, 0, 2);
     positions->addWidget(ChkPosAll, 1, 0, 1, 3);
     positions->addLayout(SeparatorRow(BoxPositions, LbPosSep, {&RbPosSepTab, &RbPosSepComma, &RbPosSepCustom},
-                             {"Tab", ",", ""}, EdPosSepCustom),
-        2, 0, 1, 3);
+                                      {"Tab", ",", ""}, EdPosSepCustom),
+                         2, 0, 1, 3);
     ChkRotation = new QCheckBox(QStringLiteral("Rotation"), BoxPositions);
     positions->addWidget(ChkRotation, 3, 0, 1, 3);
     layout->addWidget(BoxPositions);
@@ -140,7 +140,9 @@ void TFormListExport::Localize()
     const int section = texts.FindSection("PartListExportDlg");
     if (section < 0)
         return;
-    auto text = [&texts](int s, int item, const QString& current) { return QtText(texts.GetText(s, item, PlText(current))); };
+    auto text = [&texts](int s, int item, const QString& current) {
+        return QtText(texts.GetText(s, item, PlText(current)));
+    };
     setWindowTitle(text(section, 1, windowTitle()));
     BoxSize->setTitle(text(section, 2, BoxSize->title()));
     BoxPositions->setTitle(text(section, 3, BoxPositions->title()));
@@ -226,7 +228,7 @@ void TFormListExport::SelectSeparatorButtons()
 {
     m_updating = true;
     auto choose = [](const CPlStringA& separator, const char* fixed, QRadioButton* fixedButton, QRadioButton* tab,
-                      QRadioButton* custom, QLineEdit* edit) {
+                     QRadioButton* custom, QLineEdit* edit) {
         if (separator == "\t") {
             tab->setChecked(true);
         } else if (fixed != nullptr && separator == fixed) {

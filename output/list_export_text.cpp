@@ -96,7 +96,7 @@ CPlStringA SPlListExportOptions::Build() const
 }
 
 CPlStringW BuildListingText(const std::vector<SPlListingRow>& rows, const SPlListExportOptions& options,
-    const SPlListingLayout& layout, const SPlPartsListServices& services)
+                            const SPlListingLayout& layout, const SPlPartsListServices& services)
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int listTexts = texts.PartsListDlgSection;

@@ -45,4 +45,4 @@ struct SPlListingLayout {
 };
 
 CPlStringW BuildListingText(const std::vector<SPlListingRow>& rows, const SPlListExportOptions& options,
-    const SPlListingLayout& layout, const SPlPartsListServices& services);
+                            const SPlListingLayout& layout, const SPlPartsListServices& services);

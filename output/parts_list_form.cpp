@@ -73,18 +73,14 @@ struct SColumnDef {
 };
 
 const SColumnDef kColumns[kPlListColumnKinds] = {
-    {0, 2, u"Caption", false},
-    {0, 13, u"ID", false},
-    {0, 3, u"Size", true},
-    {0, 4, u"Position", true},
-    {1, 12, u"Grid", false},
-    {0, 11, u"Price", false},
+    {0, 2, u"Caption", false}, {0, 13, u"ID", false},   {0, 3, u"Size", true},
+    {0, 4, u"Position", true}, {1, 12, u"Grid", false}, {0, 11, u"Price", false},
 };
 
 }  // namespace
 
-TFormPartsList::TFormPartsList(CPlAppCore& core, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
-    m_core(core)
+TFormPartsList::TFormPartsList(CPlAppCore& core, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_core(core)
 {
     LogPrintf("TFormPartsList\n");
     setObjectName(QStringLiteral("FormPartsList"));
@@ -161,18 +157,19 @@ void TFormPartsList::CreateControls()
     connect(BtnFind, &QAction::triggered, this, [this] { BtnFindClick(); });
     connect(EdFind, &QLineEdit::returnPressed, this, [this] { BtnFindClick(); });
     connect(BtnDock, &QToolButton::clicked, this, [this] { BtnDockClick(); });
-    connect(PartView->header(), &QHeaderView::sectionClicked, this, [this](int column) { PartViewColumnClick(column); });
+    connect(PartView->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { PartViewColumnClick(column); });
     connect(PartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { PartViewMouseDown(at); });
     connect(PartView, &QTreeWidget::itemDoubleClicked, this, [this] { Properties1Click(); });
     connect(PartView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            for (const QModelIndex& index : selected.indexes())
-                if (index.column() == 0)
-                    PartViewSelectItem(PartView->topLevelItem(index.row()), true);
-            for (const QModelIndex& index : deselected.indexes())
-                if (index.column() == 0)
-                    PartViewSelectItem(PartView->topLevelItem(index.row()), false);
-        });
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QModelIndex& index : selected.indexes())
+                    if (index.column() == 0)
+                        PartViewSelectItem(PartView->topLevelItem(index.row()), true);
+                for (const QModelIndex& index : deselected.indexes())
+                    if (index.column() == 0)
+                        PartViewSelectItem(PartView->topLevelItem(index.row()), false);
+            });
 }
 
 QAction* TFormPartsList::AddMenuItem(QMenu* menu, const QString& text, std::function<void()> handler)
@@ -196,8 +193,8 @@ void TFormPartsList::CreatePopupMenu()
     FollowtheLink1 = AddMenuItem(menu, QStringLiteral("Follow the Link"), forward("FollowtheLink1"));
     Copy1 = AddMenuItem(menu, QStringLiteral("Copy"), forward("Copy1"));
     RemoveObject1 = AddMenuItem(menu, QStringLiteral("Remove Object(s)"), forward("RemoveObject1"));
-    ObjectswithSameColor1 = AddMenuItem(menu, QStringLiteral("Objects with Same Color"),
-        forward("Selectobjectswithsamecolor1"));
+    ObjectswithSameColor1 =
+        AddMenuItem(menu, QStringLiteral("Objects with Same Color"), forward("Selectobjectswithsamecolor1"));
     menu->addSeparator();
     Lock1 = AddMenuItem(menu, QStringLiteral("Lock"), forward("Lock1"));
     LockSize1 = AddMenuItem(menu, QStringLiteral("Lock Size"), forward("LockSize1"));
@@ -210,8 +207,8 @@ void TFormPartsList::CreatePopupMenu()
     SendtoBack1 = AddMenuItem(menu, QStringLiteral("Send to Back"), forward("SendToBack1"));
     OrderbyZposition1 = AddMenuItem(menu, QStringLiteral("Order by Z-position"), forward("OrderbyZposition1"));
     menu->addSeparator();
-    CopyToClipboard1 = AddMenuItem(menu, QStringLiteral("Copy Object Listing to Clipboard"),
-        [this] { CopyToClipboard1Click(); });
+    CopyToClipboard1 =
+        AddMenuItem(menu, QStringLiteral("Copy Object Listing to Clipboard"), [this] { CopyToClipboard1Click(); });
     menu->addSeparator();
     Refresh1 = AddMenuItem(menu, QStringLiteral("Refresh"), [this] { Refresh1Click(); });
     Columns1 = menu->addMenu(QStringLiteral("Columns"));
@@ -227,7 +224,7 @@ void TFormPartsList::CreatePopupMenu()
     BtnColDef->setMenu(PopupMenu2);
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
+            [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
 }
 
 const CPlFloor* TFormPartsList::Floor() const
@@ -256,8 +253,8 @@ CPlStringW TFormPartsList::ColumnCaption(int kind) const
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const SColumnDef& def = kColumns[kind];
-    CPlStringW caption =
-        texts.GetText(def.section == 0 ? texts.PartsListDlgSection : texts.RoomPropertiesDlgSection, def.item, def.english);
+    CPlStringW caption = texts.GetText(def.section == 0 ? texts.PartsListDlgSection : texts.RoomPropertiesDlgSection,
+                                       def.item, def.english);
     if (def.unit)
         caption += CPlStringW(u" [") + CPlStringW(m_core.m_project.UnitName) + u"]";
     return caption;
@@ -511,7 +508,8 @@ void TFormPartsList::PartViewSelectItem(QTreeWidgetItem* row, bool selected)
     }
     if (!m_repaintPosted) {
         m_repaintPosted = true;
-        QMetaObject::invokeMethod(this, [this] { ListWndProc(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ListWndProc(); }, Qt::QueuedConnection);
     }
     m_busy = false;
 }
@@ -741,7 +739,7 @@ void TFormPartsList::SetControlsEnabled(bool enabled)
 {
     setEnabled(enabled);
     for (QWidget* control : {static_cast<QWidget*>(EdFind), static_cast<QWidget*>(PartView),
-             static_cast<QWidget*>(BtnDock), static_cast<QWidget*>(BtnGroupByType)})
+                             static_cast<QWidget*>(BtnDock), static_cast<QWidget*>(BtnGroupByType)})
         control->setEnabled(enabled);
 }
 
@@ -762,7 +760,7 @@ void TFormPartsList::ReadWindowState(const CPlStringA& text, int screenWidth, in
 {
     if (m_state.Read(text, screenWidth, screenHeight)) {
         setGeometry(m_state.Left, m_state.Top, m_state.Width > 0 ? m_state.Width : 482,
-            m_state.Height > 0 ? m_state.Height : 286);
+                    m_state.Height > 0 ? m_state.Height : 286);
         BtnGroupByType->setChecked(m_state.Grouped);
     }
     // The first rebuild adds the columns of the mask.
@@ -811,7 +809,9 @@ void TFormPartsList::Localize()
     const int section = texts.PartsListDlgSection;
     if (section < 0)
         return;
-    auto text = [&texts](int s, int item, const QString& current) { return QtText(texts.GetText(s, item, PlText(current))); };
+    auto text = [&texts](int s, int item, const QString& current) {
+        return QtText(texts.GetText(s, item, PlText(current)));
+    };
     auto caption = [&](int s, int item, QAction* action) { action->setText(text(s, item, action->text())); };
     setWindowTitle(text(section, 1, windowTitle()));
     for (QMenu* columns : {Columns1, PopupMenu2}) {

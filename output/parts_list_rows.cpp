@@ -31,8 +31,7 @@ CPlStringW LengthCell(double value)
     return FormatLength(RoundToCent(value), 3, true);
 }
 
-template <typename T>
-int CompareNumbers(T a, T b)
+template <typename T> int CompareNumbers(T a, T b)
 {
     return a > b ? 1 : (a == b ? 0 : -1);
 }
@@ -76,12 +75,12 @@ void BuildGroupedList(const CPlFloor& floor, std::vector<CPlPart>& rows, std::ve
         }
         rows.push_back(part);
         rows.back().AppTag = 1;
-        members.push_back(CPartGroupIds {{static_cast<int32_t>(i)}});
+        members.push_back(CPartGroupIds{{static_cast<int32_t>(i)}});
     }
 }
 
 CPlStringW PartsListCaption(const CPlPart& part, int index, int count, bool grouped, bool withCount,
-    const SPlPartsListServices& services)
+                            const SPlPartsListServices& services)
 {
     CPlStringW caption = part.Caption;
     if (caption.IsEmpty())
@@ -108,7 +107,7 @@ CPlStringW PartsListPriceText(int64_t hundredths)
 }
 
 SPlPartsListCells PartsListCells(const CPlPart& part, int index, int count, bool grouped,
-    const SPlPartsListServices& services)
+                                 const SPlPartsListServices& services)
 {
     SPlPartsListCells cells;
     cells.Text[kPlListColCaption] = PartsListCaption(part, index, count, grouped, true, services);
@@ -148,28 +147,20 @@ SPlPartsListCells PartsListCells(const CPlPart& part, int index, int count, bool
     return cells;
 }
 
-int PartViewCompare(const CPlPart& a, const CPlPart& b, const CPlStringW& textA, const CPlStringW& textB,
-    int kind, bool ascending)
+int PartViewCompare(const CPlPart& a, const CPlPart& b, const CPlStringW& textA, const CPlStringW& textB, int kind,
+                    bool ascending)
 {
     int result = 0;
     switch (kind) {
-    case kPlListColId:
-        result = CPlStringW::Compare(a.CustomID, b.CustomID);
-        break;
-    case kPlListColSize:
-        result = CompareNumbers(a.Width * a.Height * a.ZHeight, b.Width * b.Height * b.ZHeight);
-        break;
+    case kPlListColId: result = CPlStringW::Compare(a.CustomID, b.CustomID); break;
+    case kPlListColSize: result = CompareNumbers(a.Width * a.Height * a.ZHeight, b.Width * b.Height * b.ZHeight); break;
     case kPlListColPosition:
         result = CompareNumbers(a.PosX, b.PosX);
         if (result == 0)
             result = CompareNumbers(a.PosY, b.PosY);
         break;
-    case kPlListColPrice:
-        result = CompareNumbers(a.Price, b.Price);
-        break;
-    default:
-        result = CPlStringW::Compare(textA.Lower(), textB.Lower());
-        break;
+    case kPlListColPrice: result = CompareNumbers(a.Price, b.Price); break;
+    default: result = CPlStringW::Compare(textA.Lower(), textB.Lower()); break;
     }
     return ascending ? result : -result;
 }

@@ -62,22 +62,22 @@ inline int RowCount(const CPlPart& part, bool grouped)
 // The caption cell of the object at index of count objects; withCount adds " (n×)" to a
 // group row of more than one object.
 CPlStringW PartsListCaption(const CPlPart& part, int index, int count, bool grouped, bool withCount,
-    const SPlPartsListServices& services);
+                            const SPlPartsListServices& services);
 
 // The six cell texts of a row, indexed by column kind.
 struct SPlPartsListCells {
     CPlStringW Text[kPlListColumnKinds];
 };
 SPlPartsListCells PartsListCells(const CPlPart& part, int index, int count, bool grouped,
-    const SPlPartsListServices& services);
+                                 const SPlPartsListServices& services);
 
 // Hundredths as the price cell shows them: two decimals, grouped, the user's separators.
 CPlStringW PartsListPriceText(int64_t hundredths);
 
 // -1, 0 or 1: the order of two rows under the sort column kind and direction. The texts
 // are the rows' texts in the sort column (captions for kind 0 and any unknown kind).
-int PartViewCompare(const CPlPart& a, const CPlPart& b, const CPlStringW& textA, const CPlStringW& textB,
-    int kind, bool ascending);
+int PartViewCompare(const CPlPart& a, const CPlPart& b, const CPlStringW& textA, const CPlStringW& textB, int kind,
+                    bool ascending);
 
 // The total of the rows' prices in hundredths, each times its count when grouped.
 int64_t PartsListTotal(const std::vector<const CPlPart*>& rows, bool grouped);

@@ -15,7 +15,7 @@ CPlStringA SPlPartsListState::Build() const
 {
     char text[256];
     std::snprintf(text, sizeof text, "%d~%d~%d~%d~%d~%d~%d~%d~%d~%d~%d~", ColumnMask | (Grouped ? 0x8000 : 0), Left,
-        Top, Width, Height, Widths[0], Widths[2], Widths[3], Widths[4], Widths[5], Widths[1]);
+                  Top, Width, Height, Widths[0], Widths[2], Widths[3], Widths[4], Widths[5], Widths[1]);
     return CPlStringA(text);
 }
 

@@ -63,7 +63,7 @@ void CPlSendMail::AddAttachment(const CPlStringW& path, const CPlStringW& displa
 
 std::vector<std::string> CPlSendMail::CommandLine(const CPlStringW& subject, const CPlStringW& body) const
 {
-    std::vector<std::string> arguments {m_program, "--utf8", "--subject", WideToUtf8(subject)};
+    std::vector<std::string> arguments{m_program, "--utf8", "--subject", WideToUtf8(subject)};
     if (!body.IsEmpty()) {
         arguments.push_back("--body");
         arguments.push_back(WideToUtf8(body));
@@ -92,7 +92,7 @@ bool SendProjectByMail(CPlProject& project, const CPlStringW& projectFile)
     CPlSendMail mail;
     if (!mail.Logon()) {
         helper->ShowMessageBox(texts.GetMessageText(82, u"Cannot log on to an email system."), caption,
-            kPlMsgOk | kPlMsgIconError, nullptr);
+                               kPlMsgOk | kPlMsgIconError, nullptr);
         return false;
     }
     CPlStringW file = projectFile;
@@ -100,7 +100,7 @@ bool SendProjectByMail(CPlProject& project, const CPlStringW& projectFile)
         file = SaveProjectCopy(project, "My Mirvale project.mvp", true);
         if (file.IsEmpty()) {
             helper->ShowMessageBox(texts.GetMessageText(81, u"Failed to send the e-mail."), caption,
-                kPlMsgOk | kPlMsgIconError, nullptr);
+                                   kPlMsgOk | kPlMsgIconError, nullptr);
             return false;
         }
     }
@@ -110,7 +110,7 @@ bool SendProjectByMail(CPlProject& project, const CPlStringW& projectFile)
     mail.AddAttachment(file, name);
     if (!mail.Send(name, CPlStringW())) {
         helper->ShowMessageBox(texts.GetMessageText(81, u"Failed to send the e-mail."), caption,
-            kPlMsgOk | kPlMsgIconError, nullptr);
+                               kPlMsgOk | kPlMsgIconError, nullptr);
         return false;
     }
     return true;

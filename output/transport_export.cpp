@@ -13,7 +13,7 @@
 #include "output/web_export.h"
 
 CPlTransportCollector::CPlTransportCollector(IPlAppHelperCallback& helper, const CPlStringW& projectPath,
-    const CPlStringW& texturesFolder)
+                                             const CPlStringW& texturesFolder)
     : m_helper(helper), m_projectFolder(projectPath.BackslashesToSlashes().ExtractFolder()),
       m_texturesFolder(texturesFolder)
 {
@@ -125,21 +125,22 @@ void ShowIllegalFolderMessage(IPlAppHelperCallback& helper)
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     helper.ShowMessageBox(texts.GetMessageText(85, u"Folder name contains illegal characters (/*?<>|)."),
-        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+                          texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
 }
 
 bool AskOverwriteExisting(IPlAppHelperCallback& helper)
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const CPlStringW question = texts.GetMessageText(86,
-        u"The page already exists in this directory.\\nDo you want to overwrite it?").ReplaceAll(u"\\n", u"\n");
+    const CPlStringW question =
+        texts.GetMessageText(86, u"The page already exists in this directory.\\nDo you want to overwrite it?")
+            .ReplaceAll(u"\\n", u"\n");
     return helper.ShowMessageBox(question, texts.GetMessageText(33, u"Warning"), kPlMsgYesNo | kPlMsgIconQuestion,
-               nullptr)
+                                 nullptr)
         == kPlMsgResultYes;
 }
 
 EPlTransportResult ExportForTransport(const CPlProject& project, const CPlStringW& projectPath,
-    const CPlStringW& folderText, IPlAppHelperCallback& helper)
+                                      const CPlStringW& folderText, IPlAppHelperCallback& helper)
 {
     CPlStringW folder = folderText.BackslashesToSlashes();
     if (!IsAcceptableOutputFolder(folder)) {
@@ -166,7 +167,7 @@ EPlTransportResult ExportForTransport(const CPlProject& project, const CPlString
     if (!written) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         helper.ShowMessageBox(CPlStringW(u"The project could not be written to:\n") + target,
-            texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+                              texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
         return EPlTransportResult::Failed;
     }
     return EPlTransportResult::Written;

@@ -18,7 +18,7 @@ class CPlTransportCollector {
 public:
     // projectPath: the open project's file ("/" separators), empty for one never saved.
     CPlTransportCollector(IPlAppHelperCallback& helper, const CPlStringW& projectPath,
-        const CPlStringW& texturesFolder);
+                          const CPlStringW& texturesFolder);
 
     // One reference: "www." gains "http://"; an existing local file is copied into the
     // texture folder and the reference becomes the copy's path. Two different files of
@@ -56,7 +56,7 @@ enum class EPlTransportResult {
 // The OK button's work; the refusal and the overwrite question go through the helper's
 // message box.
 EPlTransportResult ExportForTransport(const CPlProject& project, const CPlStringW& projectPath,
-    const CPlStringW& folderText, IPlAppHelperCallback& helper);
+                                      const CPlStringW& folderText, IPlAppHelperCallback& helper);
 
 // The error box of a refused output folder (the web page's and the transport's).
 void ShowIllegalFolderMessage(IPlAppHelperCallback& helper);

@@ -8,14 +8,17 @@
 #include "foundation/number_text.h"
 #include "foundation/file_helpers.h"
 
-const char16_t* const kPlWebFonts[9] = {u"Arial", u"Arial Black", u"Comic Sans MS", u"Courier", u"Georgia",
-    u"Tahoma", u"Times", u"Trebuchet MS", u"Verdana"};
+const char16_t* const kPlWebFonts[9] = {u"Arial",  u"Arial Black", u"Comic Sans MS", u"Courier", u"Georgia",
+                                        u"Tahoma", u"Times",       u"Trebuchet MS",  u"Verdana"};
 
 namespace {
 
 const char16_t* const kDefaultColors[5] = {u"#FFFFFF", u"#000000", u"#0000FF", u"#0000FF", u"#FF0000"};
 
-CPlStringW Flag(bool on) { return on ? CPlStringW(u"1") : CPlStringW(u"0"); }
+CPlStringW Flag(bool on)
+{
+    return on ? CPlStringW(u"1") : CPlStringW(u"0");
+}
 
 int HexDigit(char16_t ch)
 {
@@ -62,9 +65,15 @@ void AddLine(CPlStringA& page, const CPlStringA& line)
     page += "\r\n";
 }
 
-CPlStringA Utf8(const CPlStringW& text) { return WideToUtf8(text); }
+CPlStringA Utf8(const CPlStringW& text)
+{
+    return WideToUtf8(text);
+}
 
-CPlStringA Number(int value) { return CPlStringA(value); }
+CPlStringA Number(int value)
+{
+    return CPlStringA(value);
+}
 
 }  // namespace
 
@@ -79,9 +88,25 @@ int WebFontIndex(const CPlStringW& face)
 CPlStringW BuildWebSettingsText(const SPlWebExportSettings& s)
 {
     const CPlStringW font = s.fontIndex >= 0 && s.fontIndex < 9 ? CPlStringW(kPlWebFonts[s.fontIndex]) : CPlStringW();
-    const CPlStringW values[kPlWebSettingsCount] = {s.title, s.subtitle, Flag(s.include2D), s.width2D, s.height2D,
-        s.label2D, Flag(s.include3D), CPlStringW(s.warning3D), s.width3D, s.height3D, s.label3D, font,
-        CPlStringW(s.fontSize), s.colors[0], s.colors[1], s.colors[2], s.colors[3], s.colors[4], s.outputFolder};
+    const CPlStringW values[kPlWebSettingsCount] = {s.title,
+                                                    s.subtitle,
+                                                    Flag(s.include2D),
+                                                    s.width2D,
+                                                    s.height2D,
+                                                    s.label2D,
+                                                    Flag(s.include3D),
+                                                    CPlStringW(s.warning3D),
+                                                    s.width3D,
+                                                    s.height3D,
+                                                    s.label3D,
+                                                    font,
+                                                    CPlStringW(s.fontSize),
+                                                    s.colors[0],
+                                                    s.colors[1],
+                                                    s.colors[2],
+                                                    s.colors[3],
+                                                    s.colors[4],
+                                                    s.outputFolder};
     CPlStringW text;
     for (const CPlStringW& value : values) {
         text += value;
@@ -102,9 +127,10 @@ bool ApplyWebSettingsText(const CPlStringW& text, SPlWebExportSettings& s)
     }
     pieces.resize(kPlWebSettingsCount);
     auto index = [](const CPlStringW& piece, int current) { return WholeNumber(piece, current); };
-    CPlStringW* texts[kPlWebSettingsCount] = {&s.title, &s.subtitle, nullptr, &s.width2D, &s.height2D, &s.label2D,
-        nullptr, nullptr, &s.width3D, &s.height3D, &s.label3D, nullptr, nullptr, &s.colors[0], &s.colors[1],
-        &s.colors[2], &s.colors[3], &s.colors[4], &s.outputFolder};
+    CPlStringW* texts[kPlWebSettingsCount] = {&s.title,     &s.subtitle,  nullptr,      &s.width2D,     &s.height2D,
+                                              &s.label2D,   nullptr,      nullptr,      &s.width3D,     &s.height3D,
+                                              &s.label3D,   nullptr,      nullptr,      &s.colors[0],   &s.colors[1],
+                                              &s.colors[2], &s.colors[3], &s.colors[4], &s.outputFolder};
     for (int i = 0; i < kPlWebSettingsCount; ++i) {
         const CPlStringW& piece = pieces[i];
         if (piece.IsEmpty())
@@ -166,7 +192,7 @@ SPlWebFontSizes WebFontSizes(int fontSize)
     else if (fontSize == 3)
         factor = 1.5;
     return {static_cast<int>(10.0 * factor + 0.5), static_cast<int>(20.0 * factor + 0.5),
-        static_cast<int>(12.0 * factor + 0.5)};
+            static_cast<int>(12.0 * factor + 0.5)};
 }
 
 CPlStringW HtmlEscape(const CPlStringW& text)
@@ -228,8 +254,9 @@ CPlStringA BuildWebPageText(const SPlWebExportSettings& s, const SPlWebPageConte
         AddLine(page, "<DIV CLASS=subtitle>" + Utf8(HtmlEscape(s.subtitle)) + "</DIV>");
     AddLine(page, "<P>");
     if (s.include2D && content.hasPicture) {
-        AddLine(page, "<IMG SRC=\"Image2D.png\" BORDER=0 WIDTH=" + Number(content.pictureWidth) + " HEIGHT="
-                + Number(content.pictureHeight) + ">");
+        AddLine(page,
+                "<IMG SRC=\"Image2D.png\" BORDER=0 WIDTH=" + Number(content.pictureWidth)
+                    + " HEIGHT=" + Number(content.pictureHeight) + ">");
         AddLine(page, "<BR>");
         AddLine(page, Utf8(HtmlEscape(s.label2D)));
         AddLine(page, "<P>");
@@ -242,8 +269,9 @@ CPlStringA BuildWebPageText(const SPlWebExportSettings& s, const SPlWebPageConte
             warning = content.warningText.IsEmpty() ? WebPluginWarningEnglish() : content.warningText;
         AddLine(page, Utf8(warning));
         AddLine(page, "<P>");
-        AddLine(page, "<CENTER><EMBED SRC=\"Image3D.wrl\" BORDER=0 WIDTH=" + Number(WholeNumber(s.width3D, 600))
-                + " HEIGHT=" + Number(WholeNumber(s.height3D, 450)) + "></CENTER>");
+        AddLine(page,
+                "<CENTER><EMBED SRC=\"Image3D.wrl\" BORDER=0 WIDTH=" + Number(WholeNumber(s.width3D, 600))
+                    + " HEIGHT=" + Number(WholeNumber(s.height3D, 450)) + "></CENTER>");
         AddLine(page, "<P>");
         AddLine(page, Utf8(HtmlEscape(s.label3D)));
         AddLine(page, "<P>");

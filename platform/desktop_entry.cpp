@@ -11,7 +11,7 @@ namespace {
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -129,8 +129,8 @@ std::string FindDesktopEntry(const std::string& desktopId)
     return {};
 }
 
-std::vector<std::string> DesktopEntryCommand(
-    std::string_view entryText, const std::string& url, const std::string& localPath)
+std::vector<std::string> DesktopEntryCommand(std::string_view entryText, const std::string& url,
+                                             const std::string& localPath)
 {
     std::vector<std::pair<std::string, bool>> parts;
     if (!SplitExec(ExecValue(entryText), parts) || parts.empty())

@@ -20,7 +20,7 @@ std::string FindDesktopEntry(const std::string& desktopId);
 // of its %u or %U (%f and %F get localPath, the url when that is empty), other field
 // codes dropped; without a file field code the url goes last. Quoted arguments follow
 // the desktop entry rules. Empty when the entry has no usable Exec line.
-std::vector<std::string> DesktopEntryCommand(
-    std::string_view entryText, const std::string& url, const std::string& localPath);
+std::vector<std::string> DesktopEntryCommand(std::string_view entryText, const std::string& url,
+                                             const std::string& localPath);
 
 }  // namespace platform

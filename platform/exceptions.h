@@ -11,7 +11,7 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message = std::string()) : m_message(std::move(message)) {}
+    explicit Exception(std::string message = std::string()) : m_message(std::move(message)) { }
     const std::string& Message() const { return m_message; }
     void SetMessage(std::string message) { m_message = std::move(message); }
     virtual const char* ClassName() const { return "Exception"; }

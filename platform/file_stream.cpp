@@ -135,7 +135,7 @@ std::FILE* OpenTextStream(const std::string& path, bool write)
         return nullptr;
     TextFile* file = new TextFile;
     file->fd = fd;
-    cookie_io_functions_t functions {};
+    cookie_io_functions_t functions{};
     functions.seek = SeekText;
     functions.close = CloseText;
     if (write) {

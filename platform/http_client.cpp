@@ -234,7 +234,7 @@ bool HttpClient::OpenRequest(const std::string& path, const std::vector<std::str
 }
 
 HttpTransferOutcome HttpClient::Send(const std::function<bool(const char*, std::size_t)>& sink,
-    const std::atomic<bool>& cancel)
+                                     const std::atomic<bool>& cancel)
 {
     HttpTransferOutcome outcome;
     if (m_curl == nullptr || m_url.empty())

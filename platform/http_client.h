@@ -51,7 +51,7 @@ public:
     // Sends the request and hands the body to the sink block by block; the sink returns
     // false to stop. Blocks until the transfer ends.
     HttpTransferOutcome Send(const std::function<bool(const char*, std::size_t)>& sink,
-        const std::atomic<bool>& cancel);
+                             const std::atomic<bool>& cancel);
 
     // The body length the reply's head announced (Content-Length, as sent, also beside
     // a chunked transfer); -1 while no head has come or when it announced none. For the

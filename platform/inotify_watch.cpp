@@ -101,8 +101,7 @@ FolderWaitResult InotifyWatch::WaitForEntry(const std::string& name, const WakeE
             // Lost events may have held ours: let the caller look at the file again.
             if ((event.mask & IN_Q_OVERFLOW) != 0)
                 changed = true;
-            if ((event.mask & kFinishedEvents) != 0 && event.len > 0
-                && ::strnlen(eventName, event.len) == name.size()
+            if ((event.mask & kFinishedEvents) != 0 && event.len > 0 && ::strnlen(eventName, event.len) == name.size()
                 && std::memcmp(eventName, name.data(), name.size()) == 0)
                 changed = true;
         }

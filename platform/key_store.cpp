@@ -156,8 +156,7 @@ bool Unescape(const std::string& line, size_t& at, bool isName, std::string& out
         if (next == '\\' || next == '=') {
             out += next;
             at += 2;
-        } else if (next == 'x' && at + 3 < line.size() && HexDigit(line[at + 2]) >= 0
-                   && HexDigit(line[at + 3]) >= 0) {
+        } else if (next == 'x' && at + 3 < line.size() && HexDigit(line[at + 2]) >= 0 && HexDigit(line[at + 3]) >= 0) {
             out += static_cast<char>(HexDigit(line[at + 2]) * 16 + HexDigit(line[at + 3]));
             at += 4;
         } else {

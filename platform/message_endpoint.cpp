@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 class Deadline {
 public:
-    explicit Deadline(int timeoutMs) : m_end(Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs)) {}
+    explicit Deadline(int timeoutMs)
+        : m_end(Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs)) { }
     // Milliseconds left, rounded up so that a wait never spins at zero before the end.
     int Remaining() const
     {
@@ -131,7 +132,7 @@ bool MakeSocketAddress(const std::string& path, sockaddr_un& address)
 
 class SocketHolder {
 public:
-    explicit SocketHolder(int fd) : m_fd(fd) {}
+    explicit SocketHolder(int fd) : m_fd(fd) { }
     ~SocketHolder()
     {
         if (m_fd >= 0)
@@ -157,7 +158,10 @@ private:
     int m_fd;
 };
 
-int NewSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+int NewSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
 
 // True when something still answers on the socket file: it must not be replaced.
 bool SomeoneListens(const sockaddr_un& address)
@@ -232,7 +236,7 @@ std::string MessageEndpointFolder()
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // In a shared temporary folder someone else may have made the name first.
-    struct stat info {};
+    struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
         || (info.st_mode & 077) != 0)
         return {};
@@ -266,9 +270,12 @@ std::optional<std::uint32_t> ParseEndpointToken(std::string_view text)
     return value;
 }
 
-MessageEndpoint::MessageEndpoint(uid_t acceptedUser) : m_acceptedUser(acceptedUser) {}
+MessageEndpoint::MessageEndpoint(uid_t acceptedUser) : m_acceptedUser(acceptedUser) { }
 
-MessageEndpoint::~MessageEndpoint() { Close(); }
+MessageEndpoint::~MessageEndpoint()
+{
+    Close();
+}
 
 void RemoveStaleEndpointSockets(const std::string& folder, int minimumAgeSeconds)
 {
@@ -280,7 +287,7 @@ void RemoveStaleEndpointSockets(const std::string& folder, int minimumAgeSeconds
         if (!ParseEndpointToken(entry->d_name))
             continue;
         const std::string path = folder + "/" + entry->d_name;
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::geteuid()
             || now - info.st_mtime < minimumAgeSeconds)
             continue;
@@ -343,7 +350,7 @@ void MessageEndpoint::Close()
     m_path.clear();
 }
 
-EndpointPeer::EndpointPeer(int fd) : m_fd(fd) {}
+EndpointPeer::EndpointPeer(int fd) : m_fd(fd) { }
 
 EndpointPeer::~EndpointPeer()
 {
@@ -393,8 +400,8 @@ void EndpointPeer::SetAnswer(std::uint32_t answer)
 PeerStep EndpointPeer::SendPending()
 {
     while (m_answerSent < m_answer.size()) {
-        ssize_t sent = ::send(m_fd, m_answer.data() + m_answerSent, m_answer.size() - m_answerSent,
-            MSG_DONTWAIT | MSG_NOSIGNAL);
+        ssize_t sent =
+            ::send(m_fd, m_answer.data() + m_answerSent, m_answer.size() - m_answerSent, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent >= 0) {
             m_answerSent += static_cast<std::size_t>(sent);
             continue;
@@ -418,29 +425,20 @@ PeerWait EndpointPeer::Advance(const std::function<std::uint32_t(const SEndpoint
 {
     if (!m_answered) {
         switch (ReadAvailable()) {
-        case PeerStep::NeedMore:
-            return PeerWait::Readable;
-        case PeerStep::Complete:
-            break;
-        case PeerStep::Silent:
-            return Finish(ServeResult::NoPeer);
-        case PeerStep::Broken:
-            return Finish(ServeResult::BadFrame);
-        case PeerStep::Failed:
-            return Finish(ServeResult::Failed);
+        case PeerStep::NeedMore: return PeerWait::Readable;
+        case PeerStep::Complete: break;
+        case PeerStep::Silent: return Finish(ServeResult::NoPeer);
+        case PeerStep::Broken: return Finish(ServeResult::BadFrame);
+        case PeerStep::Failed: return Finish(ServeResult::Failed);
         }
         m_answered = true;
         SetAnswer(handler(m_message));
     }
     switch (SendPending()) {
-    case PeerStep::NeedMore:
-        return PeerWait::Writable;
-    case PeerStep::Complete:
-        return Finish(ServeResult::Served);
-    case PeerStep::Broken:
-        return Finish(ServeResult::BadFrame);
-    default:
-        return Finish(ServeResult::Failed);
+    case PeerStep::NeedMore: return PeerWait::Writable;
+    case PeerStep::Complete: return Finish(ServeResult::Served);
+    case PeerStep::Broken: return Finish(ServeResult::BadFrame);
+    default: return Finish(ServeResult::Failed);
     }
 }
 
@@ -474,21 +472,15 @@ namespace {
 
 // Repeats the step while it needs more, waiting for the peer within the deadline; none
 // when the step completed, else why serving ends.
-template <typename Step>
-std::optional<ServeResult> DriveStep(int fd, short events, const Deadline& deadline, Step step)
+template <typename Step> std::optional<ServeResult> DriveStep(int fd, short events, const Deadline& deadline, Step step)
 {
     for (;;) {
         switch (step()) {
-        case PeerStep::Complete:
-            return std::nullopt;
-        case PeerStep::Silent:
-            return ServeResult::NoPeer;
-        case PeerStep::Broken:
-            return ServeResult::BadFrame;
-        case PeerStep::Failed:
-            return ServeResult::Failed;
-        case PeerStep::NeedMore:
-            break;
+        case PeerStep::Complete: return std::nullopt;
+        case PeerStep::Silent: return ServeResult::NoPeer;
+        case PeerStep::Broken: return ServeResult::BadFrame;
+        case PeerStep::Failed: return ServeResult::Failed;
+        case PeerStep::NeedMore: break;
         }
         TransferResult wait = WaitReady(fd, events, deadline);
         if (wait != TransferResult::Done)
@@ -498,8 +490,8 @@ std::optional<ServeResult> DriveStep(int fd, short events, const Deadline& deadl
 
 }  // namespace
 
-ServeResult MessageEndpoint::ServeOne(
-    const std::function<std::uint32_t(const SEndpointMessage&)>& handler, int timeoutMs)
+ServeResult MessageEndpoint::ServeOne(const std::function<std::uint32_t(const SEndpointMessage&)>& handler,
+                                      int timeoutMs)
 {
     Deadline deadline(timeoutMs);
     ServeResult why = ServeResult::Failed;
@@ -556,8 +548,8 @@ SendResult ConnectToEndpoint(std::uint32_t token, const Deadline& deadline, Sock
     }
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (::getsockopt(socket.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
-        || length != sizeof credentials || credentials.uid != ::geteuid())
+    if (::getsockopt(socket.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials
+        || credentials.uid != ::geteuid())
         return SendResult::WrongUser;
     if (owner != nullptr)
         *owner = credentials;
@@ -578,8 +570,8 @@ SEndpointOwner EndpointOwner(std::uint32_t token, int timeoutMs)
     return outcome;
 }
 
-SEndpointAnswer SendEndpointMessageTo(
-    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs)
+SEndpointAnswer SendEndpointMessageTo(std::uint32_t token, std::uint32_t command, std::string_view payload,
+                                      int timeoutMs)
 {
     SEndpointAnswer outcome;
     if (payload.size() > MaxMessagePayload)
@@ -608,8 +600,8 @@ SEndpointAnswer SendEndpointMessageTo(
     return outcome;
 }
 
-std::optional<std::uint32_t> SendEndpointMessage(
-    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs)
+std::optional<std::uint32_t> SendEndpointMessage(std::uint32_t token, std::uint32_t command, std::string_view payload,
+                                                 int timeoutMs)
 {
     SEndpointAnswer outcome = SendEndpointMessageTo(token, command, payload, timeoutMs);
     if (outcome.Result != SendResult::Answered)

@@ -168,8 +168,8 @@ struct SEndpointAnswer {
 };
 
 // Sends the message to the endpoint the token names and tells what became of it.
-SEndpointAnswer SendEndpointMessageTo(
-    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs);
+SEndpointAnswer SendEndpointMessageTo(std::uint32_t token, std::uint32_t command, std::string_view payload,
+                                      int timeoutMs);
 
 // Who listens under the token: Answered with the listening process's id, or why not
 // (NoEndpoint when nothing listens there any more, WrongUser, Failed). Nothing is sent:
@@ -183,7 +183,7 @@ SEndpointOwner EndpointOwner(std::uint32_t token, int timeoutMs);
 // Sends the message to the endpoint the token names and gives its answer; none when
 // there is no such endpoint, it runs as another user, the payload is too long or the
 // answer does not come within timeoutMs.
-std::optional<std::uint32_t> SendEndpointMessage(
-    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs);
+std::optional<std::uint32_t> SendEndpointMessage(std::uint32_t token, std::uint32_t command, std::string_view payload,
+                                                 int timeoutMs);
 
 }  // namespace platform

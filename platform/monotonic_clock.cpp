@@ -6,11 +6,11 @@ namespace platform {
 
 std::uint32_t MillisecondsSinceBoot()
 {
-    timespec now {};
+    timespec now{};
     if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-    std::uint64_t ms
-        = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    std::uint64_t ms =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);
 }
 

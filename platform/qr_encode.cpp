@@ -63,7 +63,7 @@ bool QrEncoder::Encode(const std::string& utf8, QrMatrix& matrix)
     auto encode = reinterpret_cast<EncodeDataFn>(m_encode);
     auto release = reinterpret_cast<FreeFn>(m_free);
     QrCodeRecord* code = encode(static_cast<int>(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.data()),
-        kAnyVersion, kErrorCorrectionM);
+                                kAnyVersion, kErrorCorrectionM);
     if (code == nullptr)
         return false;
     bool ok = code->width > 0 && code->width <= 177 && code->data != nullptr;

@@ -20,7 +20,7 @@ namespace {
 // The end of a started program, told by the thread that reaps it.
 class ReapedChild : public ChildProcess {
 public:
-    explicit ReapedChild(pid_t pid) : m_pid(pid) {}
+    explicit ReapedChild(pid_t pid) : m_pid(pid) { }
     pid_t Pid() const override { return m_pid; }
     bool WaitForEnd(int timeoutMs) override
     {
@@ -38,7 +38,7 @@ public:
             }
         }
         return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
-            [this] { return m_ended; });
+                                  [this] { return m_ended; });
     }
     void StartReaper(const std::shared_ptr<ReapedChild>& self)
     {

@@ -41,10 +41,10 @@ extern "C" void RemoveNotedFilesAndEnd(int signalNumber)
 
 void InstallFor(int signalNumber)
 {
-    struct sigaction current {};
+    struct sigaction current { };
     if (::sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = RemoveNotedFilesAndEnd;
     sigemptyset(&action.sa_mask);
     // Neither signal interrupts the other's cleanup.

@@ -118,8 +118,9 @@ public:
     // into appearances[]. The doubles accumulate for the text kinds (maximum height,
     // openings, doors and windows, wall area, useful area).
     CPlStringW WallSideReport(const CPlFloorRegion& region, int kind, int projectUnit, int displayUnit, int side,
-        double* maxHeight = nullptr, double* openings = nullptr, double* doors = nullptr, double* wallArea = nullptr,
-        double* useful = nullptr, int32_t* appearances = nullptr) const;
+                              double* maxHeight = nullptr, double* openings = nullptr, double* doors = nullptr,
+                              double* wallArea = nullptr, double* useful = nullptr,
+                              int32_t* appearances = nullptr) const;
     // The tab-separated table of the plan's rooms with their sides and totals.
     CPlStringW AreaReport(const CPlFloorPlan& plan, int projectUnit, int displayUnit) const;
 

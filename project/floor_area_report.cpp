@@ -79,16 +79,16 @@ CPlStringW ReportUnitName(int unitIndex)
     return CPlStringW(CPlStringA(UnitShortNames[std::clamp(unitIndex, 0, kPlUnitCount - 1)]));
 }
 
-CPlStringW CPlFloor::WallSideReport(const CPlFloorRegion& region, int kind, int projectUnit, int displayUnit,
-    int side, double* maxHeight, double* openings, double* doors, double* wallArea, double* useful,
-    int32_t* appearances) const
+CPlStringW CPlFloor::WallSideReport(const CPlFloorRegion& region, int kind, int projectUnit, int displayUnit, int side,
+                                    double* maxHeight, double* openings, double* doors, double* wallArea,
+                                    double* useful, int32_t* appearances) const
 {
     const double f = UnitCentimetres(projectUnit) / UnitCentimetres(displayUnit);
     const double f2 = f * f;
     const int n = static_cast<int>(region.vertices.size());
     CPlStringW result;
-    if (n == 0 || static_cast<int>(region.outline.Points.size()) < n
-        || static_cast<int>(region.wallIndices.size()) < n || static_cast<int>(region.runNumbers.size()) < n)
+    if (n == 0 || static_cast<int>(region.outline.Points.size()) < n || static_cast<int>(region.wallIndices.size()) < n
+        || static_cast<int>(region.runNumbers.size()) < n)
         return result;
     const SReportTexts texts;
     const CPlStringW unit = ReportUnitName(displayUnit);
@@ -139,7 +139,7 @@ CPlStringW CPlFloor::WallSideReport(const CPlFloorRegion& region, int kind, int 
                 result += texts.useful + u" " + Number(net * f2) + squared + u"\r\n";
         } else if (kind == kPlSideReportRows) {
             result += Row({CPlStringW(), texts.wall, CPlStringW(), Number(L * f), Number(H * f), Number(A * f2),
-                Number(D * f2), Number(O * f2), Number(net * f2)});
+                           Number(D * f2), Number(O * f2), Number(net * f2)});
         }
         if (kind == kPlSideReportAmounts) {
             if (appearances)
@@ -174,9 +174,9 @@ CPlStringW CPlFloor::AreaReport(const CPlFloorPlan& plan, int projectUnit, int d
     const CPlStringW lengthTitle = CPlStringW(u" [") + unit + u"]";
     const CPlStringW areaTitle = CPlStringW(u" [") + unit + u"\u00B2]";
     CPlStringW result = Row({texts.room, texts.id, WithoutColons(texts.width + lengthTitle),
-        WithoutColons(texts.length + lengthTitle), WithoutColons(texts.height + lengthTitle),
-        WithoutColons(texts.area + areaTitle), WithoutColons(texts.doors + areaTitle),
-        WithoutColons(texts.openings + areaTitle), WithoutColons(texts.useful + areaTitle)});
+                             WithoutColons(texts.length + lengthTitle), WithoutColons(texts.height + lengthTitle),
+                             WithoutColons(texts.area + areaTitle), WithoutColons(texts.doors + areaTitle),
+                             WithoutColons(texts.openings + areaTitle), WithoutColons(texts.useful + areaTitle)});
     for (size_t k = 0; k < plan.rooms.size(); ++k) {
         const CPlFloorRegion& room = plan.rooms[k];
         CPlStringW name = room.name;
@@ -188,16 +188,16 @@ CPlStringW CPlFloor::AreaReport(const CPlFloorPlan& plan, int projectUnit, int d
         const double gross = room.outline.Area();
         const double net = room.floorPolygon.Area();
         result += Row({name, WithoutColons(texts.dimensions), Number(dx * f), Number(dy * f), CPlStringW(),
-            Number(gross * f2), CPlStringW(), Number((gross - net) * f2), Number(net * f2)});
+                       Number(gross * f2), CPlStringW(), Number((gross - net) * f2), Number(net * f2)});
         double maxHeight = 0.0;
         double openings = gross - net;
         double doors = 0.0;
         double area = gross;
         double useful = net;
-        result += WallSideReport(room, kPlSideReportRows, projectUnit, displayUnit, -1, &maxHeight, &openings,
-            &doors, &area, &useful);
+        result += WallSideReport(room, kPlSideReportRows, projectUnit, displayUnit, -1, &maxHeight, &openings, &doors,
+                                 &area, &useful);
         result += Row({CPlStringW(), texts.totals, Number(dx * f), Number(dy * f), Number(maxHeight * f),
-            Number(area * f2), Number(doors * f2), Number(openings * f2), Number(useful * f2)});
+                       Number(area * f2), Number(doors * f2), Number(openings * f2), Number(useful * f2)});
         result += u"\r\n";
     }
     return result;

@@ -20,7 +20,7 @@ namespace {
 // The plan of the floor before the change goes through the same change as the floor;
 // its definitions then replace the stored ones.
 void TransformWithPlan(CPlFloor& floor, const std::function<void()>& transformFloor,
-    const std::function<void(CPlFloorPlan&)>& transformPlan)
+                       const std::function<void(CPlFloorPlan&)>& transformPlan)
 {
     CPlFloorPlan plan;
     floor.RebuildPlan(plan);

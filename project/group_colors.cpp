@@ -6,8 +6,7 @@
 
 namespace {
 
-template <class T>
-void AddDistinct(std::vector<T>& list, T value)
+template <class T> void AddDistinct(std::vector<T>& list, T value)
 {
     if (std::find(list.begin(), list.end(), value) == list.end())
         list.push_back(value);
@@ -28,8 +27,7 @@ void PreferZero(const std::vector<int32_t>& list, int32_t& choice)
         choice = static_cast<int32_t>(zero - list.begin());
 }
 
-template <class T>
-bool InList(const std::vector<T>& list, int32_t choice)
+template <class T> bool InList(const std::vector<T>& list, int32_t choice)
 {
     return choice >= 0 && static_cast<size_t>(choice) < list.size();
 }
@@ -37,7 +35,7 @@ bool InList(const std::vector<T>& list, int32_t choice)
 }  // namespace
 
 void CPlGroupColorMerger::Collect(uint32_t lineColor, const CPlAppearance* fill, uint32_t captionColor,
-    int32_t lineStyle)
+                                  int32_t lineStyle)
 {
     if (lineColor != kPlNoColorValue)
         AddDistinct(LineColors, static_cast<int32_t>(lineColor & 0xFFFFFF));

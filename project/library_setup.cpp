@@ -51,7 +51,7 @@ void ReportUnwritable(const CPlStringW& path)
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u"\n" + path,
-        texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
+                                       texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
 }
 
 // Whether the later object of a pair on one page goes before the earlier one.
@@ -121,8 +121,8 @@ int CPlUserLibrary::ImportObjectFile(const CPlStringW& path, int pageIndex)
     if (!project.Load(path)) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         CurrentAppHelper()->ShowMessageBox(
-            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.")
-                + u"\n" + path,
+            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
+                + path,
             texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
         return -1;
     }

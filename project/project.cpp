@@ -165,7 +165,7 @@ void CPlProject::SetUnit(int unitIndex)
 
 CPlDRect CPlProject::GetContentBounds() const
 {
-    CPlDRect bounds {0.0, 0.0, Width, Height};
+    CPlDRect bounds{0.0, 0.0, Width, Height};
     for (size_t i = 0; i < Floors.size(); ++i) {
         CPlDRect walls;
         if (!Floors[i]->RoomWalls.GetBounds(&walls))
@@ -177,7 +177,7 @@ CPlDRect CPlProject::GetContentBounds() const
 
 CPlDRect CPlProject::GetSceneBounds() const
 {
-    CPlDRect bounds {-SpaceAround[0], -SpaceAround[1], Width + SpaceAround[2], Height + SpaceAround[3]};
+    CPlDRect bounds{-SpaceAround[0], -SpaceAround[1], Width + SpaceAround[2], Height + SpaceAround[3]};
     for (const auto& floor : Floors) {
         for (const CPlPart& part : floor->Parts) {
             if (!part.Present || !part.HasCapability(EPlCapability::In3DScene))
@@ -185,8 +185,8 @@ CPlDRect CPlProject::GetSceneBounds() const
             // An object whose place or size is no finite number stays out of the scene,
             // and out of its bounds.
             const CPlDRect box = part.GetBounds(1.0);
-            if (std::isfinite(box.left) && std::isfinite(box.top) && std::isfinite(box.right) &&
-                std::isfinite(box.bottom))
+            if (std::isfinite(box.left) && std::isfinite(box.top) && std::isfinite(box.right)
+                && std::isfinite(box.bottom))
                 bounds = DRectUnion(bounds, box);
         }
     }

@@ -22,8 +22,7 @@
 
 class CPlFloor;
 
-class CPlProject : public IPlReadIniClient, public IPlUndoDocument, public IPlPackageProject,
-                   public CPlProjectUnits {
+class CPlProject : public IPlReadIniClient, public IPlUndoDocument, public IPlPackageProject, public CPlProjectUnits {
 public:
     static constexpr int kFileVersion = 720;
 

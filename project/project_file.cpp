@@ -71,9 +71,9 @@ void CPlProject::WriteRoom(CPlIniWriter& writer)
         margins += FormatDoubleW(SpaceAround[i]);
     }
     writer.WriteString("SpaceAround", margins);
-    const std::pair<const char*, const CPlStringW*> texts[] = {{"PrintSetup", &PrintSetup},
-        {"PrintTitle", &PrintTitle}, {"PrintNote1", &PrintNote1}, {"PrintNote2", &PrintNote2},
-        {"PrintTitleFont", &PrintTitleFont}, {"PrintNotesFont", &PrintNotesFont}};
+    const std::pair<const char*, const CPlStringW*> texts[] = {
+        {"PrintSetup", &PrintSetup}, {"PrintTitle", &PrintTitle},         {"PrintNote1", &PrintNote1},
+        {"PrintNote2", &PrintNote2}, {"PrintTitleFont", &PrintTitleFont}, {"PrintNotesFont", &PrintNotesFont}};
     for (const auto& [key, text] : texts) {
         if (!text->IsEmpty())
             writer.WriteString(key, *text);
@@ -215,8 +215,9 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
         if (reader.FileVersion > kFileVersion) {
             CPlLocalize* texts = CPlLocalize::GetInstance();
             CurrentAppHelper()->ShowMessageBox(
-                texts->GetMessageText(32, u"The file was created using a higher version of Mirvale.\n"
-                                          u"The room and objects can be incorrect!"),
+                texts->GetMessageText(32,
+                                      u"The file was created using a higher version of Mirvale.\n"
+                                      u"The room and objects can be incorrect!"),
                 texts->GetMessageText(33, u"Warning"), 4, nullptr);
         }
     } else if (key == "Encoding") {
@@ -260,7 +261,8 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
             numbers[2] = 0.0;
         }
         CPlStringW caption = CPlLocalize::GetInstance()->GetMessageText(49, u"Start");
-        Viewpoints.Viewpoints.push_back(CPlViewpoint({numbers[0], numbers[1]}, numbers[2], 0.0, true, true, 0, caption));
+        Viewpoints.Viewpoints.push_back(
+            CPlViewpoint({numbers[0], numbers[1]}, numbers[2], 0.0, true, true, 0, caption));
     } else if (key == "CaptionFont") {
         CaptionFont.FromText(value);
         CaptionPrintFont = CaptionFont;

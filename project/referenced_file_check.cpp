@@ -29,7 +29,7 @@ fs::path FolderPath(const std::string& folder)
 // The written form (".." resolved) and, when it differs, the form that links lead to.
 std::vector<fs::path> PathForms(const fs::path& path)
 {
-    std::vector<fs::path> forms {path.lexically_normal()};
+    std::vector<fs::path> forms{path.lexically_normal()};
     std::error_code error;
     fs::path resolved = fs::weakly_canonical(path, error);
     if (!error && resolved != forms.front())
@@ -99,8 +99,8 @@ bool IsMpegAudioFrame(const std::string& bytes)
         return false;
     const auto b1 = static_cast<uint8_t>(bytes[1]);
     const auto b2 = static_cast<uint8_t>(bytes[2]);
-    return static_cast<uint8_t>(bytes[0]) == 0xFF && (b1 & 0xE0) == 0xE0 && ((b1 >> 1) & 3) != 0
-           && (b2 >> 4) != 0xF && ((b2 >> 2) & 3) != 3;
+    return static_cast<uint8_t>(bytes[0]) == 0xFF && (b1 & 0xE0) == 0xE0 && ((b1 >> 1) & 3) != 0 && (b2 >> 4) != 0xF
+        && ((b2 >> 2) & 3) != 3;
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ bool IsSoundFile(const CPlStringW& path)
 {
     const std::string bytes = LeadingBytes(path, 12);
     return (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WAVE", 8)) || StartsWith(bytes, "OggS")
-           || StartsWith(bytes, "ID3") || IsMpegAudioFrame(bytes);
+        || StartsWith(bytes, "ID3") || IsMpegAudioFrame(bytes);
 }
 
 bool IsVrmlTextFile(const CPlStringW& path)

@@ -73,8 +73,7 @@ int AddRoomAreaLabels(CPlProject& project, const CPlFloorPlan& plan, int unit, c
     const CPlStringW symbol = ReportUnitName(unit);
     CPlViewLayers& layers = floor.ViewLayers;
     // A file may name an active layer that is not there; the label must sit on one that is.
-    const int layer =
-        layers.Active >= 0 && layers.Active < layers.GetCount() ? layers.Active : layers.GetActiveLayer();
+    const int layer = layers.Active >= 0 && layers.Active < layers.GetCount() ? layers.Active : layers.GetActiveLayer();
     int added = 0;
     for (size_t i = 0; i < plan.rooms.size(); ++i) {
         const CPlFloorRegion& room = plan.rooms[i];

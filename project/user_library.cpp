@@ -131,9 +131,9 @@ void CPlUserLibrary::OnValue(const CPlStringA& key, const CPlStringW& value, CPl
             const CPlLocalize& texts = *CPlLocalize::GetInstance();
             helper->CloseStartupSplash();
             helper->ShowMessageBox(texts.GetMessageText(32,
-                                       u"The file was created using a higher version of Mirvale.\n"
-                                       u"The room and objects can be incorrect!"),
-                texts.GetMessageText(33, u"Warning"), kPlMsgIconWarning | kPlMsgOk, nullptr);
+                                                        u"The file was created using a higher version of Mirvale.\n"
+                                                        u"The room and objects can be incorrect!"),
+                                   texts.GetMessageText(33, u"Warning"), kPlMsgIconWarning | kPlMsgOk, nullptr);
         }
     } else if (key == "Encoding") {
         reader.SetCodePage(CodePageFromEncodingName(value.CStr()));
@@ -234,8 +234,7 @@ void CPlUserLibrary::GatherComplexObjects()
         FirstUserPart = GetPartCount();
 }
 
-bool CPlUserLibrary::MapFileNameForStore(CPlStringW& storedName, const CPlStringW& fullPath,
-    const CPlStringW& folder)
+bool CPlUserLibrary::MapFileNameForStore(CPlStringW& storedName, const CPlStringW& fullPath, const CPlStringW& folder)
 {
     if (fullPath.Length() < 3)
         return false;
@@ -244,7 +243,7 @@ bool CPlUserLibrary::MapFileNameForStore(CPlStringW& storedName, const CPlString
     const CPlStringW textureFolder = GetUserDataFolder() + u"ObjectLibTextures";
     if (!IsPathInFolder(path, textureFolder) && helper->FileExists(path)) {
         const auto known = std::find_if(CopiedFiles.begin(), CopiedFiles.end(),
-            [&path](const SPlFilePair& pair) { return pair.source == path; });
+                                        [&path](const SPlFilePair& pair) { return pair.source == path; });
         if (known != CopiedFiles.end()) {
             path = known->copy;
         } else {

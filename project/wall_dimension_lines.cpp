@@ -37,8 +37,7 @@ const CPlWall* AttachedWall(const CPlFloor& floor, int32_t index)
 
 }  // namespace
 
-int AddWallDimensionLine(CPlFloor& floor, const CPlStringW& caption, int32_t wallIndex, int32_t mode,
-    double scale)
+int AddWallDimensionLine(CPlFloor& floor, const CPlStringW& caption, int32_t wallIndex, int32_t mode, double scale)
 {
     int index = -1;
     CPlPart& part = *floor.AddPart(&index, true);
@@ -58,8 +57,7 @@ int AddWallDimensionLine(CPlFloor& floor, const CPlStringW& caption, int32_t wal
     return index;
 }
 
-void UpdateWallDimensionLine(CPlPart& part, const CPlFloor& floor, const CPlFloorPlan* plan, int side,
-    bool clipToRoom)
+void UpdateWallDimensionLine(CPlPart& part, const CPlFloor& floor, const CPlFloorPlan* plan, int side, bool clipToRoom)
 {
     const CPlWall* wall = AttachedWall(floor, part.WallLink);
     if (wall == nullptr)
@@ -107,7 +105,7 @@ void ChooseDimensionLineColor(CPlPart& part, const CPlFloorPlan* plan)
 }
 
 void DimensionWallWithOpenings(CPlFloor& floor, const CPlFloorPlan* plan, int32_t wallIndex, double scale,
-    bool withOpenings)
+                               bool withOpenings)
 {
     const CPlWall* wall = AttachedWall(floor, wallIndex);
     if (wall == nullptr)

@@ -14,14 +14,12 @@ class CPlPart;
 
 // Appends an attached line (caption, wall, AppTag = mode, width 25 / scale, black, on
 // the floor's first visible layer) and returns its index; it is placed later.
-int AddWallDimensionLine(CPlFloor& floor, const CPlStringW& caption, int32_t wallIndex, int32_t mode,
-    double scale);
+int AddWallDimensionLine(CPlFloor& floor, const CPlStringW& caption, int32_t wallIndex, int32_t mode, double scale);
 
 // Lays the line along its wall, beside it on the given side (1 or 0) by the wall's
 // alignment; with clipToRoom along the room side of the wall when there is one. Nothing
 // for a line whose wall does not exist. The plan may be null (no room clipping, black).
-void UpdateWallDimensionLine(CPlPart& part, const CPlFloor& floor, const CPlFloorPlan* plan, int side,
-    bool clipToRoom);
+void UpdateWallDimensionLine(CPlPart& part, const CPlFloor& floor, const CPlFloorPlan* plan, int side, bool clipToRoom);
 // The same for every present attached line of the floor.
 void UpdateWallDimensionLines(CPlFloor& floor, const CPlFloorPlan* plan, int side, bool clipToRoom);
 
@@ -32,4 +30,4 @@ void ChooseDimensionLineColor(CPlPart& part, const CPlFloorPlan* plan);
 // chain through the edges of the doors and windows in it, the overall line moved one
 // width further out. The lines carry AppTag 1.
 void DimensionWallWithOpenings(CPlFloor& floor, const CPlFloorPlan* plan, int32_t wallIndex, double scale,
-    bool withOpenings);
+                               bool withOpenings);

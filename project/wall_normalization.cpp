@@ -141,8 +141,8 @@ bool MergeCollinearWalls(CPlFloor& floor, CPlFloorPlan& plan, bool rebuild, int 
                 const CPlPlanEdge* ek = vertex->edges[k];
                 const int32_t pi = ej->wallIndex;
                 const int32_t ui = ek->wallIndex;
-                if (pi == ui || pi < 0 || ui < 0 || pi >= static_cast<int32_t>(walls.size()) ||
-                    ui >= static_cast<int32_t>(walls.size()))
+                if (pi == ui || pi < 0 || ui < 0 || pi >= static_cast<int32_t>(walls.size())
+                    || ui >= static_cast<int32_t>(walls.size()))
                     continue;
                 if (std::fabs(ej->angle - ek->angle) >= 1e-7)
                     continue;
@@ -230,7 +230,7 @@ void SortWalls(CPlFloor& floor, CPlFloorPlan& plan, bool rebuild)
 }
 
 void SetProjectAreaFromBounds(CPlProject& project, double left, double top, double right, double bottom,
-    bool growMargins)
+                              bool growMargins)
 {
     project.Width = right;
     project.Height = bottom;

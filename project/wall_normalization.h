@@ -29,7 +29,7 @@ void SortWalls(CPlFloor& floor, CPlFloorPlan& plan, bool rebuild);
 // Width and Height from the right and bottom bound; with growMargins, content at negative
 // coordinates keeps 5 units inside the left and top margins.
 void SetProjectAreaFromBounds(CPlProject& project, double left, double top, double right, double bottom,
-    bool growMargins);
+                              bool growMargins);
 
 // Renumbers the wall references of the floor's objects: newIndex[old] is the wall's new
 // index, -1 when it is gone (the reference is dropped).

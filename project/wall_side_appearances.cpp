@@ -10,8 +10,8 @@ namespace {
 // wall's start, flipped for outlines. Null when the edge has no wall.
 int32_t* FacingSide(CPlRoomWalls& walls, const CPlFloorRegion& region, int edge, bool* second = nullptr)
 {
-    if (edge < 0 || edge >= static_cast<int>(region.wallIndices.size()) ||
-        edge >= static_cast<int>(region.vertices.size()))
+    if (edge < 0 || edge >= static_cast<int>(region.wallIndices.size())
+        || edge >= static_cast<int>(region.vertices.size()))
         return nullptr;
     const int32_t index = region.wallIndices[edge];
     if (index < 0 || index >= walls.wallCount)

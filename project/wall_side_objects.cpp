@@ -31,7 +31,7 @@ CPlDPoint WallObjectAnchor(const CPlPart& part)
 }  // namespace
 
 bool FindObjectAlongEdge(const CPlPart& part, const CPlRoomWalls& walls, const CPlWall& wall, const CPlDPoint& p0,
-    const CPlDPoint& p1, const CPlPlanVertex& v0, const CPlPlanVertex& v1, double& offset)
+                         const CPlDPoint& p1, const CPlPlanVertex& v0, const CPlPlanVertex& v1, double& offset)
 {
     if (!part.Present || !part.SnapToWall || part.WallLink == -1)
         return false;

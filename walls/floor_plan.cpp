@@ -48,8 +48,7 @@ public:
             const double columnX = column->first.first;
             if (std::fabs(columnX - x) < kTolerance) {
                 for (auto it = m_points.lower_bound({columnX, y - kTolerance});
-                     it != m_points.end() && it->first.first == columnX && it->first.second - y < kTolerance;
-                     ++it) {
+                     it != m_points.end() && it->first.first == columnX && it->first.second - y < kTolerance; ++it) {
                     if (std::fabs(it->first.second - y) < kTolerance)
                         best = std::min(best, it->second);
                 }
@@ -179,8 +178,7 @@ private:
         bottom = Cell(std::max(e->A->y, e->B->y) + slack, m_minY, m_cellHeight, m_rows);
     }
 
-    template <class Visit>
-    void ForCells(const CPlPlanEdge* edge, Visit visit)
+    template <class Visit> void ForCells(const CPlPlanEdge* edge, Visit visit)
     {
         int left, right, top, bottom;
         CellRange(edge, left, right, top, bottom);
@@ -438,9 +436,8 @@ void CPlFloorPlan::AssignComponents()
 
 // ---- Tracing
 
-bool CPlFloorPlan::WalkFace(CPlFloorRegion& region, CPlPlanVertex* start, CPlPlanEdge* first,
-                            bool faceOnRight, const CPlRoomWalls& walls, int& count,
-                            std::vector<CPlPlanEdge*>* walked)
+bool CPlFloorPlan::WalkFace(CPlFloorRegion& region, CPlPlanVertex* start, CPlPlanEdge* first, bool faceOnRight,
+                            const CPlRoomWalls& walls, int& count, std::vector<CPlPlanEdge*>* walked)
 {
     if (walked)
         walked->assign(1, first);
@@ -709,8 +706,8 @@ void CPlFloorPlan::ReplaceWallAppearance(CPlRoomWalls& walls, const CPlAppearanc
             const CPlPlanVertex* from = room.vertices[k];
             const bool alongWall = from->x == wall.start.x && from->y == wall.start.y;
             int32_t& face = alongWall ? wall.leftAppearance : wall.rightAppearance;
-            if (face >= 0 && face < static_cast<int32_t>(walls.appearances.size()) &&
-                walls.appearances[face].IsEqual(oldAppearance)) {
+            if (face >= 0 && face < static_cast<int32_t>(walls.appearances.size())
+                && walls.appearances[face].IsEqual(oldAppearance)) {
                 if (index < 0)
                     index = walls.FindOrAddAppearance(room.wallsAppearance);
                 face = index;

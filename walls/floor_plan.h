@@ -40,8 +40,7 @@ public:
 
     void Clear();
     // Graph, components, rooms and outlines, the stored definitions, the opening cuts.
-    void Rebuild(const CPlRoomWalls& walls, const CPlFloorPlanDef& definitions,
-                 const SPlRegionDefaults& defaults);
+    void Rebuild(const CPlRoomWalls& walls, const CPlFloorPlanDef& definitions, const SPlRegionDefaults& defaults);
     // For walls that moved without changing how they connect: every region's polygons
     // again, then the opening cuts.
     void RecomputeOutlines(const CPlRoomWalls& walls);
@@ -97,8 +96,7 @@ public:
     bool HasTexturedFloor() const;
     // The shortest room side (of the rooms' outlines) along the wall; end1 the end nearer
     // to the reference. False when no room has a side on it.
-    bool FindRoomSideAlongWall(int32_t wallIndex, const CPlDPoint& reference, CPlDPoint* end1,
-                               CPlDPoint* end2) const;
+    bool FindRoomSideAlongWall(int32_t wallIndex, const CPlDPoint& reference, CPlDPoint* end1, CPlDPoint* end2) const;
     // The appearance every room shares; false without rooms or when they differ.
     bool GetCommonFloorAppearance(CPlAppearance& appearance) const;
     bool GetCommonWallAppearance(CPlAppearance& appearance) const;
@@ -110,22 +108,15 @@ public:
 
     // The rooms, then the outlines' slabs, into the VRML scene (region_vrml.cpp).
     void WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale, double slabThickness,
-        const CPlRoomWalls& walls, CPlVrmlWriterState& state);
+                   const CPlRoomWalls& walls, CPlVrmlWriterState& state);
 
     // Outlines first when asked, then rooms.
-    void Paint(CPlDC& dc, double shiftX, double shiftY, int pixelX, int pixelY, double zoom,
-               bool withOutlines);
+    void Paint(CPlDC& dc, double shiftX, double shiftY, int pixelX, int pixelY, double zoom, bool withOutlines);
 
     // ---- The rooms' boundaries, for the walls' run keys
     int GetRoomCount() const override { return static_cast<int>(rooms.size()); }
-    const std::vector<int32_t>& GetRoomWallIndices(int room) const override
-    {
-        return rooms[room].wallIndices;
-    }
-    const std::vector<int32_t>& GetRoomRunNumbers(int room) const override
-    {
-        return rooms[room].runNumbers;
-    }
+    const std::vector<int32_t>& GetRoomWallIndices(int room) const override { return rooms[room].wallIndices; }
+    const std::vector<int32_t>& GetRoomRunNumbers(int room) const override { return rooms[room].runNumbers; }
 
     std::vector<CPlFloorRegion> rooms;
     std::vector<CPlFloorRegion> outlines;
@@ -139,9 +130,8 @@ private:
     CPlPlanEdge* AppendEdge(CPlPlanVertex* a, CPlPlanVertex* b, double angle, int32_t wallIndex);
     // One face walk from start along first, round the whole face; count receives the
     // edges walked, walked (when given) the edges. False when it got stuck.
-    bool WalkFace(CPlFloorRegion& region, CPlPlanVertex* start, CPlPlanEdge* first,
-                  bool faceOnRight, const CPlRoomWalls& walls, int& count,
-                  std::vector<CPlPlanEdge*>* walked = nullptr);
+    bool WalkFace(CPlFloorRegion& region, CPlPlanVertex* start, CPlPlanEdge* first, bool faceOnRight,
+                  const CPlRoomWalls& walls, int& count, std::vector<CPlPlanEdge*>* walked = nullptr);
 
     // Lookups by position and by end pair while the graph is built.
     std::unique_ptr<CPlPlanIndexes> m_indexes;

@@ -102,17 +102,10 @@ CPlDPolygon ClipKeepingPieces(const CPlDPolygon& subject, const CPlDPolygon& ope
 }  // namespace
 
 CPlFloorRegion::CPlFloorRegion(const CPlFloorRegion& other)
-    : vertices(other.vertices),
-      wallIndices(other.wallIndices),
-      runNumbers(other.runNumbers),
-      name(other.name),
-      floorAppearance(other.floorAppearance),
-      wallsAppearance(other.wallsAppearance),
-      definitionFlag(other.definitionFlag),
-      outline(other.outline),
-      floorPolygon(other.floorPolygon),
-      wallFacePolygon(other.wallFacePolygon),
-      isOutline(other.isOutline)
+    : vertices(other.vertices), wallIndices(other.wallIndices), runNumbers(other.runNumbers), name(other.name),
+      floorAppearance(other.floorAppearance), wallsAppearance(other.wallsAppearance),
+      definitionFlag(other.definitionFlag), outline(other.outline), floorPolygon(other.floorPolygon),
+      wallFacePolygon(other.wallFacePolygon), isOutline(other.isOutline)
 {
 }
 
@@ -161,11 +154,11 @@ bool CPlFloorRegion::ExportDefinition(CPlFloorPlanDef::CFloorPlanItem& item) con
     return true;
 }
 
-const SPlWindowPoint* CPlFloorRegion::GetScreenPoints(int& count, double shiftX, double shiftY, int pixelX,
-                                                      int pixelY, double zoom, int which)
+const SPlWindowPoint* CPlFloorRegion::GetScreenPoints(int& count, double shiftX, double shiftY, int pixelX, int pixelY,
+                                                      double zoom, int which)
 {
     const CPlDPolygon& polygon = which == kPlRegionWallFaces ? wallFacePolygon
-                                 : which == kPlRegionOutline ? outline
+        : which == kPlRegionOutline                          ? outline
                                                              : floorPolygon;
     m_screenPoints.resize(polygon.Points.size());
     for (size_t i = 0; i < polygon.Points.size(); ++i) {
@@ -262,8 +255,9 @@ void CPlFloorRegion::TraceWallFaces(CPlDPolygon& simple, CPlDPolygon& detailed, 
         const int fp = reversed[p] ? 2 : 0;
         const int fc = reversed[i] ? 2 : 0;
         double s = 0.0, t = 0.0;
-        if (sameWall || !DSegmentIntersect(previous.corners[fp], previous.corners[fp + 1], current.corners[fc],
-                                           current.corners[fc + 1], t, s)) {
+        if (sameWall
+            || !DSegmentIntersect(previous.corners[fp], previous.corners[fp + 1], current.corners[fc],
+                                  current.corners[fc + 1], t, s)) {
             s = distance[i] / current.length;
             if (sameWall && fp != fc) {
                 // Round a free end: the face the cycle arrives on first.

@@ -50,8 +50,8 @@ public:
 
     // The polygon chosen by which (kPlRegion...) in pixels: zoom * (shift + coordinate) +
     // pixel offset, rounded half away from zero. The buffer stays owned by the region.
-    const SPlWindowPoint* GetScreenPoints(int& count, double shiftX, double shiftY, int pixelX,
-                                          int pixelY, double zoom, int which);
+    const SPlWindowPoint* GetScreenPoints(int& count, double shiftX, double shiftY, int pixelX, int pixelY, double zoom,
+                                          int which);
     // Fills the room's floor polygon with its floor colour or texture, an outline's wall
     // faces with the walls colour; the pen is the caller's.
     void Paint(CPlDC& dc, double shiftX, double shiftY, int pixelX, int pixelY, double zoom);
@@ -75,7 +75,7 @@ public:
     // the floor level, cut by the floor openings; an outline (outlineList) the slab of
     // slabThickness scene units just under the floor level, nothing without thickness.
     void WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale, double slabThickness,
-        bool outlineList, const CPlRoomWalls& walls, CPlVrmlWriterState& state);
+                   bool outlineList, const CPlRoomWalls& walls, CPlVrmlWriterState& state);
 
     std::vector<CPlPlanVertex*> vertices;  // not owned
     std::vector<int32_t> wallIndices;  // one per edge i -> i + 1

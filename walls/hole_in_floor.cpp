@@ -118,8 +118,8 @@ void CPlHoleInFloor::FromText(const CPlStringW& text)
         {
             CPlCLocaleScope cLocale;
             const std::string bytes = ScanBytes(rest);
-            read = std::sscanf(bytes.c_str(), "%lf|%lf|%lf|%lf|%lf", &values[0], &values[1],
-                               &values[2], &values[3], &values[4]);
+            read = std::sscanf(bytes.c_str(), "%lf|%lf|%lf|%lf|%lf", &values[0], &values[1], &values[2], &values[3],
+                               &values[4]);
         }
         for (int i = 0; i < read; ++i)
             if (std::isfinite(values[i]))

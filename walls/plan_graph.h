@@ -14,8 +14,8 @@ class CPlPlanEdge;
 class CPlPlanVertex {
 public:
     CPlPlanVertex() = default;
-    CPlPlanVertex(double px, double py) : x(px), y(py) {}
-    explicit CPlPlanVertex(const CPlDPoint& p) : x(p.x), y(p.y) {}
+    CPlPlanVertex(double px, double py) : x(px), y(py) { }
+    explicit CPlPlanVertex(const CPlDPoint& p) : x(p.x), y(p.y) { }
 
     // Files an incident edge under its direction seen from here (degrees, any turn):
     // after every edge of a smaller or equal direction, so equal directions keep the
@@ -45,7 +45,9 @@ private:
 class CPlPlanEdge {
 public:
     CPlPlanEdge(CPlPlanVertex* from, CPlPlanVertex* to, double direction, int32_t wall)
-        : A(from), B(to), angle(direction), wallIndex(wall) {}
+        : A(from), B(to), angle(direction), wallIndex(wall)
+    {
+    }
 
     // With a null vertex: both sides are used. Otherwise, whether the side that a walk
     // starting at that end consumes (the face on its right when faceOnRight) is used.

@@ -58,8 +58,8 @@ std::vector<std::vector<CPlDPoint>> SplitIntoFaces(const std::vector<CPlDPoint>&
 
 }  // namespace
 
-void CPlFloorRegion::WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale,
-    double slabThickness, bool outlineList, const CPlRoomWalls& walls, CPlVrmlWriterState& state)
+void CPlFloorRegion::WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale, double slabThickness,
+                               bool outlineList, const CPlRoomWalls& walls, CPlVrmlWriterState& state)
 {
     CPlDPolygon polygon;
     if (isOutline) {
@@ -119,11 +119,12 @@ void CPlFloorRegion::WriteVrml(std::FILE* stream, const CPlStringW& texturesFold
         ColorToFloats(a.color, r, g, b);
         if (!outlineList)
             // The floor shows its colour whatever the scene's lights do.
-            appearance.Format("Appearance {material Material {diffuseColor 0 0 0 emissiveColor %.2f %.2f %.2f}}",
-                r, g, b);
+            appearance.Format("Appearance {material Material {diffuseColor 0 0 0 emissiveColor %.2f %.2f %.2f}}", r, g,
+                              b);
         else
             appearance.Format("Appearance {material Material {diffuseColor %.2f %.2f %.2f emissiveColor %.2f %.2f "
-                              "%.2f}}", 0.4 * r, 0.4 * g, 0.4 * b, 0.6 * r, 0.6 * g, 0.6 * b);
+                              "%.2f}}",
+                              0.4 * r, 0.4 * g, 0.4 * b, 0.6 * r, 0.6 * g, 0.6 * b);
     }
 
     CPlStringA text;
@@ -167,7 +168,8 @@ void CPlFloorRegion::WriteVrml(std::FILE* stream, const CPlStringW& texturesFold
     if (!(slabThickness > 0.0))
         return;
     text.Format("Transform { translation 0 -%.3f 0 scale 1 %.3f 1 children Shape {\r\n appearance %s\r\n geometry "
-                "Extrusion { crossSection [\r\n  ", slabThickness + 0.005, slabThickness, appearance.c_str());
+                "Extrusion { crossSection [\r\n  ",
+                slabThickness + 0.005, slabThickness, appearance.c_str());
     for (const CPlDPoint& p : points) {
         number.Format("%.3f %.3f, ", p.x * scale, p.y * scale);
         text += number;
@@ -178,8 +180,8 @@ void CPlFloorRegion::WriteVrml(std::FILE* stream, const CPlStringW& texturesFold
     FilePutText(stream, text.c_str());
 }
 
-void CPlFloorPlan::WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale,
-    double slabThickness, const CPlRoomWalls& walls, CPlVrmlWriterState& state)
+void CPlFloorPlan::WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale, double slabThickness,
+                             const CPlRoomWalls& walls, CPlVrmlWriterState& state)
 {
     for (CPlFloorRegion& room : rooms)
         room.WriteVrml(stream, texturesFolder, scale, slabThickness, false, walls, state);

@@ -133,8 +133,8 @@ int32_t CPlRoomWalls::FindNearestWall(double x, double y, double* t, double angl
     for (int32_t i = 0; i < wallCount; ++i) {
         double wallT = 0.0;
         const double distance = walls[i].DistanceTo(x, y, wallT);
-        if (best < 0 || distance < bestDistance ||
-            (distance == bestDistance && std::fabs(angle - walls[i].angle) < 0.001)) {
+        if (best < 0 || distance < bestDistance
+            || (distance == bestDistance && std::fabs(angle - walls[i].angle) < 0.001)) {
             best = i;
             bestDistance = distance;
             bestT = wallT;
@@ -145,8 +145,7 @@ int32_t CPlRoomWalls::FindNearestWall(double x, double y, double* t, double angl
     return best;
 }
 
-int32_t CPlRoomWalls::FindNearestWallWithHint(double x, double y, double* t, double angle,
-                                              double x2, double y2) const
+int32_t CPlRoomWalls::FindNearestWallWithHint(double x, double y, double* t, double angle, double x2, double y2) const
 {
     int32_t best = -1;
     double bestDistance = 0.0;
@@ -163,11 +162,10 @@ int32_t CPlRoomWalls::FindNearestWallWithHint(double x, double y, double* t, dou
         const double hintDistance = wall.DistanceTo(x2, y2, hintT);
         // A parallel wall at the same distance that lies farther from the hint loses by
         // a hundredth of a unit.
-        if (best >= 0 && distance == bestDistance && std::fabs(bestAngle - wall.angle) < 1e-7 &&
-            hintDistance > bestHintDistance)
+        if (best >= 0 && distance == bestDistance && std::fabs(bestAngle - wall.angle) < 1e-7
+            && hintDistance > bestHintDistance)
             distance += 100;
-        if (best < 0 || distance < bestDistance ||
-            (distance == bestDistance && std::fabs(angle - wall.angle) < 1e-7)) {
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && std::fabs(angle - wall.angle) < 1e-7)) {
             best = i;
             bestDistance = distance;
             bestT = wallT;

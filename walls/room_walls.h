@@ -68,8 +68,7 @@ public:
     // As FindNearestWall; among parallel walls at the same distance the one nearer to
     // (x2, y2) wins. Walls whose ends coincide have no direction to snap to and are
     // skipped, so that -1 also means no such wall is left.
-    int32_t FindNearestWallWithHint(double x, double y, double* t, double angle, double x2,
-                                    double y2) const;
+    int32_t FindNearestWallWithHint(double x, double y, double* t, double angle, double x2, double y2) const;
     // The first wall whose outline holds (x / zoom, y / zoom), or -1.
     int32_t FindWallAt(double x, double y, double zoom) const;
     // The first opening that holds (x / zoom, y / zoom), or -1.

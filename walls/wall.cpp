@@ -73,8 +73,8 @@ void CPlWall::Init()
     length = 1.0;
 }
 
-void CPlWall::Set(double x1, double y1, double x2, double y2, int32_t bodyAlignment,
-                  double bodyThickness, double heightAtStart, double heightAtEnd)
+void CPlWall::Set(double x1, double y1, double x2, double y2, int32_t bodyAlignment, double bodyThickness,
+                  double heightAtStart, double heightAtEnd)
 {
     start.x = x1;
     start.y = y1;
@@ -209,8 +209,7 @@ CPlStringW CPlWall::GetDisplayText() const
     return text;
 }
 
-double CPlWall::DistanceToEdge(const CPlDPoint& p, const CPlDPoint& q, double x, double y,
-                               double& t) const
+double CPlWall::DistanceToEdge(const CPlDPoint& p, const CPlDPoint& q, double x, double y, double& t) const
 {
     t = (x - p.x) * dirXPerLength + (y - p.y) * dirYPerLength;
     if (t < 0.0) {
@@ -253,8 +252,7 @@ double CPlWall::MaxHeight() const
     return startHeight > endHeight ? startHeight : endHeight;
 }
 
-CPlDPoint ProjectPointOnLine(const CPlDPoint& a, const CPlDPoint& b, double x, double y,
-                             double* t, double* s)
+CPlDPoint ProjectPointOnLine(const CPlDPoint& a, const CPlDPoint& b, double x, double y, double* t, double* s)
 {
     double dx = b.x - a.x;
     const double dy = b.y - a.y;

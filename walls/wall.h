@@ -42,8 +42,8 @@ public:
     // 0, fill style from the "DefWallFillStyle" setting, no joins.
     void Init();
     // Stores the eight values and updates the derived fields.
-    void Set(double x1, double y1, double x2, double y2, int32_t bodyAlignment,
-             double bodyThickness, double heightAtStart, double heightAtEnd);
+    void Set(double x1, double y1, double x2, double y2, int32_t bodyAlignment, double bodyThickness,
+             double heightAtStart, double heightAtEnd);
     // Restores the end point order (exchanging the ends with their heights and face
     // appearances; the alignment stays, so the body changes sides) and recomputes
     // direction, length and corners.
@@ -60,8 +60,7 @@ public:
 
     // Distance from (x, y) to the segment P-Q, measured with the wall's own direction;
     // t receives the clamped position along it (0 at P, 1 at Q for a face).
-    double DistanceToEdge(const CPlDPoint& p, const CPlDPoint& q, double x, double y,
-                          double& t) const;
+    double DistanceToEdge(const CPlDPoint& p, const CPlDPoint& q, double x, double y, double& t) const;
     // Distance to the nearer long face in whole 1/10000 units (compare such values with
     // each other only); on equal values the right face's position is given.
     double DistanceTo(double x, double y, double& t) const;
@@ -83,8 +82,7 @@ public:
     // The outline in pixels (rounded half away from zero); drawn, when given, says for
     // each segment i -> i+1 whether it is drawn: the closing lines of an end whose left
     // face meets another wall are not.
-    void GetScreenOutline(SPlWindowPoint points[6], bool* drawn, double offsetX,
-                          double offsetY, double zoom) const;
+    void GetScreenOutline(SPlWindowPoint points[6], bool* drawn, double offsetX, double offsetY, double zoom) const;
     // Whether (x / zoom, y / zoom) lies inside the outline.
     bool OutlineContains(double x, double y, double zoom) const;
 
@@ -101,7 +99,7 @@ public:
     // left between the openings that the floor's objects cut in wall number index.
     // Nothing at all for a wall without thickness.
     void WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor, const CPlRoomWalls& walls,
-        int32_t index) const;
+                   int32_t index) const;
 
     CPlDPoint start;
     CPlDPoint end;
@@ -139,8 +137,8 @@ public:
 // asked, t receives the unclamped position (0 at a, 1 at b) and s the snapping measure
 // ((x - a.x) dx - (y - a.y) dy) / |ab| of the placed objects. A point line counts as
 // running one unit along +x.
-CPlDPoint ProjectPointOnLine(const CPlDPoint& a, const CPlDPoint& b, double x, double y,
-                             double* t = nullptr, double* s = nullptr);
+CPlDPoint ProjectPointOnLine(const CPlDPoint& a, const CPlDPoint& b, double x, double y, double* t = nullptr,
+                             double* s = nullptr);
 
 // The end point order of walls: a before b when its x is smaller, or the x are equal and
 // its y is not greater.

@@ -180,8 +180,7 @@ void CPlWall::BuildOutline()
     outline[5] = faceEnd(kPlWallRightFace, kPlJoinRightStart, corners[2]);
 }
 
-void CPlWall::GetScreenOutline(SPlWindowPoint points[6], bool* drawn, double offsetX,
-                               double offsetY, double zoom) const
+void CPlWall::GetScreenOutline(SPlWindowPoint points[6], bool* drawn, double offsetX, double offsetY, double zoom) const
 {
     for (int i = 0; i < 6; ++i) {
         // Clamped to the integer range: a far-away wall must not wrap onto the screen.
@@ -233,12 +232,12 @@ public:
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return;
         // x - e.x only falls as e.x grows, e.x - x only rises: both bounds are exact.
-        auto column = std::partition_point(m_ends.begin(), m_ends.end(),
-                                           [&](const SEnd& e) { return p.x - e.x >= kTolerance; });
+        auto column =
+            std::partition_point(m_ends.begin(), m_ends.end(), [&](const SEnd& e) { return p.x - e.x >= kTolerance; });
         while (column != m_ends.end() && column->x - p.x < kTolerance) {
             const double columnX = column->x;
-            const auto columnEnd = std::partition_point(column, m_ends.end(),
-                                                        [&](const SEnd& e) { return e.x == columnX; });
+            const auto columnEnd =
+                std::partition_point(column, m_ends.end(), [&](const SEnd& e) { return e.x == columnX; });
             auto it = std::partition_point(column, columnEnd, [&](const SEnd& e) { return p.y - e.y >= kTolerance; });
             for (; it != columnEnd && it->y - p.y < kTolerance; ++it)
                 if (it->wall > after && DPointEquals(p, CPlDPoint(it->x, it->y)))

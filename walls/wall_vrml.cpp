@@ -71,14 +71,13 @@ void TrimAtJoins(CPlDTriRect& piece, const CPlWall& wall, double millimetre)
 {
     if (piece.left == 0.0 && !wall.joinLimitFixed[kPlJoinLeftStart]) {
         if (IsSet(wall.joinLimit[kPlJoinLeftStart]) && IsSet(wall.joinLimit[kPlJoinRightStart]))
-            piece.left = std::max(wall.joinLimit[kPlJoinLeftStart], 1.0 - wall.joinLimit[kPlJoinRightStart])
-                * wall.length;
+            piece.left =
+                std::max(wall.joinLimit[kPlJoinLeftStart], 1.0 - wall.joinLimit[kPlJoinRightStart]) * wall.length;
         piece.left += millimetre;
     }
     if (piece.right == wall.length && !wall.joinLimitFixed[kPlJoinLeftEnd]) {
         if (IsSet(wall.joinLimit[kPlJoinLeftEnd]) && IsSet(wall.joinLimit[kPlJoinRightEnd]))
-            piece.right = std::min(wall.joinLimit[kPlJoinLeftEnd], 1.0 - wall.joinLimit[kPlJoinRightEnd])
-                * wall.length;
+            piece.right = std::min(wall.joinLimit[kPlJoinLeftEnd], 1.0 - wall.joinLimit[kPlJoinRightEnd]) * wall.length;
         piece.right -= millimetre;
     }
 }
@@ -93,7 +92,7 @@ const CPlAppearance& FaceAppearance(const CPlRoomWalls& walls, int32_t index, co
 }  // namespace
 
 CPlStringA WallPieceAppearanceVrml(const CPlDrawWallDef& piece, bool rightFace, const CPlStringW& texturesFolder,
-    const CPlDPoint& wallStart, CPlVrmlWriterState& state)
+                                   const CPlDPoint& wallStart, CPlVrmlWriterState& state)
 {
     const CPlAppearance& a = rightFace ? piece.rightAppearance : piece.leftAppearance;
     const CPlDTriRect& p = piece.piece;
@@ -128,7 +127,8 @@ CPlStringA WallPieceAppearanceVrml(const CPlDrawWallDef& piece, bool rightFace, 
         if (tiled) {
             CPlStringA transform;
             transform.Format("\r\n    textureTransform TextureTransform {translation %.3f %.3f scale %.3f %.3f "
-                             "rotation %.4f}", u, v, su, sv, rot);
+                             "rotation %.4f}",
+                             u, v, su, sv, rot);
             text += transform;
         }
         text += "}";
@@ -139,19 +139,19 @@ CPlStringA WallPieceAppearanceVrml(const CPlDrawWallDef& piece, bool rightFace, 
     float b = 0.0f;
     ColorToFloats(a.color, r, g, b);
     text.Format("Appearance {material Material { diffuseColor %.2f %.2f %.2f emissiveColor %.2f %.2f %.2f  "
-                "transparency %.2f}}", 0.4 * r, 0.4 * g, 0.4 * b, 0.6 * r, 0.6 * g, 0.6 * b,
-        a.transparency * 0.01);
+                "transparency %.2f}}",
+                0.4 * r, 0.4 * g, 0.4 * b, 0.6 * r, 0.6 * g, 0.6 * b, a.transparency * 0.01);
     return text;
 }
 
-void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor,
-    const CPlRoomWalls& walls, int32_t index) const
+void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor, const CPlRoomWalls& walls,
+                        int32_t index) const
 {
     if (!(thickness > 0.0))
         return;
     const double scale = params.scale;
     const SPlWallStacking& stacking = params.stacking;
-    CPlDTriRect initial {0.0, 0.0, length, startHeight, endHeight};
+    CPlDTriRect initial{0.0, 0.0, length, startHeight, endHeight};
     if (stacking.upperFloor)
         initial.bottom = -stacking.halfFloorThickness;
     if (stacking.topHeight > 0.0) {
@@ -160,7 +160,7 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
         if (endHeight == stacking.topHeight)
             initial.topRight += stacking.halfUpperFloorThickness;
     }
-    std::vector<CPlDTriRect> pieces {initial};
+    std::vector<CPlDTriRect> pieces{initial};
 
     if (floor.parts) {
         for (const CPlPart& part : *floor.parts) {
@@ -175,7 +175,7 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
             const SPlWallOpening cut = part.GetWallOpening(walls, index, true);
             if (cut.start >= cut.end || cut.bottom >= cut.top)
                 continue;
-            CPlDTriRect opening {cut.start, cut.bottom, cut.end, cut.top, cut.top};
+            CPlDTriRect opening{cut.start, cut.bottom, cut.end, cut.top, cut.top};
             // On an upper floor a door starts just below the floor level, clear of the slab top.
             if (stacking.upperFloor && opening.bottom == 0.0)
                 opening.bottom = -0.005 / scale;
@@ -190,7 +190,7 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
 
     CPlStringA text;
     text.Format("Transform {translation %.3f 0 %.3f rotation 0 1 0 %.4f children [\r\n", start.x * scale,
-        start.y * scale, -angle * std::numbers::pi / 180.0);
+                start.y * scale, -angle * std::numbers::pi / 180.0);
     FilePutText(params.stream, text.c_str());
 
     double zOffset = 0.0;
@@ -199,7 +199,7 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
     else if (alignment == kPlWallBodyCentred)
         zOffset = -thickness / 2.0;
 
-    CPlDrawWallDef drawable {CPlDTriRect(), right, left};
+    CPlDrawWallDef drawable{CPlDTriRect(), right, left};
     for (const CPlDTriRect& cutPiece : pieces) {
         drawable.piece = cutPiece;
         CPlDTriRect& p = drawable.piece;
@@ -212,7 +212,8 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
             continue;
         // The right face first: the DEF and USE names of shared textures follow this order.
         const CPlStringA appearL = WallPieceAppearanceVrml(drawable, true, params.texturesFolder, start, *params.state);
-        const CPlStringA appearR = WallPieceAppearanceVrml(drawable, false, params.texturesFolder, start, *params.state);
+        const CPlStringA appearR =
+            WallPieceAppearanceVrml(drawable, false, params.texturesFolder, start, *params.state);
         const float r0 = static_cast<float>((p.topLeft - p.bottom) / (top - p.bottom));
         const float r1 = static_cast<float>((p.topRight - p.bottom) / (top - p.bottom));
         CPlStringA points;
@@ -225,15 +226,14 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
         texPoints.Format("texPoints [0 0, 0 %.2f, 1 %.2f, 1 0, 0 .05, 1 .05]", r0, r1);
         text.Format(" Transform {translation %.3f %.3f %.3f scale %.3f %.3f %.3f\r\n  children TriWall {\r\n"
                     "   appearL %s\r\n   appearR %s \r\n  points [%s] %s}}\r\n",
-            p.left * scale, p.bottom * scale, zOffset * scale, w, h, t, appearL.c_str(), appearR.c_str(),
-            points.c_str(), texPoints.c_str());
+                    p.left * scale, p.bottom * scale, zOffset * scale, w, h, t, appearL.c_str(), appearR.c_str(),
+                    points.c_str(), texPoints.c_str());
         FilePutText(params.stream, text.c_str());
     }
     FilePutText(params.stream, "]}\r\n");
 }
 
-void CPlRoomWalls::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor,
-    bool floorAbove) const
+void CPlRoomWalls::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor, bool floorAbove) const
 {
     SPlWallVrmlParams wallParams = params;
     wallParams.stacking.topHeight = floorAbove ? MaxHeight() : 0.0;

@@ -52,4 +52,4 @@ struct CPlDrawWallDef {
 // The Appearance node of one face of the piece (rightFace: the wall's right face);
 // tiled textures are placed so that tiles run on from piece to piece along the wall.
 CPlStringA WallPieceAppearanceVrml(const CPlDrawWallDef& piece, bool rightFace, const CPlStringW& texturesFolder,
-    const CPlDPoint& wallStart, CPlVrmlWriterState& state);
+                                   const CPlDPoint& wallStart, CPlVrmlWriterState& state);

@@ -145,7 +145,7 @@ QImage Picture(const SIcon& icon, int size)
             const QPointF c = shape.Points[0];
             const QRectF box(c.x() - shape.Radius, c.y() - shape.Radius, 2 * shape.Radius, 2 * shape.Radius);
             painter.drawArc(box, static_cast<int>(shape.FromDegrees * 16),
-                static_cast<int>((shape.ToDegrees - shape.FromDegrees) * 16));
+                            static_cast<int>((shape.ToDegrees - shape.FromDegrees) * 16));
             break;
         }
         }

@@ -97,7 +97,7 @@ std::string NewFolder(const std::string& name)
 void CopyFile(const CPlStringW& from, const std::string& to)
 {
     std::filesystem::copy_file(QString::fromStdU16String(from).toStdString(), to,
-        std::filesystem::copy_options::overwrite_existing);
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 std::string ReadAll(const std::string& path)
@@ -108,15 +108,15 @@ std::string ReadAll(const std::string& path)
     return bytes.str();
 }
 
-std::unique_ptr<CStartedWindow> StartWindow(
-    const CPlOptions& settings, const QStringList& arguments, bool show, int benchmarkResult)
+std::unique_ptr<CStartedWindow> StartWindow(const CPlOptions& settings, const QStringList& arguments, bool show,
+                                            int benchmarkResult)
 {
     return StartWindowPrepared(settings, arguments, show,
-        [benchmarkResult](CStartedWindow& state) { state.benchmarkResult = benchmarkResult; });
+                               [benchmarkResult](CStartedWindow& state) { state.benchmarkResult = benchmarkResult; });
 }
 
-std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments,
-    bool show, const std::function<void(CStartedWindow&)>& prepare)
+std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments, bool show,
+                                                    const std::function<void(CStartedWindow&)>& prepare)
 {
     // Each window starts from an empty key holding only these settings.
     std::filesystem::remove_all(g_home + "/config");
@@ -186,10 +186,10 @@ QString DescribeControl(const QWidget* widget)
 // Qt's composite controls lay out their own insides.
 bool OwnsItsInsides(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr
-        || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr || qobject_cast<const QTabBar*>(widget) != nullptr
-        || qobject_cast<const QToolBar*>(widget) != nullptr || qobject_cast<const QMenuBar*>(widget) != nullptr
-        || qobject_cast<const QStatusBar*>(widget) != nullptr;
+    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr
+        || qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr
+        || qobject_cast<const QTabBar*>(widget) != nullptr || qobject_cast<const QToolBar*>(widget) != nullptr
+        || qobject_cast<const QMenuBar*>(widget) != nullptr || qobject_cast<const QStatusBar*>(widget) != nullptr;
 }
 
 void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList& faults)
@@ -208,7 +208,10 @@ void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList
             shown.push_back(child);
         const QSize need = TextNeed(child);
         if (need.width() > child->width() || need.height() > child->height())
-            faults << QStringLiteral("clipped: %1 needs %2x%3").arg(DescribeControl(child)).arg(need.width()).arg(need.height());
+            faults << QStringLiteral("clipped: %1 needs %2x%3")
+                          .arg(DescribeControl(child))
+                          .arg(need.width())
+                          .arg(need.height());
         // A tool bar of a fixed size shows every button it has: none is pushed into the
         // extension menu of a bar too small for it (a bar that follows its form's size
         // offers that menu by design).
@@ -217,7 +220,8 @@ void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList
             for (QAction* action : bar->actions())
                 if (const QWidget* button = bar->widgetForAction(action);
                     action->isVisible() && !action->isSeparator() && button != nullptr && !button->isVisibleTo(form))
-                    faults << QStringLiteral("hidden in the tool bar %1: %2").arg(bar->objectName(), DescribeControl(button));
+                    faults << QStringLiteral("hidden in the tool bar %1: %2")
+                                  .arg(bar->objectName(), DescribeControl(button));
         if (!parent->rect().contains(child->geometry()))
             faults << QStringLiteral("out of %1 (%2x%3): %4")
                           .arg(parent->objectName())
@@ -235,7 +239,8 @@ void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
             if (shown[i]->geometry().intersects(shown[j]->geometry()) && !backdrop(shown[i], shown[j]))
-                faults << QStringLiteral("overlap: %1 and %2").arg(DescribeControl(shown[i]), DescribeControl(shown[j]));
+                faults
+                    << QStringLiteral("overlap: %1 and %2").arg(DescribeControl(shown[i]), DescribeControl(shown[j]));
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ struct CStartedWindow {
 
 // Writes the settings to the user's key, then starts a window on the arguments; shown
 // and past its start timer when `show` is set.
-std::unique_ptr<CStartedWindow> StartWindow(
-    const CPlOptions& settings, const QStringList& arguments, bool show, int benchmarkResult = 100000);
+std::unique_ptr<CStartedWindow> StartWindow(const CPlOptions& settings, const QStringList& arguments, bool show,
+                                            int benchmarkResult = 100000);
 
 // The same, with the record prepared (answers, clock) before the window is made.
-std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments,
-    bool show, const std::function<void(CStartedWindow&)>& prepare);
+std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments, bool show,
+                                                    const std::function<void(CStartedWindow&)>& prepare);
 
 // What is wrong with the layout of a shown form, one line each: a label, button, check box
 // or group title smaller than its text, a control reaching out of the one that holds it,

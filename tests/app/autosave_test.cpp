@@ -189,7 +189,7 @@ TEST_F(Autosave, NothingIsWrittenWhileASpecialModeRuns)
     EXPECT_TRUE(SavingTicks(window, 3).empty());
     window.Core().LeaveSpecialEditor(true);
     window.Core().m_project.SetModified(true);
-    EXPECT_EQ(SavingTicks(window, 1), std::vector<int> {1});
+    EXPECT_EQ(SavingTicks(window, 1), std::vector<int>{1});
 }
 
 TEST_F(Autosave, FileCommandsStartTheIntervalAgain)
@@ -201,7 +201,7 @@ TEST_F(Autosave, FileCommandsStartTheIntervalAgain)
     EXPECT_EQ(window.LastFileActionTick, now);
     window.Core().m_project.SetModified(true);
     // 290 000 + 15 ticks is the first tick 300 000 ms after the save.
-    EXPECT_EQ(SavingTicks(window, 15), std::vector<int> {15});
+    EXPECT_EQ(SavingTicks(window, 15), std::vector<int>{15});
 }
 
 TEST_F(Autosave, LeftoverFileIsOfferedAtStart)
@@ -235,15 +235,15 @@ TEST_F(Autosave, LeftoverFileIsOfferedAtStart)
         CPlOptions settings = apptest::UsualSettings();
         settings.Recent[0] = W(other);
         run.reset();
-        run = apptest::StartWindowPrepared(
-            settings, {}, false, [&row](apptest::CStartedWindow& state) { state.answer = row.answer; });
+        run = apptest::StartWindowPrepared(settings, {}, false,
+                                           [&row](apptest::CStartedWindow& state) { state.answer = row.answer; });
         TForm1& window = *run->window;
         CPlAppCore& core = window.Core();
         const bool asked = !row.otherInstance;
         ASSERT_EQ(run->boxes.size(), (asked ? 1u : 0u) + (row.readable ? 0u : 1u));
         if (asked) {
             EXPECT_EQ(run->boxes[0].text,
-                CPlStringW(u"Automatically saved project was found. Do you want to load it?"));
+                      CPlStringW(u"Automatically saved project was found. Do you want to load it?"));
             EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Mirvale"));
             EXPECT_EQ(run->boxes[0].flags, kPlMsgIconWarning | kPlMsgYesNo);
         }

@@ -293,7 +293,7 @@ TEST_F(EditCommands, ObjectMenuShowsWhatTheObjectAndTheSelectionAllow)
 
 TEST_F(EditCommands, ObjectMenuListsTheLayersHighestFirstAndPlacesAndLocks)
 {
-    window->showPopup = [](QMenu*) { };
+    window->showPopup = [](QMenu*) {};
     CPlFloor& floor = core->CurrentFloor();
     floor.ViewLayers.Reset();
     floor.ViewLayers.AddLayer(CPlStringW());

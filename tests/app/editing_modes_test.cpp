@@ -165,8 +165,9 @@ TEST_F(EditingModes, WallPopupShowsTheEntriesOfTheElement)
                 shown << item->text();
     };
     window->PopupWallEditorMenu();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Wall Properties..."), QStringLiteral("Remove Wall"),
-                         QStringLiteral("Add Control Point"), QStringLiteral("Dimension This Wall")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Wall Properties..."), QStringLiteral("Remove Wall"),
+                           QStringLiteral("Add Control Point"), QStringLiteral("Dimension This Wall")}));
 }
 
 TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibration)
@@ -239,7 +240,8 @@ TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
         form.EdWidth->setText(QStringLiteral("wide"));
         refused = !form.IsComplete();
         form.EdWidth->setText(QStringLiteral("120"));
-        QTest::mousePress(form.ImgRot, Qt::LeftButton, Qt::NoModifier, QPoint(form.ImgRot->width() - 1, form.ImgRot->height() / 2));
+        QTest::mousePress(form.ImgRot, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(form.ImgRot->width() - 1, form.ImgRot->height() / 2));
         return static_cast<int>(QDialog::Accepted);
     };
     core->ExecuteCommand(kPlCmdProperties);

@@ -65,7 +65,7 @@ using SLook = std::vector<std::pair<const QWidget*, QRect>>;
 
 SLook LookOf(const QWidget& form)
 {
-    SLook look {{&form, QRect(QPoint(), form.size())}};
+    SLook look{{&form, QRect(QPoint(), form.size())}};
     for (const QWidget* child : form.findChildren<QWidget*>())
         if (!child->isWindow() && child->isVisibleTo(&form))
             look.emplace_back(child, child->geometry());
@@ -274,6 +274,8 @@ TEST(EveryFormList, MakesEveryFormTheWindowsAccessorsGiveOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EveryForm, ::testing::Values(1.0, 1.25),
-    [](const ::testing::TestParamInfo<double>& info) { return info.param == 1.0 ? "DefaultFont" : "LargerFont"; });
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return info.param == 1.0 ? "DefaultFont" : "LargerFont";
+                         });
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
     core->m_project.Modified = false;
     ASSERT_TRUE(window->OpenProjectFile(Utf8ToWide((folder + "/plan.mvp").c_str()), false));
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
-    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8, 8}));
+    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t>{8, 8, 5, 8, 8}));
     // Each carries the editor's token, by which the viewer knows its editor.
     ASSERT_NE(window->ViewerLink(), nullptr);
     for (const std::string& payload : viewer.payloads)
@@ -187,7 +187,7 @@ TEST_F(Explore3D, OutsideVrmlProgramAndBrowserGetTheOtherScene)
     CPlOptions::GetInstance()->Open3DViewMode = 1;
     window->ToolButton3DDirectClick();
     EXPECT_TRUE(started.empty());
-    EXPECT_EQ(opened, (std::vector<std::string> {Scene("Mirval_Explore3D.wrl")}));
+    EXPECT_EQ(opened, (std::vector<std::string>{Scene("Mirval_Explore3D.wrl")}));
     const std::string text = apptest::ReadAll(Scene("Mirval_Explore3D.wrl"));
     EXPECT_NE(text.find("library.wrl"), std::string::npos);
     EXPECT_EQ(text.find("library_cs.wrl"), std::string::npos);
@@ -216,7 +216,7 @@ TEST_F(Explore3D, ClosingTheEditorTellsTheViewerToClose)
             window->ViewerWindow = viewer.endpoint.Token();
             core->m_project.Modified = false;
             viewer.Serve([&] { window->close(); });
-            if (viewer.received != std::vector<std::uint32_t> {7})
+            if (viewer.received != std::vector<std::uint32_t>{7})
                 _exit(3);
             if (window->ViewerWindow != 0)
                 _exit(4);
@@ -255,7 +255,7 @@ TEST(ViewerProgramPath, BesideTheEditorElseTheBuiltViewer)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(ViewerProgramPath(Utf8ToWide(CPlStringA(c.executableFolder.c_str())),
-                      Utf8ToWide(CPlStringA(c.builtViewer.c_str())))),
-            c.expected)
+                                         Utf8ToWide(CPlStringA(c.builtViewer.c_str())))),
+                  c.expected)
             << c.executableFolder << " " << c.builtViewer;
 }

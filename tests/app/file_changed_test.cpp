@@ -49,7 +49,10 @@ protected:
             std::filesystem::remove(path);
         }
     }
-    bool Asked(std::size_t count) { return QTest::qWaitFor([&] { return run->boxes.size() >= count; }, testtime::Scaled(5000)); }
+    bool Asked(std::size_t count)
+    {
+        return QTest::qWaitFor([&] { return run->boxes.size() >= count; }, testtime::Scaled(5000));
+    }
     bool IsQuestion(const apptest::SBox& box)
     {
         return box.text == CPlStringW(u"The file has been modified on disk. Do you want to reload it?\n\nplan.mvp")

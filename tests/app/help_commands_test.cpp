@@ -46,7 +46,7 @@ protected:
         };
         window->shellOpen = [this](const CPlStringW& target) { opened.push_back(WideToUtf8(target)); };
         window->associatedProgram = [this](const CPlStringW&, const std::string& url, const std::string&) {
-            return browser ? std::vector<std::string> {"/opt/browser", url} : std::vector<std::string>();
+            return browser ? std::vector<std::string>{"/opt/browser", url} : std::vector<std::string>();
         };
     }
     void TearDown() override { LeaveModes(); }
@@ -115,7 +115,7 @@ TEST_F(HelpCommands, ContextsOpenThePageAtTheirAnchors)
     // Without a program for pages the desktop opens the page itself, and the anchor is lost.
     browser = false;
     EXPECT_EQ(Requested(kPlHelpContext, 10), "(0 started)");
-    EXPECT_EQ(opened, (std::vector<std::string> {WideToUtf8(core->m_programFolder) + "Mirval.html"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{WideToUtf8(core->m_programFolder) + "Mirval.html"}));
 }
 
 TEST_F(HelpCommands, ContentsFollowTheEditingMode)
@@ -170,7 +170,7 @@ TEST_F(HelpCommands, AboutNamesTheVersionOfTheProgramFile)
     EXPECT_EQ(AboutBoxText(u"Version", nullptr, u""), u"Mirvale, Version 7.4   \nHome interior planning for Linux\n\n");
     const unsigned version[4] = {1, 2, 3, 4};
     EXPECT_EQ(AboutBoxText(u"version", version, u"Translated by A. B."),
-        u"Mirvale, version 7.4  (1.2.3.4)\nHome interior planning for Linux\nTranslated by A. B.\n\n");
+              u"Mirvale, version 7.4  (1.2.3.4)\nHome interior planning for Linux\nTranslated by A. B.\n\n");
 }
 
 TEST_F(HelpCommands, HorizontalWheelScrollsAThirdOfItsDistance)
@@ -186,9 +186,7 @@ TEST_F(HelpCommands, HorizontalWheelScrollsAThirdOfItsDistance)
         int scrolled;
     };
     const Case cases[] = {
-        {120, 0, true, 40},
-        {-120, 0, true, -40},
-        {-2, 0, true, 0},  // -2 / 3 is 0
+        {120, 0, true, 40}, {-120, 0, true, -40}, {-2, 0, true, 0},  // -2 / 3 is 0
         {120, 1, true, 0},  // Shift held
         {0, 0, false, 0},
     };
@@ -201,7 +199,7 @@ TEST_F(HelpCommands, HorizontalWheelScrollsAThirdOfItsDistance)
     // A real wheel event over the plan: Qt's positive horizontal angle is to the left.
     const int64_t before = plan->ScrollX();
     QWheelEvent left(QPointF(10, 10), plan->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(120, 0),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(plan->viewport(), &left);
     EXPECT_EQ(plan->ScrollX() - before, -40);
 
@@ -228,8 +226,8 @@ TEST_F(HelpCommands, PluginsMenuListsTextValuesAndHandsOverACopyOfAModifiedProje
                << "'\n";
     }
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    ASSERT_TRUE(store.WriteValues(kPlPluginsKey,
-        {platform::KeyValue::String("Empty", ""), platform::KeyValue::String("Export list", program)}));
+    ASSERT_TRUE(store.WriteValues(
+        kPlPluginsKey, {platform::KeyValue::String("Empty", ""), platform::KeyValue::String("Export list", program)}));
     window->BuildPluginMenu();
     QMenu* menu = window->Menu(EPlMenu::Plugins1);
     ASSERT_NE(menu, nullptr);

@@ -51,12 +51,9 @@ TEST(LibraryEntry, EntriesNameUserPagesThenCorePagesFromTheSecond)
         int type;
         bool sizes;
     } rows[] = {
-        {1, 0, 0, kPlLibraryPageUser, true},
-        {2, 1, 0, kPlLibraryPageUser, true},
-        {3, 0, 1, kPlLibraryPageBasic, false},
-        {4, 0, 2, kPlLibraryPageDoors, false},
-        {5, 0, 3, kPlLibraryPageNamed, true},
-        {6, 0, 4, -1, true},
+        {1, 0, 0, kPlLibraryPageUser, true},   {2, 1, 0, kPlLibraryPageUser, true},
+        {3, 0, 1, kPlLibraryPageBasic, false}, {4, 0, 2, kPlLibraryPageDoors, false},
+        {5, 0, 3, kPlLibraryPageNamed, true},  {6, 0, 4, -1, true},
     };
     for (const auto& row : rows) {
         const SPlLibraryEntry entry = ResolveLibraryEntry(row.entry, 2, core);
@@ -74,9 +71,9 @@ TEST(LibraryEntry, DecimalsOnUserPagesAndForUnitsCoarserThanTheDecimetre)
         int unit;
         bool builtIn;
         bool user;
-    } rows[] = {
-        {kPlUnitMm, false, true}, {kPlUnitCm, false, true}, {kPlUnitInch, false, true}, {kPlUnitDm, false, true},
-        {kPlUnitFt, true, true}, {kPlUnitYd, true, true}, {kPlUnitM, true, true}, {kPlUnitKm, true, true}};
+    } rows[] = {{kPlUnitMm, false, true}, {kPlUnitCm, false, true}, {kPlUnitInch, false, true},
+                {kPlUnitDm, false, true}, {kPlUnitFt, true, true},  {kPlUnitYd, true, true},
+                {kPlUnitM, true, true},   {kPlUnitKm, true, true}};
     for (const auto& row : rows) {
         EXPECT_EQ(CaptionDecimals(false, row.unit), row.builtIn) << row.unit;
         EXPECT_EQ(CaptionDecimals(true, row.unit), row.user) << row.unit;
@@ -92,10 +89,8 @@ TEST(LibraryDock, HeightIsTheSavedOneWithinFiftyAndAThirdOfThePanel)
         int height;
     } rows[] = {
         {true, 30, 600, 50},  // below the least height
-        {true, 120, 600, 120},
-        {true, 0, 600, 120},  // a fifth
-        {true, -5, 600, 120},
-        {true, 0, 200, 50},  // a fifth of 200 is below 50
+        {true, 120, 600, 120}, {true, 0, 600, 120},  // a fifth
+        {true, -5, 600, 120},  {true, 0, 200, 50},  // a fifth of 200 is below 50
         {true, 400, 600, 200},  // cut to a third
         {false, 120, 600, 50},
     };
@@ -220,7 +215,7 @@ protected:
     }
 
     void SendMouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons,
-        Qt::MouseButton button = Qt::LeftButton)
+                   Qt::MouseButton button = Qt::LeftButton)
     {
         QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
@@ -281,12 +276,9 @@ TEST_F(LibraryPanel, SearchFindsCustomIdsAndZeroSizedObjectsThatBrowsingHides)
         const char* text;
         QStringList found;
     } rows[] = {
-        {"kx", {QStringLiteral("Sink")}},
-        {"471", {QStringLiteral("Sink")}},
-        {"1-b", {QStringLiteral("Sink")}},
-        {"OUTL", {QStringLiteral("Outline")}},
-        {"ok", {QStringLiteral("Cooker")}},
-        {"gon", {}},  // absent objects are never found
+        {"kx", {QStringLiteral("Sink")}},   {"471", {QStringLiteral("Sink")}},
+        {"1-b", {QStringLiteral("Sink")}},  {"OUTL", {QStringLiteral("Outline")}},
+        {"ok", {QStringLiteral("Cooker")}}, {"gon", {}},  // absent objects are never found
     };
     for (const auto& row : rows) {
         panel->EdLibSearchRightButtonClick();
@@ -308,8 +300,8 @@ TEST_F(LibraryPanel, VariantsOfOneNumberShowTheirSizes)
     AddObject(kPlLibraryPageUser, u"Own", 60.0, 40.0, 11).UserLibID = 0;
     core->m_project.UnitIndex = kPlUnitCm;
     Choose(EntryOfType(kPlLibraryPageTables));
-    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Table; 61x40"), QStringLiteral("Table; 120x80"),
-                              QStringLiteral("Stool")}));
+    EXPECT_EQ(Captions(),
+              (QStringList{QStringLiteral("Table; 61x40"), QStringLiteral("Table; 120x80"), QStringLiteral("Stool")}));
     Choose(EntryOfType(kPlLibraryPageBasic));
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Box"), QStringLiteral("Box")}));
     Choose(1);
@@ -491,7 +483,8 @@ TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
     panel->chooseExportFile = [&](const CPlStringW&, const CPlStringW&) { return target; };
     run(EPlAction::LibExportObject1);
     ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "/chair.mvo")));
-    EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder, CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
+    EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder,
+              CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
 
     // Import: nothing when cancelled; the chosen file's object joins the page shown.
     core->m_userLibrary.Pages.push_back(CPlLibraryPage::FromName(u"Other", false));
@@ -500,7 +493,7 @@ TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
     panel->chooseImportFiles = [](const CPlStringW&) { return std::vector<CPlStringW>(); };
     run(EPlAction::LibImportObject1);
     EXPECT_EQ(core->m_userLibrary.GetPartCount(), before);
-    panel->chooseImportFiles = [&](const CPlStringW&) { return std::vector<CPlStringW> {target}; };
+    panel->chooseImportFiles = [&](const CPlStringW&) { return std::vector<CPlStringW>{target}; };
     run(EPlAction::LibImportObject1);
     ASSERT_EQ(core->m_userLibrary.GetPartCount(), before + 1);
     EXPECT_EQ(caption(before), CPlStringW(u"Chair ü"));
@@ -621,12 +614,13 @@ TEST_F(LibraryPanel, HomeBackgroundHasItsTopLineGradientAndSectionBoxes)
     EXPECT_TRUE(Near(Pixel(background, middle, 0), 160, 160, 160, 2));
     // Outside the boxes the gradient runs between its two colours.
     const QColor open = Pixel(background, 2, panel->BuildLinks[1]->y() + 4);
-    EXPECT_TRUE(open.red() >= 205 && open.red() <= 252 && open.green() >= 224 && open.blue() >= 242) << open.name().toStdString();
+    EXPECT_TRUE(open.red() >= 205 && open.red() <= 252 && open.green() >= 224 && open.blue() >= 242)
+        << open.name().toStdString();
     // Behind the build steps the box colour covers it.
     const int boxX = panel->LbHomeBuild->x() + 6;
     const int boxY = panel->BuildLinks[1]->y() + 4;
-    EXPECT_TRUE(Near(Pixel(background, boxX, boxY), 200, 215, 244, 12)) << Pixel(background, boxX, boxY).name().toStdString();
-
+    EXPECT_TRUE(Near(Pixel(background, boxX, boxY), 200, 215, 244, 12))
+        << Pixel(background, boxX, boxY).name().toStdString();
 }
 
 TEST_F(LibraryPanel, BackButtonHasItsFaceAndTheArrowNotchOnTheRight)
@@ -672,8 +666,8 @@ TEST_F(LibraryPanel, TheBandAboveTheDockResizesTheDockedLayersWindow)
     const int height = panel->LibPanelBottomSpace->height();
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, top - 4));
     EXPECT_TRUE(panel->LibDockResizing);
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, top - 44), panel->mapToGlobal(QPointF(20, top - 44)),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, top - 44), panel->mapToGlobal(QPointF(20, top - 44)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(panel, &move);
     EXPECT_EQ(CPlOptions::GetInstance()->MainWndLeftDockHeight, height + 44);
     // The dock area is the stored height plus its 2-pixel edge.

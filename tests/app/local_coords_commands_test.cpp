@@ -93,7 +93,7 @@ TEST_F(LocalCoordsWindow, PickingOverThePlanReadsThePlanPointAndOtherPlacesNothi
     QWidget* viewport = plan.viewport();
     // The viewport pixel of the plan point (0, 0): the wall's start.
     const QPoint corner(static_cast<int>(core->m_originPx[0] + plan.PlanOffsetX() - plan.ScrollX()),
-        static_cast<int>(core->m_originPx[1] + plan.PlanOffsetY() - plan.ScrollY()));
+                        static_cast<int>(core->m_originPx[1] + plan.PlanOffsetY() - plan.ScrollY()));
     ASSERT_TRUE(viewport->rect().contains(corner + QPoint(3, 4)));
 
     TFormCoord& form = window.CoordForm();

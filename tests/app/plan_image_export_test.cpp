@@ -70,8 +70,8 @@ TEST(BitmapScaleBar, WholeGridStepsOfAtLeastAnInchEndingOnAStep)
         {1000.0, 10.0, 0, 100, 100, 0, 10, 10000, 90000, "a unit longer than an inch: one step"},
     };
     for (const Row& row : rows) {
-        const SPlBitmapScaleBar bar =
-            BitmapScaleBar(row.pixelsPerUnit, 600, row.gridSize, row.regionLeft, row.regionRight, row.projectWidth, row.x0);
+        const SPlBitmapScaleBar bar = BitmapScaleBar(row.pixelsPerUnit, 600, row.gridSize, row.regionLeft,
+                                                     row.regionRight, row.projectWidth, row.x0);
         EXPECT_EQ(bar.length, row.length) << row.what;
         EXPECT_EQ(bar.printedLength, row.printedLength) << row.what;
         EXPECT_EQ(bar.left, row.left) << row.what;
@@ -106,8 +106,8 @@ TEST(ExportZoom, FileKindsFollowTheExtensionWhateverItsCase)
     const struct {
         const char* path;
         const char* format;
-    } rows[] = {{"/a/plan.png", "PNG"}, {"/a/plan.PNG", "PNG"}, {"/a/plan.Jpg", "JPG"}, {"/a/plan.bmp", "BMP"},
-        {"/a/plan.tiff", "BMP"}, {"/a/plan", "BMP"}, {"/a.png/plan", "BMP"}};
+    } rows[] = {{"/a/plan.png", "PNG"},  {"/a/plan.PNG", "PNG"}, {"/a/plan.Jpg", "JPG"}, {"/a/plan.bmp", "BMP"},
+                {"/a/plan.tiff", "BMP"}, {"/a/plan", "BMP"},     {"/a.png/plan", "BMP"}};
     for (const auto& row : rows)
         EXPECT_STREQ(ImageFormatForFile(QString::fromLatin1(row.path)), row.format) << row.path;
 }
@@ -158,7 +158,7 @@ TEST_F(PlanImage, SavedPicturesTakeTheKindOfTheirExtension)
         EXPECT_EQ(read.width(), static_cast<int>(project.GetExtentX() * window->GetExportZoom(true))) << row.name;
     }
     EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder,
-        CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
+              CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
     EXPECT_TRUE(run->boxes.empty());
 }
 
@@ -244,8 +244,9 @@ TEST_F(PlanImage, OnlyTheChosenPagesArePrintedWithoutALeadingBreak)
     const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (!render.isEmpty()) {
         QProcess process;
-        process.start(render, {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"),
-                                  QString::fromStdString(pdf), QString::fromStdString(folder + "/page")});
+        process.start(render,
+                      {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"), QString::fromStdString(pdf),
+                       QString::fromStdString(folder + "/page")});
         ASSERT_TRUE(process.waitForFinished(testtime::Scaled(20000)));
         const QStringList rendered = QDir(QString::fromStdString(folder)).entryList({QStringLiteral("page*.png")});
         EXPECT_EQ(rendered.size(), 2) << rendered.join(QLatin1Char(' ')).toStdString();

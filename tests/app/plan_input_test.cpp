@@ -19,11 +19,11 @@ TEST(PlanInput, KeysReachTheCoreAsProgramKeyCodes)
         int qtKey;
         int programKey;
     } rows[] = {
-        {Qt::Key_Left, 4096}, {Qt::Key_Right, 4097}, {Qt::Key_Up, 4098}, {Qt::Key_Down, 4099},
-        {Qt::Key_Escape, 4100}, {Qt::Key_Return, 4101}, {Qt::Key_Enter, 4101}, {Qt::Key_Delete, 4102},
-        {Qt::Key_Shift, 4103}, {Qt::Key_Control, 4104}, {Qt::Key_PageUp, 4105}, {Qt::Key_PageDown, 4106},
-        {Qt::Key_F1, 112}, {Qt::Key_F7, 118}, {Qt::Key_F12, 123}, {Qt::Key_A, 'A'}, {Qt::Key_M, 'M'},
-        {Qt::Key_0, '0'}, {Qt::Key_Space, 32},
+        {Qt::Key_Left, 4096},   {Qt::Key_Right, 4097},   {Qt::Key_Up, 4098},     {Qt::Key_Down, 4099},
+        {Qt::Key_Escape, 4100}, {Qt::Key_Return, 4101},  {Qt::Key_Enter, 4101},  {Qt::Key_Delete, 4102},
+        {Qt::Key_Shift, 4103},  {Qt::Key_Control, 4104}, {Qt::Key_PageUp, 4105}, {Qt::Key_PageDown, 4106},
+        {Qt::Key_F1, 112},      {Qt::Key_F7, 118},       {Qt::Key_F12, 123},     {Qt::Key_A, 'A'},
+        {Qt::Key_M, 'M'},       {Qt::Key_0, '0'},        {Qt::Key_Space, 32},
     };
     for (const auto& row : rows)
         EXPECT_EQ(VirtualKeyToProgramKey(QtKeyToVirtualKey(row.qtKey)), row.programKey) << row.qtKey;

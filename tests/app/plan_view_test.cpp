@@ -36,11 +36,8 @@ TEST(PlanZoom, StepsInAndOut)
     } rows[] = {
         {50.0 * b, true, false, 0.0},  // the largest step
         {0.025 * b, false, false, 0.0},  // the smallest step
-        {1.1 * b, true, true, 1.3 * b},
-        {1.1 * b, false, true, 1.0 * b},
-        {1.0 * b, true, true, 1.3 * b},
-        {1.0 * b, false, true, 0.75 * b},
-        {1.0000000001 * b, true, true, 1.3 * b},  // equal within five decimals
+        {1.1 * b, true, true, 1.3 * b},   {1.1 * b, false, true, 1.0 * b},         {1.0 * b, true, true, 1.3 * b},
+        {1.0 * b, false, true, 0.75 * b}, {1.0000000001 * b, true, true, 1.3 * b},  // equal within five decimals
     };
     for (const auto& row : rows) {
         double next = 0.0;
@@ -105,8 +102,8 @@ TEST(PlanZoom, SelectionZoomFitsTheGrownBoundsAndScrollCentresThem)
         double zoom = 0.0;
         double cx = 0.0;
         double cy = 0.0;
-        ASSERT_EQ(SelectionZoom(row.left, row.top, row.right, row.bottom, row.width, row.height, kPlMaxZoom, zoom,
-                      cx, cy),
+        ASSERT_EQ(
+            SelectionZoom(row.left, row.top, row.right, row.bottom, row.width, row.height, kPlMaxZoom, zoom, cx, cy),
             row.zooms)
             << row.left << " " << row.right;
         if (!row.zooms)
@@ -150,13 +147,14 @@ TEST(PlanView, CtrlZeroZoomsOntoTheSelectionAndCentresIt)
     window.FormKeyDown('0', kPlCtrlBit, false);
     const int w = view.viewport()->width();
     const int h = view.viewport()->height();
-    const double expected = std::min(w / ((bounds.right - bounds.left) * 1.5), h / ((bounds.bottom - bounds.top) * 1.5));
+    const double expected =
+        std::min(w / ((bounds.right - bounds.left) * 1.5), h / ((bounds.bottom - bounds.top) * 1.5));
     EXPECT_DOUBLE_EQ(core.m_zoom, expected);
     // The selection's middle is in the middle of the view.
-    const double cx = (bounds.left + bounds.right) / 2 * core.m_zoom + core.m_originPx[0] - view.ScrollX()
-        + view.PlanOffsetX();
-    const double cy = (bounds.top + bounds.bottom) / 2 * core.m_zoom + core.m_originPx[1] - view.ScrollY()
-        + view.PlanOffsetY();
+    const double cx =
+        (bounds.left + bounds.right) / 2 * core.m_zoom + core.m_originPx[0] - view.ScrollX() + view.PlanOffsetX();
+    const double cy =
+        (bounds.top + bounds.bottom) / 2 * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY();
     EXPECT_NEAR(cx, w / 2.0, 1.5);
     EXPECT_NEAR(cy, h / 2.0, 1.5);
 }
@@ -320,7 +318,7 @@ struct SDragFloor {
         const CPlAppCore& core = run->window->Core();
         const CPlPlanView& view = *run->window->PlanView();
         return QPoint(static_cast<int>(x * core.m_zoom + core.m_originPx[0] - view.ScrollX() + view.PlanOffsetX()),
-            static_cast<int>(y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY()));
+                      static_cast<int>(y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY()));
     }
     std::unique_ptr<apptest::CStartedWindow> run;
     int dragged = 0;

@@ -73,7 +73,8 @@ protected:
     {
         const QString prefix = pdf + QStringLiteral("-page");
         QProcess process;
-        process.start(Tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf, prefix});
+        process.start(Tool("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf, prefix});
         ASSERT_TRUE(process.waitForFinished(testtime::Scaled(20000)));
         const QStringList rendered =
             QDir(folder).entryList({QFileInfo(prefix).fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
@@ -174,7 +175,7 @@ TEST_F(PrintCommand, PageRangePrintsOnlyTheChosenPagesOfFour)
 // choices and brings the dialog back; discarded, the stored area stays.
 TEST_F(PrintCommand, AcceptedPrintAreaIsStoredAndTheDialogReturns)
 {
-    const CPlDRect area {30, 20, 230, 120};
+    const CPlDRect area{30, 20, 230, 120};
     int shown = 0;
     auto closeWhenShown = [&shown] {
         QTimer::singleShot(0, [&shown] {
@@ -275,7 +276,7 @@ TEST_F(PrintCommand, BitmapMethodScaleThatIsNoNumberFitsThePage)
         form->EdPrintInScale->setText(QString::fromLatin1(field));
         form->UpdatePreview();
         EXPECT_NEAR(PictureResolution(PrintTo(QStringLiteral("scale-%1.pdf").arg(QLatin1String(field)))), fitted,
-            fitted * 0.01);
+                    fitted * 0.01);
     }
     form->EdPrintInScale->setText(QStringLiteral("%1").arg(form->Calculator().Layout.resultScale * 4));
     form->UpdatePreview();

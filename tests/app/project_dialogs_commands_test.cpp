@@ -99,78 +99,78 @@ TEST_F(ProjectDialogsWindow, EachDialogsOkIsOneUndoStepAndCancelLeavesTheProject
         bool undone = true;  // the change is part of the undoable state
     } rows[] = {
         {"project properties", [&] { return window.ProjectProperties1Click(); },
-            [](QDialog* d) {
-                auto* form = static_cast<TFormRoom*>(d);
-                form->show();
-                form->EdGridSize->setText("77");
-                form->BtnOKClick();
-                return form->result();
-            },
-            [](QDialog* d) {
-                auto* form = static_cast<TFormRoom*>(d);
-                form->show();
-                form->EdGridSize->setText("77");
-                form->EdThick->setText("31");
-                form->BtnCancelClick();
-                return form->result();
-            },
-            [this] { return core->m_project.GridSize; }},
+         [](QDialog* d) {
+             auto* form = static_cast<TFormRoom*>(d);
+             form->show();
+             form->EdGridSize->setText("77");
+             form->BtnOKClick();
+             return form->result();
+         },
+         [](QDialog* d) {
+             auto* form = static_cast<TFormRoom*>(d);
+             form->show();
+             form->EdGridSize->setText("77");
+             form->EdThick->setText("31");
+             form->BtnCancelClick();
+             return form->result();
+         },
+         [this] { return core->m_project.GridSize; }},
         {"transformations", [&] { return window.Transformations1Click(); },
-            [](QDialog* d) {
-                auto* form = static_cast<TFormTransform*>(d);
-                form->show();
-                form->EdScale->setText("2");
-                form->BtnScaleClick();
-                return form->result();
-            },
-            [](QDialog* d) {
-                auto* form = static_cast<TFormTransform*>(d);
-                form->show();
-                form->EdScale->setText("2");
-                form->EdRotation->setText("90");
-                form->BtnClose->click();
-                return form->result();
-            },
-            [this] { return core->m_project.Width; }},
+         [](QDialog* d) {
+             auto* form = static_cast<TFormTransform*>(d);
+             form->show();
+             form->EdScale->setText("2");
+             form->BtnScaleClick();
+             return form->result();
+         },
+         [](QDialog* d) {
+             auto* form = static_cast<TFormTransform*>(d);
+             form->show();
+             form->EdScale->setText("2");
+             form->EdRotation->setText("90");
+             form->BtnClose->click();
+             return form->result();
+         },
+         [this] { return core->m_project.Width; }},
         {"merge projects", [&] { return window.MergeRooms1Click(); },
-            [&](QDialog* d) {
-                auto* form = static_cast<TFormMerge*>(d);
-                form->show();
-                EXPECT_TRUE(form->LoadMergeProject(sample));
-                form->BtnOKClick();
-                return form->result();
-            },
-            [&](QDialog* d) {
-                auto* form = static_cast<TFormMerge*>(d);
-                form->show();
-                EXPECT_TRUE(form->LoadMergeProject(sample));
-                form->BtnCancelClick();
-                return form->result();
-            },
-            [this] { return static_cast<double>(core->CurrentFloor().RoomWalls.wallCount); }},
+         [&](QDialog* d) {
+             auto* form = static_cast<TFormMerge*>(d);
+             form->show();
+             EXPECT_TRUE(form->LoadMergeProject(sample));
+             form->BtnOKClick();
+             return form->result();
+         },
+         [&](QDialog* d) {
+             auto* form = static_cast<TFormMerge*>(d);
+             form->show();
+             EXPECT_TRUE(form->LoadMergeProject(sample));
+             form->BtnCancelClick();
+             return form->result();
+         },
+         [this] { return static_cast<double>(core->CurrentFloor().RoomWalls.wallCount); }},
         // The origins are saved with the project but stay out of undo.
         {"local coordinates",
-            [&] {
-                window.LocalCoordinates1Click();
-                return coordResult;
-            },
-            [&](QDialog* d) {
-                auto* form = static_cast<TFormCoord*>(d);
-                form->show();
-                form->EdPosX->setText("123");
-                form->BtnOKClick();
-                form->hide();
-                return coordResult = 1;
-            },
-            [&](QDialog* d) {
-                auto* form = static_cast<TFormCoord*>(d);
-                form->show();
-                form->EdPosX->setText("123");
-                form->ChkUseLocalCoord->setChecked(!core->m_project.UserCoord);
-                form->hide();
-                return coordResult = 2;
-            },
-            [this] { return core->CurrentFloor().LocalCoords.Origins.at(0).Position.x; }, false},
+         [&] {
+             window.LocalCoordinates1Click();
+             return coordResult;
+         },
+         [&](QDialog* d) {
+             auto* form = static_cast<TFormCoord*>(d);
+             form->show();
+             form->EdPosX->setText("123");
+             form->BtnOKClick();
+             form->hide();
+             return coordResult = 1;
+         },
+         [&](QDialog* d) {
+             auto* form = static_cast<TFormCoord*>(d);
+             form->show();
+             form->EdPosX->setText("123");
+             form->ChkUseLocalCoord->setChecked(!core->m_project.UserCoord);
+             form->hide();
+             return coordResult = 2;
+         },
+         [this] { return core->CurrentFloor().LocalCoords.Origins.at(0).Position.x; }, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

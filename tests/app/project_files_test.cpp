@@ -38,7 +38,7 @@ TEST(ProjectFiles, UnreadableFileIsReportedWithItsPath)
     ASSERT_EQ(run->boxes.size(), 1u);
     EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Cannot open file"));
     EXPECT_EQ(run->boxes[0].text,
-        CPlStringW(u"The file doesn't exist or you don't have the permission to read it.\n\\nowhere\\gone.mvp"));
+              CPlStringW(u"The file doesn't exist or you don't have the permission to read it.\n\\nowhere\\gone.mvp"));
 }
 
 TEST(ProjectFiles, RecentMenuShowsNumberedNamesOrOneDisabledEntry)
@@ -163,8 +163,10 @@ TEST(ProjectFiles, AutosaveFileGoesOnlyWhenItsProjectIsReplaced)
 TEST(ProjectFiles, LongWorkShowsProgressAfterASecond)
 {
     uint32_t now = 1000;
-    auto run = apptest::StartWindowPrepared(apptest::UsualSettings(), {}, true,
-                                            [&now](apptest::CStartedWindow& record) { record.clock = [&now] { return now; }; });
+    auto run =
+        apptest::StartWindowPrepared(apptest::UsualSettings(), {}, true, [&now](apptest::CStartedWindow& record) {
+            record.clock = [&now] { return now; };
+        });
     auto* helper = dynamic_cast<CPlAppHelperVCL*>(CurrentAppHelper());
     ASSERT_NE(helper, nullptr);
     helper->BeginProgress(u"Opening large.mvp");

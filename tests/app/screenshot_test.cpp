@@ -63,9 +63,9 @@ TEST(RealWindow, ScreenshotOfAnotherProcessAfterTheFirstPaintIsNotBlank)
 
     // The server writes its display number when it is ready to take clients.
     QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted(testtime::Scaled(5000)));
     QByteArray number;
     QElapsedTimer clock;

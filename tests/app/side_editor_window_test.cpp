@@ -172,6 +172,7 @@ TEST_F(SideEditorWindow, WithoutSelectionCtrlKExplains)
     EXPECT_EQ(core->ActiveEditor(), nullptr);
     EXPECT_EQ(shownCurrentSide, -2) << "no chooser";
     ASSERT_EQ(run->boxes.size(), 1u);
-    EXPECT_EQ(QString::fromStdU16String(run->boxes[0].text), QStringLiteral("Select the objects you want to edit first."));
+    EXPECT_EQ(QString::fromStdU16String(run->boxes[0].text),
+              QStringLiteral("Select the objects you want to edit first."));
     EXPECT_EQ(QString::fromStdU16String(run->boxes[0].caption), QStringLiteral("Side Editor"));
 }

@@ -66,8 +66,8 @@ TEST(StartUpFirstFile, LastProjectArgumentInstallerAndSample)
         inputs.installer = row.installer;
         inputs.firstRun = row.firstRun;
         inputs.userDataFolder = u"/docs/";
-        EXPECT_EQ(ChooseFirstFile(inputs, exists), CPlStringW(row.chosen)) << std::string(
-            QString::fromStdU16String(row.recent0).toStdString());
+        EXPECT_EQ(ChooseFirstFile(inputs, exists), CPlStringW(row.chosen))
+            << std::string(QString::fromStdU16String(row.recent0).toStdString());
     }
 }
 
@@ -107,11 +107,11 @@ TEST(StartUpWindow, LogTracesTheLibraryPanelSteps)
     auto run = apptest::StartWindow(settings, {QStringLiteral("-log")}, false);
     ASSERT_TRUE(IsLogOn());
     CloseLogFile();
-    const std::string log
-        = apptest::ReadAll(QString::fromStdU16String(GetUserDataFolder() + kPlLogFileName).toStdString());
+    const std::string log =
+        apptest::ReadAll(QString::fromStdU16String(GetUserDataFolder() + kPlLogFileName).toStdString());
     std::size_t at = 0;
     for (const char* line : {"Init - after selecting language", "Init - after showing library tab\r\n",
-             "Init - after init object library\r\n", "Init - after creating temp default plan"}) {
+                             "Init - after init object library\r\n", "Init - after creating temp default plan"}) {
         const std::size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " in order in\n" << log;
         at = found;
@@ -142,7 +142,8 @@ TEST(StartUpWindow, RightDockWidthFollowsTheSetting)
 
 TEST(StartUpWindow, SampleIsLoadedAndPaintedAfterTheStartTimer)
 {
-    auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    auto run =
+        apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
     TForm1& window = *run->window;
     ASSERT_TRUE(window.StartUpFinished());
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("sample.mvp")));
@@ -155,7 +156,8 @@ TEST(StartUpWindow, SampleIsLoadedAndPaintedAfterTheStartTimer)
 // the plan; a large plan costs its painting each time, so they come together in one.
 TEST(StartUpWindow, TheStartPaintsThePlanOnce)
 {
-    auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    auto run =
+        apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
     TForm1& window = *run->window;
     ASSERT_TRUE(window.StartUpFinished());
     QTest::qWait(300);
@@ -166,7 +168,8 @@ TEST(StartUpWindow, TheStartPaintsThePlanOnce)
 // the view's paint: the back buffer is still blank.
 TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)
 {
-    auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    auto run =
+        apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
     TForm1& window = *run->window;
     ASSERT_TRUE(window.StartUpFinished());
     CPlAppCore& core = window.Core();
@@ -179,7 +182,7 @@ TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)
     // The pixel of a plan point in the back buffer.
     const auto pixel = [&](double x, double y) {
         return QPoint(static_cast<int>(core.m_originPx[0] + x * core.m_zoom - scrollX),
-            static_cast<int>(core.m_originPx[1] + y * core.m_zoom - scrollY));
+                      static_cast<int>(core.m_originPx[1] + y * core.m_zoom - scrollY));
     };
     const auto dark = [&](QPoint at) {
         if (!buffer.rect().contains(at))

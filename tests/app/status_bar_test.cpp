@@ -48,7 +48,8 @@ TEST_F(StatusBarText, ProjectSummaryShowsFloorsAndLayersOnlyWhenThereAreSeveral)
     EXPECT_EQ(Left(), CPlStringW(u"Project: 500cm x 300cm -- Zoom: 100% -- Use Ctrl + mouse wheel to zoom."));
     core.m_project.AddFloor();
     core.CurrentFloor().ViewLayers.Layers.resize(3);
-    EXPECT_EQ(Left(),
+    EXPECT_EQ(
+        Left(),
         CPlStringW(u"Project: 500cm x 300cm, Floor: 1/2, 3 layers -- Zoom: 100% -- Use Ctrl + mouse wheel to zoom."));
 }
 
@@ -69,7 +70,7 @@ TEST_F(StatusBarText, HandleDragShowsRotationOrSizeAndStatusTextWins)
     const int index = AddObject(80.0, 60.0, 45.0);
     core.m_mouseMode = kPlMouseModeHandleDrag;
     EXPECT_EQ(Left(CPlStringW(), {index, kPlRotationHandleSymbol}),
-        CPlStringW(u"Rotation: 45deg -- Use Shift to rotate the object in 45deg multiples."));
+              CPlStringW(u"Rotation: 45deg -- Use Shift to rotate the object in 45deg multiples."));
     EXPECT_EQ(Left(CPlStringW(), {index, 1}), CPlStringW(u"Size: 80cm x 60cm"));
     EXPECT_EQ(Left(u"Autosave: The project was saved.", {index, 1}), CPlStringW(u"Autosave: The project was saved."));
     core.m_mouseMode = kPlMouseModeNormal;

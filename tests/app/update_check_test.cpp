@@ -21,8 +21,8 @@ const CPlStringW kCaption = u"Check for New Version";
 // The language file's line breaks are CR LF.
 const CPlStringW kAsk = u"Do you want Mirvale to connect to Internet and check for the new program version?\r\n"
                         u"No data is sent from your computer.";
-const CPlStringW kDownloadQuestion
-    = u"Do you want to download it now?\r\n\r\nYou have to start the installation manually after download.";
+const CPlStringW kDownloadQuestion =
+    u"Do you want to download it now?\r\n\r\nYou have to start the installation manually after download.";
 
 // A window that asks the loopback server, no country set unless a test sets one, with
 // the dialogs and web addresses it would open recorded.
@@ -160,7 +160,7 @@ TEST_F(UpdateCheck, NewerVersionIsOfferedWithTheMajorParagraphOnlyBelowIt)
     for (const Row& row : rows) {
         Reply(std::string("[Version]\r\nVersionNum=752\r\nVersionTxt=7.52\r\nDescription=Faster\\nwalls\r\n"
                           "MajorVersionNum=")
-            + row.major + "\r\nMajorVersionDesc=A paid upgrade\r\nDownload=https://mirvale.example/get\r\n");
+              + row.major + "\r\nMajorVersionDesc=A paid upgrade\r\nDownload=https://mirvale.example/get\r\n");
         run->boxes.clear();
         run->answer = kPlMsgResultNo;
         EXPECT_TRUE(window->CheckForNewVersion(true));
@@ -180,9 +180,13 @@ TEST_F(UpdateCheck, OnlyAWebAddressIsOpened)
         const char* download;
         bool opens;
     };
-    const Row rows[] = {{"https://mirvale.example/get", true}, {"HTTP://mirvale.example/get", true},
-        {"file:///etc/passwd", false}, {"/usr/bin/xterm", false}, {"javascript:alert(1)", false},
-        {"http://", false}, {"", false}};
+    const Row rows[] = {{"https://mirvale.example/get", true},
+                        {"HTTP://mirvale.example/get", true},
+                        {"file:///etc/passwd", false},
+                        {"/usr/bin/xterm", false},
+                        {"javascript:alert(1)", false},
+                        {"http://", false},
+                        {"", false}};
     run->answer = kPlMsgResultYes;
     for (const Row& row : rows) {
         Reply(std::string("[Version]\r\nVersionNum=760\r\nDownload=") + row.download + "\r\n");

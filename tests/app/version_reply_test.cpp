@@ -15,10 +15,10 @@ CPlUpdateVersionInfo Read(const std::string& reply, int languageId = 0x409)
 
 TEST(VersionReply, GeneralSectionFillsEveryField)
 {
-    const CPlUpdateVersionInfo info = Read(
-        "[Other]\r\nVersionNum=999\r\n"
-        "[Version]\r\nVersionNum=752\r\nVersionTxt=7.52\r\nDownload=https://m.example/get\r\n"
-        "Description=One\\nTwo\r\nMajorVersionNum=0x320\r\nMajorVersionDesc=Big\\nstep\r\nUnknown=1\r\n");
+    const CPlUpdateVersionInfo info =
+        Read("[Other]\r\nVersionNum=999\r\n"
+             "[Version]\r\nVersionNum=752\r\nVersionTxt=7.52\r\nDownload=https://m.example/get\r\n"
+             "Description=One\\nTwo\r\nMajorVersionNum=0x320\r\nMajorVersionDesc=Big\\nstep\r\nUnknown=1\r\n");
     EXPECT_EQ(info.VersionNum, 752);
     EXPECT_EQ(info.VersionTxt, CPlStringW(u"7.52"));
     EXPECT_EQ(info.Download, CPlStringA("https://m.example/get"));
@@ -51,8 +51,8 @@ TEST(VersionReply, LanguageSectionOverridesOnlyWhenItComesLater)
 TEST(VersionReply, NumbersThatAreNoVersionReadAsZero)
 {
     for (const char* value : {"", "soon", "-752", "0"}) {
-        const CPlUpdateVersionInfo info
-            = Read(std::string("[Version]\r\nVersionNum=") + value + "\r\nMajorVersionNum=" + value + "\r\n");
+        const CPlUpdateVersionInfo info =
+            Read(std::string("[Version]\r\nVersionNum=") + value + "\r\nMajorVersionNum=" + value + "\r\n");
         EXPECT_EQ(info.VersionNum, 0) << value;
         EXPECT_EQ(info.MajorVersionNum, 0) << value;
     }
@@ -89,10 +89,12 @@ TEST(VersionReply, WebAddresses)
         const char* address;
         bool web;
     };
-    const Row rows[] = {{"http://m.example/get", true}, {"HTTPS://m.example", true}, {"https://m.example/a?b=c", true},
-        {"http://", false}, {"https:///path", false}, {"ftp://m.example", false}, {"file:///etc/passwd", false},
-        {"m.example/get", false}, {"http://m.example/a b", false}, {"http://m.example/\x01", false},
-        {"http://m.example/\xE9", false}, {"", false}};
+    const Row rows[] = {{"http://m.example/get", true},    {"HTTPS://m.example", true},
+                        {"https://m.example/a?b=c", true}, {"http://", false},
+                        {"https:///path", false},          {"ftp://m.example", false},
+                        {"file:///etc/passwd", false},     {"m.example/get", false},
+                        {"http://m.example/a b", false},   {"http://m.example/\x01", false},
+                        {"http://m.example/\xE9", false},  {"", false}};
     for (const Row& row : rows)
         EXPECT_EQ(IsWebAddress(row.address), row.web) << row.address;
 }

@@ -30,7 +30,7 @@
 namespace {
 
 std::string Record(float x, float y, float z, float dx, float dy, float dz, std::int32_t navigation,
-    std::int32_t nameLength, const std::string& name = {})
+                   std::int32_t nameLength, const std::string& name = {})
 {
     std::string bytes;
     auto put = [&](const void* value) {
@@ -92,14 +92,8 @@ TEST_F(ViewerLink, DirectionsGiveHeadingAndPitch)
         double heading, pitch;
     };
     const Case cases[] = {
-        {0, 0, -1, 0, 0},
-        {1, 0, 0, 90, 0},
-        {-1, 0, 0, -90, 0},
-        {0, -1, 0, 0, 90},
-        {0, 1, 0, 0, -90},
-        {0, 0, 0, 0, -1.0},
-        {0, 0, 1, 180, 0},
-        {1, -1, -1, 45, 35.26},
+        {0, 0, -1, 0, 0},  {1, 0, 0, 90, 0},   {-1, 0, 0, -90, 0}, {0, -1, 0, 0, 90},
+        {0, 1, 0, 0, -90}, {0, 0, 0, 0, -1.0}, {0, 0, 1, 180, 0},  {1, -1, -1, 45, 35.26},
     };
     for (const Case& c : cases) {
         CPlViewpoint viewpoint = Convert(Record(0, 1.6f, 0, c.dx, c.dy, c.dz, 2, 0));
@@ -144,11 +138,14 @@ TEST(ViewerViewpointRecord, NameAndLengthsAreReadWithinTheRecord)
 {
     // The editor reads the record with the decoder the viewer's writer pairs with; the name
     // becomes the viewpoint's wide caption.
-    std::optional<platform::SLinkViewpoint> named
-        = platform::DecodeLinkViewpoint(Record(0, 0, 0, 0, 0, -1, 0, 6, "K\xC3\xBC" "che"));
+    std::optional<platform::SLinkViewpoint> named = platform::DecodeLinkViewpoint(Record(0, 0, 0, 0, 0, -1, 0, 6,
+                                                                                         "K\xC3\xBC"
+                                                                                         "che"));
     ASSERT_TRUE(named.has_value());
     const CPlProject project;
-    EXPECT_EQ(ViewpointFromViewer(*named, project, 160).Caption, Utf8ToWide(CPlStringA("K\xC3\xBC" "che")));
+    EXPECT_EQ(ViewpointFromViewer(*named, project, 160).Caption,
+              Utf8ToWide(CPlStringA("K\xC3\xBC"
+                                    "che")));
     struct Case {
         std::string bytes;
         bool accepted;
@@ -244,7 +241,8 @@ TEST_F(ViewerLink, StalledPeersHoldUpNeitherPaintingNorOtherMessages)
     ASSERT_NE(link, nullptr);
     // Two bytes of a head and then silence; a head announcing a payload that never comes.
     const int stalled = ConnectAndSend(link->Token(), std::string("\x04\x00", 2));
-    const int unfinished = ConnectAndSend(link->Token(), platform::EncodeEndpointFrame(kPlViewerStarted, "1234").substr(0, 10));
+    const int unfinished =
+        ConnectAndSend(link->Token(), platform::EncodeEndpointFrame(kPlViewerStarted, "1234").substr(0, 10));
     ASSERT_GE(stalled, 0);
     ASSERT_GE(unfinished, 0);
     QElapsedTimer clock;

@@ -48,7 +48,7 @@ TEST_F(WallDialogPictures, DialNeedlePointsClockwiseFromStraightUp)
     const int c = dial.width() / 2;
     const struct {
         const char* text;
-        int onX, onY;    // a point along the needle
+        int onX, onY;  // a point along the needle
         int offX, offY;  // the point opposite it
     } rows[] = {
         {"0", c, c - 7, c, c + 7},

@@ -176,11 +176,8 @@ TEST_F(WallsForm, EditsThatMakeNoWallAreRefusedWithTheErrorBox)
         const char* thickness;
         const char* fromHeight;
     } rows[] = {
-        {"", "400", "10", "250"},
-        {"0", "400", "", "250"},
-        {"0", "400", "0", "250"},
-        {"0", "400", "10", "tall"},
-        {"0", "0", "10", "250"},  // both ends at one point
+        {"", "400", "10", "250"},   {"0", "400", "", "250"}, {"0", "400", "0", "250"},
+        {"0", "400", "10", "tall"}, {"0", "0", "10", "250"},  // both ends at one point
     };
     Open();
     for (const auto& row : rows) {

@@ -209,14 +209,13 @@ TEST_F(WebPageFolder, HeadlessChromiumDecodesThePictureAtItsSize)
            "this.naturalWidth + 'x' + this.naturalHeight)\"></body></html>";
     QProcess chromium;
     chromium.start(QStringLiteral("/usr/bin/chromium"),
-        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-            QStringLiteral("--user-data-dir=") + QString::fromStdString(apptest::NewFolder("chromium")),
-            QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
-            QStringLiteral("file://") + QString::fromStdString(folder + "/probe.html")});
+                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                    QStringLiteral("--user-data-dir=") + QString::fromStdString(apptest::NewFolder("chromium")),
+                    QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
+                    QStringLiteral("file://") + QString::fromStdString(folder + "/probe.html")});
     ASSERT_TRUE(chromium.waitForFinished(testtime::Scaled(60000)));
     const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
-    EXPECT_TRUE(dom.contains(QStringLiteral("data-size=\"%1x%2\"").arg(imgWidth).arg(imgHeight)))
-        << dom.toStdString();
+    EXPECT_TRUE(dom.contains(QStringLiteral("data-size=\"%1x%2\"").arg(imgWidth).arg(imgHeight))) << dom.toStdString();
 }
 
 TEST_F(WebExportCommands, TransportDialogRefusesAndCopies)

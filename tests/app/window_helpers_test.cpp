@@ -56,7 +56,7 @@ TEST(DisabledImages, CopiesAreAppendedGreyWithTheirAlpha)
     QImage premultiplied(2, 2, QImage::Format_ARGB32_Premultiplied);
     premultiplied.fill(QColor(255, 255, 255, 128));
 
-    QList<QImage> disabled {QImage(1, 1, QImage::Format_RGB32)};
+    QList<QImage> disabled{QImage(1, 1, QImage::Format_RGB32)};
     ASSERT_TRUE(MakeDisabledImages({opaque, translucent, premultiplied}, disabled));
     ASSERT_EQ(disabled.size(), 4);
     EXPECT_EQ(disabled[1].size(), opaque.size());
@@ -91,11 +91,8 @@ TEST(DpiScaling, ValuesGrowOnlyAboveNinetySixDotsAndTenPercent)
         double dpi, factor;
         int scaled;
     } rows[] = {
-        {16, 96, 1.5, 16},
-        {16, 120, 1.1, 16},
-        {16, 144, 1.5, 24},
-        {16, 120, 1.25, 20},
-        {15, 144, 1.25, 19},  // 18.75 + 0.5 truncated
+        {16, 96, 1.5, 16},   {16, 120, 1.1, 16},  {16, 144, 1.5, 24},
+        {16, 120, 1.25, 20}, {15, 144, 1.25, 19},  // 18.75 + 0.5 truncated
         {-3, 144, 1.5, -4},  // -4.5 + 0.5 truncated towards zero
     };
     for (const auto& row : rows)
@@ -194,7 +191,8 @@ TEST(ToolBarGradient, ColoursFollowTheSystemVersionAndStyle)
     EXPECT_EQ(asked, 0);  // below 5.1 nothing is loaded or asked
     EXPECT_FALSE(ToolBarGradientColorsFor(5, 1, active, start, end));
     EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(ToolBarGradientColorsFor(6, 1, [] { return false; }, start, end));
+    EXPECT_FALSE(ToolBarGradientColorsFor(
+        6, 1, [] { return false; }, start, end));
     EXPECT_EQ(start, 1u);
 
     ASSERT_TRUE(ToolBarGradientColorsFor(6, 2, active, start, end));

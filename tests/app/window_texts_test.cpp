@@ -25,8 +25,8 @@ constexpr int kEnglish = 0x409;
 void WriteLanguage(const std::string& folder, const char* file, int id, const char* sections)
 {
     std::ofstream out(folder + "/" + file, std::ios::binary);
-    out << "[Main]\r\nEncoding=utf-8\r\nLanguage=Test " << id << "\r\nLanguageID=0x" << std::hex << id
-        << ";de\r\n" << sections;
+    out << "[Main]\r\nEncoding=utf-8\r\nLanguage=Test " << id << "\r\nLanguageID=0x" << std::hex << id << ";de\r\n"
+        << sections;
 }
 
 void AddTestLanguages()
@@ -37,10 +37,10 @@ void AddTestLanguages()
     added = true;
     const std::string folder = apptest::NewFolder("languages");
     WriteLanguage(folder, "a.lng", kNoMainMenu,
-        "[ObjectPopupMenu]\r\nItem12=Gruppieren\r\n"
-        "[Messages]\r\nItem115=Etage\r\nItem134=Neues Projekt\r\nItem138=Suchen\r\n"
-        "[Toolbar]\r\n"
-        "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
+                  "[ObjectPopupMenu]\r\nItem12=Gruppieren\r\n"
+                  "[Messages]\r\nItem115=Etage\r\nItem134=Neues Projekt\r\nItem138=Suchen\r\n"
+                  "[Toolbar]\r\n"
+                  "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "b.lng", kWithMainMenu,
                   "[MainMenu]\r\nItem1=&Projekt\r\nItem27=&Raster\r\nItem48=Ausrichten\r\nItem49=Links ausrichten\r\n"
                   "Item50=&Mitte\r\nItem62=&Palette\r\nItem93=Protokoll\r\nItem94=Anlagen\r\n"
@@ -62,10 +62,7 @@ protected:
     }
     void TearDown() override { window->LocalizeApplication(kEnglish, false); }
 
-    QString MenuTitle(const char* name) const
-    {
-        return window->findChild<QMenu*>(QString::fromLatin1(name))->title();
-    }
+    QString MenuTitle(const char* name) const { return window->findChild<QMenu*>(QString::fromLatin1(name))->title(); }
     QString Text(EPlAction name) const { return window->Action(name)->text(); }
 
     std::unique_ptr<apptest::CStartedWindow> run;
@@ -153,7 +150,7 @@ TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)
     window->LocalizeApplication(kWithMainMenu, true);
     EXPECT_EQ(left->toolTip(), before);
     EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("TBAlignHCenter"))->toolTip(),
-        QStringLiteral("Align Horizontal Center"));
+              QStringLiteral("Align Horizontal Center"));
     window->LocalizeApplication(kWithMainMenu, false);
     EXPECT_EQ(left->toolTip(), QStringLiteral("Links ausrichten (Alt+left)"));
 }

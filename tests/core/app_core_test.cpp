@@ -66,7 +66,7 @@ TEST_F(CoreTest, PlanOriginIsTheMarginsTimesTheZoomTruncated)
         double zoom;
         int origin;
     };
-    for (const Case& c : {Case {60, 1.5, 90}, Case {0.9, 1.0, 0}, Case {10.7, 2.0, 21}}) {
+    for (const Case& c : {Case{60, 1.5, 90}, Case{0.9, 1.0, 0}, Case{10.7, 2.0, 21}}) {
         for (double& margin : core->m_project.SpaceAround)
             margin = c.margin;
         core->m_zoom = c.zoom;

@@ -35,7 +35,9 @@ TEST_F(ClipboardTest, CopyOfAnUntitledCentimetreProjectStartsWithTheRoomSection)
     Select({0});
     core->m_project.SetUnit(kPlUnitCm);
     const std::string text = Narrow(core->CopySelection());
-    EXPECT_EQ(text.rfind("[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\nCurrentFloor=0\r\nProjectFile=\r\n\r\n[Part1]\r\n", 0),
+    EXPECT_EQ(
+        text.rfind("[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\nCurrentFloor=0\r\nProjectFile=\r\n\r\n[Part1]\r\n",
+                   0),
         0u)
         << text;
 }
@@ -104,7 +106,7 @@ TEST_F(ClipboardTest, ForeignOrEmptyTextsChangeNothing)
 {
     AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     const char* texts[] = {"hello", "", "[Other]\r\nUnit=cm\r\n[Part1]\r\nType=Rectangle\r\n",
-        "[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\n"};
+                           "[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\n"};
     for (const char* text : texts) {
         const int before = Snapshots();
         EXPECT_FALSE(core->PasteText(Wide(text))) << text;

@@ -20,8 +20,7 @@ constexpr int kIdsChecked = 256;
 
 // The compiler spells an enumerator by its name in a template's signature and any other
 // value as a cast; the name is what follows "V = ".
-template <EPlCommand V>
-constexpr std::string_view EnumeratorName()
+template <EPlCommand V> constexpr std::string_view EnumeratorName()
 {
     std::string_view signature = __PRETTY_FUNCTION__;
     signature.remove_prefix(signature.find("V = ") + 4);

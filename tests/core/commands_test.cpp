@@ -137,7 +137,7 @@ TEST_F(CommandsTest, LockTogglesAgainstTheCurrentObject)
         int command;
         int expected;
     };
-    for (const Case& c : {Case {1, 104, 0}, Case {2, 104, 1}, Case {0, 105, 2}, Case {2, 105, 0}}) {
+    for (const Case& c : {Case{1, 104, 0}, Case{2, 104, 1}, Case{0, 105, 2}, Case{2, 105, 0}}) {
         Floor().Parts[b].Locked = c.current;
         core->ExecuteCommand(c.command);
         EXPECT_EQ(Floor().Parts[a].Locked, c.expected) << c.current << " then " << c.command;
@@ -214,7 +214,7 @@ TEST_F(CommandsTest, WhatsNewOpensOnlyAFileOfTheProgramFolder)
     EXPECT_TRUE(helper.opened.empty()) << "no such file";
     root.Write("whatsnew.txt", "news");
     core->ExecuteCommand(kPlCmdWhatsNew);
-    EXPECT_EQ(helper.opened, (std::vector<std::string> {root / "whatsnew.txt"}));
+    EXPECT_EQ(helper.opened, (std::vector<std::string>{root / "whatsnew.txt"}));
 }
 
 TEST_F(CommandsTest, WhatsNewIgnoresANameWithAFolderPart)
@@ -235,7 +235,7 @@ TEST_F(CommandsTest, WhatsNewIgnoresANameWithAFolderPart)
     root.Write("program/whatsnew.txt", "news");
     core->m_programFolder = Wide(root / "program/");
     core->ExecuteCommand(kPlCmdWhatsNew);
-    EXPECT_EQ(helper.opened, (std::vector<std::string> {root / "program/whatsnew.txt"}));
+    EXPECT_EQ(helper.opened, (std::vector<std::string>{root / "program/whatsnew.txt"}));
 }
 
 TEST_F(CommandsTest, UnknownCommandsAreNotHandledAndTheActiveModeGoesFirst)

@@ -254,7 +254,7 @@ protected:
     }
 
     ScratchFolder root;
-    RecordingHelper helper {root};
+    RecordingHelper helper{root};
     CountingTarget target;
     std::unique_ptr<CPlAppCore> core;
 

@@ -79,8 +79,8 @@ TEST_F(ObjectLibraryTest, FurtherLibraryPagesJoinTheCoresPagesWithTheirDimension
 {
     WriteBuiltIn("[Part1]\r\nType=Rectangle\r\nLibrary=Kitchen|Tables\r\n");
     root.Write("prog/Extra.mvl",
-        "[LibSetup]\r\nFileVersion=720\r\nPage0=Garden\r\nPage1=Lamps\r\nObjAddDimensions=0\r\n"
-        "[Part1]\r\nType=Rectangle\r\nUserLibID=1\r\n");
+               "[LibSetup]\r\nFileVersion=720\r\nPage0=Garden\r\nPage1=Lamps\r\nObjAddDimensions=0\r\n"
+               "[Part1]\r\nType=Rectangle\r\nUserLibID=1\r\n");
     core->LoadObjectLibrary();
     EXPECT_EQ(Library().Parts[0].LibraryPageTypes, (1u << kPlLibraryPageKitchen) | (1u << kPlLibraryPageTables));
     ASSERT_EQ(core->m_libraryPages.size(), 15u);
@@ -171,9 +171,10 @@ protected:
         WriteBuiltIn("[Part1]\r\nType=LibraryObject\r\nCaption=Cupboard\r\nLibObjID=30\r\nWidth=45.5\r\nHeight=60\r\n"
                      "ZHeight=90\r\nLibrary=Kitchen\r\n"
                      "[Part2]\r\nType=Rectangle\r\nCaption=Box\r\nWidth=100\r\nHeight=100\r\nLibrary=Basic\r\n");
-        root.Write("docs/UserLib.mvl", "[LibSetup]\r\nFileVersion=720\r\nPage0=Mine\r\n"
-                                       "[Part1]\r\nType=Rectangle\r\nCaption=My shelf\r\nWidth=45.5\r\nHeight=30\r\n"
-                                       "[Part2]\r\nType=Rectangle\r\nCaption=My bench\r\nWidth=120\r\nHeight=40\r\n");
+        root.Write("docs/UserLib.mvl",
+                   "[LibSetup]\r\nFileVersion=720\r\nPage0=Mine\r\n"
+                   "[Part1]\r\nType=Rectangle\r\nCaption=My shelf\r\nWidth=45.5\r\nHeight=30\r\n"
+                   "[Part2]\r\nType=Rectangle\r\nCaption=My bench\r\nWidth=120\r\nHeight=40\r\n");
         core->LoadObjectLibrary();
         ASSERT_EQ(Library().GetPartCount(), 4);
         core->m_zoom = 1.0;

@@ -22,14 +22,14 @@ public:
     bool IsScrollBarVisible(bool horizontal) override { return horizontal ? hScroll : vScroll; }
     bool DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool) override
     {
-        Log("Line " + std::to_string(int(from.x)) + "," + std::to_string(int(from.y)) + " " +
-            std::to_string(int(to.x)) + "," + std::to_string(int(to.y)));
+        Log("Line " + std::to_string(int(from.x)) + "," + std::to_string(int(from.y)) + " " + std::to_string(int(to.x))
+            + "," + std::to_string(int(to.y)));
         return canInvert;
     }
     bool DrawOverlayRect(const CPlDRect& r, bool) override
     {
-        Log("Rect " + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " " +
-            std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)));
+        Log("Rect " + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " "
+            + std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)));
         return canInvert;
     }
     int PopupContextMenu(int index) override
@@ -71,7 +71,7 @@ protected:
     }
     bool Selected(int index) { return Floor().Parts[index].Selected; }
 
-    MouseHelper mouse {root};
+    MouseHelper mouse{root};
 };
 
 }  // namespace

@@ -18,9 +18,8 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 int CountStartingWith(const std::vector<std::string>& calls, const std::string& prefix)
 {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-        return StartsWith(c, prefix);
-    }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return StartsWith(c, prefix); }));
 }
 
 // The texts the context was asked to draw in rectangles, in order.

@@ -120,8 +120,8 @@ TEST_F(PlanTransformations, ScalingRefusesFactorsThatCollapseOrAreNotNumbers)
 {
     const int box = AddObject(EPlPartType::Rectangle, 100, 100, 50, 50);
     const int snapshots = Snapshots();
-    for (double factor : {0.0, -2.0, 1e-7, 1e-9, std::numeric_limits<double>::quiet_NaN(),
-             std::numeric_limits<double>::infinity()}) {
+    for (double factor :
+         {0.0, -2.0, 1e-7, 1e-9, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(factor);
         core->ScaleProject(factor);
         EXPECT_EQ(Snapshots(), snapshots);

@@ -51,10 +51,10 @@ TEST_F(ProjectFilesTest, RecentFilesMoveTheOpenedFileFirst)
     SetRecent({"/p/a.mvp", "/p/b.mvp", "/p/X.mvp", "/p/c.mvp"});
     core->m_projectFileName = u"/p/X.mvp";
     core->AddToRecentFiles();
-    EXPECT_EQ(Recent(), (std::vector<std::string> {"/p/X.mvp", "/p/a.mvp", "/p/b.mvp", "/p/c.mvp"}));
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"/p/X.mvp", "/p/a.mvp", "/p/b.mvp", "/p/c.mvp"}));
     core->m_projectFileName = u"/p/Y.mvp";
     core->AddToRecentFiles();
-    EXPECT_EQ(Recent(), (std::vector<std::string> {"/p/Y.mvp", "/p/X.mvp", "/p/a.mvp", "/p/b.mvp"}));
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"/p/Y.mvp", "/p/X.mvp", "/p/a.mvp", "/p/b.mvp"}));
     EXPECT_TRUE(helper.Called("RefreshRecentFilesMenu"));
 
     helper.calls.clear();
@@ -63,7 +63,7 @@ TEST_F(ProjectFilesTest, RecentFilesMoveTheOpenedFileFirst)
     // Linux names keep their case: another file.
     core->m_projectFileName = u"/p/y.mvp";
     core->AddToRecentFiles();
-    EXPECT_EQ(Recent(), (std::vector<std::string> {"/p/y.mvp", "/p/Y.mvp", "/p/X.mvp", "/p/a.mvp"}));
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"/p/y.mvp", "/p/Y.mvp", "/p/X.mvp", "/p/a.mvp"}));
 }
 
 TEST_F(ProjectFilesTest, OpeningTakesTheFileNameWatchesItAndResetsUndo)
@@ -95,8 +95,8 @@ TEST_F(ProjectFilesTest, FailedOpenReportsAndKeepsEverything)
     core->m_project.Modified = true;
     const std::vector<std::string> recent = Recent();
     // A package header without the project text.
-    const std::string broken
-        = root.Write("broken.mvp", "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n");
+    const std::string broken =
+        root.Write("broken.mvp", "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n");
     // A package whose project text claims to inflate to 600 MB.
     std::string claim = ReadBytes(SavedProject("claim.mvp"));
     const size_t size = claim.find("UncpSize=");
@@ -106,8 +106,9 @@ TEST_F(ProjectFilesTest, FailedOpenReportsAndKeepsEverything)
     // A package whose first entry claims 1 MiB and inflates to 2 GiB.
     std::string lie = ReadBytes(SavedProject("lie.mvp"));
     const std::string bomb = ZerosStream(2048);
-    lie.insert(lie.find("[File]"), "[File]\r\nName=hall.wav\r\nUncpSize=1048576\r\nDataSize="
-                                       + std::to_string(bomb.size()) + "\r\n" + bomb + "\r\n\r\n");
+    lie.insert(lie.find("[File]"),
+               "[File]\r\nName=hall.wav\r\nUncpSize=1048576\r\nDataSize=" + std::to_string(bomb.size()) + "\r\n" + bomb
+                   + "\r\n\r\n");
     const std::string lying = root.Write("lying.mvp", lie);
 
     for (const std::string& bad : {root / "missing.mvp", broken, tooLarge, lying}) {

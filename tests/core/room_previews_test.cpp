@@ -37,7 +37,8 @@ std::vector<SDrawnLabel> DrawnLabels(const CPlRecordingDC& dc)
         const std::string format = call.substr(commas[2] + 1, commas[1] - commas[2] - 1);
         if (std::stoul(format, nullptr, 16) & kPlDtCalcRect)
             continue;  // measured, not drawn
-        labels.push_back({call.substr(open, commas.back() - open), call.substr(commas[1] + 1, commas[0] - commas[1] - 1)});
+        labels.push_back(
+            {call.substr(open, commas.back() - open), call.substr(commas[1] + 1, commas[0] - commas[1] - 1)});
     }
     return labels;
 }
@@ -46,7 +47,7 @@ class RoomPreviews : public CoreTest {
 protected:
     // The manager's own project: centred walls 10 thick round a box, dividers at these x.
     void BuildProject(double width, double depth, std::vector<double> dividers, int unit = kPlUnitCm,
-        double thickness = 10)
+                      double thickness = 10)
     {
         project.Reset();
         project.SetUnit(unit);

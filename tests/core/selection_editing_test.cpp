@@ -40,7 +40,7 @@ TEST_F(SelectionEditingTest, FrontAndBackMoveTheSelectionInItsOrder)
         int command;
         std::vector<int> order;
     };
-    for (const SCase& c : {SCase {138, {0, 2, 4, 1, 3}}, SCase {141, {1, 3, 0, 2, 4}}}) {
+    for (const SCase& c : {SCase{138, {0, 2, 4, 1, 3}}, SCase{141, {1, 3, 0, 2, 4}}}) {
         Renew();
         AddRow(5);
         Select({3, 1});
@@ -57,7 +57,7 @@ TEST_F(SelectionEditingTest, OrderingCompactsRemovedSlots)
     Floor().Parts[5].Present = false;
     Select({1});
     core->BringToFront();
-    EXPECT_EQ(Ids(), (std::vector<int> {0, 3, 4, 1}));
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 3, 4, 1}));
     EXPECT_EQ(Floor().PartCount, 4);
     EXPECT_EQ(core->m_currentPart, 3);
 }
@@ -74,14 +74,14 @@ TEST_F(SelectionEditingTest, ForwardAndBackwardStepPastTheNearestOverlap)
     std::vector<double> xs;
     for (const CPlPart& part : Floor().Parts)
         xs.push_back(part.PosX);
-    EXPECT_EQ(xs, (std::vector<double> {90, 200, 120, 100}));
+    EXPECT_EQ(xs, (std::vector<double>{90, 200, 120, 100}));
     EXPECT_EQ(core->m_currentPart, 3);
 
     core->SendBackward();
     xs.clear();
     for (const CPlPart& part : Floor().Parts)
         xs.push_back(part.PosX);
-    EXPECT_EQ(xs, (std::vector<double> {90, 200, 100, 120}));
+    EXPECT_EQ(xs, (std::vector<double>{90, 200, 100, 120}));
 }
 
 TEST_F(SelectionEditingTest, ForwardMovesTheWholeSelectionAboveTheFirstOverlap)
@@ -91,7 +91,7 @@ TEST_F(SelectionEditingTest, ForwardMovesTheWholeSelectionAboveTheFirstOverlap)
     Select({0, 1});
     core->BringForward();
     // Objects 2 and 3 lie above the selection without touching it and go below it too.
-    EXPECT_EQ(Ids(), (std::vector<int> {2, 3, 1, 0, 1, 5}));
+    EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 1, 0, 1, 5}));
     EXPECT_DOUBLE_EQ(Floor().Parts[core->m_currentPart].PosX, 100);
 }
 
@@ -104,7 +104,7 @@ TEST_F(SelectionEditingTest, ForwardWithNothingOverlappingAboveChangesNothing)
     core->SelectOnly(2, false);
     core->SendBackward();
     EXPECT_EQ(Snapshots(), before);
-    EXPECT_EQ(Ids(), (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(SelectionEditingTest, OrderByZPositionSortsStablyWithinTheSelectedSlots)
@@ -116,7 +116,7 @@ TEST_F(SelectionEditingTest, OrderByZPositionSortsStablyWithinTheSelectedSlots)
     Floor().Parts[4].PosZ = 0;
     Select({1, 3, 4});
     core->ExecuteCommand(kPlCmdOrderByZPosition);
-    EXPECT_EQ(Ids(), (std::vector<int> {0, 3, 2, 4, 1}));
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 3, 2, 4, 1}));
 }
 
 TEST_F(SelectionEditingTest, ArrowRunOnOneObjectIsOneUndoStep)

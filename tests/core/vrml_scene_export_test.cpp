@@ -66,7 +66,8 @@ Interfaces ReadInterfaces(const std::string& text, bool external)
             list.push_back((*it)[1].str() + " " + (*it)[2].str());
         if (external) {
             const size_t quote = text.find('"', close);
-            if (text.compare(quote + 1, 8, "file:///") != 0 || text.find("library_cs.wrl#", quote) > text.find('"', quote + 1))
+            if (text.compare(quote + 1, 8, "file:///") != 0
+                || text.find("library_cs.wrl#", quote) > text.find('"', quote + 1))
                 continue;
             const size_t hash = text.find('#', quote);
             name = text.substr(hash + 1, text.find('"', hash) - hash - 1);
@@ -97,7 +98,8 @@ protected:
         core->RebuildFloorPlan();
         const std::string path = root / "scene.wrl";
         EXPECT_EQ(core->ExportVrmlScene(Wide(path), Wide("file://" + LibraryFolder() + "library_cs.wrl"), 0, true,
-                      CPlStringW()), expectSuccess);
+                                        CPlStringW()),
+                  expectSuccess);
         return ReadFile(path);
     }
     static std::string LibraryFolder() { return mirvale_test::Narrow(GetProgramFolder()); }
@@ -118,8 +120,8 @@ TEST_F(SceneExportTest, ScaleFollowsTheUnitAndTheZoom)
         int zoom;
         double scale;
     };
-    for (const SRow& row : {SRow {kPlUnitCm, 100, 0.01}, SRow {kPlUnitInch, 100, 0.0254}, SRow {kPlUnitM, 100, 1.0},
-             SRow {kPlUnitCm, 50, 0.005}, SRow {kPlUnitMm, 100, 0.001}}) {
+    for (const SRow& row : {SRow{kPlUnitCm, 100, 0.01}, SRow{kPlUnitInch, 100, 0.0254}, SRow{kPlUnitM, 100, 1.0},
+                            SRow{kPlUnitCm, 50, 0.005}, SRow{kPlUnitMm, 100, 0.001}}) {
         core->m_project.SetUnit(row.unit);
         EXPECT_DOUBLE_EQ(ComputeSceneLayout(core->m_project, row.zoom, 160, 0).scale, row.scale) << row.unit;
     }
@@ -153,10 +155,10 @@ TEST_F(SceneExportTest, ProjectWithoutViewpointsGetsAWalkingStartView)
     const std::string text = Export();
     EXPECT_NE(text.find("DEF USER_VIEW1 Viewpoint {description \"Start\" jump FALSE position 2.00 1.60 1.50 "
                         "orientation -1.000 0.000 0.000 0.175 fieldOfView .9}\r\n"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_NE(text.find("DEF WALK_NAV1 NavigationInfo { headlight FALSE avatarSize [.05, 1.60, .60] type [\"WALK\", "
                         "\"ANY\"]}\r\n"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(core->m_project.Viewpoints.Viewpoints.size(), 1u);
 }
 
@@ -168,14 +170,14 @@ TEST_F(SceneExportTest, ViewpointOrientationsCombineHeadingAndTilt)
         int navigation;
         const char* orientation;
     };
-    for (const SRow& row : {SRow {90, -1, 0, "orientation 0.000 1.000 0.000 -1.571"},
-             SRow {90, 10, 0, "orientation -0.087 -0.992 -0.087 1.578"},
-             SRow {0, 0, 1, "orientation 0.000 1.000 0.000 -0.000"}}) {
+    for (const SRow& row : {SRow{90, -1, 0, "orientation 0.000 1.000 0.000 -1.571"},
+                            SRow{90, 10, 0, "orientation -0.087 -0.992 -0.087 1.578"},
+                            SRow{0, 0, 1, "orientation 0.000 1.000 0.000 -0.000"}}) {
         CPlViewpoint vp(CPlDPoint(100, 100), row.heading, 0, false, row.navigation == 1, 0, u"View");
         vp.Pitch = row.tilt;
         core->m_project.Viewpoints.Viewpoints = {vp};
-        const std::string text = SceneViewpointsText(core->m_project, ComputeSceneLayout(core->m_project, 100, 160, 0),
-            true, true);
+        const std::string text =
+            SceneViewpointsText(core->m_project, ComputeSceneLayout(core->m_project, 100, 160, 0), true, true);
         EXPECT_NE(text.find(row.orientation), std::string::npos) << text;
     }
 }
@@ -215,10 +217,10 @@ TEST_F(SceneExportTest, LibraryReferenceIsAWellFormedFileUrl)
     const std::string folder = LibraryFolder();
     ASSERT_EQ(folder[0], '/');
     EXPECT_NE(text.find("\"file:///" + folder.substr(1) + "library_cs.wrl#TriWall\""), std::string::npos);
-    ASSERT_TRUE(core->ExportVrmlScene(
-        Wide(root / "odd.wrl"), Wide("file:///tmp/My \"Library\"/library.wrl"), 0, true, CPlStringW()));
+    ASSERT_TRUE(core->ExportVrmlScene(Wide(root / "odd.wrl"), Wide("file:///tmp/My \"Library\"/library.wrl"), 0, true,
+                                      CPlStringW()));
     EXPECT_NE(ReadFile(root / "odd.wrl").find("\"file:///tmp/My%20%22Library%22/library.wrl#Wall\""),
-        std::string::npos);
+              std::string::npos);
 }
 
 TEST_F(SceneExportTest, WallsCanBeLeftOutOfTheScene)
@@ -275,7 +277,7 @@ namespace {
 
 using mirvale_test::CoreTest;
 
-class SceneViewpointHeightTest : public CoreTest {};
+class SceneViewpointHeightTest : public CoreTest { };
 
 TEST_F(SceneViewpointHeightTest, AutomaticHeightStandsOnTheFirstSolidObjectHit)
 {
@@ -375,7 +377,7 @@ TEST_F(SceneExportTest, AStartViewpointBeyondPlanNumbersStandsInTheRoom)
         core->m_project.RelinkWalls();
         const std::string scene = Export();
         EXPECT_NE(scene.find(std::string("DEF USER_VIEW1 Viewpoint {description \"Start\" jump FALSE ") + position),
-            std::string::npos)
+                  std::string::npos)
             << name;
     }
     core->ResetProject();

@@ -108,8 +108,10 @@ TEST_F(WallDimensioning, MarginsGrowJustEnoughToShowEveryWallDimension)
     const struct {
         const char* side;
         double margin, area, reach;
-    } sides[] = {{"left", space[0], -area.left, -reach.left}, {"top", space[1], -area.top, -reach.top},
-        {"right", space[2], area.right, reach.right}, {"bottom", space[3], area.bottom, reach.bottom}};
+    } sides[] = {{"left", space[0], -area.left, -reach.left},
+                 {"top", space[1], -area.top, -reach.top},
+                 {"right", space[2], area.right, reach.right},
+                 {"bottom", space[3], area.bottom, reach.bottom}};
     for (const auto& side : sides) {
         SCOPED_TRACE(side.side);
         if (side.margin > 1) {

@@ -125,12 +125,8 @@ TEST_F(ColorSelect, TransparencyEditReadsBackClamped)
         int returned;
     };
     const Row rows[] = {
-        {-1, "?", nullptr, -1},
-        {40, "40", nullptr, 40},
-        {40, "40", "", 0},
-        {40, "40", "250", 100},
-        {40, "40", "-5", 0},
-        {40, "40", "abc", 0},
+        {-1, "?", nullptr, -1}, {40, "40", nullptr, 40}, {40, "40", "", 0},
+        {40, "40", "250", 100}, {40, "40", "-5", 0},     {40, "40", "abc", 0},
     };
     for (const Row& row : rows) {
         Show(Plain(0x123456, row.filled));
@@ -148,12 +144,8 @@ TEST_F(ColorSelect, HtmlEditTakesOnlySixHexDigits)
         uint32_t colour;
     };
     const Row rows[] = {
-        {"FF8000", 0x0080FF},
-        {"ff8000", 0x0080FF},
-        {"0000Ff", 0xFF0000},
-        {"FF800", 0x123456},
-        {"FF80G0", 0x123456},
-        {"xFF8000", 0x123456},
+        {"FF8000", 0x0080FF}, {"ff8000", 0x0080FF}, {"0000Ff", 0xFF0000},
+        {"FF800", 0x123456},  {"FF80G0", 0x123456}, {"xFF8000", 0x123456},
     };
     for (const Row& row : rows) {
         Show(Plain(0x123456));
@@ -199,26 +191,14 @@ TEST_F(ColorSelect, EveryShownColourRoundTripsThroughItsFields)
         int h, s, b;
     };
     const Row rows[] = {
-        {0x000000, "000000", 0, 0, 0},
-        {0xFFFFFF, "ffffff", 0, 0, 100},
-        {0x808080, "808080", 0, 0, 50},
-        {0x7F7F7F, "7f7f7f", 0, 0, 49},
-        {0xC0C0C0, "c0c0c0", 0, 0, 75},
-        {0xFEFEFE, "fefefe", 0, 0, 99},
-        {0x0000FF, "ff0000", 0, 100, 50},
-        {0x00FF00, "00ff00", 120, 100, 50},
-        {0xFF0000, "0000ff", 240, 100, 50},
-        {0x00FFFF, "ffff00", 60, 100, 50},
-        {0xFF00FF, "ff00ff", 300, 100, 50},
-        {0xFFFF00, "00ffff", 180, 100, 50},
-        {0x0080FF, "ff8000", 30, 100, 50},
-        {0xD9FFFF, "ffffd9", 60, 100, 92},
-        {0xFAFFFF, "fffffa", 60, 100, 99},
+        {0x000000, "000000", 0, 0, 0},      {0xFFFFFF, "ffffff", 0, 0, 100},    {0x808080, "808080", 0, 0, 50},
+        {0x7F7F7F, "7f7f7f", 0, 0, 49},     {0xC0C0C0, "c0c0c0", 0, 0, 75},     {0xFEFEFE, "fefefe", 0, 0, 99},
+        {0x0000FF, "ff0000", 0, 100, 50},   {0x00FF00, "00ff00", 120, 100, 50}, {0xFF0000, "0000ff", 240, 100, 50},
+        {0x00FFFF, "ffff00", 60, 100, 50},  {0xFF00FF, "ff00ff", 300, 100, 50}, {0xFFFF00, "00ffff", 180, 100, 50},
+        {0x0080FF, "ff8000", 30, 100, 50},  {0xD9FFFF, "ffffd9", 60, 100, 92},  {0xFAFFFF, "fffffa", 60, 100, 99},
         {0xFFF8F0, "f0f8ff", 208, 100, 97},
     };
-    auto fields = [this] {
-        return std::vector<QString> {form->EdH->text(), form->EdS->text(), form->EdB->text()};
-    };
+    auto fields = [this] { return std::vector<QString>{form->EdH->text(), form->EdS->text(), form->EdB->text()}; };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.html);
         Show(Plain(row.colour));
@@ -228,7 +208,7 @@ TEST_F(ColorSelect, EveryShownColourRoundTripsThroughItsFields)
 
         form->RbRGB->click();
         const std::vector<QString> rgb = {QString::number(row.colour & 0xFF), QString::number((row.colour >> 8) & 0xFF),
-            QString::number((row.colour >> 16) & 0xFF)};
+                                          QString::number((row.colour >> 16) & 0xFF)};
         EXPECT_EQ(fields(), rgb);
         for (QLineEdit* edit : {form->EdH, form->EdS, form->EdB})
             Type(edit, edit->text());
@@ -480,7 +460,8 @@ TEST_F(TileDesigner, DefaultTileSizeIsAThirdOfAMetreInTheProjectUnit)
         int unit;
         double size;
     };
-    const Row rows[] = {{kPlUnitCm, 33.3}, {kPlUnitInch, 12.0}, {kPlUnitMm, 333.0}, {kPlUnitM, 0.33}, {kPlUnitFt, 1.09}};
+    const Row rows[] = {
+        {kPlUnitCm, 33.3}, {kPlUnitInch, 12.0}, {kPlUnitMm, 333.0}, {kPlUnitM, 0.33}, {kPlUnitFt, 1.09}};
     for (const Row& row : rows) {
         ShowTiles(CPlAppearance(), row.unit);
         CPlAppearance read;
@@ -625,7 +606,7 @@ TEST_F(TileDesigner, ATileSizeBeyondTheLengthRangeIsRefusedAsTextThatIsNoLength)
     Type(form->EdTileWidth, QStringLiteral("40"));
     ASSERT_DOUBLE_EQ(form->StoredTileWidth, 40.0);
     for (const QString& typed : {QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("1e10"),
-             QStringLiteral("21474837"), QStringLiteral("nan"), QStringLiteral("inf")}) {
+                                 QStringLiteral("21474837"), QStringLiteral("nan"), QStringLiteral("inf")}) {
         Paste(form->EdTileWidth, typed);
         ASSERT_EQ(form->EdTileWidth->text(), typed);
         EXPECT_DOUBLE_EQ(form->StoredTileWidth, 40.0) << typed.toStdString();
@@ -720,7 +701,8 @@ bool Uniform(const QImage& image, const QRect& rect, bool rows)
     for (int i = 0; i < outer; ++i) {
         const QRgb first = rows ? image.pixel(rect.left(), rect.top() + i) : image.pixel(rect.left() + i, rect.top());
         for (int j = 1; j < inner; ++j) {
-            const QRgb here = rows ? image.pixel(rect.left() + j, rect.top() + i) : image.pixel(rect.left() + i, rect.top() + j);
+            const QRgb here =
+                rows ? image.pixel(rect.left() + j, rect.top() + i) : image.pixel(rect.left() + i, rect.top() + j);
             if (here != first)
                 return false;
         }

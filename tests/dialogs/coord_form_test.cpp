@@ -232,7 +232,8 @@ TEST_F(CoordForm, EndingThePickWithoutAPlanPointRestoresTheTexts)
     } rows[] = {
         {"Esc", [this] { QTest::keyClick(form.get(), Qt::Key_Escape); }},
         {"a click on the dialog", [this] { form->FormMouseDown(form->mapToGlobal(QPoint(5, 5))); }},
-        {"a click outside the plan", [this] {
+        {"a click outside the plan",
+         [this] {
              pointer.reset();
              form->FormMouseDown(Away());
          }},
@@ -281,8 +282,12 @@ TEST_F(CoordForm, CancelLeavesTheFloorAndTheSwitchAsTheyWere)
 TEST_F(CoordForm, TheShippedEnglishTextsAreTheDialogsOwn)
 {
     ExpectShippedEnglishTexts("LocalCoordDlg",
-        {{1, form->windowTitle()}, {2, form->BoxStart->title()}, {3, form->BtnClickObr->text()},
-            {4, form->ChkUseLocalCoord->text()}, {5, form->BtnItemAdd->text()}, {6, form->BoxCoords->title()}});
+                              {{1, form->windowTitle()},
+                               {2, form->BoxStart->title()},
+                               {3, form->BtnClickObr->text()},
+                               {4, form->ChkUseLocalCoord->text()},
+                               {5, form->BtnItemAdd->text()},
+                               {6, form->BoxCoords->title()}});
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST(LangFormTexts, TheShippedEnglishTextsAreTheDialogsOwn)
 {
     TFormLang own;
     ExpectShippedEnglishTexts("LanguagesDlg",
-        {{1, own.windowTitle()}, {2, own.LbLang->text()}, {4, own.LbCountry->text()}});
+                              {{1, own.windowTitle()}, {2, own.LbLang->text()}, {4, own.LbCountry->text()}});
 }
 
 TEST_F(LangForm, TheStartPromptAsksOnceAfterShowing)

@@ -86,14 +86,16 @@ TEST_P(LengthCalculator, ShowsTheResultInTheProjectUnit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, LengthCalculator,
-    ::testing::Values(SCalcCase{kPlUnitCm, "5'6=", "167.64"}, SCalcCase{kPlUnitInch, "5'6=", "66"},
-        SCalcCase{kPlUnitM, "5'6=", "1.6764"}, SCalcCase{kPlUnitCm, "2y1=", "213.36"},
-        SCalcCase{kPlUnitCm, "6\"=", "15.24"}, SCalcCase{kPlUnitCm, "2+3*4=", "20"},
-        SCalcCase{kPlUnitCm, "1/3=", "0.3333333"}, SCalcCase{kPlUnitCm, "5++3=", "8"},
-        SCalcCase{kPlUnitCm, "5+=", "10"}, SCalcCase{kPlUnitCm, "6\"7=", "15.24"},
-        SCalcCase{kPlUnitCm, "2=~+1=", "-1"}, SCalcCase{kPlUnitCm, "2=3", "3"},
-        SCalcCase{kPlUnitCm, "1.5.5=", "1.55"}, SCalcCase{kPlUnitCm, "2=<", "2"},
-        SCalcCase{kPlUnitCm, "12<=", "1"}, SCalcCase{kPlUnitCm, "0.000001*1=", "1E-6"}));
+                         ::testing::Values(SCalcCase{kPlUnitCm, "5'6=", "167.64"}, SCalcCase{kPlUnitInch, "5'6=", "66"},
+                                           SCalcCase{kPlUnitM, "5'6=", "1.6764"},
+                                           SCalcCase{kPlUnitCm, "2y1=", "213.36"},
+                                           SCalcCase{kPlUnitCm, "6\"=", "15.24"}, SCalcCase{kPlUnitCm, "2+3*4=", "20"},
+                                           SCalcCase{kPlUnitCm, "1/3=", "0.3333333"},
+                                           SCalcCase{kPlUnitCm, "5++3=", "8"}, SCalcCase{kPlUnitCm, "5+=", "10"},
+                                           SCalcCase{kPlUnitCm, "6\"7=", "15.24"}, SCalcCase{kPlUnitCm, "2=~+1=", "-1"},
+                                           SCalcCase{kPlUnitCm, "2=3", "3"}, SCalcCase{kPlUnitCm, "1.5.5=", "1.55"},
+                                           SCalcCase{kPlUnitCm, "2=<", "2"}, SCalcCase{kPlUnitCm, "12<=", "1"},
+                                           SCalcCase{kPlUnitCm, "0.000001*1=", "1E-6"}));
 
 TEST(LengthCalculatorMarks, KeepTheirOrderAndDeleteReenablesThem)
 {
@@ -145,9 +147,7 @@ protected:
     // Runs the remembered tool modally while the script types into it.
     void RunModal(const std::function<void()>& script)
     {
-        QTimer::singleShot(0, [script] {
-            script();
-        });
+        QTimer::singleShot(0, [script] { script(); });
         ShowCalculatorModal();
     }
     static void Keys(QWidget& window, const char* keys)

@@ -177,12 +177,8 @@ TEST_F(MergeForm, AlignmentButtonsPlaceTheLoadedProjectWithoutNegativeShifts)
         int tag;
         SShifts after;
     } rows[] = {
-        {1, {300, 0, 0, 0}},
-        {3, {0, 0, 100, 0}},
-        {8, {0, 0, 100, 100}},
-        {6, {0, 200, 100, 0}},
-        {4, {0, 200, 200, 0}},
-        {10, {0, 0, 200, 400}},
+        {1, {300, 0, 0, 0}},   {3, {0, 0, 100, 0}},   {8, {0, 0, 100, 100}},
+        {6, {0, 200, 100, 0}}, {4, {0, 200, 200, 0}}, {10, {0, 0, 200, 400}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.tag);
@@ -317,8 +313,11 @@ TEST_F(MergeForm, CancelEmptiesBothProjects)
 TEST_F(MergeForm, TheOwnTextsAreTheShippedEnglishOnes)
 {
     form->FormShow();
-    ExpectShippedEnglishTexts("MergeRoomsDlg", {{1, form->windowTitle()}, {3, form->GroupBox2->title()},
-        {5, form->LbFileW->text()}, {6, form->ChkNewFloor->text()}});
+    ExpectShippedEnglishTexts("MergeRoomsDlg",
+                              {{1, form->windowTitle()},
+                               {3, form->GroupBox2->title()},
+                               {5, form->LbFileW->text()},
+                               {6, form->ChkNewFloor->text()}});
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST_F(OptionsForm, IntervalsKeepTheirMagnitudeAndTheBoxDecidesTheSign)
         options.AutoSaveInterval = row.setting;
         options.AutoCheckVersionInterval = row.setting;
         Show();
-        for (auto [box, edit] : {std::pair{form->ChkAutoSave, form->EdAutoSave},
-                 std::pair{form->ChkCheckVersion, form->EdCheckVersion}}) {
+        for (auto [box, edit] :
+             {std::pair{form->ChkAutoSave, form->EdAutoSave}, std::pair{form->ChkCheckVersion, form->EdCheckVersion}}) {
             EXPECT_EQ(box->isChecked(), row.shownTicked);
             EXPECT_EQ(edit->isEnabled(), row.shownTicked);
             EXPECT_EQ(edit->text().toStdString(), row.shownText);
@@ -129,13 +129,24 @@ TEST_F(OptionsForm, DefaultUnitOfNoUnitIsWrittenAsCm)
 TEST_F(OptionsForm, SwitchesRoundTripAndCancelKeepsTheSettings)
 {
     CPlOptions& options = *CPlOptions::GetInstance();
-    bool* const settings[] = {&options.ConvertFeetInEdit, &options.AutoOpenLastProject, &options.Autosize,
-        &options.OpenInBestFit, &options.NewProjectsWithWizard, &options.MoveNonSelected,
-        &options.RotatedMeasLineCaption, &options.ShowUserLibCaptions, &options.UseIntegratedCalc,
-        &options.AntiAliasing, &options.MainWndBackground, &options.ExpIn100, &options.ExpAddText};
-    QCheckBox* const boxes[] = {form->ChkConvertFeet, form->ChkAutoOpenLast, form->ChkAutosize, form->ChkOpenBestFit,
-        form->ChkNewProjectWizard, form->ChkMoveNonSelected, form->ChkMeasLineRotated, form->ChkShowUserLibCaptions,
-        form->ChkUseCalculator, form->ChkAntiAlias, form->ChkBackground, form->ChkExport100, form->ChkExpAddText};
+    bool* const settings[] = {&options.ConvertFeetInEdit,
+                              &options.AutoOpenLastProject,
+                              &options.Autosize,
+                              &options.OpenInBestFit,
+                              &options.NewProjectsWithWizard,
+                              &options.MoveNonSelected,
+                              &options.RotatedMeasLineCaption,
+                              &options.ShowUserLibCaptions,
+                              &options.UseIntegratedCalc,
+                              &options.AntiAliasing,
+                              &options.MainWndBackground,
+                              &options.ExpIn100,
+                              &options.ExpAddText};
+    QCheckBox* const boxes[] = {form->ChkConvertFeet,     form->ChkAutoOpenLast,        form->ChkAutosize,
+                                form->ChkOpenBestFit,     form->ChkNewProjectWizard,    form->ChkMoveNonSelected,
+                                form->ChkMeasLineRotated, form->ChkShowUserLibCaptions, form->ChkUseCalculator,
+                                form->ChkAntiAlias,       form->ChkBackground,          form->ChkExport100,
+                                form->ChkExpAddText};
     for (size_t i = 0; i < std::size(settings); ++i)
         *settings[i] = i % 2 == 0;
     Show();
@@ -290,12 +301,19 @@ TEST_F(OptionsForm, CaptionFonts)
 TEST_F(OptionsForm, TheShippedEnglishTextsAreTheDialogsOwn)
 {
     ExpectShippedEnglishTexts("OptionsDlg",
-        {{1, form->windowTitle()}, {2, form->GroupBoxColors->title()}, {3, form->LbLine->text()},
-            {6, form->ChkAutosize->text()}, {9, form->GroupBoxExport->title()},
-            {11, form->GroupBoxGeneral->title()}, {16, form->ChkAutoOpenLast->text()},
-            {18, form->GroupBoxAppearance->title()}, {22, form->ChkAutoSave->text()}, {25, form->LbDays->text()},
-            {26, form->ChkShowUserLibCaptions->text()}, {28, form->ChkConvertFeet->text()},
-            {29, form->ChkMeasLineRotated->text()}});
+                              {{1, form->windowTitle()},
+                               {2, form->GroupBoxColors->title()},
+                               {3, form->LbLine->text()},
+                               {6, form->ChkAutosize->text()},
+                               {9, form->GroupBoxExport->title()},
+                               {11, form->GroupBoxGeneral->title()},
+                               {16, form->ChkAutoOpenLast->text()},
+                               {18, form->GroupBoxAppearance->title()},
+                               {22, form->ChkAutoSave->text()},
+                               {25, form->LbDays->text()},
+                               {26, form->ChkShowUserLibCaptions->text()},
+                               {28, form->ChkConvertFeet->text()},
+                               {29, form->ChkMeasLineRotated->text()}});
 }
 
 TEST_F(OptionsForm, LocalizedFeetSwitchNamesItsShortcut)
@@ -303,8 +321,8 @@ TEST_F(OptionsForm, LocalizedFeetSwitchNamesItsShortcut)
     CPlLocalize saved = *CPlLocalize::GetInstance();
     std::filesystem::create_directories(root / "lang");
     root.Write("lang/x.lng",
-        "[Main]\r\nEncoding=utf-8\r\nLanguage=X\r\nLanguageID=0x405;cs\r\n[OptionsDlg]\r\nItem1=Volby\r\n"
-        "Item28=Palce jako stopy\r\n[Messages]\r\nItem1=Budiz\r\n");
+               "[Main]\r\nEncoding=utf-8\r\nLanguage=X\r\nLanguageID=0x405;cs\r\n[OptionsDlg]\r\nItem1=Volby\r\n"
+               "Item28=Palce jako stopy\r\n[Messages]\r\nItem1=Budiz\r\n");
     CPlLocalize& texts = *CPlLocalize::GetInstance();
     texts = CPlLocalize();
     ASSERT_TRUE(texts.Init(Wide(root / "lang")));

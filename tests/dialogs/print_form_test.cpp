@@ -120,12 +120,8 @@ TEST_F(PrintForm, PageRangeSelectsPagesOnlyOverSeveralPages)
         std::string selected;  // pages 1..13
     };
     const Case cases[] = {
-        {"1,3,5-12", "1010111111110"},
-        {"-4", "1111000000000"},
-        {"7-", "0000001000000"},
-        {"3-1", "1010000000000"},
-        {" 2 - 3 ", "0110000000000"},
-        {"", "1111111111111"},
+        {"1,3,5-12", "1010111111110"}, {"-4", "1111000000000"},      {"7-", "0000001000000"},
+        {"3-1", "1010000000000"},      {" 2 - 3 ", "0110000000000"}, {"", "1111111111111"},
     };
     for (const Case& c : cases) {
         form->EdPrintRange->setText(QString::fromUtf8(c.range));
@@ -149,7 +145,8 @@ TEST_F(PrintForm, PreviewGreysThePagesOutsideTheRange)
     form->EdPrintRange->setText(QStringLiteral("2-3"));
     ASSERT_EQ(form->PreviewGrid().across, 3);
     ASSERT_EQ(form->PreviewGrid().down, 2);
-    EXPECT_TRUE(form->BoxPreview->title().endsWith(QStringLiteral(" - 6 pages"))) << form->BoxPreview->title().toStdString();
+    EXPECT_TRUE(form->BoxPreview->title().endsWith(QStringLiteral(" - 6 pages")))
+        << form->BoxPreview->title().toStdString();
     int grey = 0;
     int white = 0;
     for (int row = 0; row < 2; ++row) {
@@ -312,7 +309,8 @@ TEST_F(PrintForm, NewAndOpenLayoutTakeTheChosenFile)
     form->BtnHeaderNew->click();
     EXPECT_TRUE(form->BtnHeaderEdit->isEnabled());
     EXPECT_EQ(form->LayoutFile(), answer);
-    EXPECT_TRUE(form->ChkHeader->text().endsWith(QStringLiteral("letter head.mvp"))) << form->ChkHeader->text().toStdString();
+    EXPECT_TRUE(form->ChkHeader->text().endsWith(QStringLiteral("letter head.mvp")))
+        << form->ChkHeader->text().toStdString();
 
     form->BtnHeaderOpen->click();
     ASSERT_EQ(asked.size(), 3u);
@@ -325,17 +323,33 @@ TEST_F(PrintForm, TheShippedEnglishTextsAreTheDialogsOwn)
 {
     // The form as built, before any language file reached it.
     ExpectShippedEnglishTexts("PrintDlg",
-        {{1, form->windowTitle()}, {2, form->BoxPrinter->title()}, {4, form->LbOrientation->text()},
-            {8, form->ChkPrintInColor->text()}, {9, form->BoxLayout->title()}, {10, form->ChkTitle->text()},
-            {12, form->ChkScale->text()}, {13, form->ChkNote1->text()}, {14, form->ChkNote2->text()},
-            {15, form->BoxImageScale->title()}, {16, form->RbMaximize->text()}, {17, form->RbScale->text()},
-            {18, form->BoxPrintAttr->title()}, {22, form->LbPageBorder->text()},
-            {23, form->BoxPrintMethod->title()}, {24, form->RbMethodVector->text()},
-            {25, form->RbMethodBitmap->text()}, {26, form->ChkMultiPage->text()}, {27, form->ChkCropmarks->text()},
-            {29, form->ChkCenterHorz->text()}, {30, form->ChkCenterVert->text()},
-            {31, form->ChkScaleTextGrid->text()}, {32, form->BoxPrintRange->title()},
-            {33, form->RbRangeAll->text()}, {34, form->RbRangePages->text()}, {35, form->LbPrintRangeHint->text()},
-            {40, form->ChkPrintArea->text()}});
+                              {{1, form->windowTitle()},
+                               {2, form->BoxPrinter->title()},
+                               {4, form->LbOrientation->text()},
+                               {8, form->ChkPrintInColor->text()},
+                               {9, form->BoxLayout->title()},
+                               {10, form->ChkTitle->text()},
+                               {12, form->ChkScale->text()},
+                               {13, form->ChkNote1->text()},
+                               {14, form->ChkNote2->text()},
+                               {15, form->BoxImageScale->title()},
+                               {16, form->RbMaximize->text()},
+                               {17, form->RbScale->text()},
+                               {18, form->BoxPrintAttr->title()},
+                               {22, form->LbPageBorder->text()},
+                               {23, form->BoxPrintMethod->title()},
+                               {24, form->RbMethodVector->text()},
+                               {25, form->RbMethodBitmap->text()},
+                               {26, form->ChkMultiPage->text()},
+                               {27, form->ChkCropmarks->text()},
+                               {29, form->ChkCenterHorz->text()},
+                               {30, form->ChkCenterVert->text()},
+                               {31, form->ChkScaleTextGrid->text()},
+                               {32, form->BoxPrintRange->title()},
+                               {33, form->RbRangeAll->text()},
+                               {34, form->RbRangePages->text()},
+                               {35, form->LbPrintRangeHint->text()},
+                               {40, form->ChkPrintArea->text()}});
 }
 
 }  // namespace

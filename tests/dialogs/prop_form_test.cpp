@@ -227,8 +227,8 @@ TEST_F(PropForm, NumbersBeyondTheIntegerFieldsKeepTheValues)
     part.Price = 1250;
     part.EmissiveColor = 40;
     part.Lib3DImgIdx = 3;
-    for (const QString& typed : {QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("3e9"),
-             QStringLiteral("-2.2e9")}) {
+    for (const QString& typed :
+         {QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("3e9"), QStringLiteral("-2.2e9")}) {
         const CPlPart out = Applied(part, [&] {
             form->EdPrice->setText(typed);
             advanced->EdEmission->setText(typed);
@@ -258,10 +258,12 @@ TEST_P(RotationDial, PointsUpAtZeroAndGrowsClockwise)
 
 // 22 and 23 degrees clockwise from up, 100 pixels out from the centre (15, 15).
 INSTANTIATE_TEST_SUITE_P(Pointer, RotationDial,
-    ::testing::Values(SDialCase{15, 0, false, 0}, SDialCase{30, 15, false, 90}, SDialCase{0, 15, false, 270},
-        SDialCase{15, 30, false, 180}, SDialCase{15, 15, false, 0}, SDialCase{15 + 41, 15 - 100, true, 0},
-        SDialCase{15 + 43, 15 - 100, true, 45}, SDialCase{15 + 41, 15 - 100, false, 22},
-        SDialCase{15 + 43, 15 - 100, false, 23}));
+                         ::testing::Values(SDialCase{15, 0, false, 0}, SDialCase{30, 15, false, 90},
+                                           SDialCase{0, 15, false, 270}, SDialCase{15, 30, false, 180},
+                                           SDialCase{15, 15, false, 0}, SDialCase{15 + 41, 15 - 100, true, 0},
+                                           SDialCase{15 + 43, 15 - 100, true, 45},
+                                           SDialCase{15 + 41, 15 - 100, false, 22},
+                                           SDialCase{15 + 43, 15 - 100, false, 23}));
 
 TEST_F(PropForm, DialSetsTheRotationOnlyWhileDraggingAnUnlockedObject)
 {
@@ -332,9 +334,8 @@ TEST_F(PropForm, FileBelowTheBaseFolderShowsRelativeAndIsStoredResolved)
     std::ofstream(folder + "/clip.wav") << "RIFF";
     CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.SoundClip = Wide(folder + "/clip.wav");
-    const CPlPart out = Applied(part, [&] {
-        EXPECT_EQ(advanced->EdSoundClip->text(), QStringLiteral("sounds\\clip.wav"));
-    });
+    const CPlPart out =
+        Applied(part, [&] { EXPECT_EQ(advanced->EdSoundClip->text(), QStringLiteral("sounds\\clip.wav")); });
     EXPECT_EQ(Narrow(out.SoundClip), folder + "/clip.wav");
 }
 
@@ -489,26 +490,26 @@ TEST_F(PropFormSelection, DifferingRowsAreMarkedKeptAndTypedForAll)
     const auto num = [](double v) { return std::to_string(v); };
     const SMergeRow rows[] = {
         {"caption", [](CPlPart& p, int i) { p.Caption = i ? u"B" : u"A"; },
-            [](TFormProp& f, TFormPropAdvanced&) { return f.EdCaption; }, "?", "C",
-            [](const CPlPart& p) { return Narrow(p.Caption); }},
+         [](TFormProp& f, TFormPropAdvanced&) { return f.EdCaption; }, "?", "C",
+         [](const CPlPart& p) { return Narrow(p.Caption); }},
         {"link", [](CPlPart& p, int i) { p.FileLink = i ? u"http://b" : u"http://a"; },
-            [](TFormProp& f, TFormPropAdvanced&) { return f.EdFileLink; }, "?", "http://c",
-            [](const CPlPart& p) { return Narrow(p.FileLink); }},
+         [](TFormProp& f, TFormPropAdvanced&) { return f.EdFileLink; }, "?", "http://c",
+         [](const CPlPart& p) { return Narrow(p.FileLink); }},
         {"id", [](CPlPart& p, int i) { p.CustomID = i ? u"B-2" : u"A-1"; },
-            [](TFormProp& f, TFormPropAdvanced&) { return f.EdID; }, "?", "X",
-            [](const CPlPart& p) { return Narrow(p.CustomID); }},
+         [](TFormProp& f, TFormPropAdvanced&) { return f.EdID; }, "?", "X",
+         [](const CPlPart& p) { return Narrow(p.CustomID); }},
         {"width", [](CPlPart& p, int i) { p.Width = i ? 120 : 100; },
-            [](TFormProp& f, TFormPropAdvanced&) { return f.EdWidth; }, "", "150",
-            [num](const CPlPart& p) { return num(p.Width); }},
+         [](TFormProp& f, TFormPropAdvanced&) { return f.EdWidth; }, "", "150",
+         [num](const CPlPart& p) { return num(p.Width); }},
         {"x", [](CPlPart& p, int i) { p.PosX = i ? 300 : 100; },
-            [](TFormProp& f, TFormPropAdvanced&) { return f.EdPosX; }, "", "250",
-            [num](const CPlPart& p) { return num(p.PosX); }},
+         [](TFormProp& f, TFormPropAdvanced&) { return f.EdPosX; }, "", "250",
+         [num](const CPlPart& p) { return num(p.PosX); }},
         {"rotation", [](CPlPart& p, int i) { p.Rotation = i ? 90 : 0; },
-            [](TFormProp& f, TFormPropAdvanced&) { return f.EdRotation; }, "", "45",
-            [num](const CPlPart& p) { return num(p.Rotation); }},
+         [](TFormProp& f, TFormPropAdvanced&) { return f.EdRotation; }, "", "45",
+         [num](const CPlPart& p) { return num(p.Rotation); }},
         {"prototype", [](CPlPart& p, int i) { p.WrlPrototype = i ? u"Chair" : u"Table"; },
-            [](TFormProp&, TFormPropAdvanced& adv) { return adv.EdWrlProtoName; }, "?", "Lamp",
-            [](const CPlPart& p) { return Narrow(p.WrlPrototype); }},
+         [](TFormProp&, TFormPropAdvanced& adv) { return adv.EdWrlProtoName; }, "?", "Lamp",
+         [](const CPlPart& p) { return Narrow(p.WrlPrototype); }},
     };
     for (const SMergeRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -164,8 +164,9 @@ TEST_P(PropLibraryPageRemoval, AnsweredNoMovesTheObjects)
 // The middle page's objects go to the page that followed it (now at its index), the
 // last page's to the one before.
 INSTANTIATE_TEST_SUITE_P(Pages, PropLibraryPageRemoval,
-    ::testing::Values(SPageRemoval{1, {0, 1, 1}, {"A", "C"}}, SPageRemoval{2, {0, 1, 1}, {"A", "B"}},
-        SPageRemoval{0, {0, 0, 1}, {"B", "C"}}));
+                         ::testing::Values(SPageRemoval{1, {0, 1, 1}, {"A", "C"}},
+                                           SPageRemoval{2, {0, 1, 1}, {"A", "B"}},
+                                           SPageRemoval{0, {0, 0, 1}, {"B", "C"}}));
 
 TEST_F(PropLibrary, CancelledRemovalChangesNothing)
 {

@@ -161,10 +161,10 @@ TEST_F(RoomForm, SizesAreStoredAsTheirAbsoluteValuesAndOffsetsAsTyped)
         {&TFormRoom::EdWidth, "-450", [](TFormRoom& f) { return f.WorkProject.Width; }, 450},
         {&TFormRoom::EdHeight, "-250", [](TFormRoom& f) { return f.WorkProject.Height; }, 250},
         {&TFormRoom::EdThick, "-8", [](TFormRoom& f) { return f.WorkProject.GetCurrentFloor()->WallThickness; }, 8},
-        {&TFormRoom::EdWallZHeight, "-240",
-            [](TFormRoom& f) { return f.WorkProject.GetCurrentFloor()->WallZHeight; }, 240},
+        {&TFormRoom::EdWallZHeight, "-240", [](TFormRoom& f) { return f.WorkProject.GetCurrentFloor()->WallZHeight; },
+         240},
         {&TFormRoom::EdFloorThickness, "-30",
-            [](TFormRoom& f) { return f.WorkProject.GetCurrentFloor()->FloorThickness; }, 30},
+         [](TFormRoom& f) { return f.WorkProject.GetCurrentFloor()->FloorThickness; }, 30},
         {&TFormRoom::EdBorderLeft, "-20", [](TFormRoom& f) { return f.WorkProject.SpaceAround[0]; }, -20},
         {&TFormRoom::EdBorderBottom, "-5", [](TFormRoom& f) { return f.WorkProject.SpaceAround[3]; }, -5},
         {&TFormRoom::EdGridSize, "-25", [](TFormRoom& f) { return f.WorkProject.GridSize; }, -25},
@@ -450,9 +450,14 @@ TEST_F(RoomForm, FontsAndTheRoomsManagerComeBackIntoTheDialog)
 
 TEST_F(RoomForm, TheOwnTextsAreTheShippedEnglishOnes)
 {
-    ExpectShippedEnglishTexts("RoomPropertiesDlg", {{1, form->windowTitle()}, {2, form->LbWidth->text()},
-        {8, form->LbThick->text()}, {11, form->BtnWalls->text()}, {20, form->BtnRooms->text()},
-        {29, form->ChkWallContour->text()}, {7, form->BorderGroup->title()}});
+    ExpectShippedEnglishTexts("RoomPropertiesDlg",
+                              {{1, form->windowTitle()},
+                               {2, form->LbWidth->text()},
+                               {8, form->LbThick->text()},
+                               {11, form->BtnWalls->text()},
+                               {20, form->BtnRooms->text()},
+                               {29, form->ChkWallContour->text()},
+                               {7, form->BorderGroup->title()}});
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(RoomMngForm, SideViewClickChangesOnlyThatSide)
     const CPlDPolygon& side = form->WallOutlines()[1];
     const CPlDRect box = side.BoundingBox();
     form->ImgPreviewSideMouseMove(static_cast<int>((box.left + box.right) / 2),
-        static_cast<int>((box.top + box.bottom) / 2));
+                                  static_cast<int>((box.top + box.bottom) / 2));
     ASSERT_GE(form->HoveredWall(), 0);
     helper.colorChoice = [](CPlColorDialogParams& params) {
         params.Color = 0x0000FF;
@@ -237,7 +237,7 @@ TEST_F(RoomMngForm, StatisticsGoToTheClipboard)
     form->BtnExportAreasClick();
     const QString text = QGuiApplication::clipboard()->text();
     EXPECT_EQ(text.toStdU16String(),
-        form->WorkingProject.GetCurrentFloor()->AreaReport(form->FloorPlan, kPlUnitCm, form->StatisticsUnit()));
+              form->WorkingProject.GetCurrentFloor()->AreaReport(form->FloorPlan, kPlUnitCm, form->StatisticsUnit()));
     EXPECT_TRUE(text.contains("Room 3"));
 }
 

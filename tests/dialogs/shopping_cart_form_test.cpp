@@ -144,7 +144,8 @@ TEST_F(ShoppingCartTest, OnlyCatalogueTexturesOfTiledPolygonLikeObjectsCount)
 {
     RoomFloor(Floor(), 400, 300, u"own.jpg");  // a user page's texture: not listed
     const int oak = AddTextured(EPlPartType::Polygon, 0, u"oak.jpg", true);
-    Floor().Parts[oak].Polygon.Points = {CPlDPoint {0, 0}, CPlDPoint {1000, 0}, CPlDPoint {1000, 1000}, CPlDPoint {0, 1000}};
+    Floor().Parts[oak].Polygon.Points = {CPlDPoint{0, 0}, CPlDPoint{1000, 0}, CPlDPoint{1000, 1000},
+                                         CPlDPoint{0, 1000}};
     AddTextured(EPlPartType::Polygon, 0, u"beige.jpg", false);  // not tiled
     const int hidden = AddTextured(EPlPartType::Polygon, 0, u"azure.jpg", true);
     Floor().Parts[hidden].Present = false;
@@ -164,7 +165,7 @@ TEST_F(ShoppingCartTest, RowsSortByPageThenNameIgnoringCase)
     std::vector<std::string> rows;
     for (int row = 0; row < form->RowCount(); ++row)
         rows.push_back(Narrow(form->RowPageText(row)) + "/" + Narrow(form->RowCaption(row)));
-    EXPECT_EQ(rows, (std::vector<std::string> {"Oak (Floors)/Oak plank", "Tiles Co/Azure", "Tiles Co/beige"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Oak (Floors)/Oak plank", "Tiles Co/Azure", "Tiles Co/beige"}));
     EXPECT_EQ(form->ListCart->topLevelItemCount(), 3);
     EXPECT_EQ(form->ListCart->topLevelItem(2)->text(3).toStdString(), "url");
 }
@@ -176,24 +177,24 @@ TEST_F(ShoppingCartTest, TheLinkSymbolOpensTheLinkOfItsRowOnly)
     form->resize(406, 341);
     form->show();
     form->Fill();
-    const int linkX = form->ListCart->columnWidth(0) + form->ListCart->columnWidth(1)
-        + form->ListCart->columnWidth(2) + 15;
+    const int linkX =
+        form->ListCart->columnWidth(0) + form->ListCart->columnWidth(1) + form->ListCart->columnWidth(2) + 15;
     struct Case {
         const char* name;
         int row;
         int x;
         bool opens;
     };
-    for (const Case& c : {Case {"row without a link", 0, linkX, false}, Case {"outside the column", 1, 5, false},
-             Case {"the link symbol", 1, linkX, true}}) {
+    for (const Case& c : {Case{"row without a link", 0, linkX, false}, Case{"outside the column", 1, 5, false},
+                          Case{"the link symbol", 1, linkX, true}}) {
         SCOPED_TRACE(c.name);
         helper.opened.clear();
         const QRect rect = form->ListCart->visualItemRect(form->ListCart->topLevelItem(c.row));
         form->ListCartMouseMove(c.x, rect.center().y());
         EXPECT_EQ(form->ListCart->viewport()->cursor().shape(), c.opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
         form->ListCartMouseDown(c.x, rect.center().y());
-        EXPECT_EQ(helper.opened, c.opens ? std::vector<std::string> {"http://tiles.example/beige"}
-                                         : std::vector<std::string> {});
+        EXPECT_EQ(helper.opened,
+                  c.opens ? std::vector<std::string>{"http://tiles.example/beige"} : std::vector<std::string>{});
     }
 }
 
@@ -203,7 +204,7 @@ TEST_F(ShoppingCartTest, LinkColumnIsStrictlyInsideItsBounds)
     const int start = form->ListCart->columnWidth(0) + form->ListCart->columnWidth(1) + form->ListCart->columnWidth(2);
     const int width = form->ListCart->columnWidth(3);
     EXPECT_EQ(width, 30);
-    for (const auto& [x, inside] : std::vector<std::pair<int, bool>> {
+    for (const auto& [x, inside] : std::vector<std::pair<int, bool>>{
              {start, false}, {start + 1, true}, {start + width - 1, true}, {start + width, false}})
         EXPECT_EQ(form->IsInLinkColumn(x), inside) << x;
 }

@@ -114,10 +114,12 @@ TEST(SideEditForm, TheShippedEnglishTextsAreTheDialogsOwn)
     const struct {
         int item;
         QString own;
-    } rows[] = {{103, form.windowTitle()}, {2, form.BtnCancel->text()}, {4, form.BtnHelp->text()},
-        {99, QStringLiteral("Side Editor")},
-        {100, QStringLiteral("Only objects with rotation 0, 90, 180 or 270 deg are allowed.")},
-        {101, QStringLiteral("Select the objects you want to edit first.")}};
+    } rows[] = {{103, form.windowTitle()},
+                {2, form.BtnCancel->text()},
+                {4, form.BtnHelp->text()},
+                {99, QStringLiteral("Side Editor")},
+                {100, QStringLiteral("Only objects with rotation 0, 90, 180 or 270 deg are allowed.")},
+                {101, QStringLiteral("Select the objects you want to edit first.")}};
     for (const auto& row : rows) {
         const CPlStringW found = texts.GetMessageText(row.item, u"");
         EXPECT_EQ(QString::fromStdU16String(found), row.own) << row.item;

@@ -95,8 +95,7 @@ TEST_F(SplashForm, LinksOpenTheMakersAddresses)
     TFormSplash form;
     form.LbWebLinkClick();
     form.LbEmailLinkClick();
-    EXPECT_EQ(helper.opened,
-        (std::vector<std::string>{Narrow(kPlWebAddress), "mailto:" + Narrow(kPlEmailAddress)}));
+    EXPECT_EQ(helper.opened, (std::vector<std::string>{Narrow(kPlWebAddress), "mailto:" + Narrow(kPlEmailAddress)}));
     EXPECT_EQ(form.LbWebLink->text().toStdString(), Narrow(kPlWebAddress));
     form.BtnOK->click();
     EXPECT_EQ(form.result(), 1);

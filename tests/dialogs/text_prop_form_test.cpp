@@ -26,7 +26,8 @@ namespace {
 QString TestFontFamily()
 {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(MIRVALE_TEST_DATA_DIR "/fonts/DejaVuSansMono.ttf"));
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(MIRVALE_TEST_DATA_DIR "/fonts/DejaVuSansMono.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         const QString name = families.isEmpty() ? QString() : families.front();
         QFont::insertSubstitution(QStringLiteral("Tahoma"), name);
@@ -206,8 +207,8 @@ TEST_F(TextProps, MeasuringGivesTheTextBoxOverTheBaseZoom)
     form->MeasureLabel(Label(label));
     QFont font(TestFontFamily());
     font.setPointSize(18);
-    const QRect box = QFontMetrics(font).boundingRect(
-        QRect(), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Room 12\nKitchen"));
+    const QRect box = QFontMetrics(font).boundingRect(QRect(), Qt::AlignHCenter | Qt::AlignVCenter,
+                                                      QStringLiteral("Room 12\nKitchen"));
     EXPECT_DOUBLE_EQ(Label(label).Width, box.width() / 2.0);
     EXPECT_DOUBLE_EQ(Label(label).Height, box.height() / 2.0);
 
@@ -226,14 +227,10 @@ TEST_F(TextProps, DialSnapsWithShift)
     };
     // The dial is 30 x 30: its centre is (15, 15).
     const Row rows[] = {
-        {15, 15, false, "0"},
-        {15, 2, false, "0"},
-        {28, 15, true, "90"},
-        {15, 28, true, "180"},
-        {2, 15, true, "270"},
-        {20, 2, true, "0"},    // about 21 degrees
-        {28, 3, true, "45"},   // about 47 degrees
-        {2, 2, true, "315"},   // -45 degrees
+        {15, 15, false, "0"},  {15, 2, false, "0"},  {28, 15, true, "90"},
+        {15, 28, true, "180"}, {2, 15, true, "270"}, {20, 2, true, "0"},  // about 21 degrees
+        {28, 3, true, "45"},  // about 47 degrees
+        {2, 2, true, "315"},  // -45 degrees
         {28, 2, false, "45"},
     };
     for (const Row& row : rows) {

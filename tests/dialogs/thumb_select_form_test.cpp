@@ -35,13 +35,14 @@ TEST_P(StripGrids, FitTheAvailableSpace)
     EXPECT_EQ(grid.ImageHeight, row.imageHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strips, StripGrids,
+INSTANTIATE_TEST_SUITE_P(
+    Strips, StripGrids,
     ::testing::Values(SGridCase{560, 112, QSize(1000, 800), 56, 10, 20, 560, 112},
-        SGridCase{600, 112, QSize(300, 800), 28, 10, 20, 280, 56},
-        // Height decides when it is the smaller ratio.
-        SGridCase{560, 560, QSize(1000, 280), 28, 10, 100, 280, 280},
-        // Narrower than a cell and too wide for the space: no cells, nothing divided.
-        SGridCase{40, 600, QSize(20, 100), 9, 0, 0, 0, 0}));
+                      SGridCase{600, 112, QSize(300, 800), 28, 10, 20, 280, 56},
+                      // Height decides when it is the smaller ratio.
+                      SGridCase{560, 560, QSize(1000, 280), 28, 10, 100, 280, 280},
+                      // Narrower than a cell and too wide for the space: no cells, nothing divided.
+                      SGridCase{40, 600, QSize(20, 100), 9, 0, 0, 0, 0}));
 
 TEST(VariantGrids, AreSquareUnlessTooWide)
 {

@@ -21,8 +21,8 @@ TEST(QuarterTurn, TheTypedAngleGoesToTheNearestQuarterTurnHalvesUpward)
     const struct {
         double typed;
         int turn;
-    } rows[] = {{44, 0}, {45, 90}, {44.9, 0}, {135, 180}, {-90, 270}, {-45, 0}, {-46, 270}, {315, 0}, {404, 0},
-        {405, 90}, {-405, 0}, {-406, 270}, {-500, 180}, {1e30, 0}};
+    } rows[] = {{44, 0},  {45, 90}, {44.9, 0}, {135, 180}, {-90, 270},  {-45, 0},    {-46, 270},
+                {315, 0}, {404, 0}, {405, 90}, {-405, 0},  {-406, 270}, {-500, 180}, {1e30, 0}};
     for (const auto& row : rows)
         EXPECT_EQ(QuarterTurn(row.typed), row.turn) << row.typed;
 }
@@ -165,8 +165,12 @@ TEST_F(TransformForm, AShiftMovesByTheTypedNumbers)
 
 TEST_F(TransformForm, TheOwnTextsAreTheShippedEnglishOnes)
 {
-    ExpectShippedEnglishTexts("TransformDlg", {{1, form->windowTitle()}, {5, "Shift"}, {8, form->BtnConvert->text()},
-        {10, form->BtnMirror->text()}, {11, form->BtnFlip->text()}});
+    ExpectShippedEnglishTexts("TransformDlg",
+                              {{1, form->windowTitle()},
+                               {5, "Shift"},
+                               {8, form->BtnConvert->text()},
+                               {10, form->BtnMirror->text()},
+                               {11, form->BtnFlip->text()}});
 }
 
 }  // namespace

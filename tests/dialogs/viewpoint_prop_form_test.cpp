@@ -104,8 +104,9 @@ TEST_F(ViewpointPropForm, ShowingFillsTheControlsAndOkReadsThemBack)
     struct SCase {
         int navigation;
         QToolButton* TFormViewpointProp::*down;
-    } cases[] = {{0, &TFormViewpointProp::BtnNavFly}, {1, &TFormViewpointProp::BtnNavWalk},
-        {2, &TFormViewpointProp::BtnNavExamine}};
+    } cases[] = {{0, &TFormViewpointProp::BtnNavFly},
+                 {1, &TFormViewpointProp::BtnNavWalk},
+                 {2, &TFormViewpointProp::BtnNavExamine}};
     for (const SCase& c : cases) {
         form->Viewpoint.NavigationType = c.navigation;
         Edit([&] {

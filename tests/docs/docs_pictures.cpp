@@ -42,10 +42,12 @@ int main(int argc, char* argv[])
     if (!editor.Start({MIRVALE_PLAN_EDITOR, project}, work + "/editor.log"))
         return Fail("the plan editor did not start", editor);
     std::optional<e2e::SWindowInfo> window;
-    if (!e2e::WaitUntil([&] {
-            window = x.MainWindowOf(editor.Pid());
-            return window && window->Width > 400 && x.Picture(*window).LargestColourShare() < e2e::BlankShare;
-        }, 60000))
+    if (!e2e::WaitUntil(
+            [&] {
+                window = x.MainWindowOf(editor.Pid());
+                return window && window->Width > 400 && x.Picture(*window).LargestColourShare() < e2e::BlankShare;
+            },
+            60000))
         return Fail("the plan editor showed no plan", editor);
     // The start-up picture goes, the plan settles.
     e2e::Pause(2000);
@@ -60,10 +62,12 @@ int main(int argc, char* argv[])
     if (!e2e::WaitUntil([&] { return !(viewers = e2e::ChildrenOf(editor.Pid())).empty(); }, 30000))
         return Fail("Explore in 3D started no viewer", editor);
     std::optional<e2e::SWindowInfo> viewer;
-    if (!e2e::WaitUntil([&] {
-            viewer = x.MainWindowOf(viewers[0].Pid);
-            return viewer && e2e::ShowsViewerFrame(x.Picture(*viewer));
-        }, 60000))
+    if (!e2e::WaitUntil(
+            [&] {
+                viewer = x.MainWindowOf(viewers[0].Pid);
+                return viewer && e2e::ShowsViewerFrame(x.Picture(*viewer));
+            },
+            60000))
         return Fail("the viewer showed no frame", editor);
     e2e::Pause(2000);
     if (!e2e::SavePicture(x.Picture(*viewer), out + "/viewer.png"))

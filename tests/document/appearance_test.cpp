@@ -97,8 +97,8 @@ TEST(AppearanceText, EveryFieldSurvivesWriteAndRead)
     a.transparency = -1;  // the low 16 bits of negative values too
     CPlStringW text = a.ToText(nullptr);
     EXPECT_EQ(text,
-        CPlStringW(u"/tex/oak.jpg|/tex/pine.jpg|7|1|2|45|9|30.5|12.25|3|1.5|-2.5|4.75|0x123456|0xABCDEF|0x010203|"
-                   u"0x00FF00|0x808080|5|-1|60|lib:oak"));
+              CPlStringW(u"/tex/oak.jpg|/tex/pine.jpg|7|1|2|45|9|30.5|12.25|3|1.5|-2.5|4.75|0x123456|0xABCDEF|0x010203|"
+                         u"0x00FF00|0x808080|5|-1|60|lib:oak"));
     CPlAppearance b;
     b.FromText(text, nullptr);
     ExpectSameFields(a, b);
@@ -136,13 +136,9 @@ TEST(AppearanceText, ColourOnlyTilesOfOlderDocumentsGetThePhysicalSizeOption)
         int options;
         int expected;
     } rows[] = {
-        {719, u"", 1, 0, 1},
-        {0, u"", 1, 0, 1},  // a reader whose document never set its version
-        {720, u"", 1, 0, 0},
-        {-1, u"", 1, 0, 0},
-        {719, u"/t/oak.jpg", 1, 0, 0},
-        {719, u"", 0, 0, 0},
-        {719, u"", 1, 4, 4},
+        {719, u"", 1, 0, 1}, {0, u"", 1, 0, 1},  // a reader whose document never set its version
+        {720, u"", 1, 0, 0}, {-1, u"", 1, 0, 0},  {719, u"/t/oak.jpg", 1, 0, 0},
+        {719, u"", 0, 0, 0}, {719, u"", 1, 4, 4},
     };
     for (const Row& row : rows) {
         CPlAppearance source;

@@ -28,8 +28,7 @@ void ReadSection(const std::string& text, IPlReadIniClient& client)
 }
 
 // The section's lines as written, without the clipboard header.
-template <typename Client>
-std::string Written(Client& client, const char* section)
+template <typename Client> std::string Written(Client& client, const char* section)
 {
     CPlStringWriter writer;
     client.Save(writer, section);
@@ -108,7 +107,8 @@ TEST(LocalCoords, ValuesRoundTripAndShortLinesKeepDefaults)
     EXPECT_EQ(set.Origins[1].Position.x, 10.0);
     EXPECT_EQ(set.Origins[1].Position.y, 0.0);
     EXPECT_EQ(set.Selected, 5);
-    EXPECT_EQ(Written(set, "LocalCoords"), "[LocalCoords]\r\nCoord0=Door|120.5|0|0\r\nCoord1=A|10|0|0\r\nSelected=5\r\n");
+    EXPECT_EQ(Written(set, "LocalCoords"),
+              "[LocalCoords]\r\nCoord0=Door|120.5|0|0\r\nCoord1=A|10|0|0\r\nSelected=5\r\n");
     double x = 1, y = 2;
     set.LocalToPlan(x, y);
     EXPECT_EQ(x, 1.0);
@@ -137,7 +137,8 @@ TEST(Viewpoints, ValuesRoundTripAndShortLinesKeepDefaults)
 {
     CPlViewpointSet set;
     ReadSection("[Viewpoints]\r\nVP0=Start|250|180|0|90|1|0|1|-1\r\nVP7=Hall\r\nVP0=Odd|1|2|3|4|x|0|true|5\r\n"
-                "IncludeStd=0\r\nAllFloors=abc\r\n", set);
+                "IncludeStd=0\r\nAllFloors=abc\r\n",
+                set);
     ASSERT_EQ(set.Viewpoints.size(), 3u);
     const CPlViewpoint& hall = set.Viewpoints[1];
     EXPECT_EQ(Narrow(hall.Caption), "Hall");
@@ -156,7 +157,11 @@ TEST(Viewpoints, ValuesRoundTripAndShortLinesKeepDefaults)
 
 TEST(Viewpoints, TransformsTurnHeadingsAndRoundHeights)
 {
-    struct Row { double heading; int degrees; double expected; };
+    struct Row {
+        double heading;
+        int degrees;
+        double expected;
+    };
     for (const Row& row : std::vector<Row>{{350.7, 20, 10}, {-90, 0, -90}, {10, -30, -20}}) {
         CPlViewpointSet set;
         set.Viewpoints.push_back(CPlViewpoint({0, 0}, row.heading, 0, true, true, 0, u""));
@@ -198,7 +203,8 @@ TEST(FloorPlanDef, RoomValueRoundTripsAndZeroCoordinatesAddNothing)
 {
     CPlFloorPlanDef defs;
     ReadSection("[FloorPlanDef]\r\nFloorAppear1=ignored\r\nRoom3=Kitchen|0xFFFFFF|0xE0E0E0|100|0|400|0|0||\r\n"
-                "Room1=A|0xFF|0xFF|0|0|0|0|0||\r\nRoom1=B|0xFF|0xFF|0|0|5|0|7||\r\n", defs);
+                "Room1=A|0xFF|0xFF|0|0|0|0|0||\r\nRoom1=B|0xFF|0xFF|0|0|5|0|7||\r\n",
+                defs);
     ASSERT_EQ(defs.Items.size(), 2u);
     EXPECT_EQ(Narrow(defs.Items[0].Name), "Kitchen");
     EXPECT_EQ(defs.Items[0].WallsAppear.color, 0xE0E0E0u);
@@ -223,8 +229,9 @@ TEST(FloorPlanDef, AppearanceKeysChangeTheLastRoom)
     red.color = 0x0000FF;
     CPlStringWriter writer;
     std::string redText = Narrow(red.ToText(&writer));
-    ReadSection("[FloorPlanDef]\r\nRoom1=A|0x1|0x2|1|0|2|0|0||\r\nRoom2=B|0x1|0x2|3|0|4|0|0||\r\nFloorAppear1=" +
-                redText + "\r\n", defs);
+    ReadSection("[FloorPlanDef]\r\nRoom1=A|0x1|0x2|1|0|2|0|0||\r\nRoom2=B|0x1|0x2|3|0|4|0|0||\r\nFloorAppear1="
+                    + redText + "\r\n",
+                defs);
     ASSERT_EQ(defs.Items.size(), 2u);
     EXPECT_EQ(defs.Items[0].FloorAppear.color, 1u);
     EXPECT_EQ(defs.Items[1].FloorAppear.color, 0x0000FFu);

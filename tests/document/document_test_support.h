@@ -78,14 +78,13 @@ protected:
     }
 
     // A picture of one colour (blue, green, red bytes as given) written as PNG.
-    std::string WritePicture(const std::string& name, int width, int height, uint8_t blue, uint8_t green,
-        uint8_t red, bool alpha = false, uint8_t alphaValue = 255)
+    std::string WritePicture(const std::string& name, int width, int height, uint8_t blue, uint8_t green, uint8_t red,
+                             bool alpha = false, uint8_t alphaValue = 255)
     {
         CPlPicBuf* picture = CreatePicBuf();
         picture->SetAlpha(alpha);
         picture->Allocate(width, height);
-        picture->FillRect(0, 0, width, height, uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16,
-            alphaValue);
+        picture->FillRect(0, 0, width, height, uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16, alphaValue);
         std::string path = root / name;
         EXPECT_TRUE(picture->SavePng(Wide(path).CStr()));
         picture->Release();
@@ -93,7 +92,7 @@ protected:
     }
 
     ScratchFolder root;
-    ScratchHelper helper {root};
+    ScratchHelper helper{root};
     UnitCore core;
 
 private:

@@ -129,12 +129,8 @@ TEST_F(LengthUnitsTest, AreaUnitForTheProjectUnit)
         const char* setting;
         int expected;
     } rows[] = {
-        {kPlUnitCm, "ft", kPlUnitM},
-        {kPlUnitMm, "", kPlUnitM},
-        {kPlUnitInch, "m", kPlUnitFt},
-        {kPlUnitM, "ft", kPlUnitFt},
-        {kPlUnitM, "inches", kPlUnitInch},
-        {kPlUnitM, "", kPlUnitM},
+        {kPlUnitCm, "ft", kPlUnitM},     {kPlUnitMm, "", kPlUnitM},         {kPlUnitInch, "m", kPlUnitFt},
+        {kPlUnitM, "ft", kPlUnitFt},     {kPlUnitM, "inches", kPlUnitInch}, {kPlUnitM, "", kPlUnitM},
         {kPlUnitYd, "acres", kPlUnitYd},  // names no unit: ignored
         {kPlUnitKm, "\"", kPlUnitKm},  // short names are not the setting's form
     };

@@ -104,9 +104,11 @@ TEST_F(MaterialListTest, SavedFileHoldsTheVersionThenNameAndAppearancePerItem)
     CPlMaterialList list = ListAt(path);
     list.items = {Item(u"Oak", 0x123456, 25), Item(u"Snow", 0xFFFFFF)};
     ASSERT_TRUE(list.Save());
-    std::string expected = "\xEF\xBB\xBF\r\n[MaterialList]\r\nVersion=720\r\nItemName1=Oak|25|\r\nItemAppear1="
+    std::string expected =
+        "\xEF\xBB\xBF\r\n[MaterialList]\r\nVersion=720\r\nItemName1=Oak|25|\r\nItemAppear1="
         "||0|0|0|0|-1|0|0|0|0|0|0|0x123456|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|25|0|\r\nItemName2=Snow|0|\r\n"
-        "ItemAppear2=" + kDefaultAppear + "\r\n";
+        "ItemAppear2="
+        + kDefaultAppear + "\r\n";
     EXPECT_EQ(ReadBytes(path), expected);
 
     CPlMaterialList back = ListAt(path);
@@ -119,10 +121,11 @@ TEST_F(MaterialListTest, SavedFileHoldsTheVersionThenNameAndAppearancePerItem)
 
 TEST_F(MaterialListTest, LoadingTakesKeysInFileOrderAndTheLastSection)
 {
-    std::string path = root.Write("a.ini",
-        "[MaterialList]\r\nItemName5=First|10|\r\nItemAppear5=" + kDefaultAppear
-            + "\r\nItemName2=Second|20|x|y\r\nItemAppear2=|||||||||||||0x00FF00\r\nItemName=bare\r\n"
-              "ItemAppear=|||||||||||||0x0000FF\r\n[Other]\r\nItemName1=Elsewhere|0|\r\n");
+    std::string path =
+        root.Write("a.ini",
+                   "[MaterialList]\r\nItemName5=First|10|\r\nItemAppear5=" + kDefaultAppear
+                       + "\r\nItemName2=Second|20|x|y\r\nItemAppear2=|||||||||||||0x00FF00\r\nItemName=bare\r\n"
+                         "ItemAppear=|||||||||||||0x0000FF\r\n[Other]\r\nItemName1=Elsewhere|0|\r\n");
     CPlMaterialList list = ListAt(path);
     list.items.resize(3);
     list.Load();
@@ -134,8 +137,8 @@ TEST_F(MaterialListTest, LoadingTakesKeysInFileOrderAndTheLastSection)
     EXPECT_EQ(list.items[1].appearance.color, 0x00FF00u);
 
     std::string twice = root.Write("b.ini",
-        "[MaterialList]\nItemName1=Old|0|\n[MaterialList]\nItemAppear1=" + kDefaultAppear
-            + "\nItemName1=New|5|\n");
+                                   "[MaterialList]\nItemName1=Old|0|\n[MaterialList]\nItemAppear1=" + kDefaultAppear
+                                       + "\nItemName1=New|5|\n");
     CPlMaterialList second = ListAt(twice);
     second.Load();
     ASSERT_EQ(second.Count(), 1);  // the appearance before any name key was ignored

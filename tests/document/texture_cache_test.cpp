@@ -256,7 +256,7 @@ TEST_F(TextureCacheTest, TexturedGridWithJointsIsACopyWithJoints)
     ASSERT_NE(r.picture, nullptr);
     EXPECT_FALSE(a.generatedFile.IsEmpty());
     EXPECT_EQ(At(r.picture, 20, 0), Rgb(kDarkJoints));
-    EXPECT_EQ(At(r.picture, 20, 10), (Pixel {10, 20, 30, 255}));
+    EXPECT_EQ(At(r.picture, 20, 10), (Pixel{10, 20, 30, 255}));
     EXPECT_EQ(a.GetExportTextureFile(), a.generatedFile);
 }
 
@@ -276,10 +276,10 @@ TEST_F(TextureCacheTest, CheckeredTexturesFillTheSecondCellsFromTheSecondTexture
         ASSERT_NE(r.picture, nullptr);
         EXPECT_EQ(r.picture->Width(), 16);
         EXPECT_EQ(r.picture->Height(), 8);
-        EXPECT_EQ(At(r.picture, 2, 2), (Pixel {10, 20, 30, 255}));
-        EXPECT_EQ(At(r.picture, 10, 2), (Pixel {50, 60, 70, 255}));
-        EXPECT_EQ(At(r.picture, 2, 6), (Pixel {50, 60, 70, 255}));
-        EXPECT_EQ(At(r.picture, 10, 6), (Pixel {10, 20, 30, 255}));
+        EXPECT_EQ(At(r.picture, 2, 2), (Pixel{10, 20, 30, 255}));
+        EXPECT_EQ(At(r.picture, 10, 2), (Pixel{50, 60, 70, 255}));
+        EXPECT_EQ(At(r.picture, 2, 6), (Pixel{50, 60, 70, 255}));
+        EXPECT_EQ(At(r.picture, 10, 6), (Pixel{10, 20, 30, 255}));
     }
     a.generatedFile.Clear();
     a.texture2 = Wide(root / "missing.png");
@@ -334,8 +334,8 @@ TEST_F(TextureCacheTest, TintedCheckeredUsesTheTintedTextureForTheFirstCells)
     ASSERT_EQ(r.picture->Width(), 4);
     EXPECT_EQ(At(r.picture, 0, 0), Rgb(0x336699));
     EXPECT_EQ(At(r.picture, 3, 3), Rgb(0x336699));
-    EXPECT_EQ(At(r.picture, 2, 0), (Pixel {9, 8, 7, 255}));
-    EXPECT_EQ(At(r.picture, 1, 3), (Pixel {9, 8, 7, 255}));
+    EXPECT_EQ(At(r.picture, 2, 0), (Pixel{9, 8, 7, 255}));
+    EXPECT_EQ(At(r.picture, 1, 3), (Pixel{9, 8, 7, 255}));
 }
 
 TEST_F(TextureCacheTest, TintsColourTheTexture)
@@ -356,7 +356,7 @@ TEST_F(TextureCacheTest, TintsColourTheTexture)
         Request r(a);
         ASSERT_NE(r.picture, nullptr);
         ASSERT_TRUE(r.picture->HasAlpha());
-        EXPECT_EQ(At(r.picture, 0, 0), (Pixel {1, 1, 1, 77}));
+        EXPECT_EQ(At(r.picture, 0, 0), (Pixel{1, 1, 1, 77}));
         EXPECT_EQ(At(r.picture, 2, 1), Rgb(kRed, 100));
         EXPECT_FALSE(a.generatedFile.IsEmpty());
     }
@@ -370,7 +370,7 @@ TEST_F(TextureCacheTest, TintsColourTheTexture)
     {
         Request r(b);
         ASSERT_NE(r.picture, nullptr);
-        EXPECT_EQ(At(r.picture, 1, 1), (Pixel {0x80 + 30, 255, 0x10 + 30, 255}));
+        EXPECT_EQ(At(r.picture, 1, 1), (Pixel{0x80 + 30, 255, 0x10 + 30, 255}));
     }
 
     // Blend: between colour 1 and colour 2 by the blue byte.
@@ -382,7 +382,7 @@ TEST_F(TextureCacheTest, TintsColourTheTexture)
     c.color2 = 0x000000;
     Request r(c);
     ASSERT_NE(r.picture, nullptr);
-    EXPECT_EQ(At(r.picture, 0, 0), (Pixel {51, 51, 51, 255}));
+    EXPECT_EQ(At(r.picture, 0, 0), (Pixel{51, 51, 51, 255}));
     EXPECT_EQ(c.GetExportTextureFile(), c.generatedFile);
 
     // A tint whose texture does not load gives no picture.
@@ -491,8 +491,12 @@ TEST(TextureCacheParts, JointThicknessAndAlpha)
         int w, h;
         double f;
         int t;
-    } rows[] = {{96, 32, 0.5 / 30, 2}, {32, 32, 0.0001, 1}, {32, 32, 0.6, 3}, {32, 8, 0.3, 0},
-        {32, 32, std::numeric_limits<double>::infinity(), 3}, {1, 1, 1, 0}};
+    } rows[] = {{96, 32, 0.5 / 30, 2},
+                {32, 32, 0.0001, 1},
+                {32, 32, 0.6, 3},
+                {32, 8, 0.3, 0},
+                {32, 32, std::numeric_limits<double>::infinity(), 3},
+                {1, 1, 1, 0}};
     for (const Row& row : rows)
         EXPECT_EQ(TileJointThickness(row.w, row.h, row.f), row.t) << row.w << " x " << row.h << " f " << row.f;
     EXPECT_EQ(TransparencyAlpha(0), 255);

@@ -88,12 +88,8 @@ TEST(UndoManagerTest, FollowsTheRecordUndoRedoExample)
         int index;
         const char* live;
     } steps[] = {
-        {"record B", "A,_", 1, "B"},
-        {"record C", "A,B,_", 2, "C"},
-        {"undo", "A,B,C", 1, "B"},
-        {"undo", "A,B,C", 0, "A"},
-        {"redo", "A,B,C", 1, "B"},
-        {"record D", "A,B,_", 2, "D"},
+        {"record B", "A,_", 1, "B"}, {"record C", "A,B,_", 2, "C"}, {"undo", "A,B,C", 1, "B"},
+        {"undo", "A,B,C", 0, "A"},   {"redo", "A,B,C", 1, "B"},     {"record D", "A,B,_", 2, "D"},
     };
     for (const Step& step : steps) {
         std::string action = step.action;
@@ -186,7 +182,7 @@ TEST(UndoManagerTest, SnapshotsAreUntouchedByLaterEditsOfTheLiveDocument)
     EXPECT_EQ(StateOf(snapshot), "A");
     EXPECT_EQ(StateOf(undo.GetSnapshot(1)), "more");
     Restore(live, undo.Redo());
-    EXPECT_EQ(live.Lines(), (std::vector<std::string> {"edited", "more"}));
+    EXPECT_EQ(live.Lines(), (std::vector<std::string>{"edited", "more"}));
 }
 
 TEST(UndoManagerTest, RedoNeverStepsOntoAnUncapturedPlaceholder)

@@ -23,8 +23,7 @@ inline void ExpectExtent(const Extent& e, int minX, int maxX, int minY, int maxY
 }
 
 // Text tests: skipped without a GUI application; DejaVu Sans at the size in points.
-template <int FontSize>
-class BackEndTextTest : public ::testing::Test {
+template <int FontSize> class BackEndTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -40,7 +40,7 @@ TEST(DcFactoryTest, AContextWithoutADeviceContextDrawsNothingUntilAttached)
         dc->Ellipse(0, 0, 10, 10);
         dc->LineTo(5, 5);
         dc->SetPixel(1, 1, 0);
-        CPlIntRect rect {0, 0, 10, 10};
+        CPlIntRect rect{0, 0, 10, 10};
         dc->DrawTextInRect(u"x", rect, 0, 0, true);
         dc->TextOutAt(u"x", 1, 0, 0, 0, 0);
         dc->SetClipRect(&rect);

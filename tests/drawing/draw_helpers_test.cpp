@@ -38,7 +38,7 @@ std::string Joined(const std::vector<std::string>& calls)
 // An image control over a canvas; the plain canvas operations are logged and drawn.
 class CFakeImage final : public IPlImageControl {
 public:
-    CFakeImage(int width, int height) : canvas(width, height) {}
+    CFakeImage(int width, int height) : canvas(width, height) { }
 
     int GetWidth() override { return canvas.image.width(); }
     int GetHeight() override { return canvas.image.height(); }
@@ -49,7 +49,7 @@ public:
     void CanvasFillRect(const CPlIntRect& rect) override
     {
         log.push_back("FillRect(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ","
-            + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + ")");
+                      + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + ")");
         Fill(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), brush);
     }
     void CanvasMoveTo(int x, int y) override
@@ -144,8 +144,7 @@ TEST(ColorHelpersTest, GreyFloatsAndBlend)
     };
     const Row rows[] = {
         {0x000000, 0xFFFFFF, 0.7, 0xB2B2B2},  // 0.7 × 255 truncated is 178
-        {0xFFFFFF, 0x000000, 0.7, 0x4C4C4C},
-        {0x0000FF, 0xFF0000, 0.5, 0x7F007F},
+        {0xFFFFFF, 0x000000, 0.7, 0x4C4C4C},     {0x0000FF, 0xFF0000, 0.5, 0x7F007F},
         {0xEF102030, 0x00405060, 0.0, 0x102030},  // the high byte is no channel
         {0x000000, 0xFFFFFF, 2.0, 0xFFFFFF},  // weights outside 0 to 1 stay within the channel
         {0x000000, 0xFFFFFF, -1.0, 0x000000},
@@ -161,10 +160,10 @@ TEST(ShapeHelpersTest, QuadEllipseIsFourArcsThroughTheSideMidpoints)
     CPlRecordingDC dc;
     DrawQuadEllipse(dc, kSquare);
     EXPECT_EQ(Joined(dc.Calls()),
-        "BeginPath()\n"
-        "PolyBezier(0 500;0 224;224 0;500 0;776 0;1000 224;1000 500;1000 776;776 1000;500 1000;224 1000;0 776;0 "
-        "500)\n"
-        "EndPath()\nStrokeAndFillPath()\n");
+              "BeginPath()\n"
+              "PolyBezier(0 500;0 224;224 0;500 0;776 0;1000 224;1000 500;1000 776;776 1000;500 1000;224 1000;0 776;0 "
+              "500)\n"
+              "EndPath()\nStrokeAndFillPath()\n");
 }
 
 TEST(ShapeHelpersTest, QuadRoundRectRoundsEightPercentOfEachSide)
@@ -173,9 +172,9 @@ TEST(ShapeHelpersTest, QuadRoundRectRoundsEightPercentOfEachSide)
     CPlRecordingDC dc;
     DrawQuadRoundRect(dc, q);
     EXPECT_EQ(Joined(dc.Calls()),
-        "BeginPath()\nMoveTo(8,0)\nLineTo(92,0)\nPolyBezierTo(98 0;100 2;100 8)\nLineTo(100,92)\n"
-        "PolyBezierTo(100 98;98 100;92 100)\nLineTo(8,100)\nPolyBezierTo(2 100;0 98;0 92)\nLineTo(0,8)\n"
-        "PolyBezierTo(0 2;2 0;8 0)\nEndPath()\nStrokeAndFillPath()\n");
+              "BeginPath()\nMoveTo(8,0)\nLineTo(92,0)\nPolyBezierTo(98 0;100 2;100 8)\nLineTo(100,92)\n"
+              "PolyBezierTo(100 98;98 100;92 100)\nLineTo(8,100)\nPolyBezierTo(2 100;0 98;0 92)\nLineTo(0,8)\n"
+              "PolyBezierTo(0 2;2 0;8 0)\nEndPath()\nStrokeAndFillPath()\n");
 }
 
 TEST(ShapeHelpersTest, RoundedPolygonCurvesOnlyTheFlaggedEdges)
@@ -190,13 +189,13 @@ TEST(ShapeHelpersTest, RoundedPolygonCurvesOnlyTheFlaggedEdges)
         CPlRecordingDC dc;
         DrawRoundedPolygon(dc, p, 4, {false, false, false, false});
         EXPECT_EQ(Joined(dc.Calls()),
-            "BeginPath()\nMoveTo(0,0)\nLineTo(100,0)\nLineTo(100,50)\nLineTo(0,50)\nLineTo(0,0)\nEndPath()\n"
-            "StrokeAndFillPath()\n");
+                  "BeginPath()\nMoveTo(0,0)\nLineTo(100,0)\nLineTo(100,50)\nLineTo(0,50)\nLineTo(0,0)\nEndPath()\n"
+                  "StrokeAndFillPath()\n");
     }
     {
         // Edge 3 (from point 3 back to point 0) curved, its neighbours 2 and 0 straight.
         CPlRecordingDC dc;
-        std::vector<bool> flags {false, false, false, true};
+        std::vector<bool> flags{false, false, false, true};
         DrawRoundedPolygon(dc, p, 4, flags);
         SPlWindowPoint c1, c2;
         CurveControlPointsInt(c1, c2, p[2], p[3], p[0], p[1], false, false);
@@ -228,14 +227,14 @@ TEST(ShapeHelpersTest, WindowQuadCutsTheWallInTheFloorColours)
     // Each push selects its pen; each pop selects the caller's pen (0x123456) again.
     const Row rows[] = {
         {"no floor", false, 0, false,
-            "SelectPen(0,1,0xFFFFFF,255) SelectPen(0,0,0x123456,255) SelectPen(0,1,0x000080,255) "
-            "SelectPen(0,0,0x123456,255) SelectPen(0,1,0x000080,255) SelectPen(0,0,0x123456,255) "},
+         "SelectPen(0,1,0xFFFFFF,255) SelectPen(0,0,0x123456,255) SelectPen(0,1,0x000080,255) "
+         "SelectPen(0,0,0x123456,255) SelectPen(0,1,0x000080,255) SelectPen(0,0,0x123456,255) "},
         {"unset contour", true, 0xEF112233, false,
-            "SelectPen(0,1,0xC0C0C0,255) SelectPen(0,0,0x123456,255) SelectPen(0,1,0x333333,255) "
-            "SelectPen(0,0,0x123456,255) SelectPen(0,1,0x8686AC,255) SelectPen(0,0,0x123456,255) "},
+         "SelectPen(0,1,0xC0C0C0,255) SelectPen(0,0,0x123456,255) SelectPen(0,1,0x333333,255) "
+         "SelectPen(0,0,0x123456,255) SelectPen(0,1,0x8686AC,255) SelectPen(0,0,0x123456,255) "},
         {"contour marked 0x10", true, 0x10445566, true,
-            "SelectPen(0,1,0xC0C0C0,255) SelectPen(0,0,0x123456,255) SelectPen(0,1,0x445566,255) "
-            "SelectPen(0,0,0x123456,255) "},
+         "SelectPen(0,1,0xC0C0C0,255) SelectPen(0,0,0x123456,255) SelectPen(0,1,0x445566,255) "
+         "SelectPen(0,0,0x123456,255) "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -253,7 +252,7 @@ TEST(ShapeHelpersTest, WindowQuadCutsTheWallInTheFloorColours)
         EXPECT_EQ(pens, row.pens);
         EXPECT_EQ(dc.CallsNamed("Polygon").size(), 1u);
         EXPECT_EQ(Joined(dc.CallsNamed("Line")),
-            "Line(90,0,90,30)\nLine(0,30,0,0)\nLine(0,0,90,0)\nLine(90,30,0,30)\n");
+                  "Line(90,0,90,30)\nLine(0,30,0,0)\nLine(0,0,90,0)\nLine(90,30,0,30)\n");
         EXPECT_EQ(dc.PenStack().size(), 1u);
         dc.PopPen();
     }
@@ -308,7 +307,7 @@ TEST(GradientTest, PanelRowsDarkenByOneLevelPerStep)
     {
         // In a rectangle away from the left edge nothing is inset; tall areas take longer steps.
         CPlRecordingDC dc;
-        CPlIntRect rect {5, 0, 25, 250};
+        CPlIntRect rect{5, 0, 25, 250};
         DrawGradientPanel(dc, 300, 300, &rect, true, false);
         std::vector<std::string> lines = dc.CallsNamed("Line");
         ASSERT_EQ(lines.size(), 250u);
@@ -345,7 +344,7 @@ TEST(GradientTest, ImageRowsGoStraightToTheCanvasAndGetAFrame)
     EXPECT_EQ(rounded.log[rounded.log.size() - 2], "MoveTo(2,18)");
 
     CFakeImage part(40, 20);
-    CPlIntRect rect {5, 5, 25, 15};
+    CPlIntRect rect{5, 5, 25, 15};
     PaintGradientImage(part, &rect, false);
     EXPECT_EQ(part.log.front(), "FillRect(5,5,25,15)");
     EXPECT_EQ(part.log[1], "MoveTo(5,6)");
@@ -409,7 +408,7 @@ TEST(SwatchTest, AppearanceAlphaAndPaleOutline)
         appearance.color = row.colour;
         appearance.transparency = row.transparency;
         CPlRecordingDC dc;
-        DrawAppearanceSwatch(dc, CPlIntRect {0, 0, 40, 30}, appearance, 0, kPlNoHatchColor);
+        DrawAppearanceSwatch(dc, CPlIntRect{0, 0, 40, 30}, appearance, 0, kPlNoHatchColor);
         EXPECT_FALSE(appearance.askedSmall);
         EXPECT_TRUE(appearance.askedAlpha);
         EXPECT_EQ(dc.CallsNamed("SelectPen").front(), row.pen);
@@ -452,7 +451,7 @@ TEST(SwatchTest, TiledTextureShowsAtMostOneMetre)
         Canvas canvas(106, 106);
         {
             std::unique_ptr<CPlDC> dc(CPlDC::Create(canvas.hdc.get(), false, false));
-            DrawAppearanceSwatch(*dc, CPlIntRect {0, 0, 106, 106}, appearance, 0, kPlNoHatchColor);
+            DrawAppearanceSwatch(*dc, CPlIntRect{0, 0, 106, 106}, appearance, 0, kPlNoHatchColor);
         }
         QImage& done = canvas.Done();
         EXPECT_EQ(Hex(Rgb(done.pixel(3, 3))), Hex(row.corner));
@@ -545,7 +544,7 @@ TEST(AttachmentMarkerTest, MarkersLoadOnceAndAlignAtThePoint)
 
     // A later call tries again; both pictures come together.
     DrawAttachmentMarker(dc, 100, 50, kPlMarkerAlignRight | kPlMarkerAlignBottom, kPlMarkerSoundClip,
-        WidePath(base.Path() + "/"));
+                         WidePath(base.Path() + "/"));
     DrawAttachmentMarker(dc, 100, 50, 0, kPlMarkerLink, WidePath(empty.Path() + "/"));
     EXPECT_EQ(Joined(dc.Calls()), "DrawPicture(92,44,8,6,0,1)\nDrawPicture(100,50,5,4,0,1)\n");
 }

@@ -125,16 +125,11 @@ TEST(DrawingContextTest, FillBrushTurnsPatternsIntoStylesAndHatches)
         int pattern;
         const char* brush;
     } rows[] = {
-        {0x00FF00, 0, "SelectBrush(0,0x00FF00,0,255)"},
-        {0xEF00FF00, 0, "SelectBrush(1,0x00FF00,0,255)"},
-        {0x00FF00, 1, "SelectBrush(1,0x00FF00,0,255)"},
-        {0x00FF00, 2, "SelectBrush(2,0x00FF00,0,255)"},
-        {0x00FF00, 3, "SelectBrush(2,0x00FF00,1,255)"},
-        {0x00FF00, 4, "SelectBrush(2,0x00FF00,2,255)"},
-        {0x00FF00, 5, "SelectBrush(2,0x00FF00,3,255)"},
-        {0x00FF00, 6, "SelectBrush(2,0x00FF00,4,255)"},
-        {0x00FF00, 7, "SelectBrush(2,0x00FF00,5,255)"},
-        {0x00FF00, 9, "SelectBrush(2,0x00FF00,5,255)"},
+        {0x00FF00, 0, "SelectBrush(0,0x00FF00,0,255)"},  {0xEF00FF00, 0, "SelectBrush(1,0x00FF00,0,255)"},
+        {0x00FF00, 1, "SelectBrush(1,0x00FF00,0,255)"},  {0x00FF00, 2, "SelectBrush(2,0x00FF00,0,255)"},
+        {0x00FF00, 3, "SelectBrush(2,0x00FF00,1,255)"},  {0x00FF00, 4, "SelectBrush(2,0x00FF00,2,255)"},
+        {0x00FF00, 5, "SelectBrush(2,0x00FF00,3,255)"},  {0x00FF00, 6, "SelectBrush(2,0x00FF00,4,255)"},
+        {0x00FF00, 7, "SelectBrush(2,0x00FF00,5,255)"},  {0x00FF00, 9, "SelectBrush(2,0x00FF00,5,255)"},
         {0x00FF00, -3, "SelectBrush(2,0x00FF00,5,255)"},
     };
     for (const Row& row : rows) {
@@ -204,7 +199,7 @@ TEST(DrawingContextTest, DrawPicturePartDrawsAViewOfThePart)
 TEST(DrawingContextTest, LineBetweenDrawsALine)
 {
     CPlRecordingDC dc;
-    dc.LineBetween(SPlWindowPoint {1, 2}, SPlWindowPoint {3, 4});
+    dc.LineBetween(SPlWindowPoint{1, 2}, SPlWindowPoint{3, 4});
     EXPECT_EQ(dc.LastCall(), "Line(1,2,3,4)");
 }
 

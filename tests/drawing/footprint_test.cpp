@@ -27,13 +27,12 @@ TEST(FootprintTest, FractionsReachCornersAndCentre)
         {1, 1, 1, 1, 210, 120},  // corner 2
         {0, 1, 1, 1, 10, 120},  // corner 3
         {1, 2, 1, 2, 110, 70},  // centre
-        {1, 4, 3, 4, 60, 95},
-        {7, 6, 1, 2, 243, 70},  // beyond the right side on its continuation
+        {1, 4, 3, 4, 60, 95},   {7, 6, 1, 2, 243, 70},  // beyond the right side on its continuation
         {-1, 6, 0, 1, -23, 20},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.a) + "/" + std::to_string(row.b) + ", " + std::to_string(row.c) + "/"
-            + std::to_string(row.d));
+                     + std::to_string(row.d));
         SPlWindowPoint p;
         MapQuadPoint(p, kFlat, row.a, row.b, row.c, row.d);
         ExpectPoint(p, row.x, row.y);
@@ -89,8 +88,14 @@ TEST(FootprintTest, HalvesRoundAwayFromZero)
         int32_t truncated;
     };
     const Row rows[] = {
-        {2.5, 3, 2}, {-2.5, -3, -2}, {2.49, 2, 2}, {-0.4, 0, 0}, {0.0, 0, 0},
-        {1e20, INT32_MAX, INT32_MAX}, {-1e20, INT32_MIN, INT32_MIN}, {NAN, 0, 0},
+        {2.5, 3, 2},
+        {-2.5, -3, -2},
+        {2.49, 2, 2},
+        {-0.4, 0, 0},
+        {0.0, 0, 0},
+        {1e20, INT32_MAX, INT32_MAX},
+        {-1e20, INT32_MIN, INT32_MIN},
+        {NAN, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.in);

@@ -186,8 +186,8 @@ TEST(GdiDcTest, ClipRectanglesIntersectUntilRemoved)
     Canvas canvas;
     {
         auto dc = Gdi(canvas);
-        CPlIntRect first {0, 0, 50, 50};
-        CPlIntRect second {25, 25, 100, 100};
+        CPlIntRect first{0, 0, 50, 50};
+        CPlIntRect second{25, 25, 100, 100};
         dc->SetClipRect(&first);
         dc->SetClipRect(&second);
         dc->PushPen(kPlPenNull, 0, 0, 255);
@@ -199,7 +199,7 @@ TEST(GdiDcTest, ClipRectanglesIntersectUntilRemoved)
     Canvas open;
     {
         auto dc = Gdi(open);
-        CPlIntRect first {0, 0, 10, 10};
+        CPlIntRect first{0, 0, 10, 10};
         dc->SetClipRect(&first);
         dc->SetClipRect(nullptr);
         dc->PushPen(kPlPenNull, 0, 0, 255);
@@ -289,7 +289,7 @@ TEST(GdiDcTest, FilledTextRectangleIncludesItsRightAndBottomEdges)
         auto dc = Gdi(canvas);
         dc->PushPen(kPlPenSolid, 1, 0x000000, 255);
         dc->PushBrush(kPlBrushSolid, 0x00FF00, 0, 255);
-        CPlIntRect rect {10, 10, 50, 30};
+        CPlIntRect rect{10, 10, 50, 30};
         dc->DrawTextInRect(u"", rect, kPlDtSingleLine, 0x000000, true);
     }
     ExpectExtent(InkExtent(canvas.Done()), 10, 50, 10, 30);
@@ -405,7 +405,7 @@ TEST(GdiDcTest, OffscreenDrawingHasItsOwnBitmapUntilTheNextAttach)
     EXPECT_TRUE(dc->BrushStack().empty());
 }
 
-class GdiTextTest : public mirvale_test::BackEndTextTest<12> {};
+class GdiTextTest : public mirvale_test::BackEndTextTest<12> { };
 
 TEST_F(GdiTextTest, TextAlignmentPlacesTheTextAroundThePoint)
 {
@@ -436,7 +436,7 @@ TEST_F(GdiTextTest, MeasuringMatchesTheExtentAndOnlyTheGivenUnits)
     ASSERT_TRUE(dc->GetTextExtent(u"Wall", 1, part));
     EXPECT_GT(whole.cx, part.cx);
     EXPECT_GT(whole.cy, 10);
-    CPlIntRect rect {5, 5, 5, 5};
+    CPlIntRect rect{5, 5, 5, 5};
     dc->DrawTextInRect(u"Wall", rect, kPlDtSingleLine | kPlDtCalcRect, 0, false);
     EXPECT_EQ(rect.left, 5);
     EXPECT_EQ(rect.right - rect.left, whole.cx);
@@ -451,7 +451,7 @@ TEST_F(GdiTextTest, TextIsClippedToItsRectangleUnlessAskedNotTo)
         auto dc = Gdi(*canvas);
         dc->SetBkMode(kPlBkTransparent);
         dc->PushFont(font);
-        CPlIntRect rect {10, 10, 30, 40};
+        CPlIntRect rect{10, 10, 30, 40};
         uint32_t format = kPlDtSingleLine | (canvas == &open ? kPlDtNoClip : 0);
         dc->DrawTextInRect(u"A long caption", rect, format, 0x000000, false);
     }

@@ -49,8 +49,8 @@ TEST(GdiPlusDcTest, ClipRectanglesReplaceEachOther)
     Canvas canvas;
     {
         auto dc = GdiPlus(canvas);
-        CPlIntRect first {0, 0, 50, 50};
-        CPlIntRect second {25, 25, 100, 100};
+        CPlIntRect first{0, 0, 50, 50};
+        CPlIntRect second{25, 25, 100, 100};
         dc->SetClipRect(&first);
         dc->SetClipRect(&second);
         dc->PushPen(kPlPenNull, 0, 0, 255);
@@ -150,7 +150,7 @@ TEST(GdiPlusDcTest, GradientRunsFromTheFirstToTheSecondColour)
     {
         auto dc = GdiPlus(canvas);
         dc->PushPen(kPlPenNull, 0, 0, 255);
-        CPlIntRect rect {0, 0, 100, 20};
+        CPlIntRect rect{0, 0, 100, 20};
         dc->PushGradientBrush(0x000000, 0xFFFFFF, 0, rect);
         EXPECT_EQ(dc->BrushStack().back().colour, 0x7F7F7Fu);
         dc->Rectangle(0, 0, 100, 20);
@@ -282,7 +282,7 @@ TEST(GdiPlusDcTest, DestroyingTheContextLeavesThePainterAsItWas)
     {
         CPlDeviceContext hdc(&painter);
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&hdc, true, false));
-        CPlIntRect clip {0, 0, 40, 40};
+        CPlIntRect clip{0, 0, 40, 40};
         dc->SetClipRect(&clip);
         dc->PushPen(kPlPenNull, 0, 0, 255);
         dc->PushBrush(kPlBrushSolid, 0x000000, 0, 255);
@@ -306,7 +306,7 @@ TEST(GdiPlusDcTest, NothingIsMeasuredWithoutAFont)
     EXPECT_FALSE(dc->GetTextExtent(u"x", 1, size));
 }
 
-class GdiPlusTextTest : public mirvale_test::BackEndTextTest<10> {};
+class GdiPlusTextTest : public mirvale_test::BackEndTextTest<10> { };
 
 TEST_F(GdiPlusTextTest, TextInARectangleIsCentredUnlessCutWithAnEllipsis)
 {
@@ -315,7 +315,7 @@ TEST_F(GdiPlusTextTest, TextInARectangleIsCentredUnlessCutWithAnEllipsis)
     for (Canvas* canvas : {&centred, &cut}) {
         auto dc = GdiPlus(*canvas);
         dc->PushFont(font);
-        CPlIntRect rect {0, 0, 300, 60};
+        CPlIntRect rect{0, 0, 300, 60};
         dc->DrawTextInRect(u"Kitchen", rect, canvas == &cut ? kPlDtEndEllipsis : kPlDtLeft, 0x000000, false);
     }
     Extent c = InkExtent(centred.Done());
@@ -381,7 +381,7 @@ TEST_F(GdiPlusTextTest, AMissingFaceFallsBackToSansSerif)
     SPlTextSize size;
     EXPECT_TRUE(dc->GetTextExtent(u"Tahoma", -1, size));
     EXPECT_GT(size.cx, 20);
-    CPlIntRect rect {3, 4, 200, 100};
+    CPlIntRect rect{3, 4, 200, 100};
     dc->DrawTextInRect(u"Tahoma", rect, kPlDtCalcRect, 0, false);
     EXPECT_EQ(rect.left, 3);
     EXPECT_NEAR(rect.right - rect.left, size.cx, 2);

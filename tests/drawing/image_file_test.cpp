@@ -45,11 +45,8 @@ TEST(ImageFileTest, LargeImagesAreLimitedOnTheirLongerSide)
         bool small;
         int outWidth, outHeight;
     } rows[] = {
-        {600, 300, true, 512, 256},
-        {300, 3000, false, 200, 2000},
-        {1, 5000, false, 1, 2000},
-        {600, 300, false, 600, 300},
-        {5000, 3, true, 512, 1},
+        {600, 300, true, 512, 256},  {300, 3000, false, 200, 2000}, {1, 5000, false, 1, 2000},
+        {600, 300, false, 600, 300}, {5000, 3, true, 512, 1},
     };
     for (const Row& row : rows) {
         std::string path = SaveImage(folder, "big.png", Filled(row.width, row.height, QImage::Format_RGB32, Qt::red));
@@ -59,8 +56,8 @@ TEST(ImageFileTest, LargeImagesAreLimitedOnTheirLongerSide)
         EXPECT_EQ(picture->Height(), row.outHeight) << row.width << "x" << row.height;
         EXPECT_EQ(picture->RowLength(), CPlPicBuf::RowLengthFor(row.outWidth, false));
         // Point sampling keeps the colour: blue, green, red.
-        const uint8_t* last = picture->Pixels() + (picture->Height() - 1) * picture->RowLength()
-            + (picture->Width() - 1) * 3;
+        const uint8_t* last =
+            picture->Pixels() + (picture->Height() - 1) * picture->RowLength() + (picture->Width() - 1) * 3;
         EXPECT_EQ(last[0], 0);
         EXPECT_EQ(last[2], 255);
     }
@@ -204,7 +201,8 @@ TEST(ImageFileTest, SavedPngReadsBackTheSamePixels)
         ASSERT_EQ(back->Width(), 5);
         ASSERT_EQ(back->Height(), 3);
         for (int y = 0; y < 3; ++y)
-            EXPECT_EQ(0, memcmp(back->Pixels() + y * back->RowLength(), picture->Pixels() + y * picture->RowLength(),
+            EXPECT_EQ(0,
+                      memcmp(back->Pixels() + y * back->RowLength(), picture->Pixels() + y * picture->RowLength(),
                              size_t(5) * picture->BytesPerPixel()))
                 << "row " << y;
     }
@@ -227,8 +225,8 @@ TEST(ImageFileTest, ImageDataInMemoryReadsLikeAFile)
     std::string bytes = mirvale_test::ReadBytes(kData + "transparent.gif");
     PictureHolder picture(CreatePicBuf());
     int width = 0, height = 0, rowLength = 0;
-    ASSERT_TRUE(CPlGdiPlusDC::LoadImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false,
-        false, picture.get(), width, height, rowLength));
+    ASSERT_TRUE(CPlGdiPlusDC::LoadImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, false,
+                                            picture.get(), width, height, rowLength));
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 2);
     EXPECT_EQ(rowLength, 8);

@@ -77,7 +77,7 @@ TEST(LibraryPageTest, RenamedBuiltInPageBecomesUserNamed)
     EXPECT_TRUE(made.Second);
     EXPECT_EQ(made.GetKey(), CPlStringW(u"Lamps"));
     // Both flags travel with copies.
-    std::vector<CPlLibraryPage> pages {made, CPlLibraryPage(3)};
+    std::vector<CPlLibraryPage> pages{made, CPlLibraryPage(3)};
     std::swap(pages[0], pages[1]);
     EXPECT_TRUE(pages[1].OnDemand);
     EXPECT_FALSE(pages[0].OnDemand);
@@ -87,7 +87,8 @@ TEST(LibraryPageTest, DisplayNamesComeFromTheLanguageLibrarySection)
 {
     ScratchFolder folder;
     ASSERT_TRUE(folder.Ok());
-    folder.Write("a_pages.lng",
+    folder.Write(
+        "a_pages.lng",
         "[Main]\nEncoding=utf-8\nLanguage=Pages\nLanguageID=0x407;de\n\n[Library]\nItem6=Schlafzimmer\nItem1=\n");
     folder.Write("b_plain.lng", "[Main]\nEncoding=utf-8\nLanguage=Plain\nLanguageID=0x408;el\n");
     CPlLocalize* loc = CPlLocalize::GetInstance();
@@ -115,8 +116,8 @@ TEST(Library3DImageTest, CellsAreWholeSquaresRowByRow)
         int row;
         int column;
     };
-    const Row rows[] = {{1, true, 0, 0}, {5, true, 0, 4}, {6, true, 1, 0}, {10, true, 1, 4}, {0, false, 0, 0},
-        {11, false, 0, 0}, {-3, false, 0, 0}};
+    const Row rows[] = {{1, true, 0, 0},  {5, true, 0, 4},   {6, true, 1, 0},  {10, true, 1, 4},
+                        {0, false, 0, 0}, {11, false, 0, 0}, {-3, false, 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.k);
         int r = -1;

@@ -79,7 +79,7 @@ int DifferingPixels(const QImage& a, const QImage& b)
             QRgb p = a.pixel(x, y);
             QRgb q = b.pixel(x, y);
             int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
             count += d > 48 ? 1 : 0;
         }
     }
@@ -90,8 +90,7 @@ TEST(PlanSymbolPictureTest, SymbolsMatchTheirReferencePictures)
 {
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::filesystem::path out
-        = (error ? std::filesystem::current_path() : program.parent_path()) / "symbol_pictures";
+    std::filesystem::path out = (error ? std::filesystem::current_path() : program.parent_path()) / "symbol_pictures";
     std::filesystem::create_directories(out);
     const char* update = std::getenv("MIRVALE_UPDATE_REFERENCES");
     bool updating = update != nullptr && std::string(update) == "1";

@@ -35,12 +35,11 @@ std::vector<int32_t> IndexedIds()
         // beds and upholstered seating
         23, 24, 28, 29, 30, 31, 32, 34, 35, 83, 108, 137,
         // round and curved symbols
-        25, 26, 27, 33, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 80, 81, 94, 95, 96, 97, 98, 99, 101, 102, 103, 104,
-        107, 112, 114, 120, 126, 151, 177, 186, 192, 248, 249, 250, 251, 253, 256, 259, 260, 813,
+        25, 26, 27, 33, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 80, 81, 94, 95, 96, 97, 98, 99, 101, 102, 103, 104, 107,
+        112, 114, 120, 126, 151, 177, 186, 192, 248, 249, 250, 251, 253, 256, 259, 260, 813,
         // cabinets, kitchen units and appliances (ranges below)
-        21, 22, 41, 42, 54, 55, 56, 57, 58, 59, 60, 63, 64, 67, 82, 87, 88, 92, 100, 109, 110, 111, 115, 116, 117,
-        124, 133, 144, 145, 146, 153, 163, 164, 183, 191, 193, 194, 243, 244, 245, 801, 812, 814, 815, 816, 818, 819,
-        820,
+        21, 22, 41, 42, 54, 55, 56, 57, 58, 59, 60, 63, 64, 67, 82, 87, 88, 92, 100, 109, 110, 111, 115, 116, 117, 124,
+        133, 144, 145, 146, 153, 163, 164, 183, 191, 193, 194, 243, 244, 245, 801, 812, 814, 815, 816, 818, 819, 820,
         // doors, windows, stairs and wall-mounted pictures (ranges below)
         65, 93, 106, 123, 147, 148, 149, 170, 171, 173, 182, 184, 246, 257, 258, 272, 273, 811,
         // other figures (ranges below)
@@ -199,10 +198,10 @@ TEST(PlanSymbolRoundTest, RacetrackEndsAreHalfTheShorterSide)
     EXPECT_TRUE(painted.drawn);
     // r = 40, k = 17, D = 200: straight sides from 40/200 to 160/200, controls at 17 and 183.
     EXPECT_EQ(painted.Text(),
-        "BeginPath()\nMoveTo(40,0)\nLineTo(160,0)\nPolyBezierTo(183 0;200 18;200 40)\n"
-        "PolyBezierTo(200 62;183 80;160 80)\nLineTo(40,80)\nPolyBezierTo(17 80;0 62;0 40)\n"
-        "PolyBezierTo(0 18;17 0;40 0)\nEndPath()\nStrokeAndFillPath()\n"
-        "SelectPen(2,1,0x000000,255)\nLine(40,0,40,80)\nLine(160,0,160,80)\nSelectPen(0,0,0x102030,255)\n");
+              "BeginPath()\nMoveTo(40,0)\nLineTo(160,0)\nPolyBezierTo(183 0;200 18;200 40)\n"
+              "PolyBezierTo(200 62;183 80;160 80)\nLineTo(40,80)\nPolyBezierTo(17 80;0 62;0 40)\n"
+              "PolyBezierTo(0 18;17 0;40 0)\nEndPath()\nStrokeAndFillPath()\n"
+              "SelectPen(2,1,0x000000,255)\nLine(40,0,40,80)\nLine(160,0,160,80)\nSelectPen(0,0,0x102030,255)\n");
 
     // A square takes the branch with the round ends at the back and the front.
     CFakeSymbolPart square(44, 100, 100);
@@ -229,10 +228,8 @@ TEST(PlanSymbolRoundTest, CornerPiecesTakeTheirBoxFromTheRotation)
         const char* bath;
     };
     const Row rows[] = {
-        {0, "Pie(-100,-60,100,60,-1,60,100,-1,0,90)"},
-        {90, "Pie(-60,-100,60,100,-61,0,0,99,90,90)"},
-        {45, "Pie(-80,-80,80,80,-43,42,71,70,45,90)"},
-        {-90, "Pie(-60,-100,60,100,59,0,0,-101,270,90)"},
+        {0, "Pie(-100,-60,100,60,-1,60,100,-1,0,90)"},    {90, "Pie(-60,-100,60,100,-61,0,0,99,90,90)"},
+        {45, "Pie(-80,-80,80,80,-43,42,71,70,45,90)"},    {-90, "Pie(-60,-100,60,100,59,0,0,-101,270,90)"},
         {270, "Pie(-60,-100,60,100,59,0,0,-101,270,90)"},
     };
     for (const Row& row : rows) {
@@ -271,7 +268,7 @@ TEST(PlanSymbolRoundTest, ChessboardPaintsAlternateCellsInTheLineColour)
 TEST(PlanSymbolRoundTest, ConditionalPartsOfOvalsAndRings)
 {
     CFakeSymbolPart oval(120, 60, 40);
-    EXPECT_EQ(Paint(oval).Named("Ellipse"), std::vector<std::string> {"Ellipse(29,19,32,22)"});
+    EXPECT_EQ(Paint(oval).Named("Ellipse"), std::vector<std::string>{"Ellipse(29,19,32,22)"});
     oval.LineColor = 0xEF000000;
     EXPECT_TRUE(Paint(oval).Named("Ellipse").empty());
 
@@ -293,8 +290,8 @@ TEST(PlanSymbolCabinetTest, HobBurnersHaveWholePixelRadii)
     Painted painted = Paint(hob);
     // 60/7 = 8.57 gives 8, 60/6 gives 10; each box one pixel wider than twice the radius.
     EXPECT_EQ(painted.Named("Ellipse"),
-        (std::vector<std::string> {"Ellipse(7,7,24,24)", "Ellipse(37,37,54,54)", "Ellipse(35,5,56,26)",
-            "Ellipse(5,35,26,56)"}));
+              (std::vector<std::string>{"Ellipse(7,7,24,24)", "Ellipse(37,37,54,54)", "Ellipse(35,5,56,26)",
+                                        "Ellipse(5,35,26,56)"}));
     EXPECT_TRUE(painted.Has("SelectBrush(0,0x000000,0,255)"));
     EXPECT_TRUE(painted.Named("Line").empty());
     hob.LibObjID = 225;
@@ -368,7 +365,7 @@ TEST(PlanSymbolBedTest, DoubleBedTakesTheFrontColourExceptForItsBoards)
     auto pop = std::find(painted.calls.begin(), painted.calls.end(), "SelectBrush(0,0xC0C0C0,0,255)");
     ASSERT_NE(pop, painted.calls.end());
     EXPECT_EQ(std::count_if(pop, painted.calls.end(), [](const std::string& c) { return c.rfind("Polygon(", 0) == 0; }),
-        2);
+              2);
     EXPECT_EQ(painted.calls.back(), "Polygon(0 197;160 197;160 200;0 200)");
 
     bed.FrontColorEnable = false;
@@ -401,8 +398,9 @@ TEST(PlanSymbolOpeningTest, DoubleSwingDoorLeavesReachBehindTheWall)
     CFakeSymbolPart door(200, 90, 30);
     Painted painted = Paint(door);
     // a = -900/600 (45 behind the wall), b = -810/720 (33.75 behind it).
-    EXPECT_EQ(painted.Named("PolyBezier"),
-        (std::vector<std::string> {"PolyBezier(0 -45;34 -45;45 -34;45 0)", "PolyBezier(90 -45;56 -45;45 -34;45 0)"}));
+    EXPECT_EQ(
+        painted.Named("PolyBezier"),
+        (std::vector<std::string>{"PolyBezier(0 -45;34 -45;45 -34;45 0)", "PolyBezier(90 -45;56 -45;45 -34;45 0)"}));
     EXPECT_TRUE(painted.Has("Line(0,0,0,-45)"));
     EXPECT_TRUE(painted.Has("Line(90,0,90,-45)"));
 }
@@ -414,8 +412,7 @@ TEST(PlanSymbolOpeningTest, FoldingDoorPanelsZigzag)
     CFakeSymbolPart front(198, 80, 20);
     EXPECT_TRUE(Paint(front).Text().find("MoveTo(0,20)\nLineTo(20,48)\nLineTo(40,20)\n") != std::string::npos);
     CFakeSymbolPart four(265, 80, 20);
-    EXPECT_EQ(Paint(four).Named("Polyline"),
-        std::vector<std::string> {"Polyline(0 0;10 -35;20 0;30 -35;40 0)"});
+    EXPECT_EQ(Paint(four).Named("Polyline"), std::vector<std::string>{"Polyline(0 0;10 -35;20 0;30 -35;40 0)"});
 }
 
 TEST(PlanSymbolOpeningTest, DoorLeafTakesTheWallColourWithoutALineColour)
@@ -470,8 +467,8 @@ TEST(PlanSymbolOpeningTest, StairsAndHeavyEdges)
     EXPECT_EQ(Paint(shelf).Text(), "Polygon(0 0;100 0;100 10;0 10)\n");
     shelf.LineColor = 0x000080;
     EXPECT_EQ(Paint(shelf).Text(),
-        "Polygon(0 0;100 0;100 10;0 10)\nSelectPen(66048,3,0x000080,255)\nLine(100,10,0,10)\n"
-        "SelectPen(0,0,0x102030,255)\n");
+              "Polygon(0 0;100 0;100 10;0 10)\nSelectPen(66048,3,0x000080,255)\nLine(100,10,0,10)\n"
+              "SelectPen(0,0,0x102030,255)\n");
     CFakeSymbolPart dotted(258, 100, 10);
     EXPECT_TRUE(Paint(dotted).Has("SelectPen(66050,3,0x000000,255)"));
 }
@@ -521,7 +518,7 @@ TEST(PlanSymbolOpeningTest, OverlayPictureLoadsOnceAndOnlyWithAntiAliasing)
     on.OverlayTexture = WidePath(path);
     painted = Paint(on);
     EXPECT_EQ(painted.Text(),
-        "Polygon(0 0;40 0;40 20;0 20)\nDrawPicture(0,0,40,20,0,1)\nPolyline(0 0;40 0;40 20;0 20;0 0)\n");
+              "Polygon(0 0;40 0;40 20;0 20)\nDrawPicture(0,0,40,20,0,1)\nPolyline(0 0;40 0;40 20;0 20;0 0)\n");
     ASSERT_NE(on.OverlayPicture, nullptr);
     EXPECT_EQ(on.overlaySets, 1);
     EXPECT_EQ(Paint(on).Named("DrawPicture").size(), 1u);
@@ -541,8 +538,8 @@ std::string Turned(const std::string& call)
 {
     size_t open = call.find('(');
     std::string name = call.substr(0, open);
-    static const std::set<std::string> kShapes = {
-        "Polygon", "Polyline", "PolyBezier", "PolyBezierTo", "MoveTo", "LineTo", "Line"};
+    static const std::set<std::string> kShapes = {"Polygon", "Polyline", "PolyBezier", "PolyBezierTo",
+                                                  "MoveTo",  "LineTo",   "Line"};
     if (kShapes.count(name) == 0)
         return call;
     std::string args = call.substr(open + 1, call.size() - open - 2);

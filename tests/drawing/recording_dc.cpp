@@ -82,8 +82,8 @@ void CPlRecordingDC::PushGradientBrush(uint32_t first, uint32_t second, int angl
 
 void CPlRecordingDC::PushTextureBrush(double scale, double angle, int dx, int dy, CPlPicBuf* picture)
 {
-    Log("PushTextureBrush(" + Number(scale) + "," + Number(angle) + "," + std::to_string(dx) + ","
-        + std::to_string(dy) + ")");
+    Log("PushTextureBrush(" + Number(scale) + "," + Number(angle) + "," + std::to_string(dx) + "," + std::to_string(dy)
+        + ")");
     CPlDC::PushTextureBrush(scale, angle, dx, dy, picture);
 }
 
@@ -127,8 +127,8 @@ void CPlRecordingDC::SelectFont(const CPlFont& font)
 
 void CPlRecordingDC::Line(int x1, int y1, int x2, int y2)
 {
-    Log("Line(" + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + ","
-        + std::to_string(y2) + ")");
+    Log("Line(" + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," + std::to_string(y2)
+        + ")");
 }
 
 void CPlRecordingDC::MoveTo(int x, int y)
@@ -159,20 +159,20 @@ void CPlRecordingDC::Ellipse(int left, int top, int right, int bottom)
         + std::to_string(bottom) + ")");
 }
 
-void CPlRecordingDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2,
-    float startAngle, float sweepAngle)
+void CPlRecordingDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
+                         float sweepAngle)
 {
     Log("Pie(" + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + ","
-        + std::to_string(bottom) + "," + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2)
-        + "," + std::to_string(y2) + "," + Number(startAngle) + "," + Number(sweepAngle) + ")");
+        + std::to_string(bottom) + "," + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + ","
+        + std::to_string(y2) + "," + Number(startAngle) + "," + Number(sweepAngle) + ")");
 }
 
-void CPlRecordingDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2,
-    float startAngle, float sweepAngle)
+void CPlRecordingDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float startAngle,
+                         float sweepAngle)
 {
     Log("Arc(" + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + ","
-        + std::to_string(bottom) + "," + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2)
-        + "," + std::to_string(y2) + "," + Number(startAngle) + "," + Number(sweepAngle) + ")");
+        + std::to_string(bottom) + "," + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + ","
+        + std::to_string(y2) + "," + Number(startAngle) + "," + Number(sweepAngle) + ")");
 }
 
 void CPlRecordingDC::Polygon(const SPlWindowPoint* points, int count)
@@ -201,11 +201,11 @@ void CPlRecordingDC::SetPixel(int x, int y, uint32_t colour)
 }
 
 int CPlRecordingDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_t format, uint32_t colour,
-    bool fillBackground)
+                                   bool fillBackground)
 {
     Log("DrawTextInRect(" + Narrow(text) + "," + std::to_string(rect.left) + "," + std::to_string(rect.top) + ","
-        + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "," + Hex(format) + "," + Hex(colour)
-        + "," + (fillBackground ? "1" : "0") + ")");
+        + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "," + Hex(format) + "," + Hex(colour) + ","
+        + (fillBackground ? "1" : "0") + ")");
     if (format & kPlDtCalcRect) {
         SPlTextSize size;
         GetTextExtent(text, -1, size);
@@ -218,8 +218,8 @@ int CPlRecordingDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint3
 
 void CPlRecordingDC::TextOutAt(const char16_t* text, int length, int x, int y, uint32_t align, uint32_t colour)
 {
-    Log("TextOutAt(" + Narrow(text, length < 0 ? -1 : length) + "," + std::to_string(x) + "," + std::to_string(y)
-        + "," + std::to_string(align) + "," + Hex(colour) + ")");
+    Log("TextOutAt(" + Narrow(text, length < 0 ? -1 : length) + "," + std::to_string(x) + "," + std::to_string(y) + ","
+        + std::to_string(align) + "," + Hex(colour) + ")");
 }
 
 bool CPlRecordingDC::GetTextExtent(const char16_t* text, int length, SPlTextSize& size)
@@ -259,8 +259,7 @@ void CPlRecordingDC::SetClipRect(const CPlIntRect* rect)
         + std::to_string(rect->right) + "," + std::to_string(rect->bottom) + ")");
 }
 
-void CPlRecordingDC::DrawPicture(int x, int y, int width, int height, double angle, CPlPicBuf* picture,
-    bool smooth)
+void CPlRecordingDC::DrawPicture(int x, int y, int width, int height, double angle, CPlPicBuf* picture, bool smooth)
 {
     Log("DrawPicture(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + ","
         + std::to_string(height) + "," + Number(angle) + "," + (smooth ? "1" : "0") + ")");

@@ -32,7 +32,7 @@ public:
     int32_t GetLineStyle() const override { return 0; }
     CPlStringW GetOverlayTexture() const override { return CPlStringW(); }
     uint32_t GetLibraryPageTypes() const override { return 1; }
-    void SetCaption(const CPlStringW& caption) override {}
+    void SetCaption(const CPlStringW& caption) override { }
     CPlPicBuf* GetPicture() const override { return nullptr; }
     CPlPicBuf* GetOverlayPicture() const override { return nullptr; }
     void SetOverlayPicture(CPlPicBuf* picture) override

@@ -58,7 +58,7 @@ QImage RenderSide(int32_t symbol, int width, int height, uint32_t fill = kFill, 
 int ChannelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
-        std::abs(qAlpha(a) - qAlpha(b))});
+                     std::abs(qAlpha(a) - qAlpha(b))});
 }
 
 struct SReference {
@@ -70,14 +70,8 @@ struct SReference {
 // A cabinet front with its joint and handles, a swivel chair, a cooker with knobs,
 // a dome, a potted plant, two glass doors, a ring and a monitor.
 const SReference kReferences[] = {
-    {4, 120, 80},
-    {24, 60, 100},
-    {41, 120, 90},
-    {76, 120, 60},
-    {115, 80, 120},
-    {146, 120, 90},
-    {182, 120, 80},
-    {196, 120, 90},
+    {4, 120, 80},   {24, 60, 100},  {41, 120, 90},  {76, 120, 60},
+    {115, 80, 120}, {146, 120, 90}, {182, 120, 80}, {196, 120, 90},
 };
 
 TEST(SideSymbolPictureTest, SymbolsLookLikeTheirReferences)

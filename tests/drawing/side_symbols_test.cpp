@@ -62,43 +62,47 @@ std::vector<std::string> DrawRecorded(CPlRecordingDC& dc, int32_t symbol, ERect 
 
 const SRecordedCase kRecordedCases[] = {
     // Cabinet side: the outline, then the front strip in the front colour.
-    {1, ERect::Front,
-        {
-            "Polygon(10 20;170 20;170 100;10 100)",
-            "SelectBrush(0,0x00FFFF,0,255)",
-            "Polygon(160 20;170 20;170 100;160 100)",
-            "SelectBrush(0,0xC0C0C0,0,255)",
-        }},
+    {1,
+     ERect::Front,
+     {
+         "Polygon(10 20;170 20;170 100;10 100)",
+         "SelectBrush(0,0x00FFFF,0,255)",
+         "Polygon(160 20;170 20;170 100;160 100)",
+         "SelectBrush(0,0xC0C0C0,0,255)",
+     }},
     // With the front colour off the front is drawn in the caller's brush, nothing pushed.
-    {4, ERect::Wide,
-        {
-            "Polygon(10 20;170 20;170 100;10 100)",
-            "Line(90,20,90,100)",
-            "Line(80,50,80,70)",
-            "Line(100,50,100,70)",
-        }},
+    {4,
+     ERect::Wide,
+     {
+         "Polygon(10 20;170 20;170 100;10 100)",
+         "Line(90,20,90,100)",
+         "Line(80,50,80,70)",
+         "Line(100,50,100,70)",
+     }},
     // On a narrow high rectangle the knobs keep the radius of the width alone.
-    {41, ERect::Narrow,
-        {
-            "Polygon(10 24;50 24;50 140;10 140)",
-            "Line(10,20,50,20)",
-            "SelectBrush(0,0x000000,0,255)",
-            "Polygon(18 56;42 56;42 104;18 104)",
-            "SelectBrush(0,0xC0C0C0,0,255)",
-            "Ellipse(15,33,19,37)",
-            "Ellipse(21,33,25,37)",
-            "Ellipse(28,33,32,37)",
-            "Ellipse(35,33,39,37)",
-            "Ellipse(41,33,45,37)",
-        }},
+    {41,
+     ERect::Narrow,
+     {
+         "Polygon(10 24;50 24;50 140;10 140)",
+         "Line(10,20,50,20)",
+         "SelectBrush(0,0x000000,0,255)",
+         "Polygon(18 56;42 56;42 104;18 104)",
+         "SelectBrush(0,0xC0C0C0,0,255)",
+         "Ellipse(15,33,19,37)",
+         "Ellipse(21,33,25,37)",
+         "Ellipse(28,33,32,37)",
+         "Ellipse(35,33,39,37)",
+         "Ellipse(41,33,45,37)",
+     }},
     // Half discs: the pie's box extends the rectangle by its own height or width.
     {76, ERect::Zoomed, {"Pie(10,20,170,180,170,100,10,100,180,180)"}},
-    {82, ERect::Wide,
-        {
-            "Polygon(85 20;95 20;95 100;85 100)",
-            "Polygon(10 98;170 98;170 100;10 100)",
-            "Pie(10,12,170,28,10,20,170,20,0,180)",
-        }},
+    {82,
+     ERect::Wide,
+     {
+         "Polygon(85 20;95 20;95 100;85 100)",
+         "Polygon(10 98;170 98;170 100;10 100)",
+         "Pie(10,12,170,28,10,20,170,20,0,180)",
+     }},
     {83, ERect::Wide, {"Polygon(85 20;95 20;95 73;85 73)", "Pie(10,60,170,140,170,100,10,100,180,180)"}},
     {94, ERect::Zoomed, {"Pie(-150,20,170,100,10,100,10,20,270,180)"}},
     {95, ERect::Wide, {"Pie(10,20,330,100,170,20,170,100,90,180)"}},
@@ -106,78 +110,86 @@ const SRecordedCase kRecordedCases[] = {
     {97, ERect::Wide, {"Line(170,20,10,100)"}},
     {98, ERect::Wide, {"Line(10,20,170,100)"}},
     // Sockets are one pixel larger to the right and below.
-    {99, ERect::Wide,
-        {
-            "Polygon(10 20;170 20;170 100;10 100)",
-            "SelectBrush(0,0x000000,0,255)",
-            "Ellipse(63,49,86,72)",
-            "Ellipse(95,49,118,72)",
-            "SelectBrush(0,0xC0C0C0,0,255)",
-        }},
+    {99,
+     ERect::Wide,
+     {
+         "Polygon(10 20;170 20;170 100;10 100)",
+         "SelectBrush(0,0x000000,0,255)",
+         "Ellipse(63,49,86,72)",
+         "Ellipse(95,49,118,72)",
+         "SelectBrush(0,0xC0C0C0,0,255)",
+     }},
     // The fan's disc is as wide as the rectangle and round on a high one.
-    {102, ERect::Narrow,
-        {
-            "Ellipse(10,20,50,60)",
-            "Polygon(10 134;50 134;50 140;10 140)",
-            "Polygon(28 44;32 44;32 140;28 140)",
-        }},
-    {105, ERect::Narrow,
-        {
-            "Polygon(10 134;50 134;50 140;10 140)",
-            "Polygon(28 44;32 44;32 140;28 140)",
-            "Ellipse(10,20,50,60)",
-            "Ellipse(26,36,34,44)",
-        }},
+    {102,
+     ERect::Narrow,
+     {
+         "Ellipse(10,20,50,60)",
+         "Polygon(10 134;50 134;50 140;10 140)",
+         "Polygon(28 44;32 44;32 140;28 140)",
+     }},
+    {105,
+     ERect::Narrow,
+     {
+         "Polygon(10 134;50 134;50 140;10 140)",
+         "Polygon(28 44;32 44;32 140;28 140)",
+         "Ellipse(10,20,50,60)",
+         "Ellipse(26,36,34,44)",
+     }},
     // A circle as high as the rectangle against its right edge.
-    {122, ERect::Wide,
-        {
-            "SelectBrush(0,0xFFFFFF,0,255)",
-            "Ellipse(90,20,170,100)",
-            "SelectBrush(0,0xC0C0C0,0,255)",
-            "Polygon(10 20;18 20;18 100;10 100)",
-            "Polygon(18 57;106 57;106 63;18 63)",
-        }},
+    {122,
+     ERect::Wide,
+     {
+         "SelectBrush(0,0xFFFFFF,0,255)",
+         "Ellipse(90,20,170,100)",
+         "SelectBrush(0,0xC0C0C0,0,255)",
+         "Polygon(10 20;18 20;18 100;10 100)",
+         "Polygon(18 57;106 57;106 63;18 63)",
+     }},
     // Drawer panels by 80ths across and 64ths down; halves round away from zero.
-    {171, ERect::Wide,
-        {
-            "Polygon(10 20;170 20;170 100;10 100)",
-            "Polygon(14 23;166 23;166 59;14 59)",
-            "Polygon(14 61;166 61;166 98;14 98)",
-        }},
-    {182, ERect::Wide,
-        {
-            "BeginPath()",
-            "MoveTo(10,60)",
-            "PolyBezierTo(10 38;46 20;90 20;134 20;170 38;170 60;170 82;134 100;90 100;46 100;10 82;10 60)",
-            "LineTo(26,60)",
-            "PolyBezierTo(26 40;50 28;90 28;130 28;154 40;154 60;154 80;130 92;90 92;50 92;26 80;26 60)",
-            "LineTo(10,60)",
-            "EndPath()",
-            "StrokeAndFillPath()",
-            "SelectPen(0,1,0xC0C0C0,255)",
-            "Line(26,60,10,60)",
-            "SelectPen(0,0,0x101010,255)",
-        }},
-    {185, ERect::Wide,
-        {
-            "BeginPath()",
-            "MoveTo(10,20)",
-            "LineTo(10,28)",
-            "PolyBezierTo(106 28;154 52;154 100)",
-            "LineTo(170,100)",
-            "PolyBezierTo(170 47;117 20;10 20)",
-            "EndPath()",
-            "StrokeAndFillPath()",
-        }},
-    {196, ERect::Front,
-        {
-            "Polygon(50 96;130 96;130 100;50 100)",
-            "Polygon(77 48;103 48;103 96;77 96)",
-            "Polygon(10 20;170 20;170 88;10 88)",
-            "SelectBrush(0,0x00FFFF,0,255)",
-            "Polygon(18 28;162 28;162 80;18 80)",
-            "SelectBrush(0,0xC0C0C0,0,255)",
-        }},
+    {171,
+     ERect::Wide,
+     {
+         "Polygon(10 20;170 20;170 100;10 100)",
+         "Polygon(14 23;166 23;166 59;14 59)",
+         "Polygon(14 61;166 61;166 98;14 98)",
+     }},
+    {182,
+     ERect::Wide,
+     {
+         "BeginPath()",
+         "MoveTo(10,60)",
+         "PolyBezierTo(10 38;46 20;90 20;134 20;170 38;170 60;170 82;134 100;90 100;46 100;10 82;10 60)",
+         "LineTo(26,60)",
+         "PolyBezierTo(26 40;50 28;90 28;130 28;154 40;154 60;154 80;130 92;90 92;50 92;26 80;26 60)",
+         "LineTo(10,60)",
+         "EndPath()",
+         "StrokeAndFillPath()",
+         "SelectPen(0,1,0xC0C0C0,255)",
+         "Line(26,60,10,60)",
+         "SelectPen(0,0,0x101010,255)",
+     }},
+    {185,
+     ERect::Wide,
+     {
+         "BeginPath()",
+         "MoveTo(10,20)",
+         "LineTo(10,28)",
+         "PolyBezierTo(106 28;154 52;154 100)",
+         "LineTo(170,100)",
+         "PolyBezierTo(170 47;117 20;10 20)",
+         "EndPath()",
+         "StrokeAndFillPath()",
+     }},
+    {196,
+     ERect::Front,
+     {
+         "Polygon(50 96;130 96;130 100;50 100)",
+         "Polygon(77 48;103 48;103 96;77 96)",
+         "Polygon(10 20;170 20;170 88;10 88)",
+         "SelectBrush(0,0x00FFFF,0,255)",
+         "Polygon(18 28;162 28;162 80;18 80)",
+         "SelectBrush(0,0xC0C0C0,0,255)",
+     }},
 };
 
 TEST_F(SideSymbolsTest, SymbolsDrawTheirRecipeInTheSideRectangle)
@@ -418,19 +430,21 @@ TEST_F(SideSymbolsTest, FrontPartsUseTheFillBrushWhenTheFrontColourIsOff)
 {
     CSideFakePart part(0, 160.0, 80.0);
     ASSERT_TRUE(DrawSideSymbol(part, dc, 46, 10, 20, 1.0));
-    EXPECT_EQ(dc.Calls(), (std::vector<std::string> {
-                              "Polygon(10 20;170 20;170 100;10 100)",
-                              "Polygon(26 36;154 36;154 80;26 80)",
-                          }));
+    EXPECT_EQ(dc.Calls(),
+              (std::vector<std::string>{
+                  "Polygon(10 20;170 20;170 100;10 100)",
+                  "Polygon(26 36;154 36;154 80;26 80)",
+              }));
     dc.ClearCalls();
     part.FrontColorEnable = true;
     ASSERT_TRUE(DrawSideSymbol(part, dc, 46, 10, 20, 1.0));
-    EXPECT_EQ(dc.Calls(), (std::vector<std::string> {
-                              "Polygon(10 20;170 20;170 100;10 100)",
-                              "SelectBrush(0,0x00FFFF,0,255)",
-                              "Polygon(26 36;154 36;154 80;26 80)",
-                              "SelectBrush(0,0xC0C0C0,0,255)",
-                          }));
+    EXPECT_EQ(dc.Calls(),
+              (std::vector<std::string>{
+                  "Polygon(10 20;170 20;170 100;10 100)",
+                  "SelectBrush(0,0x00FFFF,0,255)",
+                  "Polygon(26 36;154 36;154 80;26 80)",
+                  "SelectBrush(0,0xC0C0C0,0,255)",
+              }));
 }
 
 TEST_F(SideSymbolsTest, RingHasNoSeamLineWithoutFillOrOutline)
@@ -460,7 +474,7 @@ TEST_F(SideSymbolsTest, PictureSymbolWithoutLinkOrTextureDrawsTheOutlineAndFetch
     CSideFakePart part(93, 160.0, 80.0);
     part.FillPicture = SolidPicture(4, 4, false, 0x0000FF);
     ASSERT_TRUE(DrawSideSymbol(part, dc, 193, 10, 20, 1.0));
-    EXPECT_EQ(dc.Calls(), std::vector<std::string> {"Polygon(10 20;170 20;170 100;10 100)"});
+    EXPECT_EQ(dc.Calls(), std::vector<std::string>{"Polygon(10 20;170 20;170 100;10 100)"});
     EXPECT_EQ(part.fetches, 0);
     EXPECT_EQ(part.SidePicture, nullptr);
 }
@@ -511,7 +525,7 @@ TEST_F(SideSymbolsTest, PictureSymbolThatCannotFetchDrawsTheOutlineAndTriesAgain
     CSideFakePart part(93, 160.0, 80.0);
     part.FileLink = u"missing.png";
     ASSERT_TRUE(DrawSideSymbol(part, dc, 193, 10, 20, 1.0));
-    EXPECT_EQ(dc.Calls(), std::vector<std::string> {"Polygon(10 20;170 20;170 100;10 100)"});
+    EXPECT_EQ(dc.Calls(), std::vector<std::string>{"Polygon(10 20;170 20;170 100;10 100)"});
     EXPECT_EQ(part.SidePicture, nullptr);
 
     part.FillPicture = SolidPicture(4, 4, false, 0x0000FF);

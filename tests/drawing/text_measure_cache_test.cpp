@@ -26,7 +26,7 @@ TEST(TextMeasureCache, AnswersAsTheFontMetricsForEveryFontDeviceAndWidth)
     printer.setDotsPerMeterX(23622);  // 600 dpi
     printer.setDotsPerMeterY(23622);
     const QString texts[] = {QStringLiteral("Table"), QStringLiteral("Kitchen cabinet with two doors"),
-        QStringLiteral("Line one\nand two")};
+                             QStringLiteral("Line one\nand two")};
     const QFont fonts[] = {TestFont(false, 9), TestFont(true, 9), TestFont(false, 14)};
     const double widths[] = {40, 90, 400};
     for (int round = 0; round < 2; ++round) {
@@ -38,9 +38,9 @@ TEST(TextMeasureCache, AnswersAsTheFontMetricsForEveryFontDeviceAndWidth)
                     EXPECT_EQ(CPlTextMeasureCache::Size(font, device, text), metrics.size(0, text));
                     for (double width : widths) {
                         EXPECT_EQ(CPlTextMeasureCache::WrappedSize(font, device, width, 20, text),
-                            metrics.boundingRect(QRectF(0, 0, width, 20), Qt::TextWordWrap, text).size());
+                                  metrics.boundingRect(QRectF(0, 0, width, 20), Qt::TextWordWrap, text).size());
                         EXPECT_EQ(CPlTextMeasureCache::Elided(font, device, text, width),
-                            metrics.elidedText(text, Qt::ElideRight, width));
+                                  metrics.elidedText(text, Qt::ElideRight, width));
                     }
                 }
             }

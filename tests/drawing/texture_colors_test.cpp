@@ -23,8 +23,7 @@ constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue)
 }
 
 // A BMP of one colour: uncompressed, so pictures of the same size have the same length.
-std::string WriteBmp(const ScratchFolder& folder, const std::string& name, QColor colour, int width = 8,
-    int height = 8)
+std::string WriteBmp(const ScratchFolder& folder, const std::string& name, QColor colour, int width = 8, int height = 8)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(colour);
@@ -41,7 +40,7 @@ void SetModificationTime(const std::string& path, const timespec& time)
 
 timespec ModificationTime(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::stat(path.c_str(), &info), 0);
     return info.st_mtim;
 }
@@ -140,7 +139,7 @@ TEST_F(TextureColorTest, MissingOrUnreadableFilesGiveTheGreyDefault)
 {
     const std::string notPicture = m_folder.Write("notes.bmp", "not a picture at all");
     const std::string epoch = WriteBmp(m_folder, "epoch.bmp", QColor(5, 5, 5));
-    SetModificationTime(epoch, timespec {0, 0});
+    SetModificationTime(epoch, timespec{0, 0});
     for (const std::string& path : {m_folder / "missing.bmp", notPicture, epoch, std::string()}) {
         uint32_t colour = 0;
         EXPECT_FALSE(m_cache.GetAverageColor(WidePath(path), colour)) << path;
@@ -204,12 +203,12 @@ protected:
     void ChooseAt(uint32_t tick, uint32_t colour)
     {
         m_clock.now = tick;
-        m_list.Add(TestMaterial {colour}, true, false);
+        m_list.Add(TestMaterial{colour}, true, false);
     }
     void Count(uint32_t colour, int times)
     {
         for (int i = 0; i < times; ++i)
-            m_list.Add(TestMaterial {colour}, false, true);
+            m_list.Add(TestMaterial{colour}, false, true);
     }
     std::vector<uint32_t> Recent(int n, uint32_t now)
     {
@@ -232,11 +231,11 @@ TEST_F(ColorUseTest, ChosenColoursComeFirstNewestFirstThenTheMostUsed)
     ChooseAt(3000, 101);
     ChooseAt(2000, 102);
 
-    std::vector<uint32_t> expected {101, 102, 100};
+    std::vector<uint32_t> expected{101, 102, 100};
     for (uint32_t c = 30; expected.size() < 20; --c)
         expected.push_back(c);
     EXPECT_EQ(Recent(20, 5000), expected);
-    EXPECT_EQ(Recent(1, 5000), std::vector<uint32_t> {30});
+    EXPECT_EQ(Recent(1, 5000), std::vector<uint32_t>{30});
 }
 
 TEST_F(ColorUseTest, RecentHalfIsLimitedAndOlderChoicesRankByCount)
@@ -246,7 +245,7 @@ TEST_F(ColorUseTest, RecentHalfIsLimitedAndOlderChoicesRankByCount)
         ChooseAt(tick * 10, 10 + tick);  // 11 .. 14, newest last
     Count(11, 9);  // the oldest choice is also the most used
     // n = 4: two recent ones (14, 13), then by count: 11 (10 uses), 1 (5 uses).
-    EXPECT_EQ(Recent(4, 100), (std::vector<uint32_t> {14, 13, 11, 1}));
+    EXPECT_EQ(Recent(4, 100), (std::vector<uint32_t>{14, 13, 11, 1}));
 }
 
 TEST_F(ColorUseTest, EqualCountsKeepTheirFirstOrderAndTheListStaysSorted)
@@ -255,23 +254,23 @@ TEST_F(ColorUseTest, EqualCountsKeepTheirFirstOrderAndTheListStaysSorted)
     Count(8, 1);
     Count(9, 2);
     Count(6, 1);
-    EXPECT_EQ(Recent(10, 0), (std::vector<uint32_t> {9, 7, 8, 6}));
+    EXPECT_EQ(Recent(10, 0), (std::vector<uint32_t>{9, 7, 8, 6}));
     std::vector<uint32_t> stored;
     for (const auto& entry : m_list.Entries())
         stored.push_back(entry.item.colour);
-    EXPECT_EQ(stored, (std::vector<uint32_t> {9, 7, 8, 6}));
+    EXPECT_EQ(stored, (std::vector<uint32_t>{9, 7, 8, 6}));
 }
 
 TEST_F(ColorUseTest, MarkersAreNotRecordedAndAppearancesAreTellApart)
 {
-    m_list.Add(TestMaterial {0xEF000000}, true, true);
-    m_list.Add(TestMaterial {0xEFFFFFFF}, false, true);
+    m_list.Add(TestMaterial{0xEF000000}, true, true);
+    m_list.Add(TestMaterial{0xEFFFFFFF}, false, true);
     EXPECT_TRUE(m_list.Entries().empty());
 
-    m_list.Add(TestMaterial {0x112233, 0, 0}, false, false);  // a new entry counts once anyway
-    m_list.Add(TestMaterial {0x112233, 50, 0}, false, true);
-    m_list.Add(TestMaterial {0x112233, 0, 1}, false, true);
-    m_list.Add(TestMaterial {0x112233, 0, 0}, false, true);
+    m_list.Add(TestMaterial{0x112233, 0, 0}, false, false);  // a new entry counts once anyway
+    m_list.Add(TestMaterial{0x112233, 50, 0}, false, true);
+    m_list.Add(TestMaterial{0x112233, 0, 1}, false, true);
+    m_list.Add(TestMaterial{0x112233, 0, 0}, false, true);
     ASSERT_EQ(m_list.Entries().size(), 3u);
     EXPECT_EQ(m_list.Entries()[0].count, 2u);
     EXPECT_EQ(m_list.Entries()[0].tick, 0u);

@@ -95,7 +95,7 @@ TEST_F(AttachmentEditorTest, DraggingAnEntryPutsItBeforeOrAfterTheTarget)
         bool after;
         const char* order;
     } cases[] = {
-        {0, 2, false, "2134"}, {0, 2, true, "2314"}, {3, 1, false, "1423"}, {3, 1, true, "1243"},
+        {0, 2, false, "2134"}, {0, 2, true, "2314"},  {3, 1, false, "1423"}, {3, 1, true, "1243"},
         {1, -1, true, "1342"}, {0, 1, false, "1234"}, {2, 1, true, "1234"},
     };
     for (const SCase& c : cases) {
@@ -120,8 +120,9 @@ TEST_F(AttachmentEditorTest, TurningTruncatesTheDirectionAndShiftSnapsToEighths)
         int shift;
         double angle;
     } cases[] = {
-        {22, kPlShiftBit, 0}, {23.3, kPlShiftBit, 45}, {337, kPlShiftBit, 315}, {338, kPlShiftBit, 0},
-        {45.9, 0, 45}, {314.5, 0, 315}, {90, 0, 90}, {270, 0, 270},
+        {22, kPlShiftBit, 0},  {23.3, kPlShiftBit, 45}, {337, kPlShiftBit, 315},
+        {338, kPlShiftBit, 0}, {45.9, 0, 45},           {314.5, 0, 315},
+        {90, 0, 90},           {270, 0, 270},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pointer);
@@ -207,8 +208,9 @@ TEST_F(AttachmentEditorTest, APinIsAnArrowHeadOverARoundedStem)
         if (call.rfind("MoveTo", 0) == 0 || call.rfind("LineTo", 0) == 0 || call.rfind("PolyBezierTo", 0) == 0)
             path.push_back(call);
     }
-    const std::vector<std::string> expected = {"MoveTo(98,81)", "LineTo(92,84)", "LineTo(100,68)", "LineTo(108,84)",
-        "LineTo(102,81)", "PolyBezierTo(106 100;104 108;100 108;96 108;94 100;98 81)"};
+    const std::vector<std::string> expected = {
+        "MoveTo(98,81)",  "LineTo(92,84)",  "LineTo(100,68)",
+        "LineTo(108,84)", "LineTo(102,81)", "PolyBezierTo(106 100;104 108;100 108;96 108;94 100;98 81)"};
     EXPECT_EQ(path, expected);
     EXPECT_FALSE(dc.CallsNamed("StrokeAndFillPath").empty());
     EXPECT_NE(std::find(dc.Calls().begin(), dc.Calls().end(), "SelectBrush(0,0x3746D7,0,255)"), dc.Calls().end());

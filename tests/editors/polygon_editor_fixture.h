@@ -63,7 +63,7 @@ protected:
 
     // A Polygon object with the stored points (thousandths of its box), straight edges.
     int AddPolygon(double x, double y, double width, double height, std::vector<CPlDPoint> stored = {},
-        double rotation = 0.0)
+                   double rotation = 0.0)
     {
         const int index = AddObject(EPlPartType::Polygon, x, y, width, height);
         CPlPart& part = Floor().Parts[index];
@@ -124,7 +124,7 @@ protected:
     }
     void Key(int key, int shift = 0) { Editor().OnCommandKey(key, shift); }
 
-    PolygonHelper tools {root};
+    PolygonHelper tools{root};
 };
 
 }  // namespace mirvale_test

@@ -19,10 +19,16 @@ TEST_F(PolygonEditorTest, DrawingSequencesFinishAsTheyShould)
     const Case cases[] = {
         {"first click, double click elsewhere", {{100, 100}, {200, 100}}, false, 0, kPlPolyStateWaiting},
         {"three clicks and Esc", {{100, 100}, {200, 100}, {200, 200}}, true, 3, kPlPolyStateEditing},
-        {"three clicks and a double click", {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, false, 4,
-            kPlPolyStateEditing},
-        {"repeated clicks on one spot", {{100, 100}, {200, 100}, {200, 100}, {200, 100}, {200, 200}}, false, 3,
-            kPlPolyStateEditing},
+        {"three clicks and a double click",
+         {{100, 100}, {200, 100}, {200, 200}, {100, 200}},
+         false,
+         4,
+         kPlPolyStateEditing},
+        {"repeated clicks on one spot",
+         {{100, 100}, {200, 100}, {200, 100}, {200, 100}, {200, 200}},
+         false,
+         3,
+         kPlPolyStateEditing},
     };
     for (const Case& c : cases) {
         const int index = AddPolygon(0, 0, 50, 50);

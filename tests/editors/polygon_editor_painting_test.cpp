@@ -14,8 +14,8 @@ namespace {
 
 int CountStarting(const std::vector<std::string>& calls, const std::string& prefix)
 {
-    return static_cast<int>(std::count_if(
-        calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
 }
 
 int CountWith(const std::vector<std::string>& calls, const std::string& prefix, const std::string& part)
@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> Below(int phase)
     {
         CPlRecordingDC dc;
-        const CPlIntRect all {-1000, -1000, 5000, 5000};
+        const CPlIntRect all{-1000, -1000, 5000, 5000};
         Editor().PaintBeforeObjects(dc, core->m_zoom, core->m_originPx[0], core->m_originPx[1], all, 0, phase);
         EXPECT_EQ(dc.GetColorMode(), kPlColorModeColor);
         EXPECT_TRUE(dc.FontStack().empty());
@@ -113,13 +113,13 @@ TEST_F(PolygonEditorPainting, WhileDrawingOnlyTheRubberSegmentIsLabelled)
     EXPECT_TRUE(Labels().empty()) << "under 5 pixels";
     Move(200.004, 100);
     // No orientation yet while drawing: the label goes below a rightward segment.
-    EXPECT_EQ(Labels(), std::vector<std::string> {Label("100", 150, 120)});
+    EXPECT_EQ(Labels(), std::vector<std::string>{Label("100", 150, 120)});
     Click(200.004, 100);
     Move(200, 180.256);
     const std::vector<std::string> calls = Above();
     EXPECT_EQ(CountStarting(calls, "Polyline("), 1) << "open, no fill";
     EXPECT_EQ(CountStarting(calls, "Rectangle("), 0) << "no handles";
-    EXPECT_EQ(Labels(), std::vector<std::string> {Label("80.26", 180, 140)});
+    EXPECT_EQ(Labels(), std::vector<std::string>{Label("80.26", 180, 140)});
 }
 
 TEST_F(PolygonEditorPainting, DraggingLabelsOnlyTheStraightSegmentsAtThePoint)
@@ -131,7 +131,7 @@ TEST_F(PolygonEditorPainting, DraggingLabelsOnlyTheStraightSegmentsAtThePoint)
     Press(300, 100);
     Move(300, 110);
     // Point 1 between the curved edge 0 and the straight edge 1 from (300, 110) to (300, 200).
-    EXPECT_EQ(Labels(), std::vector<std::string> {Label("90", 320, 155)});
+    EXPECT_EQ(Labels(), std::vector<std::string>{Label("90", 320, 155)});
 }
 
 TEST_F(PolygonEditorPainting, WaitingShowsThePromptAtTheObjectsCorner)
@@ -140,8 +140,8 @@ TEST_F(PolygonEditorPainting, WaitingShowsThePromptAtTheObjectsCorner)
     const std::vector<std::string> texts = Starting(Above(), "TextOutAt(");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0],
-        "TextOutAt(Click to start drawing polygon," + std::to_string(120 + core->m_originPx[0]) + ","
-            + std::to_string(80 + core->m_originPx[1]) + ",0,0x000000)");
+              "TextOutAt(Click to start drawing polygon," + std::to_string(120 + core->m_originPx[0]) + ","
+                  + std::to_string(80 + core->m_originPx[1]) + ",0,0x000000)");
 }
 
 TEST_F(PolygonEditorPainting, GivenObjectPaintsNothingAbove)
@@ -160,7 +160,7 @@ TEST_F(PolygonEditorTest, OnlyTheModesCommandsStayUsable)
     for (int id = 0; id < 300; ++id)
         if (Editor().IsCommandAllowed(id))
             allowed.push_back(id);
-    EXPECT_EQ(allowed, (std::vector<int> {12, 13, 15, 16, 25, 27, 28, 41, 42, 46}));
+    EXPECT_EQ(allowed, (std::vector<int>{12, 13, 15, 16, 25, 27, 28, 41, 42, 46}));
 }
 
 TEST_F(PolygonEditorTest, PointMenuOffersRemovalOnlyAboveThreePoints)

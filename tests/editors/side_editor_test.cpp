@@ -89,7 +89,7 @@ protected:
     }
     void Enter(int side) { ASSERT_EQ(core->SetSideEditorMode(true, false, side), 1); }
 
-    SideHelper tools {root};
+    SideHelper tools{root};
 };
 
 TEST_F(SideEditorTest, OnlyQuarterTurnsEnterTheView)

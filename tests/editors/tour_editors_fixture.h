@@ -68,7 +68,7 @@ protected:
         return Y(from.y) - pixels * std::cos(degrees * M_PI / 180.0);
     }
 
-    TourHelper tools {root};
+    TourHelper tools{root};
 };
 
 }  // namespace mirvale_test

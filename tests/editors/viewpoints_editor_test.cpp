@@ -45,10 +45,7 @@ protected:
         tools.leftDown = false;
         core->OnMouseUp(kPlButtonLeft, 0, x, y);
     }
-    int EditorSnapshots() const
-    {
-        return core->m_viewpointsEditor->CanUndo() ? 1 : 0;
-    }
+    int EditorSnapshots() const { return core->m_viewpointsEditor->CanUndo() ? 1 : 0; }
 };
 
 TEST_F(ViewpointsEditorTest, TurningFollowsThePointerAndShiftSnapsToEighths)
@@ -59,10 +56,19 @@ TEST_F(ViewpointsEditorTest, TurningFollowsThePointerAndShiftSnapsToEighths)
         int shift;
         double heading;
     } cases[] = {
-        {0, 0, 0}, {90, 0, 90}, {-90, 0, 270}, {180, 0, 180}, {45.9, 0, 45}, {-45.5, 0, 315},
+        {0, 0, 0},
+        {90, 0, 90},
+        {-90, 0, 270},
+        {180, 0, 180},
+        {45.9, 0, 45},
+        {-45.5, 0, 315},
         // 23.3 is 23 whole degrees, where 23 itself may come out a hair below.
-        {22, kPlShiftBit, 0}, {23.3, kPlShiftBit, 45}, {-23.3, kPlShiftBit, 315}, {-22, kPlShiftBit, 0},
-        {158.3, kPlShiftBit, 180}, {112.3, kPlShiftBit, 90},
+        {22, kPlShiftBit, 0},
+        {23.3, kPlShiftBit, 45},
+        {-23.3, kPlShiftBit, 315},
+        {-22, kPlShiftBit, 0},
+        {158.3, kPlShiftBit, 180},
+        {112.3, kPlShiftBit, 90},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pointer);

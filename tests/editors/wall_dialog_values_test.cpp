@@ -83,12 +83,9 @@ TEST(MakeWallFromDialog, NeedsBothPointsAThicknessAboveZeroAndAStartHeight)
         CPlStringW SPlWallDialogTexts::*field;
         const char16_t* text;
     } refusals[] = {
-        {&SPlWallDialogTexts::fromX, u""},
-        {&SPlWallDialogTexts::toY, u"abc"},
-        {&SPlWallDialogTexts::thickness, u"0"},
-        {&SPlWallDialogTexts::thickness, u"16777215x"},
-        {&SPlWallDialogTexts::fromHeight, u""},
-        {&SPlWallDialogTexts::toX, u"0"},
+        {&SPlWallDialogTexts::fromX, u""},      {&SPlWallDialogTexts::toY, u"abc"},
+        {&SPlWallDialogTexts::thickness, u"0"}, {&SPlWallDialogTexts::thickness, u"16777215x"},
+        {&SPlWallDialogTexts::fromHeight, u""}, {&SPlWallDialogTexts::toX, u"0"},
     };
     for (const auto& row : refusals) {
         SPlWallDialogTexts bad = texts;

@@ -218,7 +218,8 @@ TEST_F(WallToolsTest, LengthLabelShowsTheHeadingOffTheAxes)
         SCOPED_TRACE(row.heading);
         editor.m_anchorPoint = CPlDPoint(400, 300);
         tools.labels.clear();
-        editor.TrackNewWall(0, 400 + 200 * std::sin(row.heading * kRad), 300 - 200 * std::cos(row.heading * kRad), false);
+        editor.TrackNewWall(0, 400 + 200 * std::sin(row.heading * kRad), 300 - 200 * std::cos(row.heading * kRad),
+                            false);
         ASSERT_EQ(tools.labels.size(), 1u);
         const std::string& label = tools.labels[0];
         const std::string suffix = row.suffix;
@@ -314,7 +315,8 @@ TEST_F(WallToolsTest, ContextMenuOffersWhatTheElementAllows)
 
     editor.m_contextKind = 2;
     editor.m_contextIndex = 0;
-    EXPECT_TRUE(shown(kPlCmdProperties) && shown(kPlCmdRemove) && shown(kPlCmdAddControlPoint) && shown(kPlCmdDimensionThisWall));
+    EXPECT_TRUE(shown(kPlCmdProperties) && shown(kPlCmdRemove) && shown(kPlCmdAddControlPoint)
+                && shown(kPlCmdDimensionThisWall));
     EXPECT_EQ(caption(kPlCmdProperties), "Wall Properties...");
     EXPECT_EQ(caption(kPlCmdRemove), "Remove Wall");
     EXPECT_EQ(caption(kPlCmdAddControlPoint), "Add Control Point");
@@ -410,7 +412,7 @@ TEST_F(WallToolsTest, EnterAndTypedKeys)
         char16_t key;
         int state;
     } rows[] = {{u'w', kPlWallStateNewWall}, {u'e', kPlWallStateNewWallPolygon}, {u'a', kPlWallStateSelect},
-        {u'A', kPlWallStateSelect}, {u'W', kPlWallStateSelect}, {u'x', kPlWallStateSelect}};
+                {u'A', kPlWallStateSelect},  {u'W', kPlWallStateSelect},         {u'x', kPlWallStateSelect}};
     for (const auto& row : rows) {
         EXPECT_TRUE(editor.OnKeyPress(row.key));
         EXPECT_EQ(editor.m_state, row.state) << static_cast<char>(row.key);

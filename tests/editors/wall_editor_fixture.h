@@ -93,7 +93,7 @@ protected:
     CPlWallEditor& Editor() { return static_cast<CPlWallEditor&>(*core->m_wallEditor); }
     CPlRoomWalls& Walls() { return Floor().RoomWalls; }
     void AddWall(double x1, double y1, double x2, double y2, double h1 = 265, double h2 = 265, int align = 1,
-        double thickness = 10)
+                 double thickness = 10)
     {
         Walls().AppendWall().Set(x1, y1, x2, y2, align, thickness, h1, h2);
         Walls().UpdateJoins();
@@ -138,7 +138,7 @@ protected:
         return nullptr;
     }
 
-    ToolHelper tools {root};
+    ToolHelper tools{root};
 };
 
 }  // namespace mirvale_test

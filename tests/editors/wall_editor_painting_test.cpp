@@ -17,8 +17,8 @@ namespace {
 
 int CountStarting(const std::vector<std::string>& calls, const std::string& prefix)
 {
-    return static_cast<int>(std::count_if(
-        calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
 }
 
 class WallEditorPainting : public CoreTest {
@@ -67,9 +67,9 @@ TEST_F(WallEditorPainting, CentreLinesAndHandlesOverTheWalls)
     const int oy = core->m_originPx[1];
     const std::vector<std::string> lines = dc.CallsNamed("Line");
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                  "Line(" + std::to_string(ox) + "," + std::to_string(oy) + "," + std::to_string(ox + 300) + ","
-                      + std::to_string(oy) + ")"),
-        lines.end());
+                        "Line(" + std::to_string(ox) + "," + std::to_string(oy) + "," + std::to_string(ox + 300) + ","
+                            + std::to_string(oy) + ")"),
+              lines.end());
     EXPECT_GE(CountStarting(dc.Calls(), "Ellipse"), 3) << "a handle per wall point";
 
     Editor().m_state = kPlWallStateImagePlacement;

@@ -109,9 +109,10 @@ TEST_F(ExportedSample, LoadsWithoutWarningsWithEveryPrototypeResolvedAndExpanded
     // walk of all children meets that source, and only there.
     int instances = 0, unexpanded = 0;
     WalkAll(nullptr, root.get(), [&](TX3DNode* parent, TX3DNode* node) {
-        if (node->IsPrototypeInstance) ++instances;
-        if (dynamic_cast<TX3DPrototypeNode*>(node) &&
-            !(parent && parent->IsPrototypeInstance && parent->InstanceSourceNode == node))
+        if (node->IsPrototypeInstance)
+            ++instances;
+        if (dynamic_cast<TX3DPrototypeNode*>(node)
+            && !(parent && parent->IsPrototypeInstance && parent->InstanceSourceNode == node))
             ++unexpanded;
     });
     EXPECT_EQ(unexpanded, 0);
@@ -137,7 +138,8 @@ std::set<const TX3DNode*> GroundAndMarkerGeometry(TX3DRootNode& root)
     std::set<const TX3DNode*> added;
     for (std::int32_t i = 0; i < root.FdChildren->Count(); ++i) {
         auto* transform = dynamic_cast<TTransformNode*>(root.FdChildren->GetItem(i));
-        if (!transform) continue;
+        if (!transform)
+            continue;
         std::vector<const TX3DNode*> geometry;
         bool transparent = true;
         transform->EnumerateNodes(
@@ -145,13 +147,15 @@ std::set<const TX3DNode*> GroundAndMarkerGeometry(TX3DRootNode& root)
                 if (auto* shape = dynamic_cast<TShapeNode*>(node)) {
                     const TMaterialNode* material = shape->GetMaterial();
                     transparent = transparent && material && material->FdTransparency->Value() >= 1.0f;
-                    if (shape->FdGeometry->Value()) geometry.push_back(shape->FdGeometry->Value());
+                    if (shape->FdGeometry->Value())
+                        geometry.push_back(shape->FdGeometry->Value());
                 }
             },
             true);
         const TVector3Single t = transform->FdTranslation->Value();
         const bool ground = t[0] == 0 && std::fabs(t[1] + 0.02f) < 1e-6f && t[2] == 0 && geometry.size() == 1;
-        if (ground || (transparent && !geometry.empty())) added.insert(geometry.begin(), geometry.end());
+        if (ground || (transparent && !geometry.empty()))
+            added.insert(geometry.begin(), geometry.end());
     }
     return added;
 }
@@ -182,8 +186,7 @@ TEST_F(ExportedSample, TheHouseHasTheProjectsSize)
     ASSERT_FALSE(house.IsEmpty());
 
     const CPlOptions& options = *CPlOptions::GetInstance();
-    const SPlSceneLayout layout =
-        ComputeSceneLayout(core->m_project, options.Opt3DZoom, options.Opt3DAvatarHeight, 0);
+    const SPlSceneLayout layout = ComputeSceneLayout(core->m_project, options.Opt3DZoom, options.Opt3DAvatarHeight, 0);
     double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30, thickness = 0;
     std::size_t pieces = 0;
     double floors = 0;  // each floor's slab and walls, stacked
@@ -191,7 +194,8 @@ TEST_F(ExportedSample, TheHouseHasTheProjectsSize)
         pieces += floor->RoomWalls.walls.size() + floor->Parts.size();
         floors += floor->FloorThickness + floor->RoomWalls.MaxHeight();
         CPlDRect bounds;
-        if (!floor->RoomWalls.GetBounds(&bounds)) continue;
+        if (!floor->RoomWalls.GetBounds(&bounds))
+            continue;
         minX = std::min(minX, bounds.left);
         minY = std::min(minY, bounds.top);
         maxX = std::max(maxX, bounds.right);
@@ -265,8 +269,8 @@ TX3DRootNode* BackgroundOnly(const std::string& path)
     TX3DRootNode* root = LoadModelFromUrl(path, false, false);
     for (std::int32_t i = root->FdChildren->Count() - 1; i >= 0; --i) {
         TX3DNode* child = root->FdChildren->GetItem(i);
-        if (!dynamic_cast<TAbstractBackgroundNode*>(child) && !dynamic_cast<TAbstractViewpointNode*>(child) &&
-            !dynamic_cast<TNavigationInfoNode*>(child))
+        if (!dynamic_cast<TAbstractBackgroundNode*>(child) && !dynamic_cast<TAbstractViewpointNode*>(child)
+            && !dynamic_cast<TNavigationInfoNode*>(child))
             root->FdChildren->Delete(i);
     }
     return root;
@@ -295,8 +299,10 @@ TEST_F(ExportedSample, DrawsALitHouseFromItsFirstViewpoint)
         for (std::uint32_t x = 0; x < first->Width(); ++x) {
             const TVector3Byte pixel = render_test::PixelAt(*first, x, y);
             const TVector3Byte behind = render_test::PixelAt(*background, x, y);
-            if (!render_test::Near(pixel, behind[0], behind[1], behind[2], 2)) ++house;
-            if (pixel[0] < 4 && pixel[1] < 4 && pixel[2] < 4) ++black;
+            if (!render_test::Near(pixel, behind[0], behind[1], behind[2], 2))
+                ++house;
+            if (pixel[0] < 4 && pixel[1] < 4 && pixel[2] < 4)
+                ++black;
         }
     const std::uint32_t all = first->Width() * first->Height();
     EXPECT_GE(house * 5, all) << "at least a fifth of the picture is the house, not the sky or ground colours";
@@ -306,8 +312,7 @@ TEST_F(ExportedSample, DrawsALitHouseFromItsFirstViewpoint)
     EXPECT_TRUE(render_test::MatchesReference(*first, "exported_sample_first_viewpoint"));
 
     std::unique_ptr<TRGBImage> stepped = frames.Draw(scene, true);
-    EXPECT_FALSE(render_test::PicturesMatch(*stepped, *first, "the first frame"))
-        << "a step forward changes the view";
+    EXPECT_FALSE(render_test::PicturesMatch(*stepped, *first, "the first frame")) << "a step forward changes the view";
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ protected:
         OpenLogFile(Wide(logPath));
         core->RebuildFloorPlan();
         scenePath = root / "scene.wrl";
-        EXPECT_TRUE(core->ExportVrmlScene(Wide(scenePath), Wide("file://" + end_to_end::ShippedLibraryPath()), 0,
-                                          true, CPlStringW()));
+        EXPECT_TRUE(core->ExportVrmlScene(Wide(scenePath), Wide("file://" + end_to_end::ShippedLibraryPath()), 0, true,
+                                          CPlStringW()));
         CloseLogFile();
         log = ReadText(logPath);
         return ReadText(scenePath);

@@ -17,8 +17,14 @@
 
 namespace end_to_end {
 
-inline std::string SampleProjectPath() { return std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/projects/sample.mvp"; }
-inline std::string ShippedLibraryPath() { return mirvale_test::Narrow(GetProgramFolder()) + "library_cs.wrl"; }
+inline std::string SampleProjectPath()
+{
+    return std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/projects/sample.mvp";
+}
+inline std::string ShippedLibraryPath()
+{
+    return mirvale_test::Narrow(GetProgramFolder()) + "library_cs.wrl";
+}
 
 // The first number in the scene text that is no finite number ("inf", "-nan", ...), as
 // printf writes them; empty when there is none.

@@ -13,9 +13,9 @@ TEST(Angles, NormalizeAngle360BringsAnglesIntoOneTurn)
         double angle;
         double expected;
     } rows[] = {
-        {0, 0},          {-90, 270},       {720, 0},       {360, 0},       {359.5, 359.5},
-        {-360, 0},       {-0.25, 359.75},  {725.5, 5.5},   {-725.5, 354.5}, {1080.125, 0.125},
-        {1e20, 280},     {-1e20, 80},  // far beyond the steps: 1e20 = 280 (mod 360)
+        {0, 0},       {-90, 270},      {720, 0},          {360, 0},    {359.5, 359.5}, {-360, 0}, {-0.25, 359.75},
+        {725.5, 5.5}, {-725.5, 354.5}, {1080.125, 0.125}, {1e20, 280}, {-1e20, 80},  // far beyond the steps: 1e20 = 280
+                                                                                     // (mod 360)
     };
     for (const Row& row : rows)
         EXPECT_EQ(NormalizeAngle360(row.angle), row.expected) << row.angle;

@@ -93,7 +93,7 @@ TEST_F(AppHelperDesktop, CreateFolderPathMakesDeepPathsAndKeepsExistingLevels)
 
     std::string marker = home.Write("Pl\xc3\xa4ne/2024/keep.mvp", "kept");
     struct stat before {
-    }, after {};
+    }, after{};
     ASSERT_EQ(::stat((home / "Pl\xc3\xa4ne/2024").c_str(), &before), 0);
     helper.CreateFolderPath(Wide(deep));
     ASSERT_EQ(::stat((home / "Pl\xc3\xa4ne/2024").c_str(), &after), 0);
@@ -132,8 +132,8 @@ TEST_F(AppHelperDesktop, ShellOpenHandsTheTargetToXdgOpenAsUtf8)
     ScratchFolder bin;
     ASSERT_TRUE(bin.Ok());
     std::string script = bin.Write("xdg-open",
-        "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/arg.tmp\"\n"
-        "mv \"$(dirname \"$0\")/arg.tmp\" \"$(dirname \"$0\")/arg\"\n");
+                                   "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/arg.tmp\"\n"
+                                   "mv \"$(dirname \"$0\")/arg.tmp\" \"$(dirname \"$0\")/arg\"\n");
     ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
     env.Set("PATH", bin.Path() + ":/usr/bin:/bin");
 

@@ -54,7 +54,7 @@ TEST_F(MeasureModeTest, OnStartsMeasuringWithTheBuiltInPrompt)
     m_helper.SetMeasureMode(true);
     EXPECT_EQ(m_core.state, kPlMouseStateMeasuring);
     EXPECT_EQ(m_core.length, 0.0);
-    EXPECT_EQ(m_helper.calls, (std::vector<std::string> {"SetStatusText Click to start measurement.", "RefreshCursor"}));
+    EXPECT_EQ(m_helper.calls, (std::vector<std::string>{"SetStatusText Click to start measurement.", "RefreshCursor"}));
 }
 
 TEST_F(MeasureModeTest, OffGoesIdleRepaintsAndClearsTheStatus)
@@ -65,7 +65,7 @@ TEST_F(MeasureModeTest, OffGoesIdleRepaintsAndClearsTheStatus)
     m_helper.SetMeasureMode(false);
     EXPECT_EQ(m_core.state, kPlMouseStateIdle);
     EXPECT_EQ(m_core.length, 42.5);  // the last measurement stays
-    EXPECT_EQ(m_helper.calls, (std::vector<std::string> {"RedrawPlan", "SetStatusText ", "RefreshCursor"}));
+    EXPECT_EQ(m_helper.calls, (std::vector<std::string>{"RedrawPlan", "SetStatusText ", "RefreshCursor"}));
 }
 
 TEST(PlanMouseState, BuiltInRecordStartsIdleWithoutMeasurement)
@@ -80,7 +80,7 @@ TEST(MainWindowDefaults, PartsListAndCommandsRefreshesBothInOrder)
 {
     RecordingHelper helper;
     helper.RefreshPartsListAndCommands();
-    EXPECT_EQ(helper.calls, (std::vector<std::string> {"UpdateSelectionCommands", "RefreshPartsList"}));
+    EXPECT_EQ(helper.calls, (std::vector<std::string>{"UpdateSelectionCommands", "RefreshPartsList"}));
 }
 
 // Without a user interface nothing is shown: dialogs answer neither OK nor Cancel, the
@@ -110,10 +110,10 @@ TEST(PlanCursor, KindsGiveTheirCursors)
         int kind;
         EPlCursor cursor;
     } rows[] = {
-        {0, EPlCursor::None}, {1, EPlCursor::Default}, {2, EPlCursor::Arrow}, {3, EPlCursor::Cross},
-        {4, EPlCursor::SizeAll}, {5, EPlCursor::SizeNS}, {6, EPlCursor::SizeWE}, {7, EPlCursor::SizeNESW},
-        {8, EPlCursor::SizeNWSE}, {9, EPlCursor::Own9}, {10, EPlCursor::Own10}, {11, EPlCursor::Own11},
-        {12, EPlCursor::Own7}, {13, EPlCursor::Own8}, {14, EPlCursor::Default}, {-1, EPlCursor::Default},
+        {0, EPlCursor::None},     {1, EPlCursor::Default}, {2, EPlCursor::Arrow},    {3, EPlCursor::Cross},
+        {4, EPlCursor::SizeAll},  {5, EPlCursor::SizeNS},  {6, EPlCursor::SizeWE},   {7, EPlCursor::SizeNESW},
+        {8, EPlCursor::SizeNWSE}, {9, EPlCursor::Own9},    {10, EPlCursor::Own10},   {11, EPlCursor::Own11},
+        {12, EPlCursor::Own7},    {13, EPlCursor::Own8},   {14, EPlCursor::Default}, {-1, EPlCursor::Default},
     };
     for (const auto& row : rows)
         EXPECT_EQ(PlanCursorForKind(row.kind), row.cursor) << row.kind;

@@ -72,8 +72,8 @@ TEST(AppHelper, CurrentHelperServesDefaultsUntilOneIsInstalled)
 {
     IPlAppHelperCallback* defaults = CurrentAppHelper();
     ASSERT_NE(defaults, nullptr);
-    EXPECT_EQ(
-        defaults->ShowMessageBox(u"Text", u"Mirvale", kPlMsgIconQuestion | kPlMsgYesNo, nullptr), kPlMsgResultNoBox);
+    EXPECT_EQ(defaults->ShowMessageBox(u"Text", u"Mirvale", kPlMsgIconQuestion | kPlMsgYesNo, nullptr),
+              kPlMsgResultNoBox);
 
     struct Answering : PortableHelper {
         int ShowMessageBox(const CPlStringW&, const CPlStringW&, int, void*) override { return kPlMsgResultYes; }
@@ -119,11 +119,11 @@ TEST(AppHelper, TextConversionUsesTheAnsiCodePage)
 {
     PortableHelper helper;
     EXPECT_EQ(helper.WideToNarrow(u"K\u00fcche \u20ac"),
-        CPlStringA("K\xfc"
-                   "che \x80"));
+              CPlStringA("K\xfc"
+                         "che \x80"));
     EXPECT_EQ(helper.NarrowToWide(CPlStringA("K\xfc"
                                              "che \x80")),
-        u"K\u00fcche \u20ac");
+              u"K\u00fcche \u20ac");
 }
 
 TEST(AppHelper, OpenFileUsesTextModeOnlyForLowerCaseTxt)
@@ -134,11 +134,8 @@ TEST(AppHelper, OpenFileUsesTextModeOnlyForLowerCaseTxt)
     struct Row {
         std::string name, onDisk;
     } rows[] = {
-        {"log.txt", "a\r\nb\r\n"},
-        {"notes.TXT", "a\nb\n"},
-        {"log.txt.old", "a\nb\n"},
-        {"plan.mvp", "a\nb\n"},
-        {"txt", "a\nb\n"},
+        {"log.txt", "a\r\nb\r\n"}, {"notes.TXT", "a\nb\n"}, {"log.txt.old", "a\nb\n"},
+        {"plan.mvp", "a\nb\n"},    {"txt", "a\nb\n"},
     };
     for (const Row& row : rows) {
         std::FILE* out = helper.OpenFile(Wide(dir / row.name), true);
@@ -171,13 +168,13 @@ TEST(AppHelper, PathsReachTheDiskAsUtf8)
     std::fclose(out);
     EXPECT_EQ(ReadBytes(utf8), "plan");
     EXPECT_TRUE(helper.FileExists(Wide(utf8)));
-    EXPECT_EQ(Search(helper, Wide(dir / "*.mvp"), false), (Hits {{"K?che ? ??.mvp", false}}));
+    EXPECT_EQ(Search(helper, Wide(dir / "*.mvp"), false), (Hits{{"K?che ? ??.mvp", false}}));
 
     SPlSearchRec record;
     ASSERT_TRUE(helper.FindFirst(Wide(dir / "*.mvp"), false, record));
     EXPECT_EQ(record.Name,
-        Wide("K\xc3\xbc"
-             "che \xe2\x82\xac \xf0\x9f\x8f\xa0.mvp"));
+              Wide("K\xc3\xbc"
+                   "che \xe2\x82\xac \xf0\x9f\x8f\xa0.mvp"));
     helper.FindClose(record);
 }
 
@@ -192,11 +189,8 @@ TEST(AppHelper, FileExistsForBothDirectoryExistsForFoldersOnly)
         std::string path;
         bool file, folder;
     } rows[] = {
-        {dir / "file.mvp", true, false},
-        {dir / "Folder", true, true},
-        {dir / "Folder/", true, true},
-        {dir / "missing", false, false},
-        {"", false, false},
+        {dir / "file.mvp", true, false}, {dir / "Folder", true, true}, {dir / "Folder/", true, true},
+        {dir / "missing", false, false}, {"", false, false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(helper.FileExists(Wide(row.path)), row.file) << row.path;
@@ -299,8 +293,13 @@ TEST_F(AppHelperSearch, MatchesNamesIgnoringCase)
         {"*.mvtl", {}},
         {"noext", {{"noext", false}}},
         {"*.*",
-            {{"a.lng", false}, {"b.LNG", false}, {"c.txt", false}, {"mvsave1.mvp", false}, {"MVSave.mvp", false},
-                {"MVSav.mvp", false}, {"noext", false}}},
+         {{"a.lng", false},
+          {"b.LNG", false},
+          {"c.txt", false},
+          {"mvsave1.mvp", false},
+          {"MVSave.mvp", false},
+          {"MVSav.mvp", false},
+          {"noext", false}}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Search(helper, In(row.pattern), false), row.files) << row.pattern;
@@ -308,7 +307,7 @@ TEST_F(AppHelperSearch, MatchesNamesIgnoringCase)
 
 TEST_F(AppHelperSearch, FoldersAreHitsOnlyWhenAskedFor)
 {
-    EXPECT_EQ(Search(helper, In("*.lng"), true), (Hits {{"a.lng", false}, {"b.LNG", false}, {"d.lng", true}}));
+    EXPECT_EQ(Search(helper, In("*.lng"), true), (Hits{{"a.lng", false}, {"b.LNG", false}, {"d.lng", true}}));
     Hits all = Search(helper, In("*.*"), true);
     EXPECT_EQ(all.size(), 9u);
     EXPECT_TRUE(all.count({"Textures", true}));

@@ -9,8 +9,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void ExpectAxisAngle(char first, float firstAngle, char second, float secondAngle, float x, float y,
-                     float z, float angle)
+void ExpectAxisAngle(char first, float firstAngle, char second, float secondAngle, float x, float y, float z,
+                     float angle)
 {
     SPlVector3f axis{9, 9, 9};
     float result = 9;

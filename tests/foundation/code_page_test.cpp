@@ -29,7 +29,9 @@ TEST(CodePage, AnsiIsWindows1252BothWays)
 
 TEST(CodePage, UndefinedBytesBecomeReplacementCharacter)
 {
-    EXPECT_EQ(AnsiToWide("a\x81" "b\x8D\x90"), u"a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(AnsiToWide("a\x81"
+                         "b\x8D\x90"),
+              u"a\uFFFDb\uFFFD\uFFFD");
 }
 
 TEST(CodePage, UnrepresentableCharactersBecomeOneByteEach)
@@ -64,18 +66,24 @@ TEST(CodePage, BrokenUtf8GivesReplacementCharacters)
         const char* bytes;
         const char16_t* wide;
     } rows[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},                  // never a UTF-8 byte
-        {"a\xC3", u"a\uFFFD"},                      // cut off at the end
-        {"\xE2\x82" "x", u"\uFFFDx"},               // cut off before an ASCII byte
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},              // overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
-        {"\x80", u"\uFFFD"},                        // a stray continuation byte
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},  // never a UTF-8 byte
+        {"a\xC3", u"a\uFFFD"},  // cut off at the end
+        {"\xE2\x82"
+         "x",
+         u"\uFFFDx"},  // cut off before an ASCII byte
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {"\x80", u"\uFFFD"},  // a stray continuation byte
     };
     for (const Row& row : rows)
         EXPECT_EQ(Utf8ToWide(row.bytes), row.wide) << row.bytes;
     // A lone surrogate has no UTF-8 form.
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_EQ(WideToUtf8(lone), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(WideToUtf8(lone),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(CodePage, CodePageToWideDecodesTheLanguageFileEncodings)

@@ -182,7 +182,7 @@ TEST_F(CompressIni, PackageLayoutOfRawCompressedAndProjectEntries)
     FakeProject project(root / "temp");
     const std::string package = root / "house.mvp";
     const auto stored = WritePackage(package, {oak, hall, oak}, &project);
-    EXPECT_EQ(stored, (std::vector<std::string> {"oak.jpg", "hall.wav", "oak.jpg"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"oak.jpg", "hall.wav", "oak.jpg"}));
 
     std::string header;
     std::vector<Entry> entries;
@@ -199,9 +199,9 @@ TEST_F(CompressIni, PackageLayoutOfRawCompressedAndProjectEntries)
     EXPECT_TRUE(entries[1].hasUncompressedSize);
     EXPECT_EQ(entries[1].uncompressedSize, "30000");
     EXPECT_EQ(entries[1].dataSizeLine.size(), 23u);
-    EXPECT_EQ(entries[1].dataSizeLine, "DataSize=" + std::to_string(entries[1].data.size())
-                                           + std::string(12 - std::to_string(entries[1].data.size()).size(), ' ')
-                                           + "\r\n");
+    EXPECT_EQ(entries[1].dataSizeLine,
+              "DataSize=" + std::to_string(entries[1].data.size())
+                  + std::string(12 - std::to_string(entries[1].data.size()).size(), ' ') + "\r\n");
     EXPECT_EQ(static_cast<unsigned char>(entries[1].data[0]), 0x78);
     EXPECT_EQ(Inflate(entries[1].data), wav);
 
@@ -261,7 +261,7 @@ TEST_F(CompressIni, MissingFileKeepsAStoredPathAndIsNotEmbedded)
     FakeProject project(root / "temp");
     const std::string package = root / "house.mvp";
     const auto stored = WritePackage(package, {root / "gone/oak.jpg", ""}, &project);
-    EXPECT_EQ(stored, (std::vector<std::string> {"gone/oak.jpg", ""}));  // relative to the text
+    EXPECT_EQ(stored, (std::vector<std::string>{"gone/oak.jpg", ""}));  // relative to the text
     std::string header;
     std::vector<Entry> entries;
     ASSERT_TRUE(ParsePackage(ReadBytes(package), header, entries));
@@ -275,12 +275,12 @@ TEST_F(CompressIni, EntriesThatAreNoRegularFileAreNotEmbedded)
     fs::create_directories(root / "odd");
     mirvale_test::IrregularEntries odd(root / "odd");
     const std::string oak = Put("src/oak.jpg", Noise(3000, 3));
-    std::vector<std::string> references {oak};
-    std::vector<std::string> expected {"oak.jpg"};
+    std::vector<std::string> references{oak};
+    std::vector<std::string> expected{"oak.jpg"};
     for (const auto& entry : odd.All()) {
         references.push_back(entry.path);
         expected.push_back(entry.path.rfind(root.Path(), 0) == 0 ? entry.path.substr(root.Path().size() + 1)
-                                                                   : entry.path);
+                                                                 : entry.path);
     }
     const std::string package = root / "odd.mvp";
     EXPECT_EQ(WritePackage(package, references, nullptr), expected);
@@ -299,7 +299,7 @@ TEST_F(CompressIni, FilesOfOneNameFromTwoFoldersKeepApart)
     const std::string b = Put("b/oak.jpg", "second");
     const std::string package = root / "house.mvp";
     const auto stored = WritePackage(package, {a, b, a}, nullptr);
-    EXPECT_EQ(stored, (std::vector<std::string> {"oak.jpg", "oak_1.jpg", "oak.jpg"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"oak.jpg", "oak_1.jpg", "oak.jpg"}));
     CPlCompressIniReader reader;
     fs::create_directories(root / "unpacked");
     ASSERT_TRUE(reader.Extract(Path(package), Path(root / "unpacked")));
@@ -330,7 +330,8 @@ protected:
         return ReadBytes(package);
     }
     // False, and nothing left behind in the target folder.
-    void ExpectRejected(const std::string& bytes, const char* rule, uint64_t limit = CPlCompressIniReader::kDefaultOutputLimit)
+    void ExpectRejected(const std::string& bytes, const char* rule,
+                        uint64_t limit = CPlCompressIniReader::kDefaultOutputLimit)
     {
         SCOPED_TRACE(rule);
         const std::string path = root.Write("bad.mvp", bytes);
@@ -461,8 +462,7 @@ TEST_F(PackageFailures, OtherSectionsAreSkippedAndTheLastProjectTextWins)
 {
     const std::string head = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n";
     const std::string bytes = head + "[File]\r\nName=a.mvp\r\nDataSize=3\r\nabc\r\n\r\n"
-                              + "[Other]\r\nDataSize=99999\r\n"
-                              + "[File]\r\nName=b.mvp\r\nDataSize=2\r\nde\r\n\r\n";
+        + "[Other]\r\nDataSize=99999\r\n" + "[File]\r\nName=b.mvp\r\nDataSize=2\r\nde\r\n\r\n";
     const std::string path = root.Write("p.mvp", bytes);
     CPlCompressIniReader reader;
     ASSERT_TRUE(reader.Extract(Path(path), Path(root / "")));
@@ -509,7 +509,7 @@ TEST_F(CompressIni, PackageNeverClosedDoesNotReplaceTheOldOne)
 TEST(CompressIniNames, PlainEntryNames)
 {
     const std::vector<std::pair<const char16_t*, bool>> rows = {
-        {u"oak.jpg", true}, {u"K\u00FCche.mvp", true}, {u"a b", true}, {u"", false}, {u".", false},
+        {u"oak.jpg", true}, {u"K\u00FCche.mvp", true}, {u"a b", true},   {u"", false},     {u".", false},
         {u"..", false},     {u"a/b", false},           {u"a\\b", false}, {u"a\tb", false}, {u"/etc", false},
     };
     for (const auto& [name, plain] : rows)

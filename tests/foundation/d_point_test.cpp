@@ -47,8 +47,11 @@ TEST(DPoint, RotateTurnsAboutTheOriginByDegrees)
         double degrees;
         CPlDPoint expected;
     } rows[] = {
-        {{1, 0}, 90, {0, 1}},   {{1, 0}, -90, {0, -1}}, {{2, 3}, 180, {-2, -3}},
-        {{2, 3}, 360, {2, 3}},  {{1, 1}, 45, {0, 1.4142135623730951}},
+        {{1, 0}, 90, {0, 1}},
+        {{1, 0}, -90, {0, -1}},
+        {{2, 3}, 180, {-2, -3}},
+        {{2, 3}, 360, {2, 3}},
+        {{1, 1}, 45, {0, 1.4142135623730951}},
     };
     for (const Row& row : rows) {
         CPlDPoint p = row.p;
@@ -64,7 +67,7 @@ TEST(DPoint, HeadingRunsFromMinusYTowardsPlusX)
         CPlDPoint v;
         double heading;
     } rows[] = {
-        {{0, 0}, 0},   {{0, -1}, 0},  {{1, 0}, 90},    {{0, 1}, 180},
+        {{0, 0}, 0},    {{0, -1}, 0},  {{1, 0}, 90},    {{0, 1}, 180},
         {{-1, 0}, 270}, {{1, -1}, 45}, {{-1, -1}, 315}, {{0, -1e-300}, 0},
     };
     for (const Row& row : rows)

@@ -23,7 +23,7 @@ class FeetInches : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPlFormatSettings::SetOverride(CPlFormatSettings {u'.', 0});
+        CPlFormatSettings::SetOverride(CPlFormatSettings{u'.', 0});
         m_savedConvert = CPlOptions::GetInstance()->ConvertFeetInEdit;
         CPlOptions::GetInstance()->ConvertFeetInEdit = true;
         SetLengthUnitProvider(&project);
@@ -49,21 +49,10 @@ TEST_F(FeetInches, FormatsFeetInchesAndFractions)
         const char16_t* text;
     };
     const Row rows[] = {
-        {66.5, 0, 3, u"5' 6 1/2"},
-        {66.5, 1, 3, u"5' 6\u00BD"},
-        {24, 0, 3, u"2' 0"},
-        {0.25, 0, 3, u"1/4"},
-        {-3.75, 2, 3, u"-3 3/4"},
-        {30, 2, 3, u"30"},
-        {12, 0, 3, u"1' 0"},
-        {12, 2, 3, u"12"},
-        {-5e-8, 0, 3, u"0"},
-        {6.25, 1, 4, u"6 1/4"},
-        {6.25, 3, 3, u"6\u00BC"},
-        {6.1, 3, 3, u"6 3/32"},
-        {0.5, 3, 3, u"\u00BD"},
-        {12.5, 0, 3, u"1' 1/2"},
-        {-27, 0, 3, u"-2' 3"},
+        {66.5, 0, 3, u"5' 6 1/2"}, {66.5, 1, 3, u"5' 6\u00BD"}, {24, 0, 3, u"2' 0"},      {0.25, 0, 3, u"1/4"},
+        {-3.75, 2, 3, u"-3 3/4"},  {30, 2, 3, u"30"},           {12, 0, 3, u"1' 0"},      {12, 2, 3, u"12"},
+        {-5e-8, 0, 3, u"0"},       {6.25, 1, 4, u"6 1/4"},      {6.25, 3, 3, u"6\u00BC"}, {6.1, 3, 3, u"6 3/32"},
+        {0.5, 3, 3, u"\u00BD"},    {12.5, 0, 3, u"1' 1/2"},     {-27, 0, 3, u"-2' 3"},
     };
     for (const Row& row : rows) {
         project.Precision = row.precision;

@@ -81,7 +81,7 @@ TEST_F(FileChangeMonitorTest, RewriteByAnotherProgramNotifiesOnce)
     ASSERT_TRUE(StartOnProject());
     // The same bytes again: only the time differs, and within the same second.
     Rewrite(m_project, "[Room]\r\nVersion=720\r\n");
-    EXPECT_EQ(m_dispatcher.DrainAfter(kPatience), std::vector<unsigned> {kPlFileChangedMessage});
+    EXPECT_EQ(m_dispatcher.DrainAfter(kPatience), std::vector<unsigned>{kPlFileChangedMessage});
     // One-shot: further writes go unreported until the watch is started again.
     Rewrite(m_project, "[Room]\r\nVersion=721\r\n");
     EXPECT_TRUE(m_dispatcher.DrainAfter(kQuiet).empty());
@@ -93,7 +93,7 @@ TEST_F(FileChangeMonitorTest, WriteToTempThenRenameNotifiesOnce)
     ASSERT_TRUE(StartOnProject());
     const std::string temp = m_folder.Write("plan.mvp.tmp", "[Room]\r\nVersion=721\r\n");
     ASSERT_EQ(std::rename(temp.c_str(), m_project.c_str()), 0);
-    EXPECT_EQ(m_dispatcher.DrainAfter(kPatience), std::vector<unsigned> {kPlFileChangedMessage});
+    EXPECT_EQ(m_dispatcher.DrainAfter(kPatience), std::vector<unsigned>{kPlFileChangedMessage});
     EXPECT_TRUE(m_dispatcher.DrainAfter(kQuiet).empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(FileChangeMonitorTest, PostsTheBoundMessageNumber)
     m_monitor.SetTarget(&m_dispatcher, 4242);
     ASSERT_TRUE(StartOnProject());
     Rewrite(m_project, "new");
-    EXPECT_EQ(m_dispatcher.DrainAfter(kPatience), std::vector<unsigned> {4242});
+    EXPECT_EQ(m_dispatcher.DrainAfter(kPatience), std::vector<unsigned>{4242});
 }
 
 TEST_F(FileChangeMonitorTest, StartFailsWhereNothingCanBeWatched)

@@ -49,7 +49,7 @@ std::FILE* Open(const std::string& path, const char* mode)
 
 std::string Gzip(const std::string& bytes)
 {
-    z_stream stream {};
+    z_stream stream{};
     deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));

@@ -67,7 +67,8 @@ TEST_F(FileRefs, MakeStoredPathIsTheInverseBelowTheFolders)
 TEST_F(FileRefs, BuiltInPrefixNeedsAFolderToStandFor)
 {
     SetBuiltInTexturesFolder(u"");
-    EXPECT_EQ(MakeStoredPath(u"/opt/mirvale/data/textures/a.jpg", u""), CPlStringW(u"/opt/mirvale/data/textures/a.jpg"));
+    EXPECT_EQ(MakeStoredPath(u"/opt/mirvale/data/textures/a.jpg", u""),
+              CPlStringW(u"/opt/mirvale/data/textures/a.jpg"));
     EXPECT_EQ(GetBuiltInTexturesFolder(), CPlStringW());
 }
 

@@ -36,7 +36,7 @@ protected:
     bool Download(const std::string& path, int timeoutMs = 5000)
     {
         return DownloadFileWithTimeout(u"127.0.0.1", m_server.Port(), Utf8ToWide(path), Utf8ToWide(Destination()),
-            timeoutMs);
+                                       timeoutMs);
     }
 
     std::string Destination() const { return m_folder / "texture.jpg"; }
@@ -212,7 +212,7 @@ TEST_F(HttpDownloadTest, MissingDestinationFolderFails)
 {
     m_server.SetReply({TestHttpServer::Response(200, "OK", "body")});
     EXPECT_FALSE(DownloadFileWithTimeout(u"127.0.0.1", m_server.Port(), u"/a.jpg",
-        Utf8ToWide(m_folder / "no/such/folder/a.jpg"), 5000));
+                                         Utf8ToWide(m_folder / "no/such/folder/a.jpg"), 5000));
     EXPECT_TRUE(FolderNames().empty());
 }
 
@@ -234,17 +234,19 @@ TEST_F(HttpDownloadTest, BodiesBeyondTheirLengthOrTheLimitAreRefused)
         {"no length, as long as the limit", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + fits, true},
         {"announced beyond the limit", TestHttpServer::Response(200, "OK", tooLong), false},
         {"chunks beyond the announced length",
-            "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-            "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
-            false},
+         "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+         "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+         false},
         {"chunks beyond the limit",
-            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n100001\r\n" + tooLong
-                + "\r\n0\r\n\r\n",
-            false},
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n100001\r\n" + tooLong
+             + "\r\n0\r\n\r\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        { std::ofstream(Destination(), std::ios::binary) << "older"; }
+        {
+            std::ofstream(Destination(), std::ios::binary) << "older";
+        }
         m_server.SetReply({c.reply});
         EXPECT_EQ(Download("/big.mvtl"), c.taken);
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"texture.jpg"});
@@ -266,21 +268,21 @@ TEST_F(HttpDownloadTest, ARunsCancelAndDeadlineEndItsTransfers)
         run.Cancel();
     });
     Clock::time_point start = Clock::now();
-    EXPECT_FALSE(DownloadFileWithTimeout(
-        u"127.0.0.1", m_server.Port(), u"/stalled.jpg", Utf8ToWide(Destination()), 20000, &run));
+    EXPECT_FALSE(DownloadFileWithTimeout(u"127.0.0.1", m_server.Port(), u"/stalled.jpg", Utf8ToWide(Destination()),
+                                         20000, &run));
     canceller.join();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_TRUE(m_server.WaitClientClosed(1000));
     EXPECT_TRUE(FolderNames().empty());
     const int requests = m_server.Requests();
-    EXPECT_FALSE(DownloadFileWithTimeout(
-        u"127.0.0.1", m_server.Port(), u"/next.jpg", Utf8ToWide(Destination()), 20000, &run));
+    EXPECT_FALSE(
+        DownloadFileWithTimeout(u"127.0.0.1", m_server.Port(), u"/next.jpg", Utf8ToWide(Destination()), 20000, &run));
     EXPECT_EQ(m_server.Requests(), requests);
 
     CPlDownloadRun shortRun(300);
     start = Clock::now();
-    EXPECT_FALSE(DownloadFileWithTimeout(
-        u"127.0.0.1", m_server.Port(), u"/stalled.jpg", Utf8ToWide(Destination()), 20000, &shortRun));
+    EXPECT_FALSE(DownloadFileWithTimeout(u"127.0.0.1", m_server.Port(), u"/stalled.jpg", Utf8ToWide(Destination()),
+                                         20000, &shortRun));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300 + 1000));
     EXPECT_TRUE(FolderNames().empty());
 }

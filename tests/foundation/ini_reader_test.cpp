@@ -93,24 +93,31 @@ TEST(IniReader, LineEndsAcrossTheBlockBoundaryLoseNothing)
     const std::vector<BoundaryCase> cases = {
         // The pad line's CR is the last byte of the first block, its LF the first of the next.
         {"CR LF split between blocks", PadTo(kBlock + 1) + "b=2\r\n", {pad(kBlock + 1), "S|b|2"}},
-        {"lone CR as the last byte of a block", PadTo(kBlock + 1).substr(0, kBlock) + "b=2\rc=3",
+        {"lone CR as the last byte of a block",
+         PadTo(kBlock + 1).substr(0, kBlock) + "b=2\rc=3",
          {pad(kBlock + 1), "S|b|2", "S|c|3"}},
         {"lone CR inside a block", "[S]\rb=2\rc=3\r", {"S|b|2", "S|c|3"}},
-        {"LF-only lines around the boundary", "[S]\npad=" + std::string(kBlock - 9, 'x') + "\nb=2\nc=3\n",
+        {"LF-only lines around the boundary",
+         "[S]\npad=" + std::string(kBlock - 9, 'x') + "\nb=2\nc=3\n",
          {"S|pad|" + std::string(kBlock - 9, 'x'), "S|b|2", "S|c|3"}},
-        {"a line longer than 4 KB over three blocks", "[S]\r\nlong=" + longValue + "\r\nb=2",
+        {"a line longer than 4 KB over three blocks",
+         "[S]\r\nlong=" + longValue + "\r\nb=2",
          {"S|long|" + longValue, "S|b|2"}},
         {"a last line without an end, ending at the boundary", PadTo(kBlock - 3) + "b=2", {pad(kBlock - 3), "S|b|2"}},
-        {"a last line without an end, crossing the boundary", PadTo(kBlock - 2) + "key=value",
+        {"a last line without an end, crossing the boundary",
+         PadTo(kBlock - 2) + "key=value",
          {pad(kBlock - 2), "S|key|value"}},
         {"a header split between blocks", PadTo(kBlock - 2) + "[Next]\r\nb=2\r\n", {pad(kBlock - 2), "Next|b|2"}},
         // The file is read ahead in larger pieces; their seams must not show either.
         {"CR LF split between read-ahead pieces", PadTo(kChunk + 1) + "b=2\r\n", {pad(kChunk + 1), "S|b|2"}},
-        {"lone CR at the end of a read-ahead piece", PadTo(kChunk + 1).substr(0, kChunk) + "b=2\rc=3",
+        {"lone CR at the end of a read-ahead piece",
+         PadTo(kChunk + 1).substr(0, kChunk) + "b=2\rc=3",
          {pad(kChunk + 1), "S|b|2", "S|c|3"}},
-        {"a line crossing read-ahead pieces", PadTo(kChunk - 5) + "key=" + longValue + "\r\n",
+        {"a line crossing read-ahead pieces",
+         PadTo(kChunk - 5) + "key=" + longValue + "\r\n",
          {pad(kChunk - 5), "S|key|" + longValue}},
-        {"key and value untrimmed, split at the first = across the boundary", PadTo(kBlock - 3) + " k = a=b \r\n",
+        {"key and value untrimmed, split at the first = across the boundary",
+         PadTo(kBlock - 3) + " k = a=b \r\n",
          {pad(kBlock - 3), "S| k | a=b "}},
     };
     for (const auto& c : cases) {
@@ -123,28 +130,28 @@ TEST(IniReader, LineEndsAcrossTheBlockBoundaryLoseNothing)
 TEST(IniReader, LineRulesTakeKeysAndValuesAsTheyStand)
 {
     ScratchFolder folder;
-    const std::string text =
-        "before=header\r\n"        // no section yet: reaches no client
-        "[A] trailing text\r\n"    // the name is what stands between the brackets
-        " k = v \r\n"              // neither side trimmed
-        "a=b=c\r\n"                // split at the first "="
-        "empty=\r\n"               // empty value
-        "=starts with equals\r\n"  // ignored
-        "no equals sign\r\n"       // ignored
-        "\r\n"                     // empty line
-        "[broken header\r\n"       // "[" without "]": ignored
-        "Key=case\r\n"
-        "\t\"q\"=\"quoted\"\r\n"
-        "[]\r\n"                   // an empty name ends the owner's loop
-        "after=empty\r\n";
+    const std::string text = "before=header\r\n"  // no section yet: reaches no client
+                             "[A] trailing text\r\n"  // the name is what stands between the brackets
+                             " k = v \r\n"  // neither side trimmed
+                             "a=b=c\r\n"  // split at the first "="
+                             "empty=\r\n"  // empty value
+                             "=starts with equals\r\n"  // ignored
+                             "no equals sign\r\n"  // ignored
+                             "\r\n"  // empty line
+                             "[broken header\r\n"  // "[" without "]": ignored
+                             "Key=case\r\n"
+                             "\t\"q\"=\"quoted\"\r\n"
+                             "[]\r\n"  // an empty name ends the owner's loop
+                             "after=empty\r\n";
     const std::string path = folder.Write("rules.mvp", text);
-    EXPECT_EQ(ReadFile(path), (std::vector<std::string> {
-                                  "A| k | v ",
-                                  "A|a|b=c",
-                                  "A|empty|",
-                                  "A|Key|case",
-                                  "A|\t\"q\"|\"quoted\"",
-                              }));
+    EXPECT_EQ(ReadFile(path),
+              (std::vector<std::string>{
+                  "A| k | v ",
+                  "A|a|b=c",
+                  "A|empty|",
+                  "A|Key|case",
+                  "A|\t\"q\"|\"quoted\"",
+              }));
 }
 
 TEST(IniReader, EmptyFileAndFileWithoutHeaderYieldNoSection)
@@ -177,12 +184,12 @@ TEST(IniReader, EncodingIsChosenByTheFirstBytes)
     const std::string utf8Value = "\xC3\xA9\xE4\xB8\xAD";
     // The UTF-8 mark wins over the ANSI code page the opener asked for.
     EXPECT_EQ(ReadFile(folder.Write("a.mvp", "\xEF\xBB\xBF\r\n[S]\r\nv=" + utf8Value + "\r\n"), 0),
-              std::vector<std::string> {"S|v|" + utf8Value});
+              std::vector<std::string>{"S|v|" + utf8Value});
     // Without a mark the ANSI code page (Windows-1252) decodes each byte.
-    EXPECT_EQ(ReadFile(folder.Write("b.mvp", "[S]\r\nv=\xE9\r\n"), 0), std::vector<std::string> {"S|v|\xC3\xA9"});
+    EXPECT_EQ(ReadFile(folder.Write("b.mvp", "[S]\r\nv=\xE9\r\n"), 0), std::vector<std::string>{"S|v|\xC3\xA9"});
     // Without a mark, code page 65001 reads UTF-8.
     EXPECT_EQ(ReadFile(folder.Write("c.mvp", "[S]\r\nv=" + utf8Value + "\r\n"), kPlCodePageUtf8),
-              std::vector<std::string> {"S|v|" + utf8Value});
+              std::vector<std::string>{"S|v|" + utf8Value});
 }
 
 TEST(IniReader, Utf16FileLongerThanABlockIsReadToItsLastLine)
@@ -224,23 +231,25 @@ TEST(IniReader, Utf16KeysArriveInTheAnsiCodePageAndValuesUnchanged)
 TEST(IniReader, Utf16FileWithAnOddLastByteDropsIt)
 {
     ScratchFolder folder;
-    EXPECT_EQ(ReadFile(folder.Write("odd.mvp", Utf16(u"[S]\r\na=1") + "X")), std::vector<std::string> {"S|a|1"});
+    EXPECT_EQ(ReadFile(folder.Write("odd.mvp", Utf16(u"[S]\r\na=1") + "X")), std::vector<std::string>{"S|a|1"});
 }
 
 TEST(IniReader, CodePageChangeAppliesToLaterValues)
 {
     ScratchFolder folder;
-    CPlIniFileReader reader(Path(folder.Write("cp.lng", "[S]\r\nbefore=\xC3\xA9\r\nEncoding=65001\r\nafter=\xC3\xA9\r\n")), 0);
+    CPlIniFileReader reader(
+        Path(folder.Write("cp.lng", "[S]\r\nbefore=\xC3\xA9\r\nEncoding=65001\r\nafter=\xC3\xA9\r\n")), 0);
     RecordingClient client;
     client.onValue = [](const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& r) {
         if (key == "Encoding")
             r.SetCodePage(CPlIniFileReader::ValueToInt(value, 0));
     };
-    EXPECT_EQ(ReadAll(reader, client), (std::vector<std::string> {
-                                           "S|before|\xC3\x83\xC2\xA9",  // two Windows-1252 characters
-                                           "S|Encoding|65001",
-                                           "S|after|\xC3\xA9",
-                                       }));
+    EXPECT_EQ(ReadAll(reader, client),
+              (std::vector<std::string>{
+                  "S|before|\xC3\x83\xC2\xA9",  // two Windows-1252 characters
+                  "S|Encoding|65001",
+                  "S|after|\xC3\xA9",
+              }));
     EXPECT_EQ(reader.GetCodePage(), kPlCodePageUtf8);
 }
 
@@ -248,7 +257,7 @@ TEST(IniReader, ValueEndsAtItsFirstNul)
 {
     ScratchFolder folder;
     EXPECT_EQ(ReadFile(folder.Write("nul.mvp", std::string("[S]\r\nv=ab\0cd\r\nw=1\r\n", 20))),
-              (std::vector<std::string> {"S|v|ab", "S|w|1"}));
+              (std::vector<std::string>{"S|v|ab", "S|w|1"}));
 }
 
 // UTF-8 values whose plain ASCII start is taken in groups: whatever stands after that
@@ -256,7 +265,12 @@ TEST(IniReader, ValueEndsAtItsFirstNul)
 TEST(IniReader, Utf8ValuesAfterAPlainStartDecodeAsAWhole)
 {
     const std::string middles[] = {
-        "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xFF", "\xE4\xB8", std::string("\xC3\xA9\0nul", 6),
+        "\xC3\xA9",
+        "\xE4\xB8\xAD",
+        "\xF0\x9F\x98\x80",
+        "\xFF",
+        "\xE4\xB8",
+        std::string("\xC3\xA9\0nul", 6),
         std::string("\0\xC3\xA9", 3),
     };
     std::string text = "\xEF\xBB\xBF[S]\r\n";
@@ -275,7 +289,8 @@ TEST(IniReader, Utf8ValuesAfterAPlainStartDecodeAsAWhole)
 TEST(IniReader, OwnerChoosesTheClientSectionBySection)
 {
     ScratchFolder folder;
-    CPlIniFileReader reader(Path(folder.Write("p.mvp", "[Room]\r\nFileVersion=720\r\n[Skip]\r\nx=1\r\n[Floor]\r\ny=2\r\n")), 0);
+    CPlIniFileReader reader(
+        Path(folder.Write("p.mvp", "[Room]\r\nFileVersion=720\r\n[Skip]\r\nx=1\r\n[Floor]\r\ny=2\r\n")), 0);
     RecordingClient room;
     RecordingClient floor;
     room.onValue = [](const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& r) {
@@ -292,8 +307,8 @@ TEST(IniReader, OwnerChoosesTheClientSectionBySection)
     EXPECT_TRUE(reader.SectionName.IsEmpty());
     EXPECT_FALSE(reader.ReadSection(&floor));  // ended: stays ended
     EXPECT_EQ(reader.FileVersion, 720);
-    EXPECT_EQ(room.lines, std::vector<std::string> {"Room|FileVersion|720"});
-    EXPECT_EQ(floor.lines, std::vector<std::string> {"Floor|y|2"});
+    EXPECT_EQ(room.lines, std::vector<std::string>{"Room|FileVersion|720"});
+    EXPECT_EQ(floor.lines, std::vector<std::string>{"Floor|y|2"});
 }
 
 TEST(IniReader, ReadLineDeliversPlainLinesAndEmptyTextsAtTheEnd)
@@ -325,8 +340,7 @@ TEST(IniReader, MapFileNameAsksTheMapperThenResolvesUnderTheFolder)
     class Mapper : public IPlReadIniClient {
     public:
         void OnValue(const CPlStringA&, const CPlStringW&, CPlIniFileReader&) override { }
-        bool MapStoredFileName(CPlStringW& out, const CPlStringW& stored, const CPlStringW& base,
-                               EPlFileKind) override
+        bool MapStoredFileName(CPlStringW& out, const CPlStringW& stored, const CPlStringW& base, EPlFileKind) override
         {
             seenFolder = base;
             if (stored != u"mapped.jpg")
@@ -361,7 +375,7 @@ TEST(IniReader, StringReaderReadsItsTextAsOneBlock)
     CPlStringReader reader(text, kPlCodePageUtf8);
     EXPECT_FALSE(reader.IsOpen());
     RecordingClient client;
-    EXPECT_EQ(ReadAll(reader, client), (std::vector<std::string> {"Part|Name|\xC3\xA9t\xC3\xA9", "Part|last|1"}));
+    EXPECT_EQ(ReadAll(reader, client), (std::vector<std::string>{"Part|Name|\xC3\xA9t\xC3\xA9", "Part|last|1"}));
 }
 
 // Data that follows a key line, taken by count: the package's entries.
@@ -409,7 +423,7 @@ TEST(IniReader, CopiedDataAcrossBlocksIsExactAndReadingGoesOnAfterIt)
     DataClient client(folder / "out.bin");
     ASSERT_TRUE(reader.ReadFirstSection());
     reader.ReadSection(&client);
-    EXPECT_EQ(client.results, std::vector<bool> {true});
+    EXPECT_EQ(client.results, std::vector<bool>{true});
     EXPECT_EQ(ReadBytes(folder / "out.bin"), data);
     EXPECT_EQ(client.lines.back(), "after=1");
 }
@@ -427,7 +441,7 @@ TEST(IniReader, InflatedDataIsExactAndReadingGoesOnAfterIt)
     client.uncompressed = data.size();
     ASSERT_TRUE(reader.ReadFirstSection());
     reader.ReadSection(&client);
-    EXPECT_EQ(client.results, std::vector<bool> {true});
+    EXPECT_EQ(client.results, std::vector<bool>{true});
     EXPECT_EQ(ReadBytes(folder / "out.wav"), data);
     EXPECT_EQ(client.lines.back(), "after=1");
 }
@@ -443,10 +457,13 @@ TEST(IniReader, ExtractionFailsWithoutLeavingAFile)
     };
     const std::vector<Case> cases = {
         {"raw data longer than the file", "[S]\r\nRaw=100\r\nshort", 0},
-        {"compressed data longer than the file", "[S]\r\nZip=" + std::to_string(zipped.size() + 1) + "\r\n" + zipped, 10000},
+        {"compressed data longer than the file", "[S]\r\nZip=" + std::to_string(zipped.size() + 1) + "\r\n" + zipped,
+         10000},
         {"a truncated stream", "[S]\r\nZip=20\r\n" + zipped.substr(0, 20) + "\r\n", 10000},
-        {"a stream that inflates beyond its stated size", "[S]\r\nZip=" + std::to_string(zipped.size()) + "\r\n" + zipped, 9999},
-        {"a stream that inflates to less than its stated size", "[S]\r\nZip=" + std::to_string(zipped.size()) + "\r\n" + zipped, 10001},
+        {"a stream that inflates beyond its stated size",
+         "[S]\r\nZip=" + std::to_string(zipped.size()) + "\r\n" + zipped, 9999},
+        {"a stream that inflates to less than its stated size",
+         "[S]\r\nZip=" + std::to_string(zipped.size()) + "\r\n" + zipped, 10001},
         {"no zlib data", "[S]\r\nZip=10\r\n0123456789\r\n", 10},
     };
     for (const auto& c : cases) {
@@ -456,7 +473,7 @@ TEST(IniReader, ExtractionFailsWithoutLeavingAFile)
         client.uncompressed = c.uncompressed;
         ASSERT_TRUE(reader.ReadFirstSection());
         reader.ReadSection(&client);
-        EXPECT_EQ(client.results, std::vector<bool> {false});
+        EXPECT_EQ(client.results, std::vector<bool>{false});
         EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
     }
 }

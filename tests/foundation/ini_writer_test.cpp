@@ -91,7 +91,7 @@ TEST(IniWriter, WritesTheDocumentByteForByte)
     }
     EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF\r\n[A]\r\ni=5\r\nd=2.5\r\ne=3\r\n\r\n[B]\r\n");
     // Nothing but the document is left in the folder.
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string> {"doc.mvp"});
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"doc.mvp"});
 }
 
 TEST(IniWriter, LineFormsOfEveryValueKind)
@@ -102,12 +102,21 @@ TEST(IniWriter, LineFormsOfEveryValueKind)
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"no section: the start bytes only", [](CPlIniWriter&) { }, kStart},
-        {"a section without keys, then another", [](CPlIniWriter& w) { w.WriteSection("A"); w.WriteSection("B"); },
+        {"no section: the start bytes only", [](CPlIniWriter&) {}, kStart},
+        {"a section without keys, then another",
+         [](CPlIniWriter& w) {
+             w.WriteSection("A");
+             w.WriteSection("B");
+         },
          kStart + "[A]\r\n\r\n[B]\r\n"},
         {"an empty section name brings no empty line before the next",
-         [](CPlIniWriter& w) { w.WriteSection(""); w.WriteSection("B"); }, kStart + "[]\r\n[B]\r\n"},
-        {"numbers", [](CPlIniWriter& w) {
+         [](CPlIniWriter& w) {
+             w.WriteSection("");
+             w.WriteSection("B");
+         },
+         kStart + "[]\r\n[B]\r\n"},
+        {"numbers",
+         [](CPlIniWriter& w) {
              w.WriteInt("n", -17);
              w.WriteDouble("x", 0.123456789);
              w.WriteDouble("y", -0.5);
@@ -151,14 +160,15 @@ TEST(IniWriter, LineBreaksInTextCannotAddKeysOrSections)
         writer.WriteInt((std::string(60, 'k') + "\r\nFileVersion").c_str(), 4);
         ASSERT_TRUE(writer.Close());
     }
-    EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)), (std::vector<std::string> {
-                                                            "Part|Caption|Hall  [Room]  FileVersion=1",
-                                                            "Part|Note|two\\nlines",
-                                                            "Part|Lone|a b c",
-                                                            "Part|Mixed|\xC3\xA9 \xE4\xB8\xAD abcdefgh ijklmnopq\xC3\xA9 [Room]",
-                                                            "Other  [Room|k FileVersion|3",
-                                                            "Other  [Room|" + std::string(60, 'k') + "  FileVersion|4",
-                                                        }));
+    EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)),
+              (std::vector<std::string>{
+                  "Part|Caption|Hall  [Room]  FileVersion=1",
+                  "Part|Note|two\\nlines",
+                  "Part|Lone|a b c",
+                  "Part|Mixed|\xC3\xA9 \xE4\xB8\xAD abcdefgh ijklmnopq\xC3\xA9 [Room]",
+                  "Other  [Room|k FileVersion|3",
+                  "Other  [Room|" + std::string(60, 'k') + "  FileVersion|4",
+              }));
 }
 
 // Keys, names and texts of every length up to a few machine words and groups, each with
@@ -232,7 +242,8 @@ TEST(IniWriter, PutsTheTextInPiecesOfWholePages)
         EXPECT_EQ(piece.size() % 4096, 0u) << piece.size();
         joined += piece;
     }
-    EXPECT_EQ(joined + recorder.Rest(), std::string(reference.GetText()).substr(std::strlen("[Mirvale Clipboard]\r\n\r\n")));
+    EXPECT_EQ(joined + recorder.Rest(),
+              std::string(reference.GetText()).substr(std::strlen("[Mirvale Clipboard]\r\n\r\n")));
 }
 
 // A long text leaves in pieces that grow from a small first one to large writes, each
@@ -247,7 +258,7 @@ TEST(IniWriter, PiecesGrowWithTheTextAndStartAtMultiplesOfTheirSize)
         recorder.WriteString("Caption", CPlStringW(u"Schrank Nr. ") + CPlStringW(n));
     }
     ASSERT_GT(recorder.pieces.size(), 3u);
-    EXPECT_LE(recorder.pieces.front().size(), size_t {1} << 16);
+    EXPECT_LE(recorder.pieces.front().size(), size_t{1} << 16);
     size_t offset = 0;
     size_t largest = 0;
     for (const std::string& piece : recorder.pieces) {
@@ -256,7 +267,7 @@ TEST(IniWriter, PiecesGrowWithTheTextAndStartAtMultiplesOfTheirSize)
         offset += size;
         largest = std::max(largest, size);
     }
-    EXPECT_GE(largest, size_t {1} << 20);
+    EXPECT_GE(largest, size_t{1} << 20);
 }
 
 TEST(IniWriter, TextRoundTripsThroughTheReader)
@@ -273,11 +284,12 @@ TEST(IniWriter, TextRoundTripsThroughTheReader)
         writer.WriteInt("Level", 2);
         ASSERT_TRUE(writer.Close());
     }
-    EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)), (std::vector<std::string> {
-                                                            "Room|Name|" + std::string(WideToUtf8(name)),
-                                                            "Room|Height|2.75",
-                                                            "Floor|Level|2",
-                                                        }));
+    EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)),
+              (std::vector<std::string>{
+                  "Room|Name|" + std::string(WideToUtf8(name)),
+                  "Room|Height|2.75",
+                  "Floor|Level|2",
+              }));
 }
 
 // A project-like document touching every path of the writer: numbers of every size
@@ -433,7 +445,7 @@ TEST_F(IniWriterFailure, FailedWritesAreReportedAndTheOldFileStays)
     EXPECT_FALSE(writer.Close());
     EXPECT_TRUE(writer.Failed());
     EXPECT_EQ(ReadBytes(path), "old document");
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string> {"doc.mvp"});
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"doc.mvp"});
 }
 
 TEST_F(IniWriterFailure, FailedRenameIsReportedAndTheOldFileStays)
@@ -445,7 +457,7 @@ TEST_F(IniWriterFailure, FailedRenameIsReportedAndTheOldFileStays)
     writer.WriteSection("A");
     EXPECT_FALSE(writer.Close());
     EXPECT_EQ(ReadBytes(path), "old document");
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string> {"doc.mvp"});
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"doc.mvp"});
 }
 
 TEST(IniWriter, MissingFolderGivesAClosedWriter)
@@ -502,12 +514,16 @@ TEST(StringWriter, BuildsTheClipboardTextReadBackByTheStringReader)
     EXPECT_EQ(writer.MapFileName(texture), CPlStringW(u"{$BT}/wood/oak.jpg"));
     EXPECT_EQ(writer.MapFileName(file), file);
     const CPlStringA text = writer.GetText();
-    EXPECT_EQ(text, CPlStringA("[Mirvale Clipboard]\r\n\r\n[Part]\r\nName=\xC3\xA9t\xC3\xA9  [X]\r\nW=0.8\r\n\r\n[Part]\r\nOn=1\r\n"));
-    EXPECT_EQ(ReadBack(CPlStringReader(text, kPlCodePageUtf8)), (std::vector<std::string> {
-                                                                    "Part|Name|\xC3\xA9t\xC3\xA9  [X]",
-                                                                    "Part|W|0.8",
-                                                                    "Part|On|1",
-                                                                }));
+    EXPECT_EQ(
+        text,
+        CPlStringA(
+            "[Mirvale Clipboard]\r\n\r\n[Part]\r\nName=\xC3\xA9t\xC3\xA9  [X]\r\nW=0.8\r\n\r\n[Part]\r\nOn=1\r\n"));
+    EXPECT_EQ(ReadBack(CPlStringReader(text, kPlCodePageUtf8)),
+              (std::vector<std::string>{
+                  "Part|Name|\xC3\xA9t\xC3\xA9  [X]",
+                  "Part|W|0.8",
+                  "Part|On|1",
+              }));
     SetBuiltInTexturesFolder(u"");
 }
 

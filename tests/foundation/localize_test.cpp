@@ -43,7 +43,7 @@ TEST(LocalizeCatalogue, ListsTheLanguageFilesSortedByName)
     std::vector<CPlStringW> names;
     for (const CPlLocFileInfo& entry : loc.Catalogue())
         names.push_back(entry.Path.ExtractFileName());
-    EXPECT_EQ(names, (std::vector<CPlStringW> {u"de.lng", u"en.lng", u"nomain.lng", u"ru.lng"}));
+    EXPECT_EQ(names, (std::vector<CPlStringW>{u"de.lng", u"en.lng", u"nomain.lng", u"ru.lng"}));
     EXPECT_EQ(loc.Catalogue()[0].Path, kDataFolder + u"/de.lng");
 
     ScratchFolder dir;
@@ -55,7 +55,7 @@ TEST(LocalizeCatalogue, ListsTheLanguageFilesSortedByName)
     names.clear();
     for (const CPlLocFileInfo& entry : other.Catalogue())
         names.push_back(entry.Path.ExtractFileName());
-    EXPECT_EQ(names, (std::vector<CPlStringW> {u"aa.lng", u"Mm.LNG", u"zz.lng"}));
+    EXPECT_EQ(names, (std::vector<CPlStringW>{u"aa.lng", u"Mm.LNG", u"zz.lng"}));
 }
 
 TEST(LocalizeCatalogue, MainSectionsDescribeTheLanguages)
@@ -249,9 +249,8 @@ TEST(LocalizeText, HelpersEscapeAndStrip)
         int codePage;
     };
     const Row rows[] = {
-        {u"windows-1250", 1250}, {u"iso-8859-1", 1252}, {u"windows-874", 874}, {u"gb2312", 20936},
-        {u"big5", 10002},        {u"utf-8", 65001},     {u"utf-7", 65000},     {u"UTF-8", 0},
-        {u"windows-1252 ", 0},   {u"", 0},
+        {u"windows-1250", 1250}, {u"iso-8859-1", 1252}, {u"windows-874", 874}, {u"gb2312", 20936},    {u"big5", 10002},
+        {u"utf-8", 65001},       {u"utf-7", 65000},     {u"UTF-8", 0},         {u"windows-1252 ", 0}, {u"", 0},
     };
     for (const Row& row : rows)
         EXPECT_EQ(CodePageFromEncodingName(row.name), row.codePage) << WideToUtf8(CPlStringW(row.name));

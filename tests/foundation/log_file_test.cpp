@@ -128,7 +128,8 @@ TEST_F(LogFile, ConversionsFollowTheLogsOwnRules)
             line.pop_back();
         EXPECT_EQ(line, rows[i].message);
         // The count is of the message alone, its line end included.
-        EXPECT_EQ(rows[i].written, static_cast<int>(std::string(rows[i].message).size()) + (i + 1 < lines.size() ? 1 : 0))
+        EXPECT_EQ(rows[i].written,
+                  static_cast<int>(std::string(rows[i].message).size()) + (i + 1 < lines.size() ? 1 : 0))
             << rows[i].message;
     }
 }

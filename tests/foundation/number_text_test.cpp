@@ -55,7 +55,8 @@ std::string RuntimeStoredText(double value)
     char buffer[400];
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8).ptr;
     if (end[-1] != '0')
-        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr);
+        return std::string(buffer,
+                           std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr);
     while (end[-1] == '0')
         --end;
     if (end[-1] == '.')
@@ -74,10 +75,27 @@ std::string StoredTextOf(double value)
 
 TEST(NumberText, FormatDoubleWritesTheRuntimesDigitsForEveryKindOfValue)
 {
-    std::vector<double> values = {0.0, -0.0, 1e-9, -1e-9, 5e-9, 4.999999999e-9, 5e-7, -5e-7, 0.0000005, 0.0000015,
-                                  0.125, 0.375, 2.5, 1e10, -1e10, std::nextafter(1e10, 0.0), 9999999999.999999,
-                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::infinity(),
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-9,
+                                  -1e-9,
+                                  5e-9,
+                                  4.999999999e-9,
+                                  5e-7,
+                                  -5e-7,
+                                  0.0000005,
+                                  0.0000015,
+                                  0.125,
+                                  0.375,
+                                  2.5,
+                                  1e10,
+                                  -1e10,
+                                  std::nextafter(1e10, 0.0),
+                                  9999999999.999999,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
     // Exact ties of the eighth and the sixth decimal: odd multiples of 2^-n.
     for (int n = 1; n <= 40; ++n) {
@@ -93,8 +111,12 @@ TEST(NumberText, FormatDoubleWritesTheRuntimesDigitsForEveryKindOfValue)
         switch (i % 4) {
         case 0: values.push_back(std::bit_cast<double>(state)); break;  // any bit pattern
         case 1: values.push_back(sign * static_cast<double>(state % 100000000000u) / 1e6); break;
-        case 2: values.push_back(sign * std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 90))); break;
-        default: values.push_back(sign * static_cast<double>(state % 40000) * 0.25 + 0.1 * static_cast<double>(i % 7)); break;
+        case 2:
+            values.push_back(sign * std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 90)));
+            break;
+        default:
+            values.push_back(sign * static_cast<double>(state % 40000) * 0.25 + 0.1 * static_cast<double>(i % 7));
+            break;
         }
     }
     for (double value : values) {
@@ -111,8 +133,8 @@ TEST(NumberText, ScanDoubleDefReadsALeadingCNumber)
         const char16_t* text;
         double expected;
     } rows[] = {
-        {u"2.5", 2.5},   {u" -1.25e2 rest", -125}, {u"7", 7},    {u"3,5", 3},
-        {u"abc", -1},    {u"", -1},                {u"\u00E42", -1}, {u".5", 0.5},
+        {u"2.5", 2.5}, {u" -1.25e2 rest", -125}, {u"7", 7},    {u"3,5", 3}, {u"abc", -1},
+        {u"", -1},     {u"\u00E42", -1},         {u".5", 0.5},
     };
     for (const Row& row : rows)
         EXPECT_DOUBLE_EQ(ScanDoubleDef(row.text, -1), row.expected) << WideToUtf8(row.text);
@@ -138,8 +160,11 @@ TEST(NumberText, StrToDoubleDefFallsBackToALeadingInteger)
         double expected;
         bool ok;
     } rows[] = {
-        {u"7", 7, true},         {u" 2.5 ", 2.5, true}, {u"abc", -3, false},
-        {u"12abc", 12, false},   {u"0x10", 16, false},
+        {u"7", 7, true},
+        {u" 2.5 ", 2.5, true},
+        {u"abc", -3, false},
+        {u"12abc", 12, false},
+        {u"0x10", 16, false},
         // The integer fallback's mark for "no number" gives the default...
         {u"-85975abc", -3, false},
         // ...but a complete number is the number, whatever its value.
@@ -169,17 +194,35 @@ TEST(NumberText, PixelsAreHeldToTheIntegerRangeAndPlanNumbersToTheirLimit)
     const struct {
         double value;
         int32_t pixel;
-    } pixels[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {0.0, 0}, {1e300, 2147483647}, {-1e300, -2147483647 - 1},
-        {std::numeric_limits<double>::infinity(), 2147483647}, {std::nan(""), 0}, {2147483646.6, 2147483647}};
+    } pixels[] = {{2.5, 3},
+                  {-2.5, -3},
+                  {2.4, 2},
+                  {0.0, 0},
+                  {1e300, 2147483647},
+                  {-1e300, -2147483647 - 1},
+                  {std::numeric_limits<double>::infinity(), 2147483647},
+                  {std::nan(""), 0},
+                  {2147483646.6, 2147483647}};
     for (const auto& row : pixels)
         EXPECT_EQ(RoundToPixel(row.value), row.pixel) << row.value;
     const struct {
         const char16_t* text;
         double value;
-    } numbers[] = {{u"12.5", 12.5}, {u"-1e11", -1e11}, {u"1e11", 1e11}, {u"1.0000001e11", 7}, {u"1e70", 7},
-        {u"-1e300", 7}, {u"x", 7}, {u"1e999", 7}, {u"9223372036854775808", 7},
-        // What a stored file writes as 0 reads as 0, without a sign.
-        {u"-0", 0}, {u"4.9e-324", 0}, {u"-2.2250738585072014e-308", 0}, {u"4.9e-9", 0}, {u"1e-8", 1e-8}};
+    } numbers[] = {{u"12.5", 12.5},
+                   {u"-1e11", -1e11},
+                   {u"1e11", 1e11},
+                   {u"1.0000001e11", 7},
+                   {u"1e70", 7},
+                   {u"-1e300", 7},
+                   {u"x", 7},
+                   {u"1e999", 7},
+                   {u"9223372036854775808", 7},
+                   // What a stored file writes as 0 reads as 0, without a sign.
+                   {u"-0", 0},
+                   {u"4.9e-324", 0},
+                   {u"-2.2250738585072014e-308", 0},
+                   {u"4.9e-9", 0},
+                   {u"1e-8", 1e-8}};
     for (const auto& row : numbers) {
         const double read = ScanPlanNumber(row.text, 7);
         EXPECT_EQ(read, row.value) << WideToUtf8(CPlStringW(row.text)).c_str();
@@ -194,9 +237,16 @@ TEST(NumberText, IntegerOrDefaultRefusesWhatDoesNotFit)
         double value;
         int expected;
     } rows[] = {
-        {2.9, 2},  {-2.9, -2},  {2147483647.5, 2147483647}, {-2147483648.9, -2147483647 - 1},
-        {2147483648.0, -5}, {-2147483649.0, -5}, {2.6e51, -5}, {std::nan(""), -5},
-        {std::numeric_limits<double>::infinity(), -5}, {-std::numeric_limits<double>::infinity(), -5},
+        {2.9, 2},
+        {-2.9, -2},
+        {2147483647.5, 2147483647},
+        {-2147483648.9, -2147483647 - 1},
+        {2147483648.0, -5},
+        {-2147483649.0, -5},
+        {2.6e51, -5},
+        {std::nan(""), -5},
+        {std::numeric_limits<double>::infinity(), -5},
+        {-std::numeric_limits<double>::infinity(), -5},
     };
     for (const Row& row : rows)
         EXPECT_EQ(IntegerOrDefault(row.value, -5), row.expected) << row.value;
@@ -218,10 +268,16 @@ TEST(NumberText, RoundingIsHalfAwayFromZero)
         int whole;
         int cents;
     } rows[] = {
-        {2.5, 3, 250},     {-2.5, -3, -250}, {2.344, 2, 234}, {-2.346, -2, -235},
-        {0.0, 0, 0},       {0.49, 0, 49},    {-0.005, 0, -1},
+        {2.5, 3, 250},
+        {-2.5, -3, -250},
+        {2.344, 2, 234},
+        {-2.346, -2, -235},
+        {0.0, 0, 0},
+        {0.49, 0, 49},
+        {-0.005, 0, -1},
         {1.005, 1, 100},  // 1.005 is stored as 1.00499999...
-        {1e12, 2147483647, 2147483647},      {-1e12, -2147483647 - 1, -2147483647 - 1},
+        {1e12, 2147483647, 2147483647},
+        {-1e12, -2147483647 - 1, -2147483647 - 1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(RoundToInt(row.value), row.whole) << row.value;

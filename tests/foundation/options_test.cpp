@@ -46,7 +46,7 @@ protected:
     }
 
     ScratchFolder dir;
-    KeyStore store {dir / "user/Korwen", {dir / "machine/Korwen"}};
+    KeyStore store{dir / "user/Korwen", {dir / "machine/Korwen"}};
 };
 
 TEST_F(Options, AnEmptyStoreLeavesTheDefaults)
@@ -90,8 +90,8 @@ TEST_F(Options, ValuesThatCannotBeReadKeepTheCurrentSetting)
         bool after;
     };
     const Row rows[] = {
-        {"1", false, true}, {"0", true, false}, {"-1", true, false}, {"no", false, false}, {"no", true, true},
-        {"7", false, true},
+        {"1", false, true},   {"0", true, false}, {"-1", true, false},
+        {"no", false, false}, {"no", true, true}, {"7", false, true},
     };
     for (const Row& row : rows) {
         WriteUser({KeyValue::String("ShowGrid", row.flagText), KeyValue::String("PageBorder", "abc"),
@@ -140,27 +140,15 @@ TEST_F(Options, EverySavedSettingReadsBack)
         ++n;
         const std::string tag = std::string(entry.Key) + "~" + std::to_string(n);
         switch (entry.Kind) {
-        case EPlOptionKind::Number:
-            changed.*entry.Number += 1000 + n;
-            break;
-        case EPlOptionKind::Flag:
-            changed.*entry.Flag = !(changed.*entry.Flag);
-            break;
-        case EPlOptionKind::Text:
-            changed.*entry.Text = Utf8ToWide(CPlStringA(tag + " \xE2\x85\x9B|"));
-            break;
+        case EPlOptionKind::Number: changed.*entry.Number += 1000 + n; break;
+        case EPlOptionKind::Flag: changed.*entry.Flag = !(changed.*entry.Flag); break;
+        case EPlOptionKind::Text: changed.*entry.Text = Utf8ToWide(CPlStringA(tag + " \xE2\x85\x9B|")); break;
         case EPlOptionKind::Path:
             changed.*entry.Text = Utf8ToWide(CPlStringA("/home/user/" + tag + "/plan.mvp"));
             break;
-        case EPlOptionKind::NarrowText:
-            changed.*entry.NarrowText = CPlStringA(tag + " \xE9");
-            break;
-        case EPlOptionKind::WholeNumber:
-            changed.*entry.Real = 171;
-            break;
-        case EPlOptionKind::LibraryList:
-            changed.LibAddLibs = {u"/lib/one.mvl", u"/lib/two.mvl"};
-            break;
+        case EPlOptionKind::NarrowText: changed.*entry.NarrowText = CPlStringA(tag + " \xE9"); break;
+        case EPlOptionKind::WholeNumber: changed.*entry.Real = 171; break;
+        case EPlOptionKind::LibraryList: changed.LibAddLibs = {u"/lib/one.mvl", u"/lib/two.mvl"}; break;
         case EPlOptionKind::RecentFile:
             changed.Recent[entry.Index] = Utf8ToWide(CPlStringA("/projects/" + tag + ".mvp"));
             break;
@@ -174,25 +162,15 @@ TEST_F(Options, EverySavedSettingReadsBack)
     loaded.Load(store);
     for (const SPlOptionKey& entry : OptionKeyTable()) {
         switch (entry.Kind) {
-        case EPlOptionKind::Number:
-            EXPECT_EQ(loaded.*entry.Number, changed.*entry.Number) << entry.Key;
-            break;
-        case EPlOptionKind::Flag:
-            EXPECT_EQ(loaded.*entry.Flag, changed.*entry.Flag) << entry.Key;
-            break;
+        case EPlOptionKind::Number: EXPECT_EQ(loaded.*entry.Number, changed.*entry.Number) << entry.Key; break;
+        case EPlOptionKind::Flag: EXPECT_EQ(loaded.*entry.Flag, changed.*entry.Flag) << entry.Key; break;
         case EPlOptionKind::Text:
-        case EPlOptionKind::Path:
-            EXPECT_EQ(loaded.*entry.Text, changed.*entry.Text) << entry.Key;
-            break;
+        case EPlOptionKind::Path: EXPECT_EQ(loaded.*entry.Text, changed.*entry.Text) << entry.Key; break;
         case EPlOptionKind::NarrowText:
             EXPECT_EQ(loaded.*entry.NarrowText, changed.*entry.NarrowText) << entry.Key;
             break;
-        case EPlOptionKind::WholeNumber:
-            EXPECT_DOUBLE_EQ(loaded.*entry.Real, changed.*entry.Real) << entry.Key;
-            break;
-        case EPlOptionKind::LibraryList:
-            EXPECT_EQ(loaded.LibAddLibs, changed.LibAddLibs);
-            break;
+        case EPlOptionKind::WholeNumber: EXPECT_DOUBLE_EQ(loaded.*entry.Real, changed.*entry.Real) << entry.Key; break;
+        case EPlOptionKind::LibraryList: EXPECT_EQ(loaded.LibAddLibs, changed.LibAddLibs); break;
         case EPlOptionKind::RecentFile:
             EXPECT_EQ(loaded.Recent[entry.Index], changed.Recent[entry.Index]) << entry.Key;
             break;
@@ -266,7 +244,7 @@ TEST_F(Options, LibraryEntriesBeyondTheCountAreNotLoadedBack)
     EXPECT_NE(SavedValue(Saved(), "LibAddLib2"), nullptr);
     CPlOptions loaded;
     loaded.Load(store);
-    EXPECT_EQ(loaded.LibAddLibs, (std::vector<CPlStringW> {u"/z.mvl"}));
+    EXPECT_EQ(loaded.LibAddLibs, (std::vector<CPlStringW>{u"/z.mvl"}));
 }
 
 TEST_F(Options, LibraryEntriesAreReplacedByIndex)
@@ -275,7 +253,7 @@ TEST_F(Options, LibraryEntriesAreReplacedByIndex)
     WriteUser({KeyValue::String("LibAddLib1", "\\u\\one.mvl"), KeyValue::String("LibAddLib-1", "\\neg.mvl")});
     CPlOptions options;
     options.Load(store);
-    EXPECT_EQ(options.LibAddLibs, (std::vector<CPlStringW> {u"/m/zero.mvl", u"/u/one.mvl"}));
+    EXPECT_EQ(options.LibAddLibs, (std::vector<CPlStringW>{u"/m/zero.mvl", u"/u/one.mvl"}));
 }
 
 TEST_F(Options, MigrationTakesTheOlderKeyWhenTheUserHasNone)
@@ -296,7 +274,7 @@ TEST_F(Options, MigrationTakesTheOlderKeyWhenTheUserHasNone)
     EXPECT_EQ(options.DefaultUnit, "in\xE9");
     EXPECT_DOUBLE_EQ(options.Opt3DAvatarHeight, 170);
     EXPECT_FALSE(options.ShowGrid);
-    EXPECT_EQ(options.LibAddLibs, (std::vector<CPlStringW> {u"C:\\lib\\a.mvl", u"b.mvl"}));
+    EXPECT_EQ(options.LibAddLibs, (std::vector<CPlStringW>{u"C:\\lib\\a.mvl", u"b.mvl"}));
     EXPECT_EQ(options.Recent[1], u"r1.mvp");
     EXPECT_EQ(options.Language, 1031);
     // Nothing is written back.
@@ -330,7 +308,7 @@ TEST_F(Options, AHugeOlderLibraryCountTakesOnlyTheEntriesPresent)
               KeyValue::String("LibAddLib2", "c.mvl")});
     CPlOptions options;
     options.Load(store);
-    EXPECT_EQ(options.LibAddLibs, (std::vector<CPlStringW> {u"a.mvl", u"", u"c.mvl"}));
+    EXPECT_EQ(options.LibAddLibs, (std::vector<CPlStringW>{u"a.mvl", u"", u"c.mvl"}));
 }
 
 TEST(OptionsInstance, IsOneObjectWithTheDefaults)

@@ -23,8 +23,7 @@ CPlDPolygon Square()
 
 // Crossings are interpolated along the walked segment, so a crossing that lies away from
 // the segment's own line can carry the rounding of the interpolation: tolerance.
-void ExpectPoints(const CPlDPolygon& result, const std::vector<CPlDPoint>& expected,
-                  double tolerance = 0)
+void ExpectPoints(const CPlDPolygon& result, const std::vector<CPlDPoint>& expected, double tolerance = 0)
 {
     ASSERT_EQ(result.Points.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -67,7 +66,8 @@ TEST(PolygonClip, CutsAwayAnOppositeRunningPolygon)
          {{0, 0}, {8, 0}, {8, 2}, {10, 2}, {10, 10}, {0, 10}}},
         {"strip across the middle",
          Polygon({{-2, 4}, {-2, 6}, {12, 6}, {12, 4}}, 1),
-         {{0, 0}, {10, 0}, {10, 4}, {0, 4}}, 1e-12},
+         {{0, 0}, {10, 0}, {10, 4}, {0, 4}},
+         1e-12},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -82,7 +82,7 @@ TEST(PolygonClip, CutsAwayAnOppositeRunningPolygon)
 TEST(PolygonClip, SameDirectionGivesTheOutlineOfBoth)
 {
     ExpectPoints(CPlDPolygon::Clip(Square(), Polygon({{8, 2}, {12, 2}, {12, 8}, {8, 8}}, 2)),
-                  {{0, 0}, {10, 0}, {10, 2}, {12, 2}, {12, 8}, {10, 8}, {10, 10}, {0, 10}});
+                 {{0, 0}, {10, 0}, {10, 2}, {12, 2}, {12, 8}, {10, 8}, {10, 10}, {0, 10}});
 }
 
 TEST(PolygonClip, APolygonInsideTheOtherIsEmpty)
@@ -99,32 +99,30 @@ TEST(PolygonClip, ADisjointPolygonLeavesAsPointsWithoutFlags)
     CPlDPolygon a = Square();
     a.Flags = {true, false, true, false};
     ExpectPoints(CPlDPolygon::Clip(a, Polygon({{20, 2}, {20, 8}, {24, 8}, {24, 2}}, 1)),
-                  {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+                 {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 }
 
 TEST(PolygonClip, TheWalkStartsAtTheFirstPointOfAOutsideB)
 {
     ExpectPoints(CPlDPolygon::Clip(Square(), Polygon({{-2, -2}, {-2, 2}, {2, 2}, {2, -2}}, 1)),
-                  {{10, 0}, {10, 10}, {0, 10}, {0, 2}, {2, 2}, {2, 0}}, 1e-12);
+                 {{10, 0}, {10, 10}, {0, 10}, {0, 2}, {2, 2}, {2, 0}}, 1e-12);
 }
 
 TEST(PolygonClip, APolygonInsideBecomesAHoleWithABridge)
 {
     ExpectPoints(CPlDPolygon::Clip(Square(), Polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}}, 1)),
-                  {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0},
-                   {4, 4}, {4, 6}, {6, 6}, {6, 4}, {4, 4}});
+                 {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 4}, {4, 6}, {6, 6}, {6, 4}, {4, 4}});
     // The bridge runs from a's point nearest to b's first point to b's point nearest to
     // that one, the first of equal ones on both sides.
     ExpectPoints(CPlDPolygon::Clip(Square(), Polygon({{7, 5}, {7, 8}, {9, 8}, {9, 5}}, 1)),
-                  {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0},
-                   {9, 5}, {7, 5}, {7, 8}, {9, 8}, {9, 5}});
+                 {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {9, 5}, {7, 5}, {7, 8}, {9, 8}, {9, 5}});
 }
 
 TEST(PolygonClip, AVertexTouchingFromOutsideIsNoCrossing)
 {
     // b's vertex (10, 5) lies on a's edge but b's edge leaving it runs away from a.
     ExpectPoints(CPlDPolygon::Clip(Square(), Polygon({{14, 8}, {14, 2}, {10, 5}}, 1)),
-                  {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+                 {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 }
 
 TEST(PolygonClip, TheBoundEndsAWalkThatKeepsSwitching)
@@ -132,8 +130,7 @@ TEST(PolygonClip, TheBoundEndsAWalkThatKeepsSwitching)
     // The same-direction diamond on a's edge: the walk along a keeps entering it at
     // (10, 8) and the walk along b keeps leaving it at (10, 2), so it goes round until
     // the result holds 2 * (4 + 4) points, finishing the walk along b it is in.
-    const CPlDPolygon result =
-        CPlDPolygon::Clip(Square(), Polygon({{10, 2}, {12, 5}, {10, 8}, {8, 5}}, 2));
+    const CPlDPolygon result = CPlDPolygon::Clip(Square(), Polygon({{10, 2}, {12, 5}, {10, 8}, {8, 5}}, 2));
     ASSERT_EQ(result.Points.size(), 17u);
     const std::vector<CPlDPoint> cycle = {{10, 8}, {8, 5}, {10, 2}};
     EXPECT_EQ(result.Points[0].x, 0);
@@ -156,8 +153,7 @@ TEST(PolygonClip, AWalkThatComesBackToWhereItWasIsNotClosed)
         {"a same-direction diamond on a's edge", Square(), Polygon({{10, 2}, {12, 5}, {10, 8}, {8, 5}}, 2)},
         // A wall's centre line walked out and back: where the strip crosses the needle
         // the walk leaves the strip onto the edge running back into it, again and again.
-        {"a strip across a needle of a",
-         Polygon({{0, 0}, {400, 0}, {0, 0}, {0, 300}, {400, 300}, {0, 300}}, 2),
+        {"a strip across a needle of a", Polygon({{0, 0}, {400, 0}, {0, 0}, {0, 300}, {400, 300}, {0, 300}}, 2),
          Polygon({{150, -10}, {250, -10}, {250, 310}, {150, 310}}, 1)},
     };
     for (const Row& row : rows) {

@@ -11,8 +11,7 @@
 
 namespace {
 
-CPlDPolygon Polygon(std::initializer_list<CPlDPoint> points, std::vector<bool> flags = {},
-                    int orientation = 0)
+CPlDPolygon Polygon(std::initializer_list<CPlDPoint> points, std::vector<bool> flags = {}, int orientation = 0)
 {
     CPlDPolygon polygon;
     polygon.Points = points;
@@ -70,8 +69,7 @@ TEST(Polygon, MeasuresTakeEveryEdgeAsStraight)
 
 TEST(Polygon, CentroidIsTheSameForBothDirections)
 {
-    for (const CPlDPolygon& polygon :
-         {Square(), Polygon({{0, 10}, {10, 10}, {10, 0}, {0, 0}})}) {
+    for (const CPlDPolygon& polygon : {Square(), Polygon({{0, 10}, {10, 10}, {10, 0}, {0, 0}})}) {
         const CPlDPoint c = polygon.Centroid();
         EXPECT_DOUBLE_EQ(c.x, 5);
         EXPECT_DOUBLE_EQ(c.y, 5);
@@ -195,8 +193,7 @@ TEST(Polygon, ContainsCountsARayThroughAVertexOnce)
     EXPECT_TRUE(Polygon({{5, 10}, {10, 5}, {5, 0}, {0, 5}}).Contains({5, 5}));
     // A vertex that the outline only touches counts twice or not at all: the notch
     // (8,10)-(6,5)-(4,10) reaches up to the ray from (2, 5).
-    const CPlDPolygon notched =
-        Polygon({{0, 0}, {12, 0}, {12, 10}, {8, 10}, {6, 5}, {4, 10}, {0, 10}});
+    const CPlDPolygon notched = Polygon({{0, 0}, {12, 0}, {12, 10}, {8, 10}, {6, 5}, {4, 10}, {0, 10}});
     EXPECT_TRUE(notched.Contains({2, 5}));
     EXPECT_FALSE(notched.Contains({6, 8}));
     const CPlDPolygon peak = Polygon({{0, 0}, {10, 0}, {5, 5}});
@@ -235,15 +232,11 @@ TEST(Polygon, FindNearestEdgeNeedsTheFootInsideTheEdge)
         double maxDistance;
         int edge;
     } rows[] = {
-        {{5, 1}, 2, 0},
-        {{9, 5}, 2, 1},
-        {{5, 11}, 2, 2},
-        {{-1.5, 5}, 2, 3},
-        {{5, 3}, 2, -1},    // too far
-        {{5, 3}, 3, 0},     // the maximum is inclusive
+        {{5, 1}, 2, 0},    {{9, 5}, 2, 1}, {{5, 11}, 2, 2}, {{-1.5, 5}, 2, 3}, {{5, 3}, 2, -1},  // too far
+        {{5, 3}, 3, 0},  // the maximum is inclusive
         {{11, -1}, 5, -1},  // near a convex corner: no foot on either edge
-        {{5, 5}, 10, 0},    // equal distances: the first edge stays
-        {{0, 0}, 10, -1},   // on a vertex: parameters 0 and 1 are outside
+        {{5, 5}, 10, 0},  // equal distances: the first edge stays
+        {{0, 0}, 10, -1},  // on a vertex: parameters 0 and 1 are outside
     };
     for (const Row& row : rows) {
         int edge = 99;
@@ -323,8 +316,7 @@ TEST(Polygon, ClearResetsEverything)
 
 TEST(PolygonText, ToTextWritesCountOrientationAndPoints)
 {
-    EXPECT_EQ(Polygon({{0, 0}, {100, 0}, {100, 200}, {0, 200}}, {false, false, true, false}, 2)
-                  .ToText(),
+    EXPECT_EQ(Polygon({{0, 0}, {100, 0}, {100, 200}, {0, 200}}, {false, false, true, false}, 2).ToText(),
               u"4|2|0;0;0|100;0;0|100;200;1|0;200;0|");
     // A point without a flag writes 0; coordinates take the stored-number form.
     EXPECT_EQ(Polygon({{1.5, -2.25}, {0.123456789, 3}, {1e-9, 7}}, {true, true}, 1).ToText(),
@@ -394,8 +386,7 @@ TEST(PolygonText, FromTextDoesNotTrustTheCount)
 
 TEST(PolygonText, TextRoundTrips)
 {
-    const CPlDPolygon original =
-        Polygon({{-12.5, 3.25}, {1000000, 0.5}, {7, -0.125}}, {false, true, false}, 1);
+    const CPlDPolygon original = Polygon({{-12.5, 3.25}, {1000000, 0.5}, {7, -0.125}}, {false, true, false}, 1);
     CPlDPolygon copy;
     ASSERT_TRUE(copy.FromText(original.ToText()));
     EXPECT_EQ(copy.ToText(), original.ToText());

@@ -53,7 +53,7 @@ protected:
     std::string Local(const std::string& name = "") const { return root.Path() + "/local/Mirvale/" + name; }
 
     ScratchFolder root;
-    FolderHelper helper {root};
+    FolderHelper helper{root};
 };
 
 TEST_F(ProgramFolders, DataFoldersAreCreatedAndTheSystemFoldersAskedOnce)
@@ -183,7 +183,8 @@ TEST(ProgramFolder, DataBesideTheProgramThenInstalledThenTheSourceTreeOfItsOwnBu
         SetProgramFolderFromExecutable(Path(root / c.executableFolder));
         EXPECT_EQ(GetProgramFolder(), c.expected) << c.executableFolder;
     }
-    SetProgramFolderFromExecutable(Utf8ToWide(CPlStringA(fs::path(fs::read_symlink("/proc/self/exe")).parent_path().c_str())));
+    SetProgramFolderFromExecutable(
+        Utf8ToWide(CPlStringA(fs::path(fs::read_symlink("/proc/self/exe")).parent_path().c_str())));
     EXPECT_EQ(GetProgramFolder(), source);
     SetProgramFolder(source);
 }

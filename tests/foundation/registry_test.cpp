@@ -32,7 +32,7 @@ class Registry : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.Ok()); }
     ScratchFolder dir;
-    KeyStore store {dir / "user/Korwen", {dir / "machine/Korwen"}};
+    KeyStore store{dir / "user/Korwen", {dir / "machine/Korwen"}};
 };
 
 TEST_F(Registry, AMissingKeyGivesAClosedReader)
@@ -48,11 +48,13 @@ TEST_F(Registry, AMissingKeyGivesAClosedReader)
 
 TEST_F(Registry, AKeyReadsAsOneSectionOfTexts)
 {
-    ASSERT_TRUE(store.WriteValues(kKeyUtf8, {KeyValue::String("LabelFont", "Tahoma|12|238|0|0"),
-                                             KeyValue::Number("FeetConvX", 0xFFFFFFFFu),
-                                             KeyValue::String("ShowGrid", "1"),
-                                             KeyValue::Number("DefFillColor", 0xD9FFFF),
-                                             KeyValue::String("Gr\xC3\xB6\xC3\x9F" "e", "\xE2\x85\x9B")}));
+    ASSERT_TRUE(store.WriteValues(kKeyUtf8,
+                                  {KeyValue::String("LabelFont", "Tahoma|12|238|0|0"),
+                                   KeyValue::Number("FeetConvX", 0xFFFFFFFFu), KeyValue::String("ShowGrid", "1"),
+                                   KeyValue::Number("DefFillColor", 0xD9FFFF),
+                                   KeyValue::String("Gr\xC3\xB6\xC3\x9F"
+                                                    "e",
+                                                    "\xE2\x85\x9B")}));
     CPlRegistryReader reader(kKey, false, store);
     ASSERT_TRUE(reader.IsOpen());
     ASSERT_TRUE(reader.ReadFirstSection());
@@ -67,7 +69,9 @@ TEST_F(Registry, AKeyReadsAsOneSectionOfTexts)
         {"FeetConvX", u"-1"},
         {"ShowGrid", u"1"},
         {"DefFillColor", u"14286847"},
-        {"Gr\xF6\xDF" "e", u"\u215B"},  // the name in the ANSI code page
+        {"Gr\xF6\xDF"
+         "e",
+         u"\u215B"},  // the name in the ANSI code page
     };
     EXPECT_EQ(client.Lines, expected);
 }

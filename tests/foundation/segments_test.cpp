@@ -4,8 +4,8 @@
 
 namespace {
 
-void ExpectPiece(const CPlDTrapezoid& f, double left, double bottom, double right, double topLeft,
-                 double topRight, const char* what)
+void ExpectPiece(const CPlDTrapezoid& f, double left, double bottom, double right, double topLeft, double topRight,
+                 const char* what)
 {
     EXPECT_DOUBLE_EQ(f.left, left) << what;
     EXPECT_DOUBLE_EQ(f.bottom, bottom) << what;
@@ -22,10 +22,10 @@ TEST(Segments, IntersectGivesTheParametersOfTheInfiniteLines)
         double t, s;
     } rows[] = {
         {{0, 0}, {10, 0}, {5, -5}, {5, 5}, true, 0.5, 0.5},
-        {{0, 0}, {1, 0}, {5, -1}, {5, 1}, true, 5, 0.5},       // beyond both ends
+        {{0, 0}, {1, 0}, {5, -1}, {5, 1}, true, 5, 0.5},  // beyond both ends
         {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, 0.5, 0.5},
-        {{0, 0}, {0, 10}, {-5, 2}, {5, 2}, true, 0.2, 0.5},    // t from y when AB is vertical
-        {{0, 0}, {10, 0}, {20, 5}, {30, 5}, false, 0, 0},      // parallel
+        {{0, 0}, {0, 10}, {-5, 2}, {5, 2}, true, 0.2, 0.5},  // t from y when AB is vertical
+        {{0, 0}, {10, 0}, {20, 5}, {30, 5}, false, 0, 0},  // parallel
         {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, 0, 0},
     };
     for (const Row& row : rows) {
@@ -137,9 +137,9 @@ TEST(Segments, WindowControlPointsAddAHalfAndTruncate)
     SPlWindowPoint c1, c2;
     CurveControlPointsInt(c1, c2, {0, 0}, {10, 0}, {10, 10}, {0, 10}, true, true);
     EXPECT_EQ(c1.x, 11);  // 11.25
-    EXPECT_EQ(c1.y, 1);   // 1.25
+    EXPECT_EQ(c1.y, 1);  // 1.25
     EXPECT_EQ(c2.x, 11);
-    EXPECT_EQ(c2.y, 9);   // 8.75
+    EXPECT_EQ(c2.y, 9);  // 8.75
     // Toward zero after adding a half: -2.5 gives -2.
     CurveControlPointsInt(c1, c2, {0, 5}, {0, 0}, {0, -5}, {0, -10}, false, false);
     EXPECT_EQ(c1.y, -2);
@@ -201,27 +201,22 @@ TEST(Segments, TrapezoidCutHeightsAroundAnOpening)
         CPlDTrapezoid below1, below2, above;
     } rows[] = {
         {"flat", {0, 0, 10, 250, 250}, 90, 210, {0, 0, 10, 90, 90}, {}, {0, 210, 10, 250, 250}},
-        {"rising", {0, 0, 10, 100, 300}, 200, 250,
-         {0, 0, 5, 100, 200}, {5, 0, 10, 200, 200}, {7.5, 250, 10, 250, 300}},
-        {"falling", {0, 0, 10, 300, 100}, 200, 250,
-         {0, 0, 5, 200, 200}, {5, 0, 10, 200, 100}, {0, 250, 2.5, 300, 250}},
-        {"opening below both tops", {0, 0, 10, 300, 400}, 90, 210,
-         {0, 0, 10, 90, 90}, {}, {0, 210, 10, 300, 400}},
-        {"opening top above both tops", {0, 0, 10, 100, 300}, 50, 350,
-         {0, 0, 10, 50, 50}, {}, {}},
-        {"opening above both tops", {0, 0, 10, 100, 300}, 320, 350,
-         {0, 0, 10, 100, 300}, {}, {}},
+        {"rising", {0, 0, 10, 100, 300}, 200, 250, {0, 0, 5, 100, 200}, {5, 0, 10, 200, 200}, {7.5, 250, 10, 250, 300}},
+        {"falling", {0, 0, 10, 300, 100}, 200, 250, {0, 0, 5, 200, 200}, {5, 0, 10, 200, 100}, {0, 250, 2.5, 300, 250}},
+        {"opening below both tops", {0, 0, 10, 300, 400}, 90, 210, {0, 0, 10, 90, 90}, {}, {0, 210, 10, 300, 400}},
+        {"opening top above both tops", {0, 0, 10, 100, 300}, 50, 350, {0, 0, 10, 50, 50}, {}, {}},
+        {"opening above both tops", {0, 0, 10, 100, 300}, 320, 350, {0, 0, 10, 100, 300}, {}, {}},
     };
     for (const Row& row : rows) {
         CPlDTrapezoid below1{9, 9, 9, 9, 9}, below2{9, 9, 9, 9, 9}, above{9, 9, 9, 9, 9};
         DTrapezoidCutHeights(row.piece, row.ha, row.hb, below1, below2, above);
         SCOPED_TRACE(row.what);
-        ExpectPiece(below1, row.below1.left, row.below1.bottom, row.below1.right,
-                    row.below1.topLeft, row.below1.topRight, "below 1");
-        ExpectPiece(below2, row.below2.left, row.below2.bottom, row.below2.right,
-                    row.below2.topLeft, row.below2.topRight, "below 2");
-        ExpectPiece(above, row.above.left, row.above.bottom, row.above.right, row.above.topLeft,
-                    row.above.topRight, "above");
+        ExpectPiece(below1, row.below1.left, row.below1.bottom, row.below1.right, row.below1.topLeft,
+                    row.below1.topRight, "below 1");
+        ExpectPiece(below2, row.below2.left, row.below2.bottom, row.below2.right, row.below2.topLeft,
+                    row.below2.topRight, "below 2");
+        ExpectPiece(above, row.above.left, row.above.bottom, row.above.right, row.above.topLeft, row.above.topRight,
+                    "above");
     }
 }
 

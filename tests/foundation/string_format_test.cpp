@@ -100,14 +100,31 @@ TEST(StringFormat, ToIntReadsDecimalOrLowerCaseHexPrefix)
         const char16_t* text;
         int expected;
     } rows[] = {
-        {u"42", 42},        {u"-7", -7},         {u"12abc", 12},    {u"abc", 9},
-        {u"", 9},           {u"0x1F", 31},       {u"0x1f", 31},     {u"0X1F", 0},
-        {u"0x", 0},         {u"0xZZ", 9},        {u"0xFFFFFFFF", -1}, {u"  +15 ", 15},
-        {u"\t-3", -3},      {u"7\u00E4", 7},     {u"\u00E47", 9},   {u"-", 9},
+        {u"42", 42},
+        {u"-7", -7},
+        {u"12abc", 12},
+        {u"abc", 9},
+        {u"", 9},
+        {u"0x1F", 31},
+        {u"0x1f", 31},
+        {u"0X1F", 0},
+        {u"0x", 0},
+        {u"0xZZ", 9},
+        {u"0xFFFFFFFF", -1},
+        {u"  +15 ", 15},
+        {u"\t-3", -3},
+        {u"7\u00E4", 7},
+        {u"\u00E47", 9},
+        {u"-", 9},
         // The whole int range reads; beyond it the number does not fit and is refused.
-        {u"2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1}, {u"2147483648", 9},
-        {u"-2147483649", 9},         {u"99999999999999999999999", 9},   {u"0x100000000", 9},
-        {u"0xFFFFFFFFFFFFFFFFFFFF", 9}, {u"0x-1", -1},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", -2147483647 - 1},
+        {u"2147483648", 9},
+        {u"-2147483649", 9},
+        {u"99999999999999999999999", 9},
+        {u"0x100000000", 9},
+        {u"0xFFFFFFFFFFFFFFFFFFFF", 9},
+        {u"0x-1", -1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CPlStringW(row.text).ToInt(9), row.expected) << WideToUtf8(row.text);
@@ -122,8 +139,8 @@ TEST(StringFormat, ToBoolIsAPositiveInteger)
         bool def;
         bool expected;
     } rows[] = {
-        {u"1", false, true},   {u"5", false, true},  {u"0", true, false}, {u"-1", true, false},
-        {u"yes", true, true},  {u"yes", false, false}, {u"true", false, false}, {u"", true, true},
+        {u"1", false, true},  {u"5", false, true},    {u"0", true, false},     {u"-1", true, false},
+        {u"yes", true, true}, {u"yes", false, false}, {u"true", false, false}, {u"", true, true},
     };
     for (const Row& row : rows)
         EXPECT_EQ(CPlStringW(row.text).ToBool(row.def), row.expected) << WideToUtf8(row.text);
@@ -166,7 +183,7 @@ TEST(StringFormat, SetDoubleWithDigitsGroupsAndRoundsToSevenDigits)
         const char16_t* expected;
     } rows[] = {
         {1234.5, 2, u"1,234.50"},
-        {0.125, 2, u"0.13"},           // half away from zero
+        {0.125, 2, u"0.13"},  // half away from zero
         {-0.125, 2, u"-0.13"},
         {1234567.0, 0, u"1,234,567"},
         {1234.5678, 2, u"1,234.57"},
@@ -199,13 +216,13 @@ TEST(StringFormat, ToDoubleReadsTheWholeTextInTheUsersNotation)
         const char16_t* text;
         double expected;
     } rows[] = {
-        {u"1.5", 1.5}, {u"  -2.25 ", -2.25}, {u"+3", 3}, {u".5", 0.5}, {u"7.", 7},
-        {u"1e3", 1000}, {u"2.5E-2", 0.025}, {u"1E+2", 100}, {u"1e-400", 0},
+        {u"1.5", 1.5},  {u"  -2.25 ", -2.25}, {u"+3", 3},     {u".5", 0.5},   {u"7.", 7},
+        {u"1e3", 1000}, {u"2.5E-2", 0.025},   {u"1E+2", 100}, {u"1e-400", 0},
     };
     for (const Row& row : rows)
         EXPECT_DOUBLE_EQ(CPlStringW(row.text).ToDouble(), row.expected) << WideToUtf8(row.text);
-    for (const char16_t* bad : {u"", u" ", u"abc", u"1,5", u"1,000", u"12abc", u"1e", u"e5", u"-", u".",
-                                u"1 2", u"\t1", u"0x10", u"inf", u"nan", u"1e999"})
+    for (const char16_t* bad : {u"", u" ", u"abc", u"1,5", u"1,000", u"12abc", u"1e", u"e5", u"-", u".", u"1 2", u"\t1",
+                                u"0x10", u"inf", u"nan", u"1e999"})
         EXPECT_THROW(CPlStringW(bad).ToDouble(), EConvertError) << WideToUtf8(bad);
 }
 

@@ -9,8 +9,7 @@
 
 inline void PrintTo(const CPlStringW& text, std::ostream* os)
 {
-    *os << "u\"" << WideToUtf8(CPlStringW(text.c_str(), text.Length())) << "\" (" << text.size()
-        << " units)";
+    *os << "u\"" << WideToUtf8(CPlStringW(text.c_str(), text.Length())) << "\" (" << text.size() << " units)";
 }
 
 inline void PrintTo(const CPlStringA& text, std::ostream* os)

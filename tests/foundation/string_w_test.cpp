@@ -79,10 +79,16 @@ TEST(StringW, CompareGivesExactlyMinusOneZeroOne)
         const char16_t* second;
         int expected;
     } rows[] = {
-        {u"abc", u"abd", -1}, {u"ab", u"abc", -1}, {u"abc", u"ab", 1},   {u"b", u"B", 1},
-        {u"abc", u"abc", 0},  {u"", u"", 0},       {u"", u"a", -1},
+        {u"abc", u"abd", -1},
+        {u"ab", u"abc", -1},
+        {u"abc", u"ab", 1},
+        {u"b", u"B", 1},
+        {u"abc", u"abc", 0},
+        {u"", u"", 0},
+        {u"", u"a", -1},
         // Units compare as unsigned 16-bit values: U+FFFF sorts after ASCII.
-        {u"\uFFFF", u"z", 1}, {u"a\u00E4", u"az", 1},
+        {u"\uFFFF", u"z", 1},
+        {u"a\u00E4", u"az", 1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CPlStringW::Compare(row.first, row.second), row.expected)

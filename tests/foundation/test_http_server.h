@@ -30,13 +30,14 @@ public:
     TestHttpServer()
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         socklen_t length = sizeof address;
         if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(m_listen, 4) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            || ::listen(m_listen, 4) != 0
+            || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         m_port = ntohs(address.sin_port);
         if (::pipe(m_stop) != 0)
@@ -73,10 +74,10 @@ public:
         m_replies[path] = std::move(reply);
     }
     // A 200 reply with the body, for SetReply and SetReplyFor.
-    static Reply Ok(const std::string& body) { return Reply {Response(200, "OK", body)}; }
+    static Reply Ok(const std::string& body) { return Reply{Response(200, "OK", body)}; }
 
     static std::string Response(int status, const std::string& reason, const std::string& body,
-        const std::string& extraHeaders = std::string())
+                                const std::string& extraHeaders = std::string())
     {
         return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: "
             + std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
@@ -152,7 +153,8 @@ private:
             m_clientClosed = false;
             const size_t start = request.find(' ');
             const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
-            const std::string path = end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+            const std::string path =
+                end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
             m_paths.push_back(path);
             const auto routed = m_replies.find(path);
             reply = routed != m_replies.end() ? routed->second : m_reply;

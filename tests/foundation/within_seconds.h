@@ -13,8 +13,7 @@
 
 namespace mirvale_test {
 
-template <typename Work>
-void WithinSeconds(int seconds, const std::string& what, Work work)
+template <typename Work> void WithinSeconds(int seconds, const std::string& what, Work work)
 {
     std::mutex mutex;
     std::condition_variable finished;

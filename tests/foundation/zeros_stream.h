@@ -14,7 +14,7 @@ inline std::string ZerosStream(uint64_t mebibytes)
 {
     const std::vector<Bytef> zeros(size_t(1) << 20, 0);
     std::vector<Bytef> out(deflateBound(nullptr, zeros.size()) + 64);
-    z_stream stream {};
+    z_stream stream{};
     deflateInit(&stream, 9);
     auto run = [&](const Bytef* data, size_t size, int flush) {
         stream.next_in = const_cast<Bytef*>(data);

@@ -50,7 +50,7 @@ std::string Joined(const std::vector<std::string>& arguments)
 }
 
 ::testing::AssertionResult Succeeds(const std::vector<std::string>& arguments, const std::string& logFile,
-    std::string* output = nullptr)
+                                    std::string* output = nullptr)
 {
     const SCommand command = RunCommand(arguments, logFile);
     if (output != nullptr)
@@ -75,12 +75,21 @@ std::vector<std::string> FilesBelow(const fs::path& folder)
 // the desktop reads of each program.
 std::vector<std::string> ExpectedFiles()
 {
-    std::vector<std::string> files = {"bin/Mirval", "bin/mirscope", "share/mirvale/Library.mvl",
-        "share/mirvale/Textures.mvtl", "share/mirvale/library.png", "share/mirvale/library_cs.wrl",
-        "share/mirvale/library.wrl", "share/mirvale/Language/mva_en.lng", "share/mirvale/projects/sample.mvp",
-        "share/mirvale/viewer/theme/button_normal.png", "share/mirvale/textures/tex_bricks.jpg",
-        "share/mime/packages/mirvale.xml", "share/mime/packages/mirscope.xml", "share/doc/mirvale/copyright",
-        "share/doc/mirvale/changelog.gz"};
+    std::vector<std::string> files = {"bin/Mirval",
+                                      "bin/mirscope",
+                                      "share/mirvale/Library.mvl",
+                                      "share/mirvale/Textures.mvtl",
+                                      "share/mirvale/library.png",
+                                      "share/mirvale/library_cs.wrl",
+                                      "share/mirvale/library.wrl",
+                                      "share/mirvale/Language/mva_en.lng",
+                                      "share/mirvale/projects/sample.mvp",
+                                      "share/mirvale/viewer/theme/button_normal.png",
+                                      "share/mirvale/textures/tex_bricks.jpg",
+                                      "share/mime/packages/mirvale.xml",
+                                      "share/mime/packages/mirscope.xml",
+                                      "share/doc/mirvale/copyright",
+                                      "share/doc/mirvale/changelog.gz"};
     for (const std::string id : kAppIds) {
         files.push_back("share/applications/" + id + ".desktop");
         files.push_back("share/metainfo/" + id + ".metainfo.xml");
@@ -135,8 +144,8 @@ protected:
     {
         s_root = apptest::NewFolder("installed");
         ::setenv("DESTDIR", s_root.c_str(), 1);
-        s_installed = Succeeds({MIRVALE_CMAKE, "--install", MIRVALE_BUILD_DIR, "--prefix", "/usr"},
-            s_root + "-install.log");
+        s_installed =
+            Succeeds({MIRVALE_CMAKE, "--install", MIRVALE_BUILD_DIR, "--prefix", "/usr"}, s_root + "-install.log");
         ::unsetenv("DESTDIR");
     }
 
@@ -154,8 +163,8 @@ protected:
     {
         ASSERT_TRUE(s_installed);
         prefix = s_root + "/usr";
-        work = apptest::NewFolder(std::string("work-")
-            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        work =
+            apptest::NewFolder(std::string("work-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     // The installed editor opens the installed sample and starts the viewer of its own
@@ -181,17 +190,22 @@ protected:
         const std::string sample = share + "projects/sample.mvp";
         const std::string trace = work + "/editor.trace";
         e2e::TProgram tracer;
-        ASSERT_TRUE(tracer.Start({"strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=%file", "-o", trace, prefix + "/bin/Mirval", sample},
+        ASSERT_TRUE(tracer.Start(
+            {"strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=%file", "-o", trace, prefix + "/bin/Mirval", sample},
             work + "/editor.log", -1, true));
         // The editor runs as the tracer's child, the viewer as the editor's.
         pid_t editor = 0;
         std::optional<e2e::SWindowInfo> window;
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            if (editor == 0)
-                editor = ProgramAmong(e2e::ChildrenOf(tracer.Pid()), "/bin/Mirval").Pid;
-            window = x.MainWindowOf(editor);
-            return editor != 0 && window && x.Title(*window).find("sample.mvp") != std::string::npos;
-        }, testtime::ProcessStartMs)) << "the installed editor showed no window with the sample:\n" << tracer.Log();
+        ASSERT_TRUE(e2e::WaitUntil(
+            [&] {
+                if (editor == 0)
+                    editor = ProgramAmong(e2e::ChildrenOf(tracer.Pid()), "/bin/Mirval").Pid;
+                window = x.MainWindowOf(editor);
+                return editor != 0 && window && x.Title(*window).find("sample.mvp") != std::string::npos;
+            },
+            testtime::ProcessStartMs))
+            << "the installed editor showed no window with the sample:\n"
+            << tracer.Log();
         EXPECT_NE(x.Title(*window).find(sample), std::string::npos) << x.Title(*window);
         // The start-up picture has gone by now.
         e2e::Pause(1000);
@@ -201,22 +215,26 @@ protected:
         x.Focus(*window);
         x.Key(e2e::KeyF5);
         e2e::SProcess viewer;
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            viewer = ProgramAmong(e2e::ChildrenOf(editor), "/bin/mirscope");
-            return viewer.Pid != 0 && viewer.Arguments.size() >= 2;
-        }, testtime::ProcessStartMs)) << "Explore in 3D started no viewer";
+        ASSERT_TRUE(e2e::WaitUntil(
+            [&] {
+                viewer = ProgramAmong(e2e::ChildrenOf(editor), "/bin/mirscope");
+                return viewer.Pid != 0 && viewer.Arguments.size() >= 2;
+            },
+            testtime::ProcessStartMs))
+            << "Explore in 3D started no viewer";
         EXPECT_EQ(fs::weakly_canonical(viewer.Arguments[0]), fs::weakly_canonical(prefix + "/bin/mirscope"));
         const std::string scene = work + "/sample.wrl";
         ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(viewer.Arguments[1]); }, testtime::FileWriteMs));
         fs::copy_file(viewer.Arguments[1], scene, fs::copy_options::overwrite_existing);
         const std::string sceneText = apptest::ReadAll(scene);
-        EXPECT_NE(sceneText.find("file://" + fs::weakly_canonical(share + "library_cs.wrl").string()), std::string::npos)
+        EXPECT_NE(sceneText.find("file://" + fs::weakly_canonical(share + "library_cs.wrl").string()),
+                  std::string::npos)
             << "the scene does not name the prefix's prototype library";
 
         // Closed as a user closes it, once the viewer has told the editor where it listens:
         // the viewer goes with it.
         ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(runtime + "/mirvale").size() == 2; },
-            testtime::ProcessStartMs))
+                                   testtime::ProcessStartMs))
             << "the viewer did not answer the editor";
         x.Close(*window);
         const std::optional<int> closed = tracer.Ended(testtime::ProcessStartMs);
@@ -229,8 +247,9 @@ protected:
 
         const std::string picture = work + "/sample.png";
         const std::string viewerTrace = work + "/viewer.trace";
-        ASSERT_TRUE(Succeeds({"strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=%file", "-o", viewerTrace, prefix + "/bin/mirscope",
-            "--screenshot", picture, "--size", "320x240", scene}, work + "/viewer.log"));
+        ASSERT_TRUE(Succeeds({"strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=%file", "-o", viewerTrace,
+                              prefix + "/bin/mirscope", "--screenshot", picture, "--size", "320x240", scene},
+                             work + "/viewer.log"));
         EXPECT_TRUE(fs::exists(picture));
         const std::vector<std::string> viewerPaths = TracedPaths(viewerTrace);
         EXPECT_TRUE(Contains(viewerPaths, share + "library_cs.wrl"));
@@ -261,10 +280,11 @@ TEST_F(InstalledPrograms, DesktopEntriesAndMetainfoPassTheirValidators)
     EXPECT_EQ(entries.size(), std::size(kAppIds));
     EXPECT_EQ(metainfo.size(), std::size(kAppIds));
     for (const std::string& entry : entries)
-        EXPECT_TRUE(Succeeds({"desktop-file-validate", prefix + "/share/applications/" + entry}, work + "/validate.log"));
+        EXPECT_TRUE(
+            Succeeds({"desktop-file-validate", prefix + "/share/applications/" + entry}, work + "/validate.log"));
     for (const std::string& file : metainfo)
         EXPECT_TRUE(Succeeds({"appstreamcli", "validate", "--no-net", prefix + "/share/metainfo/" + file},
-            work + "/validate.log"));
+                             work + "/validate.log"));
 }
 
 TEST_F(InstalledPrograms, TheEditorsFilesAreItsTypesInTheMimeDatabase)
@@ -296,8 +316,9 @@ TEST_F(InstalledPrograms, RunFromTheirPrefixOnItsData)
 TEST_F(InstalledPrograms, TheDebianPackageHoldsTheFilesPassesLintianAndRunsUnpacked)
 {
     std::string output;
-    ASSERT_TRUE(Succeeds({MIRVALE_CPACK, "-G", "DEB", "--config", std::string(MIRVALE_BUILD_DIR) + "/CPackConfig.cmake",
-        "-B", work}, work + "/cpack.log", &output));
+    ASSERT_TRUE(Succeeds(
+        {MIRVALE_CPACK, "-G", "DEB", "--config", std::string(MIRVALE_BUILD_DIR) + "/CPackConfig.cmake", "-B", work},
+        work + "/cpack.log", &output));
     std::string package;
     for (const fs::directory_entry& entry : fs::directory_iterator(work))
         if (entry.path().extension() == ".deb")
@@ -310,7 +331,7 @@ TEST_F(InstalledPrograms, TheDebianPackageHoldsTheFilesPassesLintianAndRunsUnpac
         EXPECT_NE(listing.find("./usr/" + file + "\n"), std::string::npos) << file;
     std::string fields;
     ASSERT_TRUE(Succeeds({"dpkg-deb", "-f", package, "Package", "Section", "Maintainer", "Depends", "Recommends"},
-        work + "/fields.log", &fields));
+                         work + "/fields.log", &fields));
     EXPECT_NE(fields.find("Package: mirvale"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Section: graphics"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Depends: "), std::string::npos) << fields;

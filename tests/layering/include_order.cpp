@@ -58,7 +58,7 @@ std::string QuotedInclude(const std::string& line)
 
 class TLayerMap {
 public:
-    explicit TLayerMap(const std::vector<TLayer>& layers) : m_layers(layers) {}
+    explicit TLayerMap(const std::vector<TLayer>& layers) : m_layers(layers) { }
 
     // The index of the deepest layer folder holding the path, or -1.
     int LayerOf(const std::string& relative) const
@@ -66,8 +66,8 @@ public:
         int found = -1;
         for (int i = 0; i < static_cast<int>(m_layers.size()); ++i) {
             const std::string& folder = m_layers[i].Folder;
-            const bool inside = relative.starts_with(folder)
-                && (relative.size() == folder.size() || relative[folder.size()] == '/');
+            const bool inside =
+                relative.starts_with(folder) && (relative.size() == folder.size() || relative[folder.size()] == '/');
             if (inside && (found < 0 || folder.size() > m_layers[found].Folder.size()))
                 found = i;
         }
@@ -80,8 +80,8 @@ public:
         const TLayer& includer = m_layers[from];
         const TLayer& included = m_layers[to];
         if (!includer.Stack.empty() && !included.Stack.empty() && includer.Stack != included.Stack)
-            return "runs across from " + includer.Folder + " (" + includer.Stack + ") to " + included.Folder
-                + " (" + included.Stack + ")";
+            return "runs across from " + includer.Folder + " (" + includer.Stack + ") to " + included.Folder + " ("
+                + included.Stack + ")";
         if (to > from)
             return "runs up from " + includer.Folder + " to " + included.Folder;
         return {};

@@ -59,7 +59,7 @@ TEST(IncludeOrder, NamesEachIncludeThatRunsUpOrAcrossAndNoOther)
         {"left/a.cpp", "base/b.h", false},
         {"left/top/c.cpp", "left/a.h", false},
         {"left/top/sub/d.cpp", "left/top/c.h", false},  // a subfolder belongs to its layer
-        {"left/core/e.cpp", "left/a.h", false},         // a nested layer stands above its parent
+        {"left/core/e.cpp", "left/a.h", false},  // a nested layer stands above its parent
         {"left/f.h", "left/core/e.h", true},
         {"left/g.cpp", "left/top/c.h", true},
         {"base/h.cpp", "left/a.h", true},
@@ -67,9 +67,9 @@ TEST(IncludeOrder, NamesEachIncludeThatRunsUpOrAcrossAndNoOther)
         {"right/low/j.cpp", "right/high/i.h", true},
         {"right/high/k.cpp", "left/a.h", true},  // the two programs include nothing of each other
         {"left/l.cpp", "right/low/j.h", true},
-        {"left/m.cpp", "n.h", false},          // found beside the includer
+        {"left/m.cpp", "n.h", false},  // found beside the includer
         {"left/o.cpp", "../right/low/j.h", true},
-        {"left/p.cpp", "tests/q.h", true},     // test code is no layer
+        {"left/p.cpp", "tests/q.h", true},  // test code is no layer
         {"tests/r.cpp", "left/top/c.h", false},  // tests, benchmarks and fuzz targets include anything
         {"bench/s.cpp", "left/top/c.h", false},
         {"fuzz/t.cpp", "left/top/c.h", false},
@@ -82,8 +82,9 @@ TEST(IncludeOrder, NamesEachIncludeThatRunsUpOrAcrossAndNoOther)
         const std::filesystem::path includer = root / c.Includer;
         std::filesystem::create_directories(includer.parent_path());
         // The include on line 4, after lines that only look like includes.
-        root.Write(c.Includer, std::string("// #include \"left/top/c.h\"\n#include <left/top/c.h>\n\n  #  include \"")
-                                   + c.Include + "\"\n");
+        root.Write(c.Includer,
+                   std::string("// #include \"left/top/c.h\"\n#include <left/top/c.h>\n\n  #  include \"") + c.Include
+                       + "\"\n");
         if (c.Faulty)
             expected.push_back(std::string(c.Includer) + ":4");
     }

@@ -90,7 +90,7 @@ TEST_F(LibraryFilesFormTest, AddedEntryIsSelectedAndOkWritesTheListInItsOrder)
     EXPECT_EQ(form->LsFiles->currentRow(), 1);
     form->BtnOKClick();
     EXPECT_EQ(CPlOptions::GetInstance()->LibAddLibs,
-        (std::vector<CPlStringW>{u"/shared/z.mvl", u"/shared/b.mvl", u"/shared/a.mvl"}));
+              (std::vector<CPlStringW>{u"/shared/z.mvl", u"/shared/b.mvl", u"/shared/a.mvl"}));
 
     form->hide();
     form->show();

@@ -112,15 +112,15 @@ TEST_F(ListingImportTest, ExtremeLengthsFollowTheProjectFilesRuleAndSurviveASave
 {
     ASSERT_TRUE(Import("Sofa;-0;4.9e-324;1e308;9223372036854775808;-2147483649\r\n"
                        "Chair;2.2250738585072014e-308;1e-320;-1e308;1e308;1e308\r\n",
-        {kPlListCaption, kPlListWidth, kPlListLength, kPlListHeight, kPlListPosX, kPlListPosY}));
+                       {kPlListCaption, kPlListWidth, kPlListLength, kPlListHeight, kPlListPosX, kPlListPosY}));
     const std::vector<CPlPart>& parts = core->CurrentFloor().Parts;
     ASSERT_EQ(parts.size(), 2u);
     // Width, length, height, x and y of each row.
     const auto lengths = [](const CPlPart& part) {
-        return std::vector<double> {part.Width, part.Height, part.ZHeight, part.PosX, part.PosY};
+        return std::vector<double>{part.Width, part.Height, part.ZHeight, part.PosX, part.PosY};
     };
-    EXPECT_EQ(lengths(parts[0]), (std::vector<double> {1, 1, 100, 0, -2147483649.0}));
-    EXPECT_EQ(lengths(parts[1]), (std::vector<double> {1, 1, 100, 0, 0}));
+    EXPECT_EQ(lengths(parts[0]), (std::vector<double>{1, 1, 100, 0, -2147483649.0}));
+    EXPECT_EQ(lengths(parts[1]), (std::vector<double>{1, 1, 100, 0, 0}));
     const std::string path = root / "imported.mvp";
     ASSERT_TRUE(core->m_project.Save(Wide(path), false));
     CPlProject reopened;
@@ -134,8 +134,8 @@ TEST_F(ListingImportTest, ExtremeLengthsFollowTheProjectFilesRuleAndSurviveASave
 
 TEST_F(ListingImportTest, FieldsAreReadAsNumbersTriplesColoursAndPrices)
 {
-    const std::vector<int> columns
-        = {kPlListSize, kPlListPosition, kPlListFillColor, kPlListPrice, kPlListPosX, kPlListWidth};
+    const std::vector<int> columns = {kPlListSize,  kPlListPosition, kPlListFillColor,
+                                      kPlListPrice, kPlListPosX,     kPlListWidth};
     struct Row {
         const char* line;
         double width, height, zheight, x, z;
@@ -180,7 +180,7 @@ TEST_F(ListingImportTest, TypeTextsNameTypesOrLibraryObjectsOrBecomeTheCaption)
 
     ASSERT_TRUE(Import("door\r\nMEASLINE\r\nMeasurement line\r\nARMCHAIR\r\nNothing\r\n\r\n;x\r\nCompass;0x00FF00\r\n"
                        "line;50\r\n",
-        {kPlListTypeOrCaption, kPlListFillColor}));
+                       {kPlListTypeOrCaption, kPlListFillColor}));
     const std::vector<CPlPart>& parts = core->CurrentFloor().Parts;
     ASSERT_EQ(parts.size(), 8u);  // the empty line is passed over
     EXPECT_EQ(parts[0].Type, EPlPartType::Door);
@@ -226,8 +226,13 @@ TEST_F(ListingImportTest, HeadingLineIsDroppedAndFileReferencesAreTakenBesideThe
 
 TEST_F(ListingImportTest, MarkedTextFilesReadTheSameAndAMissingFileImportsNothing)
 {
-    const std::string utf8 = "\xEF\xBB\xBF" "K\xC3\xBC" "che;5\r\n";
-    const std::string utf16("\xFF\xFEK\0\xFC\0" "c\0h\0e\0;\0" "5\0\r\0\n\0", 20);
+    const std::string utf8 = "\xEF\xBB\xBF"
+                             "K\xC3\xBC"
+                             "che;5\r\n";
+    const std::string utf16("\xFF\xFEK\0\xFC\0"
+                            "c\0h\0e\0;\0"
+                            "5\0\r\0\n\0",
+                            20);
     for (const std::string& bytes : {utf8, utf16}) {
         ASSERT_TRUE(Import(bytes, {kPlListCaption, kPlListWidth}));
         EXPECT_EQ(Last().Caption, u"K\u00FCche");
@@ -250,7 +255,8 @@ TEST_F(ListingImportTest, LongListingImportsAsFastOntoTheFloorAsIntoTheLibrary)
     constexpr int kRows = 20000;
     std::string text;
     for (int i = 0; i < kRows; ++i)
-        text += "Chair " + std::to_string(i) + ";" + std::to_string(40 + i % 30) + ";" + std::to_string(i % 1000) + "\r\n";
+        text +=
+            "Chair " + std::to_string(i) + ";" + std::to_string(40 + i % 30) + ";" + std::to_string(i % 1000) + "\r\n";
     const std::vector<int> columns = {kPlListCaption, kPlListWidth, kPlListPosX};
     const auto seconds = [&](bool toLibrary) {
         const auto start = std::chrono::steady_clock::now();
@@ -271,7 +277,8 @@ TEST_F(ListingImportTest, LongListingShowsItsProgressBeforeTheCountAndMakesItsSl
     constexpr int kRows = 20000;
     std::string text;
     for (int i = 0; i < kRows; ++i)
-        text += "Chair " + std::to_string(i) + ";" + std::to_string(40 + i % 30) + (i % 1000 == 0 ? "\r\n\r\n" : "\r\n");
+        text +=
+            "Chair " + std::to_string(i) + ";" + std::to_string(40 + i % 30) + (i % 1000 == 0 ? "\r\n\r\n" : "\r\n");
     ASSERT_TRUE(Import(text, {kPlListCaption, kPlListWidth}));
     EXPECT_TRUE(helper.Called("BeginProgress Import"));
     EXPECT_TRUE(helper.Called("EndProgress"));

@@ -52,9 +52,9 @@ protected:
         const CPlFloor& floor = *project.Floors.at(0);
         const CPlPart& part = floor.Parts.at(0);
         return {{floor.WallThickness, floor.WallZHeight, floor.FloorThickness, floor.BkgScanRect[0], part.PosX,
-                    part.Width, part.Rotation},
-            {floor.FloorAppear.color, floor.WallsColor, part.LineColor, part.Layer, part.Price,
-                floor.RoomWalls.defaultWallHeight}};
+                 part.Width, part.Rotation},
+                {floor.FloorAppear.color, floor.WallsColor, part.LineColor, part.Layer, part.Price,
+                 floor.RoomWalls.defaultWallHeight}};
     }
 
     std::vector<SReader> Readers()
@@ -65,41 +65,47 @@ protected:
                                     "[RoomWalls]\r\n\r\n[Part1]\r\nType=Rectangle\r\nPosX=@R\r\nWidth=@R\r\n"
                                     "Rotation=@R\r\nLineColor=@I\r\nLayer=@I\r\nPrice=@I\r\n\r\n[EndFloor]\r\n";
         return {
-            {"project file", [=, this](const std::string& r, const std::string& i) {
-                 return ReadProject(Filled(project, r, i));
-             }},
-            {"object file imported into the library", [=, this](const std::string& r, const std::string& i) {
+            {"project file",
+             [=, this](const std::string& r, const std::string& i) { return ReadProject(Filled(project, r, i)); }},
+            {"object file imported into the library",
+             [=, this](const std::string& r, const std::string& i) {
                  CPlUserLibrary library;
                  EXPECT_EQ(library.ImportObjectFile(Wide(root.Write("Object.mvp", Filled(project, r, i))), -1), 1);
                  const CPlPart& part = library.Parts.at(0);
                  return SRead{{part.Width, part.Height, part.ZHeight}, {part.LineColor, part.Price}};
              }},
-            {"texture library item", [](const std::string& r, const std::string& i) {
+            {"texture library item",
+             [](const std::string& r, const std::string& i) {
                  CPlIniFileReader reader(kPlCodePageUtf8);
                  CPlTextureLibItem item;
                  item.FromRecord(Wide(Filled("A|missing.jpg|@R|key|@R|@I|@I|@I|link|@I|@R|@R", r, i)), reader);
-                 return SRead{{item.TileWidthCm, item.TileWidthInch, item.UnitWidth, item.UnitHeight},
+                 return SRead{
+                     {item.TileWidthCm, item.TileWidthInch, item.UnitWidth, item.UnitHeight},
                      {item.Appearance.textureOptions, item.Appearance.color, item.Appearance.color2, item.Revision}};
              }},
-            {"listing", [this](const std::string& r, const std::string& i) {
+            {"listing",
+             [this](const std::string& r, const std::string& i) {
                  SPlListingSettings settings;
-                 settings.sourcePath = Wide(root.Write("list.csv", Filled("@R;@R;@R;@R;@R,@R,@R;@Rx@Rx@R;@I;@I;@I\r\n", r, i)));
+                 settings.sourcePath =
+                     Wide(root.Write("list.csv", Filled("@R;@R;@R;@R;@R,@R,@R;@Rx@Rx@R;@I;@I;@I\r\n", r, i)));
                  settings.separators = u";";
-                 settings.columns = {kPlListPosX, kPlListWidth, kPlListRotation, kPlListLength, kPlListPosition,
-                     kPlListSize, kPlListLineColor, kPlListTransparency, kPlListPrice};
+                 settings.columns = {kPlListPosX, kPlListWidth,     kPlListRotation,     kPlListLength, kPlListPosition,
+                                     kPlListSize, kPlListLineColor, kPlListTransparency, kPlListPrice};
                  CPlListingImport import(*core, settings);
                  EXPECT_TRUE(import.ImportListing(&core->m_project, nullptr, u"Import"));
                  const CPlPart& part = core->CurrentFloor().Parts.back();
                  return SRead{{part.PosX, part.PosY, part.PosZ, part.Width, part.Height, part.ZHeight, part.Rotation},
-                     {part.LineColor, part.AppearFill.transparency, part.Price}};
+                              {part.LineColor, part.AppearFill.transparency, part.Price}};
              }},
-            {"settings", [](const std::string&, const std::string& i) {
+            {"settings",
+             [](const std::string&, const std::string& i) {
                  CPlOptions options;
                  CPlIniFileReader reader(kPlCodePageUtf8);
                  for (const char* key : {"AutoSaveInterval", "3DAvatarHeight", "PageBorder", "DefFillColor"})
                      options.OnValue(key, Wide(i), reader);
-                 return SRead{{}, {static_cast<long long>(options.Opt3DAvatarHeight), options.AutoSaveInterval,
-                     options.PageBorder, options.DefFillColor}};
+                 return SRead{{},
+                              {static_cast<long long>(options.Opt3DAvatarHeight), options.AutoSaveInterval,
+                               options.PageBorder, options.DefFillColor}};
              }},
         };
     }
@@ -108,7 +114,8 @@ protected:
 TEST_F(OutsideNumbers, NoNumberThatIsNotFiniteOrDoesNotFitReachesAField)
 {
     const char* notFinite[] = {"nan", "inf", "-inf", "1e999", "-1e999", "infinity"};
-    const char* notFitting[] = {"99999999999", "-99999999999", "2147483648", "-2147483649", "0x1FFFFFFFF", "nan", "inf"};
+    const char* notFitting[] = {"99999999999", "-99999999999", "2147483648", "-2147483649",
+                                "0x1FFFFFFFF", "nan",          "inf"};
     for (const SReader& reader : Readers()) {
         SCOPED_TRACE(reader.name);
         const SRead unreadable = reader.read("abc", "abc");

@@ -47,14 +47,13 @@ protected:
         reply.delayMs = delayMs;
         server.SetReplyFor("/manutex.php?country=US", reply);
         server.SetReplyFor("/lib/new.mvtl",
-            TestHttpServer::Ok("[TextureLib]\r\nVersion=720\r\n[Page1]\r\nName=Offered\r\n"));
+                           TestHttpServer::Ok("[TextureLib]\r\nVersion=720\r\n[Page1]\r\nName=Offered\r\n"));
     }
     static void WaitUntil(const std::function<bool()>& done)
     {
         for (int i = 0; i < 500 && !done(); ++i)
             QTest::qWait(10);
     }
-
 };
 
 TEST_F(TextureDownloadFormTest, ProgressSetsTheBarInTenthsOfAPercent)
@@ -64,7 +63,7 @@ TEST_F(TextureDownloadFormTest, ProgressSetsTheBarInTenthsOfAPercent)
         double progress;
         int bar;
     };
-    for (const Case& c : {Case {57.5, 575}, Case {100, 1000}, Case {-1, 1000}, Case {0, 0}}) {
+    for (const Case& c : {Case{57.5, 575}, Case{100, 1000}, Case{-1, 1000}, Case{0, 0}}) {
         SCOPED_TRACE(c.progress);
         EXPECT_TRUE(ReportUpdateProgress(u"line", c.progress, &form));
         EXPECT_EQ(form.ProgressBar1->value(), c.bar);
@@ -80,7 +79,7 @@ TEST_F(TextureDownloadFormTest, LinesFromAWorkerThreadArriveQueued)
     worker.join();
     EXPECT_EQ(form.LsStatus->count(), 0);
     QApplication::processEvents();
-    EXPECT_EQ(Lines(*form.LsStatus), std::vector<std::string> {"from the worker"});
+    EXPECT_EQ(Lines(*form.LsStatus), std::vector<std::string>{"from the worker"});
     EXPECT_EQ(form.ProgressBar1->value(), 400);
 }
 
@@ -138,7 +137,7 @@ TEST_F(TextureDownloadFormTest, CloseCancelsTheRunningStepAtOnce)
 {
     const std::string list = "[127.0.0.1:" + std::to_string(server.Port()) + "/lib/new.mvtl]\r\n";
     server.SetReplyFor("/manutex.php?country=US", TestHttpServer::Ok(list));
-    const TestHttpServer::Reply silent {"", 0, true};
+    const TestHttpServer::Reply silent{"", 0, true};
     struct Case {
         const char* what;
         bool libraryAnswers;
@@ -146,9 +145,10 @@ TEST_F(TextureDownloadFormTest, CloseCancelsTheRunningStepAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.SetReplyFor("/lib/new.mvtl",
-            c.libraryAnswers ? TestHttpServer::Ok("[TextureLib]\r\nVersion=720\r\n[Page1]\r\nName=Offered\r\n"
-                                                  "Item1=T|t.png|100|K|0|1|0xFFFFFF|0x000000||1|0|0\r\n")
-                             : silent);
+                           c.libraryAnswers
+                               ? TestHttpServer::Ok("[TextureLib]\r\nVersion=720\r\n[Page1]\r\nName=Offered\r\n"
+                                                    "Item1=T|t.png|100|K|0|1|0xFFFFFF|0x000000||1|0|0\r\n")
+                               : silent);
         server.SetReplyFor("/lib/t.png", silent);
         const int requestsBefore = server.Requests();
         TFormTextureDownload form;
@@ -199,7 +199,7 @@ TEST_F(TextureDownloadFormTest, CheckForUpdatesWithoutACountryAsksForOneFirst)
         const char16_t* chosen;  // what the language dialog stores
         bool checks;
     };
-    for (const Case& c : {Case {"no country chosen", u"", false}, Case {"a country chosen", u"US", true}}) {
+    for (const Case& c : {Case{"no country chosen", u"", false}, Case{"a country chosen", u"US", true}}) {
         SCOPED_TRACE(c.name);
         CPlOptions::GetInstance()->Country.Clear();
         int asked = 0;

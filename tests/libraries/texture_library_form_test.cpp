@@ -67,13 +67,13 @@ TEST(TextureGrid, CellSizesAtTheDesignedBox)
         bool scrolling;
         int imageHeight;
     };
-    for (const Row& row : std::vector<Row> {{1, 15, 1, 148, 163, false, 233},
-                                            {2, 15, 2, 148, 163, false, 233},
-                                            {3, 15, 3, 148, 163, false, 233},
-                                            {4, 15, 4, 143, 158, false, 233},
-                                            {5, 15, 4, 139, 154, true, 2 * 154 + 4},
-                                            {20, 15, 4, 139, 154, true, 774},
-                                            {20, 0, 4, 139, 139, true, 5 * 139 + 4}}) {
+    for (const Row& row : std::vector<Row>{{1, 15, 1, 148, 163, false, 233},
+                                           {2, 15, 2, 148, 163, false, 233},
+                                           {3, 15, 3, 148, 163, false, 233},
+                                           {4, 15, 4, 143, 158, false, 233},
+                                           {5, 15, 4, 139, 154, true, 2 * 154 + 4},
+                                           {20, 15, 4, 139, 154, true, 774},
+                                           {20, 0, 4, 139, 139, true, 5 * 139 + 4}}) {
         CPlTextureGridLayout grid;
         grid.Compute(row.items, 577, 233, row.captionHeight, 148, 128, 17);
         EXPECT_EQ(grid.columns, row.columns) << row.items;
@@ -114,12 +114,12 @@ TEST(TextureGrid, DroppingMovesTheItemInFrontOfTheGap)
         std::vector<int> order;
         int landed;
     };
-    for (const Row& row : std::vector<Row> {{0, 4, {1, 2, 3, 0, 4}, 3},
-                                            {4, 1, {0, 4, 1, 2, 3}, 1},
-                                            {2, 2, {0, 1, 2, 3, 4}, 2},
-                                            {2, 3, {0, 1, 2, 3, 4}, 2},
-                                            {1, 5, {0, 2, 3, 4, 1}, 4}}) {
-        std::vector<int> items {0, 1, 2, 3, 4};
+    for (const Row& row : std::vector<Row>{{0, 4, {1, 2, 3, 0, 4}, 3},
+                                           {4, 1, {0, 4, 1, 2, 3}, 1},
+                                           {2, 2, {0, 1, 2, 3, 4}, 2},
+                                           {2, 3, {0, 1, 2, 3, 4}, 2},
+                                           {1, 5, {0, 2, 3, 4, 1}, 4}}) {
+        std::vector<int> items{0, 1, 2, 3, 4};
         EXPECT_EQ(MoveItemToGap(items, row.from, row.gap), row.landed);
         EXPECT_EQ(items, row.order);
     }
@@ -228,7 +228,7 @@ TEST_F(TextureWindowTest, GridAtTheDesignedSize)
         int cellHeight;
         int imageHeight;
     };
-    for (const Row& row : std::vector<Row> {{1, 148, 163, 233}, {2, 143, 158, 233}, {3, 139, 154, 774}}) {
+    for (const Row& row : std::vector<Row>{{1, 148, 163, 233}, {2, 143, 158, 233}, {3, 139, 154, 774}}) {
         ASSERT_TRUE(form->SelectPage(row.page, 0));
         form->CbCategoryChange();
         EXPECT_EQ(form->ScrollBoxThumbs->width(), 577);
@@ -293,7 +293,7 @@ TEST_F(TextureWindowTest, ChoosingATiledItemGivesItsWidthInTheProjectUnit)
     EXPECT_DOUBLE_EQ(form->tileWidthCm, 30.48);
 
     // A file loaded outside editing mode is no library texture: key and link go.
-    form->choosePictures = [this](const CPlStringW&, bool) { return std::vector<CPlStringW> {Wide(picture)}; };
+    form->choosePictures = [this](const CPlStringW&, bool) { return std::vector<CPlStringW>{Wide(picture)}; };
     form->BtnLoadFromFileClick();
     form->GetCurrentTexture(file, width, flags, key);
     EXPECT_TRUE(key.IsEmpty());
@@ -358,7 +358,7 @@ TEST_F(TextureWindowTest, ReadOnlyPagesTakeNoEdits)
     EXPECT_FALSE(form->ItemMenuAllowed());
     // Editing without a user page asks for a new one; cancelled, none is made.
     form->BtnEditClick();
-    EXPECT_EQ(askedCaptions, (std::vector<std::string> {"Add Page"}));
+    EXPECT_EQ(askedCaptions, (std::vector<std::string>{"Add Page"}));
     EXPECT_EQ(Library().PageCount(), 2);
     ASSERT_TRUE(form->SelectPage(1, 0));
     form->BtnPageRemoveClick();
@@ -410,7 +410,7 @@ TEST_F(TextureWindowTest, UserTexturesFollowTheirItems)
     form->BtnEditClick();
     form->choosePictures = [this](const CPlStringW&, bool several) {
         EXPECT_TRUE(several);
-        return std::vector<CPlStringW> {Wide(picture), Wide(picture)};
+        return std::vector<CPlStringW>{Wide(picture), Wide(picture)};
     };
     form->BtnLoadFromFileClick();
     CPlTextureLibPage& mine = Library().Pages[2];

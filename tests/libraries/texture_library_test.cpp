@@ -98,13 +98,13 @@ TEST_F(TextureLibraryTest, ItemRecordWritesBackUnchanged)
 
 TEST_F(TextureLibraryTest, PageKeysAndDefaults)
 {
-    WriteBytes(root / "p.mvtl", Mvtl({"[TextureLib]", "Version=720", "[Page1]", "Name=A", "LocIdx=7",
-                                       "Motto=one\\ntwo", "LogoBgColor=0xEF123456", "Revision=5", "Section=S1",
-                                       "Section=S2", "Item9=", "Item2=x", "[page2]", "Name=skipped",
-                                       "[PageZ]", "Name=B", "LogoBgColor=0xFFFFFF"}));
+    WriteBytes(root / "p.mvtl",
+               Mvtl({"[TextureLib]", "Version=720", "[Page1]", "Name=A", "LocIdx=7", "Motto=one\\ntwo",
+                     "LogoBgColor=0xEF123456", "Revision=5", "Section=S1", "Section=S2", "Item9=", "Item2=x", "[page2]",
+                     "Name=skipped", "[PageZ]", "Name=B", "LogoBgColor=0xFFFFFF"}));
     CPlTextureLibrary library;
     library.Load(Wide(root / "p.mvtl"), false);
-    ASSERT_EQ(Names(library.Pages), (std::vector<std::string> {"A", "B"}));
+    ASSERT_EQ(Names(library.Pages), (std::vector<std::string>{"A", "B"}));
     const CPlTextureLibPage& a = library.Pages[0];
     EXPECT_EQ(a.LocIdx, 7);
     EXPECT_EQ(Narrow(a.Motto), "one\r\ntwo");
@@ -181,24 +181,25 @@ TEST_F(TextureLibraryTest, UserOnlySaveKeepsPageNumbersAndWritesSubPagesAfterThe
 
 TEST_F(TextureLibraryTest, PageTree)
 {
-    WriteBytes(root / "prog/Textures.mvtl",
-               Mvtl({"[TextureLib]", "Version=720", "[Page1]", "Name=Walls", "Item1=w1", "[Page2]", "Name=b",
-                     "SubPageOf=Walls", "[Page3]", "Name=a", "SubPageOf=Walls", "[Page4]", "Name=C",
-                     "SubPageOf=Walls", "[Page5]", "Name=Oak", "SubPageOf=Floors", "[Page6]", "Name=&x",
-                     "SubPageOf=Walls", "Item1=w2", "[Page7]", "Name=Self", "SubPageOf=Self", "[Page8]",
-                     "Name=Deep", "SubPageOf=a"}));
+    WriteBytes(
+        root / "prog/Textures.mvtl",
+        Mvtl({"[TextureLib]", "Version=720",     "[Page1]",    "Name=Walls", "Item1=w1",         "[Page2]",
+              "Name=b",       "SubPageOf=Walls", "[Page3]",    "Name=a",     "SubPageOf=Walls",  "[Page4]",
+              "Name=C",       "SubPageOf=Walls", "[Page5]",    "Name=Oak",   "SubPageOf=Floors", "[Page6]",
+              "Name=&x",      "SubPageOf=Walls", "Item1=w2",   "[Page7]",    "Name=Self",        "SubPageOf=Self",
+              "[Page8]",      "Name=Deep",       "SubPageOf=a"}));
     WriteBytes(UserDocs("UserTextures.mvtl"),
                Mvtl({"[TextureLib]", "Version=720", "[Page1]", "Name=MyWalls", "SubPageOf=Walls"}));
     CPlTextureLibrary library;
     library.Build();
-    ASSERT_EQ(Names(library.Pages), (std::vector<std::string> {"Images in the Project", "Walls", "Oak - Floors",
-                                                             "Self - Self"}));
+    ASSERT_EQ(Names(library.Pages),
+              (std::vector<std::string>{"Images in the Project", "Walls", "Oak - Floors", "Self - Self"}));
     const CPlTextureLibPage& walls = library.Pages[1];
-    EXPECT_EQ(Names(walls.SubPages), (std::vector<std::string> {"C", "MyWalls", "a", "b"}));
+    EXPECT_EQ(Names(walls.SubPages), (std::vector<std::string>{"C", "MyWalls", "a", "b"}));
     ASSERT_EQ(walls.Items.size(), 2u);
     EXPECT_EQ(Narrow(walls.Items[1].Name), "w2");
     // A page after its parent in load order still nests; no page vanishes.
-    EXPECT_EQ(Names(walls.SubPages[2].SubPages), (std::vector<std::string> {"Deep"}));
+    EXPECT_EQ(Names(walls.SubPages[2].SubPages), (std::vector<std::string>{"Deep"}));
     // The user's page under a shipped page stays editable and is saved.
     EXPECT_FALSE(walls.SubPages[1].ReadOnly);
     EXPECT_TRUE(walls.SubPages[0].ReadOnly);
@@ -208,7 +209,7 @@ TEST_F(TextureLibraryTest, PageTree)
     CPlTextureLibrary again;
     again.Build();
     ASSERT_EQ(again.PageCount(), 4);
-    EXPECT_EQ(Names(again.Pages[1].SubPages), (std::vector<std::string> {"C", "MyWalls", "a", "b"}));
+    EXPECT_EQ(Names(again.Pages[1].SubPages), (std::vector<std::string>{"C", "MyWalls", "a", "b"}));
 }
 
 TEST_F(TextureLibraryTest, LoadOrderSkipsTheNamedFilesInAnyCase)
@@ -230,7 +231,7 @@ TEST_F(TextureLibraryTest, LoadOrderSkipsTheNamedFilesInAnyCase)
     CPlTextureLibrary library;
     library.Build();
     EXPECT_EQ(Names(library.Pages),
-              (std::vector<std::string> {"Images in the Project", "Main", "Extra", "Down", "User"}));
+              (std::vector<std::string>{"Images in the Project", "Main", "Extra", "Down", "User"}));
     EXPECT_TRUE(library.Pages[3].ReadOnly);
     EXPECT_FALSE(library.Pages[4].ReadOnly);
 }
@@ -252,7 +253,7 @@ TEST_F(TextureLibraryTest, ProjectImagesTakeThePicturesAndTheirSurfaceValues)
         EXPECT_TRUE(item.Appearance.textureKey.IsEmpty());
     }
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string> {"A.JPG", "b.png"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"A.JPG", "b.png"}));
 }
 
 TEST_F(TextureLibraryTest, TileSizeInUnit)
@@ -263,9 +264,11 @@ TEST_F(TextureLibraryTest, TileSizeInUnit)
         double inch;
         double expected;
     };
-    for (const Row& row : std::vector<Row> {{kPlUnitFt, 30.48, 0, 1}, {kPlUnitFt, 0, 12, 1},
-                                            {kPlUnitMm, 2.5, 0, 25}, {kPlUnitM, 30.48, 12, 0.3},
-                                            {kPlUnitInch, 10, 0, 3.94}}) {
+    for (const Row& row : std::vector<Row>{{kPlUnitFt, 30.48, 0, 1},
+                                           {kPlUnitFt, 0, 12, 1},
+                                           {kPlUnitMm, 2.5, 0, 25},
+                                           {kPlUnitM, 30.48, 12, 0.3},
+                                           {kPlUnitInch, 10, 0, 3.94}}) {
         CPlTextureLibItem item;
         item.TileWidthCm = row.cm;
         item.TileWidthInch = row.inch;
@@ -282,20 +285,20 @@ TEST_F(TextureLibraryTest, WebLinks)
         const char16_t* key;
         const char* address;
     };
-    for (const Row& row : std::vector<Row> {
-             {u"?id", u"K1", "http://tex.host/manutexredirect.php?link=K1&country=de"},
-             {u"?code7", u"K1", "http://tex.host/manutexredirect.php?link=code7&country=de"},
-             {u"?", u"K1", "http://tex.host/manutexredirect.php?link=&country=de"},
-             {u"?id", u"a&b=c d", "http://tex.host/manutexredirect.php?link=a%26b%3Dc%20d&country=de"},
-             {u"HTTPS://x.example/p", u"", "HTTPS://x.example/p"},
-             {u"C:/x", u"K1", ""},
-             {u"ftp://x", u"K1", ""},
-             {u"", u"K1", ""}}) {
+    for (const Row& row :
+         std::vector<Row>{{u"?id", u"K1", "http://tex.host/manutexredirect.php?link=K1&country=de"},
+                          {u"?code7", u"K1", "http://tex.host/manutexredirect.php?link=code7&country=de"},
+                          {u"?", u"K1", "http://tex.host/manutexredirect.php?link=&country=de"},
+                          {u"?id", u"a&b=c d", "http://tex.host/manutexredirect.php?link=a%26b%3Dc%20d&country=de"},
+                          {u"HTTPS://x.example/p", u"", "HTTPS://x.example/p"},
+                          {u"C:/x", u"K1", ""},
+                          {u"ftp://x", u"K1", ""},
+                          {u"", u"K1", ""}}) {
         EXPECT_EQ(Narrow(TextureWebLinkAddress(row.link, row.key)), row.address) << Narrow(CPlStringW(row.link));
     }
     OpenTextureWebLink(u"ftp://x", u"");
     OpenTextureWebLink(u"?id", u"K1");
-    EXPECT_EQ(helper.opened, (std::vector<std::string> {"http://tex.host/manutexredirect.php?link=K1&country=de"}));
+    EXPECT_EQ(helper.opened, (std::vector<std::string>{"http://tex.host/manutexredirect.php?link=K1&country=de"}));
 }
 
 TEST_F(TextureLibraryTest, LookupsByKeyAndFile)
@@ -351,8 +354,8 @@ TEST_F(TextureLibraryTest, UserTexturesAreCopiedInAndDeletedOnlyInsideTheirFolde
     library.DeleteUserTextureIfUnused(Wide(userFolder + "../../../src/wood.png"));
     EXPECT_TRUE(fs::exists(root / "src/wood.png"));
     EXPECT_FALSE(IsPathInsideFolder(Wide(userFolder + "../x.png"), Wide(userFolder)));
-    EXPECT_FALSE(IsPathInsideFolder(Wide(userFolder.substr(0, userFolder.size() - 1) + "Other/x.png"),
-                                    Wide(userFolder)));
+    EXPECT_FALSE(
+        IsPathInsideFolder(Wide(userFolder.substr(0, userFolder.size() - 1) + "Other/x.png"), Wide(userFolder)));
     EXPECT_TRUE(IsPathInsideFolder(Wide(userFolder + "./x.png"), Wide(userFolder)));
 }
 
@@ -362,7 +365,7 @@ TEST_F(TextureLibraryTest, AFileThatCannotBeReadAddsNoPages)
     library.Load(Wide(root / "missing.mvtl"), true);
     EXPECT_EQ(library.PageCount(), 0);
     library.Build();
-    EXPECT_EQ(Names(library.Pages), (std::vector<std::string> {"Images in the Project"}));
+    EXPECT_EQ(Names(library.Pages), (std::vector<std::string>{"Images in the Project"}));
     EXPECT_EQ(library.Pages[0].LocIdx, kPlProjectImagesLocIdx);
     EXPECT_FALSE(library.Save(Wide(root / "no/such/folder/x.mvtl"), false));
 }

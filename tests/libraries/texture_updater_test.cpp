@@ -35,8 +35,8 @@ std::string LibraryText(const std::vector<PageSpec>& pages)
             text += "Logo=" + pages[p].logo + "\r\n";
         for (size_t i = 0; i < pages[p].textures.size(); ++i) {
             const auto& [file, revision] = pages[p].textures[i];
-            text += "Item" + std::to_string(i + 1) + "=T" + std::to_string(i) + "|" + file + "|100|K" + std::to_string(i)
-                + "|0|1|0xFFFFFF|0x000000||" + std::to_string(revision) + "|0|0\r\n";
+            text += "Item" + std::to_string(i + 1) + "=T" + std::to_string(i) + "|" + file + "|100|K"
+                + std::to_string(i) + "|0|1|0xFFFFFF|0x000000||" + std::to_string(revision) + "|0|0\r\n";
         }
     }
     return text;
@@ -164,8 +164,9 @@ TEST_F(TextureUpdaterTest, UnchangedLibraryWithAllTexturesIsUpToDateAndLeavesNoN
     ServeLibrary("woods.mvtl", pages);
 
     EXPECT_FALSE(updater.CheckForUpdates(u"US"));
-    EXPECT_EQ(lines, (std::vector<std::string> {"Getting new texture list from 127.0.0.1, country = US",
-                         "Checking woods.mvtl", "All files up to date."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Getting new texture list from 127.0.0.1, country = US", "Checking woods.mvtl",
+                                        "All files up to date."}));
     EXPECT_TRUE(updater.Queue().empty());
     EXPECT_TRUE(NewFiles().empty());
 }
@@ -181,8 +182,10 @@ TEST_F(TextureUpdaterTest, ChangedLibraryIsQueuedWithItsLogosAndAFallingRevision
     const PageSpec first = {"A", 1, "logo-a.png", {}};
     const std::vector<Case> cases = {
         {"one page more", {first}, {first, {"B", 1, "logo-b.png", {}}}, {"lib.mvtl", "logo-a.png", "logo-b.png"}},
-        {"page 2 from revision 3 to 4", {first, {"B", 3, "", {}}}, {first, {"B", 4, "", {}}},
-            {"lib.mvtl", "logo-a.png"}},
+        {"page 2 from revision 3 to 4",
+         {first, {"B", 3, "", {}}},
+         {first, {"B", 4, "", {}}},
+         {"lib.mvtl", "logo-a.png"}},
         {"page 2 from revision 4 to 3", {first, {"B", 4, "", {}}}, {first, {"B", 3, "", {}}}, {}},
     };
     Install("logo-a.png", PngBytes());
@@ -200,7 +203,8 @@ TEST_F(TextureUpdaterTest, ChangedLibraryIsQueuedWithItsLogosAndAFallingRevision
         EXPECT_EQ(queued, c.queued);
         if (!c.queued.empty()) {
             EXPECT_TRUE(check.Queue().front().Address.IsEmpty()) << "the library is fetched already";
-            EXPECT_EQ(Narrow(check.Queue()[1].Address), "127.0.0.1:" + std::to_string(server.Port()) + "/lib/logo-a.png");
+            EXPECT_EQ(Narrow(check.Queue()[1].Address),
+                      "127.0.0.1:" + std::to_string(server.Port()) + "/lib/logo-a.png");
         }
         EXPECT_EQ(fs::exists(shared + "lib.mvtl.new"), !c.queued.empty());
         fs::remove(shared + "lib.mvtl.new");
@@ -211,7 +215,7 @@ TEST_F(TextureUpdaterTest, TexturesAreQueuedWhenMissingOrNewerAndEachFileOnce)
 {
     const std::vector<PageSpec> installed = {{"A", 1, "", {{"kept.jpg", 1}, {"gone.jpg", 1}, {"newer.jpg", 1}}}};
     const std::vector<PageSpec> offered = {{"A", 1, "", {{"kept.jpg", 1}, {"gone.jpg", 1}, {"newer.jpg", 2}}},
-        {"B", 1, "", {{"gone.jpg", 1}}}};
+                                           {"B", 1, "", {{"gone.jpg", 1}}}};
     Install("lib.mvtl", LibraryText(installed));
     Install("kept.jpg", PngBytes());
     Install("newer.jpg", PngBytes());
@@ -222,7 +226,7 @@ TEST_F(TextureUpdaterTest, TexturesAreQueuedWhenMissingOrNewerAndEachFileOnce)
 
     EXPECT_TRUE(updater.CheckForUpdates(u"US"));
     // lib.mvtl has a page more; other.mvtl is new; gone.jpg is missing, newer.jpg newer.
-    EXPECT_EQ(QueuedTargets(), (std::vector<std::string> {"lib.mvtl", "gone.jpg", "newer.jpg", "other.mvtl"}));
+    EXPECT_EQ(QueuedTargets(), (std::vector<std::string>{"lib.mvtl", "gone.jpg", "newer.jpg", "other.mvtl"}));
     EXPECT_EQ(lines.back(), "There are 4 new files.");
 }
 
@@ -235,7 +239,7 @@ TEST_F(TextureUpdaterTest, MissingTextureIsQueuedThoughItsLibraryIsUnchanged)
     ServeLibrary("lib.mvtl", pages);
 
     EXPECT_TRUE(updater.CheckForUpdates(u"US"));
-    EXPECT_EQ(QueuedTargets(), std::vector<std::string> {"lost.jpg"});
+    EXPECT_EQ(QueuedTargets(), std::vector<std::string>{"lost.jpg"});
     EXPECT_EQ(lines.back(), "There is 1 new file.");
     EXPECT_FALSE(fs::exists(shared + "lib.mvtl.new"));
 }
@@ -244,12 +248,15 @@ TEST_F(TextureUpdaterTest, FilesOutsideTheSharedFolderAreNeverQueued)
 {
     const std::string outside = (root / "outside.jpg");
     ServeList({"lib.mvtl"});
-    ServeLibrary("lib.mvtl", {{"A", 1, "../../logo.png", {{"../../x.jpg", 1}, {outside, 1}, {"{$BT}x.jpg", 1},
-                                                           {"sub/../../y.jpg", 1}, {"sub/x.jpg", 1}}}});
+    ServeLibrary("lib.mvtl",
+                 {{"A",
+                   1,
+                   "../../logo.png",
+                   {{"../../x.jpg", 1}, {outside, 1}, {"{$BT}x.jpg", 1}, {"sub/../../y.jpg", 1}, {"sub/x.jpg", 1}}}});
     server.SetReplyFor("/lib/sub/x.jpg", TestHttpServer::Ok(PngBytes()));
 
     EXPECT_TRUE(updater.CheckForUpdates(u"US"));
-    EXPECT_EQ(QueuedTargets(), (std::vector<std::string> {"lib.mvtl", "sub/x.jpg"}));
+    EXPECT_EQ(QueuedTargets(), (std::vector<std::string>{"lib.mvtl", "sub/x.jpg"}));
 
     EXPECT_TRUE(updater.DownloadAndInstall());
     EXPECT_EQ(ReadBytes(shared + "sub/x.jpg"), PngBytes());
@@ -273,11 +280,12 @@ TEST_F(TextureUpdaterTest, InstallFetchesReportsProgressTellsTheServerAndRebuild
     ASSERT_FALSE(progresses.empty());
     EXPECT_DOUBLE_EQ(progresses.front(), 25);
     EXPECT_EQ(lines.front(), "Downloading a.png");
-    EXPECT_EQ((std::vector<double>(progresses.begin(), progresses.begin() + 3)), (std::vector<double> {25, 50, 75}));
+    EXPECT_EQ((std::vector<double>(progresses.begin(), progresses.begin() + 3)), (std::vector<double>{25, 50, 75}));
     EXPECT_EQ(lines.back(), "Done");
     EXPECT_DOUBLE_EQ(progresses.back(), 100);
     const std::vector<std::string> paths = server.RequestPaths();
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "/manutex-libstat.php?country=C%20Z%26&lib=new%2Blib.mvtl&is_update=0"),
+    EXPECT_NE(
+        std::find(paths.begin(), paths.end(), "/manutex-libstat.php?country=C%20Z%26&lib=new%2Blib.mvtl&is_update=0"),
         paths.end());
     for (const char* name : {"new+lib.mvtl", "a.png", "b.png", "c.png"})
         EXPECT_TRUE(fs::exists(shared + name)) << name;
@@ -355,9 +363,10 @@ TEST(TextureListReply, SectionsBecomeLibraryAddressesAndBadOnesAreSkipped)
     ScratchFolder folder;
     ASSERT_TRUE(folder.Ok());
     const std::string path = folder.Path() + "/list.tmp";
-    std::ofstream(path, std::ios::binary) << "[a.example/x/y/one.mvtl]\r\nk=v\r\n[noslash]\r\n[b.example:8080/two.mvtl]\r\n"
-                                             "[c.example/dir/]\r\n[d.example/..]\r\n[e.example/a\\b.mvtl]\r\n"
-                                             "[f.example:99999/x.mvtl]\r\n[:81/x.mvtl]\r\n[g.example/c:x.mvtl]\r\n";
+    std::ofstream(path, std::ios::binary)
+        << "[a.example/x/y/one.mvtl]\r\nk=v\r\n[noslash]\r\n[b.example:8080/two.mvtl]\r\n"
+           "[c.example/dir/]\r\n[d.example/..]\r\n[e.example/a\\b.mvtl]\r\n"
+           "[f.example:99999/x.mvtl]\r\n[:81/x.mvtl]\r\n[g.example/c:x.mvtl]\r\n";
     const std::vector<SPlTextureListEntry> entries = ReadTextureList(Wide(path));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(Narrow(entries[0].Host), "a.example");

@@ -116,7 +116,8 @@ inline CPlStringA WriteParts(std::vector<CPlPart>& parts, bool library = false)
 // Every "Part" section of the text read into a new slot, the members regrouped and the
 // free slots dropped, as a floor reads them.
 inline std::vector<CPlPart> ReadParts(const CPlStringA& text, int version = 720,
-    EPlSourceKind sourceKind = kPlSourceProject, const CPlStringW& folder = CPlStringW())
+                                      EPlSourceKind sourceKind = kPlSourceProject,
+                                      const CPlStringW& folder = CPlStringW())
 {
     CPlStringReader reader(text, kPlCodePageUtf8);
     reader.FileVersion = version;

@@ -162,7 +162,7 @@ TEST_F(PartGeometryTest, PolygonIsHitInsideItsOutline)
 {
     CPlPart polygon = Shape(EPlPartType::Polygon, 0, 0, 100, 200);
     // An L in thousandths of the width and depth.
-    for (auto [x, y] : {std::pair {0, 0}, {1000, 0}, {1000, 500}, {500, 500}, {500, 1000}, {0, 1000}})
+    for (auto [x, y] : {std::pair{0, 0}, {1000, 0}, {1000, 500}, {500, 500}, {500, 1000}, {0, 1000}})
         polygon.Polygon.Points.emplace_back(x, y);
     EXPECT_TRUE(polygon.HitTest(25, 150, 1.0, false, 0));
     EXPECT_FALSE(polygon.HitTest(75, 150, 1.0, false, 0));

@@ -35,21 +35,21 @@ CPlPart Present(EPlPartType type = EPlPartType::Rectangle)
 // The text of one object written as "Part1".
 CPlStringA WriteOne(CPlPart part, bool library = false)
 {
-    std::vector<CPlPart> parts {part};
+    std::vector<CPlPart> parts{part};
     return WriteParts(parts, library);
 }
 
 TEST_F(PartKeysTest, DefaultTopLevelObjectWritesOnlyTheKeysItMust)
 {
     EXPECT_EQ(SectionKeys(WriteOne(Present()), "Part1"),
-        (Keys {"Type", "Width", "Height", "ZHeight", "PosX", "PosY", "Rotation", "PosZ", "AppearFill"}));
+              (Keys{"Type", "Width", "Height", "ZHeight", "PosX", "PosY", "Rotation", "PosZ", "AppearFill"}));
     EXPECT_EQ(SectionKeys(WriteOne(Present(EPlPartType::Door)), "Part1"),
               (Keys{"Type", "Width", "Height", "ZHeight", "PosX", "PosY", "Rotation", "PosZ", "HandleType",
                     "AppearFill", "Opened"}));
     CPlPart garage = Present(EPlPartType::Library);
     garage.LibObjID = 246;
     EXPECT_EQ(SectionKeys(WriteOne(garage, true), "Part1"),
-        (Keys {"Type", "Width", "Height", "ZHeight", "PosZ", "HandleType", "AppearFill", "Opened", "LibObjID"}));
+              (Keys{"Type", "Width", "Height", "ZHeight", "PosZ", "HandleType", "AppearFill", "Opened", "LibObjID"}));
     EXPECT_EQ(SectionValue(WriteOne(Present()), "Part1", "Type"), "Rectangle");
 }
 
@@ -88,12 +88,14 @@ TEST_F(PartKeysTest, EveryKeyWrittenInItsOrder)
     part.WrlProtoZHeight = 4;
     part.GroupID = 9;
     EXPECT_EQ(SectionKeys(WriteOne(part, true), "Part1"),
-        (Keys {"Type", "Caption", "Width", "Height", "ZHeight", "PosZ", "Rotation3D", "Font", "SubType", "Doorframe",
-            "LineColor", "FillStyle", "TextColor", "AppearFill", "FrontColorEnable", "AppearFront", "EmissiveColor",
-            "LineStyle", "LineEnds", "Layer", "Locked", "SnapToWall", "WallRotation", "FileLink", "SoundClip",
-            "AppTag", "OverlayTexture", "Price", "CustomID", "LibObjID", "UserLibID", "Lib3DImgIdx", "Lib3DImgPng",
-            "WrlProto", "WrlPrototype", "WrlProtoStd", "WrlProtoWidth", "WrlProtoHeight", "WrlProtoZHeight",
-            "GroupID"}));
+              (Keys{"Type",        "Caption",        "Width",          "Height",          "ZHeight",
+                    "PosZ",        "Rotation3D",     "Font",           "SubType",         "Doorframe",
+                    "LineColor",   "FillStyle",      "TextColor",      "AppearFill",      "FrontColorEnable",
+                    "AppearFront", "EmissiveColor",  "LineStyle",      "LineEnds",        "Layer",
+                    "Locked",      "SnapToWall",     "WallRotation",   "FileLink",        "SoundClip",
+                    "AppTag",      "OverlayTexture", "Price",          "CustomID",        "LibObjID",
+                    "UserLibID",   "Lib3DImgIdx",    "Lib3DImgPng",    "WrlProto",        "WrlPrototype",
+                    "WrlProtoStd", "WrlProtoWidth",  "WrlProtoHeight", "WrlProtoZHeight", "GroupID"}));
     const CPlStringA text = WriteOne(part);
     EXPECT_EQ(SectionValue(text, "Part1", "LineColor"), "0x000001");
     EXPECT_EQ(SectionValue(text, "Part1", "Type"), "MeasLine");
@@ -171,12 +173,12 @@ TEST_F(PartKeysTest, LegacyTransparencyIsAFraction)
     struct Row {
         const char* value;
         int percent;
-    } rows[] = {{"0.25", 25}, {"0.999", 100}, {"0", 0}, {"1", 100}, {"0.004", 0}, {"0.005", 1}, {"x", 7},
-        {"nan", 7}, {"2.5", 7}, {"-0.5", 7}, {"1e300", 7}};
+    } rows[] = {{"0.25", 25}, {"0.999", 100}, {"0", 0},   {"1", 100},  {"0.004", 0}, {"0.005", 1},
+                {"x", 7},     {"nan", 7},     {"2.5", 7}, {"-0.5", 7}, {"1e300", 7}};
     for (const Row& row : rows) {
         CPlPart part = ReadPart(std::string("AppearFill=||0|0|0|0|-1|0|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|"
                                             "0xFFFFFF|0xEFDEDEDE|0|7|0|\r\nTransparency=")
-            + row.value + "\r\n");
+                                + row.value + "\r\n");
         EXPECT_EQ(part.AppearFill.transparency, row.percent) << row.value;
     }
 }
@@ -189,10 +191,11 @@ TEST_F(PartKeysTest, DoorWithEqualWidthAndDepthGetsAThinLeaf)
     CPlPart other = ReadPart("Type=Door\r\nWidth=90\r\nHeight=5\r\n");
     EXPECT_EQ(other.Height, 5.0);
     // A colour the section gives stays, in either form, also for a door of no size.
-    for (const char* colour : {"AppearFill=||0|0|0|0|-1|0|0|0|0|0|0|0xD9FFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|0|0|",
-             "FillColor=0xD9FFFF"}) {
+    for (const char* colour :
+         {"AppearFill=||0|0|0|0|-1|0|0|0|0|0|0|0xD9FFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|0|0|",
+          "FillColor=0xD9FFFF"}) {
         CPlPart chosen = ReadPart(std::string("Type=Door\r\nWidth=0\r\nHeight=0\r\n") + colour + "\r\n",
-            std::string(colour).rfind("Fill", 0) == 0 ? 700 : 720);
+                                  std::string(colour).rfind("Fill", 0) == 0 ? 700 : 720);
         EXPECT_EQ(chosen.Height, 3.0) << colour;
         EXPECT_EQ(chosen.AppearFill.color, 0xD9FFFFu) << colour;
     }
@@ -284,7 +287,7 @@ TEST_F(PartKeysTest, LibraryPagesSetTheirBits)
     CPlPart part = ReadPart("Library=Doors|My shelf||Basic\r\n");
     EXPECT_EQ(part.Library, u"Doors|My shelf||Basic");
     EXPECT_EQ(part.LibraryPageTypes, (1u << 2) | (1u << 30) | (1u << 1));
-    EXPECT_EQ(core.pagesAsked, (std::vector<CPlStringW> {u"Doors", u"My shelf", u"Basic"}));
+    EXPECT_EQ(core.pagesAsked, (std::vector<CPlStringW>{u"Doors", u"My shelf", u"Basic"}));
 }
 
 TEST_F(PartKeysTest, RepairsAfterReading)
@@ -306,9 +309,9 @@ TEST_F(PartKeysTest, NumbersOutsideThePlanKeepTheirDefault)
     const char* values[] = {"nan", "inf", "-inf", "1e12", "-1e12", "1e300", "abc"};
     for (const char* value : values) {
         const std::string v = value;
-        CPlPart part = ReadPart("PosX=" + v + "\r\nPosZ=" + v + "\r\nWidth=" + v + "\r\nZHeight=" + v + "\r\nRotation="
-            + v + "\r\nRotation3D=" + v + "\r\nAngle=" + v + "\r\nWallRotation=" + v + "\r\nWrlProtoWidth=" + v
-            + "\r\n");
+        CPlPart part = ReadPart("PosX=" + v + "\r\nPosZ=" + v + "\r\nWidth=" + v + "\r\nZHeight=" + v
+                                + "\r\nRotation=" + v + "\r\nRotation3D=" + v + "\r\nAngle=" + v
+                                + "\r\nWallRotation=" + v + "\r\nWrlProtoWidth=" + v + "\r\n");
         EXPECT_EQ(part.PosX, 100.0) << value;
         EXPECT_EQ(part.PosZ, 0.0) << value;
         EXPECT_EQ(part.Width, 100.0) << value;
@@ -337,7 +340,8 @@ TEST_F(PartKeysTest, NumbersOutsideThePlanKeepTheirDefault)
     EXPECT_EQ(polygon.Polygon.Flags[1], true);
     EXPECT_EQ(polygon.Polygon.Orientation, 2);
 
-    CPlPart tiles = ReadPart("AppearFill=||0|1|0|0|-1|inf|nan|0|0|0|0|0x445566|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|0|0|\r\n");
+    CPlPart tiles =
+        ReadPart("AppearFill=||0|1|0|0|-1|inf|nan|0|0|0|0|0x445566|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|0|0|\r\n");
     EXPECT_TRUE(std::isfinite(tiles.AppearFill.tileWidth));
     EXPECT_TRUE(std::isfinite(tiles.AppearFill.tileHeight));
     EXPECT_EQ(tiles.AppearFill.tiles, 1);
@@ -345,8 +349,9 @@ TEST_F(PartKeysTest, NumbersOutsideThePlanKeepTheirDefault)
 
 TEST_F(PartKeysTest, TextsWithLineBreaksAndBackslashesSurviveSaveAndReload)
 {
-    const CPlStringW texts[] = {u"one\r\ntwo", u"cr\ronly", u"lf\nonly", u"back\\slash", u"\\n literally",
-        u"ends with \\", u"\\\r\n", u"\\\\r", u"50% 100%0D%0A%25", u"", u"C:\\new\\readme.txt"};
+    const CPlStringW texts[] = {u"one\r\ntwo",         u"cr\ronly", u"lf\nonly", u"back\\slash",      u"\\n literally",
+                                u"ends with \\",       u"\\\r\n",   u"\\\\r",    u"50% 100%0D%0A%25", u"",
+                                u"C:\\new\\readme.txt"};
     for (const CPlStringW& text : texts) {
         CPlPart part = Present(EPlPartType::Label);
         part.Caption = text;
@@ -421,7 +426,7 @@ TEST_F(PartKeysTest, WriteReadWriteIsByteIdentical)
     parts.push_back(door);
 
     CPlPart polygon = Present(EPlPartType::Polygon);
-    for (auto [x, y] : {std::pair {0, 0}, {1000, 0}, {500, 1000}})
+    for (auto [x, y] : {std::pair{0, 0}, {1000, 0}, {500, 1000}})
         polygon.Polygon.Points.emplace_back(x, y);
     polygon.Polygon.Flags = {false, true, false};
     polygon.Polygon.Orientation = 2;
@@ -538,8 +543,9 @@ TEST_F(PartKeysTest, PictureBearingObjectLoadsItsPicture)
     ASSERT_TRUE(source->SavePng(Wide(png).CStr()));
     source->Release();
 
-    const std::string appearance = "AppearFill=" + png + "||0|0|0|0|-1|0|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|"
-                                   "0xEFDEDEDE|0|0|0|\r\n";
+    const std::string appearance = "AppearFill=" + png
+        + "||0|0|0|0|-1|0|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|"
+          "0xEFDEDEDE|0|0|0|\r\n";
     {
         CPlPart logo = ReadPart("Type=Logo\r\n" + appearance);
         ASSERT_NE(logo.Picture, nullptr);
@@ -552,7 +558,7 @@ TEST_F(PartKeysTest, PictureBearingObjectLoadsItsPicture)
     EXPECT_EQ(ReadPart("Type=Logo\r\nAppearFill=/missing.png||0|0|0|0|-1|0|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|"
                        "0xFFFFFF|0xEFDEDEDE|0|0|0|\r\n")
                   .Picture,
-        nullptr);
+              nullptr);
 }
 
 TEST_F(PartKeysTest, NestedComplexMembersKeepTheColoursTheyShareWithTheirOwner)
@@ -609,8 +615,8 @@ TEST_F(PartKeysTest, MembersJoinTheLatestSectionOfTheirOwnersName)
     // The clipboard's objects after a floor's: the same names again.
     std::vector<CPlPart> slots;
     for (const char* name : {"Part1", "Part1.1", "Part1", "Part1.1"}) {
-        const std::string keys = std::string("[") + name + "]\r\nType="
-            + (std::string(name) == "Part1" ? "ComplexObject" : "Rectangle") + "\r\n";
+        const std::string keys = std::string("[") + name
+            + "]\r\nType=" + (std::string(name) == "Part1" ? "ComplexObject" : "Rectangle") + "\r\n";
         CPlStringReader reader(CPlStringA(keys), kPlCodePageUtf8);
         reader.FileVersion = 720;
         reader.ReadFirstSection();

@@ -51,7 +51,8 @@ protected:
 TEST_F(DoorVrmlTest, HingedDoorSwingsBetweenItsClosedAndOpenValues)
 {
     CPlPart door = HingedDoor();
-    EXPECT_EQ(Write(door),
+    EXPECT_EQ(
+        Write(door),
         "Transform {translation 1.000 0.000 2.800 rotation 0 1 0 -0.0000\r\n"
         " children OpenDoorST {OpenRot 0 1 0 -0.00 ClosedRot 1.57, scale 0.800 2.000 0.100 doormodel DoorModel1 "
         "{appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.50 0.00 0.00 emissiveColor 0.50 "
@@ -100,15 +101,15 @@ TEST_F(DoorVrmlTest, FrameIsWrittenOnlyForADoorSetIntoAWallWithAFrame)
     const size_t frame = text.find("Transform {translation 1.000 0.000 2.800 rotation 0 1 0 -0.0000 children [\r\n");
     ASSERT_NE(frame, std::string::npos) << text;
     EXPECT_EQ(text.substr(frame),
-        "Transform {translation 1.000 0.000 2.800 rotation 0 1 0 -0.0000 children [\r\n"
-        "  Transform {translation -.07 0 -.012 scale .071 2.000 0.224 children DEF PLDFR1 Rectangle "
-        "{appearance USE PL_WRLAPP_1}}\r\n"
-        "  Transform {translation 0.799 0 -.012 scale .071 2.000 0.224 children USE PLDFR1}\r\n"
-        "  Transform {translation -.07 1.999 -.012 scale 0.940 .071 0.224 children USE PLDFR1}\r\n"
-        "  Transform {translation -.01 0 0 scale .02 2.000 0.200 children USE PLDFR1}\r\n"
-        "  Transform {translation 0.790 0 0 scale .02 2.000 0.200 children USE PLDFR1}\r\n"
-        "  Transform {translation -.01 1.990 0 scale 0.820 .02 0.200 children USE PLDFR1}\r\n"
-        "]}\r\n");
+              "Transform {translation 1.000 0.000 2.800 rotation 0 1 0 -0.0000 children [\r\n"
+              "  Transform {translation -.07 0 -.012 scale .071 2.000 0.224 children DEF PLDFR1 Rectangle "
+              "{appearance USE PL_WRLAPP_1}}\r\n"
+              "  Transform {translation 0.799 0 -.012 scale .071 2.000 0.224 children USE PLDFR1}\r\n"
+              "  Transform {translation -.07 1.999 -.012 scale 0.940 .071 0.224 children USE PLDFR1}\r\n"
+              "  Transform {translation -.01 0 0 scale .02 2.000 0.200 children USE PLDFR1}\r\n"
+              "  Transform {translation 0.790 0 0 scale .02 2.000 0.200 children USE PLDFR1}\r\n"
+              "  Transform {translation -.01 1.990 0 scale 0.820 .02 0.200 children USE PLDFR1}\r\n"
+              "]}\r\n");
     EXPECT_NE(Write(door).find("DEF PLDFR2 Rectangle"), std::string::npos);
 }
 
@@ -126,14 +127,15 @@ TEST_F(DoorVrmlTest, LibraryWindowInAWallGetsAFrameAfterItsTransform)
     EXPECT_EQ(text.find("Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -1.5708 scale"), 0u) << text;
     EXPECT_NE(text.find("}}\r\nTransform {translation 1.000 0.000 0.000 rotation 0 1 0 -1.5708 children [\r\n"
                         "  Transform {translation -.07 0 -.012 scale .071 1.200 0.324 children DEF PLDFR1 "),
-        std::string::npos)
+              std::string::npos)
         << text;
 }
 
 TEST_F(DoorVrmlTest, LibraryDoorsAreThinWhateverTheirDepth)
 {
     CPlPart sliding = LibraryDoor(195);
-    EXPECT_EQ(Write(sliding),
+    EXPECT_EQ(
+        Write(sliding),
         "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000\r\n"
         " children SlidingDoorST {OpenRot 0.00 0 0 ClosedRot -0.72 scale 0.800 2.000 0.030 doormodel DoorModel0 "
         "{appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.50 0.00 0.00 emissiveColor 0.50 "
@@ -152,22 +154,25 @@ TEST_F(DoorVrmlTest, DoubleAndFoldingDoorsSplitTheirWidthIntoLeaves)
     EXPECT_EQ(CountOf(pair, "OpenDoorST {"), 2u);
     EXPECT_NE(pair.find("Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000\r\n children OpenDoorST "
                         "{OpenRot 0 1 0 -0.00 ClosedRot 1.57 scale 0.400 2.000 0.030 doormodel"),
-        std::string::npos)
+              std::string::npos)
         << pair;
     EXPECT_NE(pair.find("Transform {translation 0.800 0.000 0.000 rotation 0 1 0 -3.1416\r\n children OpenDoorST "
                         "{OpenRot 0 1 0 -0.00 ClosedRot -1.57 scale 0.400 2.000 0.030 doormodel"),
-        std::string::npos)
+              std::string::npos)
         << pair;
 
     CPlPart folding = LibraryDoor(263, 90);
     EXPECT_NE(Write(folding).find(" children FoldingDoorST3 {OpenRot 0 1 0 -0.00 ClosedRot 1.57 scale 0.300 2.000 "
                                   "0.030 OpenRot2 0 1 0 0.00 shift2 0.300 0 0.010 doormodel DoorModel0 {"),
-        std::string::npos);
+              std::string::npos);
     const struct {
         int32_t id;
         const char* leaf;
-    } rows[] = {{197, "FoldingDoorST"}, {198, "FoldingDoorST"}, {264, "FoldingDoorST3"}, {265, "FoldingDoorST4"},
-        {266, "FoldingDoorST4"}};
+    } rows[] = {{197, "FoldingDoorST"},
+                {198, "FoldingDoorST"},
+                {264, "FoldingDoorST3"},
+                {265, "FoldingDoorST4"},
+                {266, "FoldingDoorST4"}};
     for (const auto& row : rows)
         EXPECT_EQ(LeafOf(Write(LibraryDoor(row.id))), row.leaf) << row.id;
     CPlPart opened = LibraryDoor(198, 100);
@@ -176,7 +181,7 @@ TEST_F(DoorVrmlTest, DoubleAndFoldingDoorsSplitTheirWidthIntoLeaves)
     EXPECT_NE(Write(opened).find("Transform {translation 0.000 0.000 0.200 rotation 0 1 0 -0.0000\r\n children "
                                  "FoldingDoorST {OpenRot 0 1 0 -1.57 ClosedRot -0.00 scale 0.500 2.000 0.030 "
                                  "OpenRot2 0 1 0 3.14 shift2 0.500 0 0.015 "),
-        std::string::npos);
+              std::string::npos);
 }
 
 TEST_F(DoorVrmlTest, GarageDoorVariantsHangFromTheTopEdge)
@@ -187,8 +192,9 @@ TEST_F(DoorVrmlTest, GarageDoorVariantsHangFromTheTopEdge)
     } rows[] = {
         {0, " children GarageDoor {OpenRot 1 0 0 -0.00 ClosedRot -1.57 scale 2.500 2.000 0.030 appearance "},
         {1, " children GarageDoor1 {OpenRot 1 0 0 -0.00 ClosedRot -1.57 scale 2.500 2.000 0.030 appearance "},
-        {2, " children GarageDoor2 {OpenRot 1 0 0 -0.00 ClosedRot -1.57 scale 2.500 0.500 0.030 shift2 0 0.500 0 "
-            "appearance "},
+        {2,
+         " children GarageDoor2 {OpenRot 1 0 0 -0.00 ClosedRot -1.57 scale 2.500 0.500 0.030 shift2 0 0.500 0 "
+         "appearance "},
     };
     for (const auto& row : rows) {
         CPlPart garage = LibraryDoor(kPlLibSimpleDoor, 250);

@@ -10,8 +10,8 @@ namespace {
 // Centimetres at 3DZoom 100: one scene unit per metre.
 constexpr double kScale = 0.01;
 
-const char* const kRedMaterial
-    = "Appearance {material Material {diffuseColor 0.50 0.00 0.00 emissiveColor 0.50 0.00 0.00 transparency 0.00}}";
+const char* const kRedMaterial =
+    "Appearance {material Material {diffuseColor 0.50 0.00 0.00 emissiveColor 0.50 0.00 0.00 transparency 0.00}}";
 
 class PartVrmlTest : public PartTest {
 protected:
@@ -40,12 +40,12 @@ TEST_F(PartVrmlTest, RectangleIsAStretchedUnitBoxSharingItsAppearance)
 {
     const CPlPart box = ScenePart(EPlPartType::Rectangle, 100, 200, 100, 50, 80);
     EXPECT_EQ(Write(box),
-        std::string("Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.500\r\n"
-                    " children Rectangle {appearance DEF PL_WRLAPP_1 ")
-            + kRedMaterial + "}}\r\n");
+              std::string("Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.500\r\n"
+                          " children Rectangle {appearance DEF PL_WRLAPP_1 ")
+                  + kRedMaterial + "}}\r\n");
     EXPECT_EQ(Write(box),
-        "Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.500\r\n"
-        " children Rectangle {appearance USE PL_WRLAPP_1}}\r\n");
+              "Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.500\r\n"
+              " children Rectangle {appearance USE PL_WRLAPP_1}}\r\n");
 }
 
 TEST_F(PartVrmlTest, ObjectsTooSmallOrNotIn3DWriteNothing)
@@ -72,12 +72,12 @@ TEST_F(PartVrmlTest, RotatedAndTiltedObjectsTakeTheirForms)
     part.Rotation = 90;
     part.PosZ = 50;
     EXPECT_EQ(Write(part).substr(0, 98),
-        "Transform {translation 0.000 0.500 0.000 rotation 0 1 0 -1.5708 scale 1.000 1.000 1.000\r\n children");
+              "Transform {translation 0.000 0.500 0.000 rotation 0 1 0 -1.5708 scale 1.000 1.000 1.000\r\n children");
     part.Rotation3D = 30;
     EXPECT_EQ(Write(part),
-        "Transform {translation 0.000 0.500 0.000 rotation 0 1 0 -1.5708\r\n"
-        " children Transform {rotation 1 0 0 0.5236 scale 1.000 1.000 1.000\r\n"
-        "  children Circle {appearance USE PL_WRLAPP_1}}}\r\n");
+              "Transform {translation 0.000 0.500 0.000 rotation 0 1 0 -1.5708\r\n"
+              " children Transform {rotation 1 0 0 0.5236 scale 1.000 1.000 1.000\r\n"
+              "  children Circle {appearance USE PL_WRLAPP_1}}}\r\n");
 }
 
 TEST_F(PartVrmlTest, PolygonIsAnExtrusionOfACleanedCopyOfItsOutline)
@@ -89,11 +89,11 @@ TEST_F(PartVrmlTest, PolygonIsAnExtrusionOfACleanedCopyOfItsOutline)
     const CPlDPolygon stored = part.Polygon;
     const std::string text = Write(part);
     EXPECT_EQ(text,
-        "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 2.000 0.500 1.000\r\n"
-        " children Shape { appearance DEF PL_WRLAPP_1 "
-            + std::string(kRedMaterial)
-            + " geometry Extrusion { crossSection [0.000 0.000 1.000 0.000 1.000 1.000 0.000 1.000 0.000 0.000 ] "
-              "convex FALSE ccw TRUE }}\r\n}\r\n");
+              "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 2.000 0.500 1.000\r\n"
+              " children Shape { appearance DEF PL_WRLAPP_1 "
+                  + std::string(kRedMaterial)
+                  + " geometry Extrusion { crossSection [0.000 0.000 1.000 0.000 1.000 1.000 0.000 1.000 0.000 0.000 ] "
+                    "convex FALSE ccw TRUE }}\r\n}\r\n");
     EXPECT_EQ(part.Polygon.Count(), stored.Count());
 
     part.Polygon.Orientation = 2;
@@ -142,7 +142,7 @@ TEST_F(PartVrmlTest, TiledRectangleIsATexturedBox)
                         "texCoord TextureCoordinate { point [1 1, 0 1, 0 0, 1 0, 0 1.600, 1 1.600, 0.500 1.600, "
                         "0.500 0] } texCoordIndex [3 0 1 2 -1, 3 0 1 2 -1, 6 4 2 7 -1, 6 4 2 7 -1, 5 4 2 3 -1, "
                         "5 4 2 3 -1] solid TRUE }}\r\n}\r\n"),
-        std::string::npos)
+              std::string::npos)
         << text;
 }
 
@@ -155,12 +155,12 @@ TEST_F(PartVrmlTest, OwnPrototypeIsScaledToTheUnitBoxOnlyWhenItsSizeIsNotOne)
     MemoryStream declarations;
     part.DeclareVrmlPrototypes(declarations.File(), u"library.wrl#", CPlStringW(), state);
     EXPECT_EQ(Write(part),
-        "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 1.000 1.000\r\n"
-        " children Imported1 {}}\r\n");
+              "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 1.000 1.000\r\n"
+              " children Imported1 {}}\r\n");
     part.WrlProtoWidth = 2.0;
     part.WrlProtoZHeight = 4.0;
     EXPECT_NE(Write(part).find(" children Transform {scale 0.500 1.000 0.250 children Imported1 {} }}\r\n"),
-        std::string::npos);
+              std::string::npos);
 }
 
 TEST_F(PartVrmlTest, WindowPictureAndOverlayUseTheirPrototypes)
@@ -170,8 +170,8 @@ TEST_F(PartVrmlTest, WindowPictureAndOverlayUseTheirPrototypes)
     window.SubType = 2;
     window.LineColor = 0x0000FF;
     EXPECT_NE(Write(window).find(" children WindowSub2 {appearance DEF PL_WRLAPP_1 " + std::string(kRedMaterial)
-                  + " colorW 1.00 0.00 0.00}}\r\n"),
-        std::string::npos);
+                                 + " colorW 1.00 0.00 0.00}}\r\n"),
+              std::string::npos);
 
     const std::string photo = scratch.Write("photo.jpg", "jpeg");
     CPlPart picture = ScenePart(EPlPartType::Library, 0, 0, 100, 2, 80);
@@ -180,9 +180,9 @@ TEST_F(PartVrmlTest, WindowPictureAndOverlayUseTheirPrototypes)
     MemoryStream declarations;
     picture.DeclareVrmlPrototypes(declarations.File(), u"library.wrl#", CPlStringW(), state);
     EXPECT_EQ(Write(picture),
-        "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.020\r\n"
-        "  children UserPicLibraryObject171 {color 1.00 0.00 0.00 urlTexture \"file://"
-            + photo + "\"}}\r\n");
+              "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.020\r\n"
+              "  children UserPicLibraryObject171 {color 1.00 0.00 0.00 urlTexture \"file://"
+                  + photo + "\"}}\r\n");
 
     CPlPart overlay = picture;
     overlay.LibObjID = 267;
@@ -211,7 +211,7 @@ TEST_F(PartVrmlTest, LinkWrapsTheObjectInAnAnchorAndWinsOverTheSound)
         part.FileLink = row.link;
         const std::string text = Write(part);
         EXPECT_EQ(text.substr(0, text.find("Transform")),
-            std::string("Anchor { url \"") + row.url + "\" parameter \"target=_blank\" children\r\n");
+                  std::string("Anchor { url \"") + row.url + "\" parameter \"target=_blank\" children\r\n");
         EXPECT_EQ(text.substr(text.size() - 7), "}}\r\n}\r\n");
         EXPECT_EQ(text.find("Sound"), std::string::npos);
     }
@@ -228,7 +228,8 @@ TEST_F(PartVrmlTest, EachSoundGetsItsNumberAndItsRoute)
     CPlPart part = ScenePart(EPlPartType::Circle, 0, 0, 100, 100, 100);
     part.SoundClip = Wide(clip);
     const std::string first = Write(part);
-    EXPECT_EQ(first,
+    EXPECT_EQ(
+        first,
         "Group { children [\r\n DEF PL_SNDTOUCH_1 TouchSensor {}\r\n Sound { source DEF PL_SND_1 AudioClip { url "
         "\"file://"
             + clip
@@ -237,8 +238,8 @@ TEST_F(PartVrmlTest, EachSoundGetsItsNumberAndItsRoute)
             + kRedMaterial + "}}\r\n]}\r\n");
     EXPECT_NE(Write(part).find("DEF PL_SND_2 AudioClip"), std::string::npos);
     EXPECT_EQ(state.GetVrmlRoutes(),
-        "ROUTE PL_SNDTOUCH_1.touchTime TO PL_SND_1.startTime\r\n"
-        "ROUTE PL_SNDTOUCH_2.touchTime TO PL_SND_2.startTime\r\n");
+              "ROUTE PL_SNDTOUCH_1.touchTime TO PL_SND_1.startTime\r\n"
+              "ROUTE PL_SNDTOUCH_2.touchTime TO PL_SND_2.startTime\r\n");
 
     part.SoundClip = Wide(scratch / "missing.wav");
     EXPECT_EQ(Write(part).substr(0, 10), "Transform ");
@@ -258,10 +259,10 @@ TEST_F(PartVrmlTest, ComplexObjectPlacesItsMembersInItsOwnFrame)
     group.SoundClip.Clear();
     group.SubParts = {member};
     EXPECT_EQ(Write(group),
-        "Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 children [\r\n"
-        "Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 0.250 0.500\r\n"
-        " children Rectangle {appearance DEF PL_WRLAPP_1 "
-            + std::string(kRedMaterial) + "}}\r\n]}\r\n");
+              "Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 children [\r\n"
+              "Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 0.250 0.500\r\n"
+              " children Rectangle {appearance DEF PL_WRLAPP_1 "
+                  + std::string(kRedMaterial) + "}}\r\n]}\r\n");
     EXPECT_EQ(state.GetVrmlRoutes(), "");
 }
 
@@ -272,11 +273,11 @@ TEST_F(PartVrmlTest, NestedComplexObjectsKeepTheirRealSizes)
     inner.SubParts = {ScenePart(EPlPartType::Rectangle, 1000, 0, 1000, 1000, 1000)};  // 100 wide at x 100 of inner
     outer.SubParts = {inner};
     EXPECT_EQ(Write(outer),
-        "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 children [\r\n"
-        "Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -0.0000 children [\r\n"
-        "Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 1.000 1.000\r\n"
-        " children Rectangle {appearance DEF PL_WRLAPP_1 "
-            + std::string(kRedMaterial) + "}}\r\n]}\r\n]}\r\n");
+              "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 children [\r\n"
+              "Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -0.0000 children [\r\n"
+              "Transform {translation 1.000 0.000 0.000 rotation 0 1 0 -0.0000 scale 1.000 1.000 1.000\r\n"
+              " children Rectangle {appearance DEF PL_WRLAPP_1 "
+                  + std::string(kRedMaterial) + "}}\r\n]}\r\n]}\r\n");
 }
 
 }  // namespace

@@ -27,9 +27,21 @@ TEST(SelSymbol, CursorFollowsTheTypeAndTheTurnInStepsOf45Degrees)
         int kind;
     };
     const Case cases[] = {
-        {0, 0, 5}, {0, 22, 5}, {0, 23, 7}, {0, -90, 6}, {0, 45, 7}, {0, 90, 6}, {0, -720, 5},
-        {2, 0, 6}, {1, 0, 7}, {3, 0, 8}, {4, 0, 5}, {7, 0, 8},
-        {kPlHandleMove, 30, 4}, {kPlHandleRotate, 0, 13}, {kPlHandleRotateOpening, 0, 13},
+        {0, 0, 5},
+        {0, 22, 5},
+        {0, 23, 7},
+        {0, -90, 6},
+        {0, 45, 7},
+        {0, 90, 6},
+        {0, -720, 5},
+        {2, 0, 6},
+        {1, 0, 7},
+        {3, 0, 8},
+        {4, 0, 5},
+        {7, 0, 8},
+        {kPlHandleMove, 30, 4},
+        {kPlHandleRotate, 0, 13},
+        {kPlHandleRotateOpening, 0, 13},
         {kPlHandlePolygonPoint, 0, 9},
     };
     for (const Case& c : cases)

@@ -157,8 +157,8 @@ TEST(SideViewConversion, QuarterTurnsAllowForRounding)
     struct SCase {
         double angle;
         bool quarter;
-    } cases[] = {{89.96, true}, {90.9, true}, {359.96, true}, {-270, true}, {89.94, false}, {45, false},
-        {720.02, true}};
+    } cases[] = {{89.96, true},  {90.9, true}, {359.96, true}, {-270, true},
+                 {89.94, false}, {45, false},  {720.02, true}};
     for (const SCase& c : cases)
         EXPECT_EQ(IsQuarterTurn(c.angle), c.quarter) << c.angle;
     EXPECT_DOUBLE_EQ(NormaliseSideAngle(-90), 270);
@@ -177,7 +177,7 @@ TEST(SideViewConversion, ComplexObjectKeepsOnlyMembersAtQuarterTurnsFarOnesFirst
     ASSERT_EQ(complex.SubParts.size(), 2u) << "the member at 30 degrees cannot be seen from the side";
     // Seen from the bottom the members nearer to the top (smaller plan y) come first.
     EXPECT_LT(complex.SubParts[0].PosZ + complex.SubParts[0].ZHeight,
-        complex.SubParts[1].PosZ + complex.SubParts[1].ZHeight);
+              complex.SubParts[1].PosZ + complex.SubParts[1].ZHeight);
     EXPECT_DOUBLE_EQ(complex.SubParts[0].SavedRotation, 90);
 }
 

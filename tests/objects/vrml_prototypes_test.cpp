@@ -39,7 +39,8 @@ TEST_F(VrmlPrototypeTest, OneLibraryNumberIsDeclaredOncePerScene)
     CPlPart chair = ScenePart(EPlPartType::Library, 0, 0, 50, 50, 90);
     chair.LibObjID = 25;
     std::vector<CPlPart> parts(10, chair);
-    EXPECT_EQ(Declare(parts), "EXTERNPROTO LibraryObject25 [field SFNode appearance] \"lib/library.wrl#LibraryObject25\"\r\n");
+    EXPECT_EQ(Declare(parts),
+              "EXTERNPROTO LibraryObject25 [field SFNode appearance] \"lib/library.wrl#LibraryObject25\"\r\n");
     EXPECT_EQ(Name(chair), "LibraryObject25");
     state.ResetVrmlWriterState();
     EXPECT_EQ(CountOf(Declare(parts), "EXTERNPROTO"), 1u);
@@ -82,18 +83,18 @@ TEST_F(VrmlPrototypeTest, FrontOfItsOwnAndPlainPrototypesDeclareTheirFields)
     own.WrlProtoStd = false;
     std::vector<CPlPart> parts{fronted, own};
     EXPECT_EQ(Declare(parts),
-        "EXTERNPROTO LibraryObject21 [field SFNode appearance field SFNode appearanceFront] "
-        "\"lib/library.wrl#LibraryObject21\"\r\n"
-        "EXTERNPROTO Imported1 [] \"file:///models/lamp.wrl\"\r\n");
+              "EXTERNPROTO LibraryObject21 [field SFNode appearance field SFNode appearanceFront] "
+              "\"lib/library.wrl#LibraryObject21\"\r\n"
+              "EXTERNPROTO Imported1 [] \"file:///models/lamp.wrl\"\r\n");
 }
 
 TEST_F(VrmlPrototypeTest, OwnPrototypesAreNumberedPerFileAndName)
 {
     std::vector<CPlPart> parts{Imported("/models/set.wrl", u"Chair"), Imported("/models/set.wrl", u"Table"),
-        Imported("/models/set.wrl", u"Chair")};
+                               Imported("/models/set.wrl", u"Chair")};
     EXPECT_EQ(Declare(parts),
-        "EXTERNPROTO Imported1 [field SFNode appearance] \"file:///models/set.wrl#Chair\"\r\n"
-        "EXTERNPROTO Imported2 [field SFNode appearance] \"file:///models/set.wrl#Table\"\r\n");
+              "EXTERNPROTO Imported1 [field SFNode appearance] \"file:///models/set.wrl#Chair\"\r\n"
+              "EXTERNPROTO Imported2 [field SFNode appearance] \"file:///models/set.wrl#Table\"\r\n");
     EXPECT_EQ(Name(parts[2]), "Imported1");
     EXPECT_EQ(Name(parts[1]), "Imported2");
 }
@@ -101,10 +102,10 @@ TEST_F(VrmlPrototypeTest, OwnPrototypesAreNumberedPerFileAndName)
 TEST_F(VrmlPrototypeTest, CraftedNamesAndPathsCannotAddNodes)
 {
     std::vector<CPlPart> parts{Imported("/models/a\"] Shape {}\\.wrl", u"Chair"),
-        Imported("/models/b.wrl", u"X\" ] Transform {")};
+                               Imported("/models/b.wrl", u"X\" ] Transform {")};
     EXPECT_EQ(Declare(parts),
-        "EXTERNPROTO Imported1 [field SFNode appearance] \"file:///models/a\\\"] Shape {}\\\\.wrl#Chair\"\r\n"
-        "EXTERNPROTO Imported2 [field SFNode appearance] \"file:///models/b.wrl\"\r\n");
+              "EXTERNPROTO Imported1 [field SFNode appearance] \"file:///models/a\\\"] Shape {}\\\\.wrl#Chair\"\r\n"
+              "EXTERNPROTO Imported2 [field SFNode appearance] \"file:///models/b.wrl\"\r\n");
 }
 
 TEST_F(VrmlPrototypeTest, OwnPrototypeFileIsCopiedIntoTheExportFolderUnderADistinctName)
@@ -117,10 +118,10 @@ TEST_F(VrmlPrototypeTest, OwnPrototypeFileIsCopiedIntoTheExportFolderUnderADisti
     const std::string second = scratch.Write("two/lamp.wrl", "#VRML V2.0 utf8 two");
     std::vector<CPlPart> parts{Imported(first, u"Lamp"), Imported(second, u""), Imported(scratch / "none.wrl", u"")};
     EXPECT_EQ(Declare(parts, Wide(scratch / "textures")),
-        "EXTERNPROTO Imported1 [field SFNode appearance] \"textures/lamp.wrl#Lamp\"\r\n"
-        "EXTERNPROTO Imported2 [field SFNode appearance] \"textures/lamp_2.wrl\"\r\n"
-        "EXTERNPROTO Imported3 [field SFNode appearance] \"file://"
-            + (scratch / "none.wrl") + "\"\r\n");
+              "EXTERNPROTO Imported1 [field SFNode appearance] \"textures/lamp.wrl#Lamp\"\r\n"
+              "EXTERNPROTO Imported2 [field SFNode appearance] \"textures/lamp_2.wrl\"\r\n"
+              "EXTERNPROTO Imported3 [field SFNode appearance] \"file://"
+                  + (scratch / "none.wrl") + "\"\r\n");
     EXPECT_EQ(ReadBytes(scratch / "textures/lamp.wrl"), "#VRML V2.0 utf8 one");
     EXPECT_EQ(ReadBytes(scratch / "textures/lamp_2.wrl"), "#VRML V2.0 utf8 two");
 }

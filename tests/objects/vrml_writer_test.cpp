@@ -34,14 +34,14 @@ TEST_F(VrmlAppearanceTest, MaterialTextFollowsColourEmissionAndTransparency)
         const char* expected;
     } rows[] = {
         {0x0000FF, 0, 0,
-            "appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.50 0.00 0.00 emissiveColor 0.50 "
-            "0.00 0.00 transparency 0.00}}"},
+         "appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.50 0.00 0.00 emissiveColor 0.50 "
+         "0.00 0.00 transparency 0.00}}"},
         {0x0000FF, 255, 0,
-            "appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.00 0.00 0.00 emissiveColor 1.00 "
-            "0.00 0.00 transparency 0.00}}"},
+         "appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.00 0.00 0.00 emissiveColor 1.00 "
+         "0.00 0.00 transparency 0.00}}"},
         {0x00FF00, 0, 25,
-            "appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.00 0.50 0.00 emissiveColor 0.00 "
-            "0.50 0.00 transparency 0.25}}"},
+         "appearance DEF PL_WRLAPP_1 Appearance {material Material {diffuseColor 0.00 0.50 0.00 emissiveColor 0.00 "
+         "0.50 0.00 transparency 0.25}}"},
     };
     for (const Row& row : rows) {
         state.ResetVrmlWriterState();
@@ -77,7 +77,7 @@ TEST_F(VrmlAppearanceTest, AppearanceAndTextureNamesShareOneCounterThatRestartsE
     EXPECT_EQ(state.ShareAppearance(plain, 0, noFolder).substr(0, 13), "DEF PL_WRLAPP");
     EXPECT_EQ(state.VrmlTextureNode(missing, true, noFolder), "");
     EXPECT_EQ(state.VrmlTextureNode(wood, true, noFolder),
-        "DEF PL_WRLTEX_2 ImageTexture {repeatS FALSE repeatT FALSE url \"" + FileUrl("wood.jpg") + "\"}");
+              "DEF PL_WRLTEX_2 ImageTexture {repeatS FALSE repeatT FALSE url \"" + FileUrl("wood.jpg") + "\"}");
     CPlAppearance other = plain;
     other.color = 0x654321;
     EXPECT_EQ(state.ShareAppearance(other, 0, noFolder).substr(0, 15), "DEF PL_WRLAPP_3");
@@ -103,10 +103,10 @@ TEST_F(VrmlAppearanceTest, TextureWithoutTilesIsComparedAndWrittenWithoutThem)
     CPlAppearance untiled = tiled;
     untiled.tiles = 0;
     EXPECT_EQ(state.VrmlTextureNode(tiled, false, noFolder),
-        "DEF PL_WRLTEX_1 ImageTexture {repeatS FALSE repeatT FALSE url \"" + FileUrl("floor.jpg") + "\"}");
+              "DEF PL_WRLTEX_1 ImageTexture {repeatS FALSE repeatT FALSE url \"" + FileUrl("floor.jpg") + "\"}");
     EXPECT_EQ(state.VrmlTextureNode(untiled, true, noFolder), "USE PL_WRLTEX_1");
     EXPECT_EQ(VrmlImageTextureText(tiled, noFolder),
-        "ImageTexture {repeatS TRUE repeatT TRUE url \"" + FileUrl("floor.jpg") + "\"}");
+              "ImageTexture {repeatS TRUE repeatT TRUE url \"" + FileUrl("floor.jpg") + "\"}");
 }
 
 TEST_F(VrmlAppearanceTest, TexturedSurfaceGivesTheGreyMaterialWithItsTexture)
@@ -115,8 +115,8 @@ TEST_F(VrmlAppearanceTest, TexturedSurfaceGivesTheGreyMaterialWithItsTexture)
     CPlPart part = ScenePart(EPlPartType::Circle, 0, 0, 100, 50, 80);
     part.AppearFill = Textured("marble.png");
     EXPECT_EQ(part.VrmlAppearanceText(noFolder, 0, 0, state),
-        "appearance DEF PL_WRLAPP_1 Appearance {texture ImageTexture {repeatS FALSE repeatT FALSE url \""
-            + FileUrl("marble.png") + "\"} material Material {diffuseColor .6 .6 .6 emissiveColor .4 .4 .4 }}");
+              "appearance DEF PL_WRLAPP_1 Appearance {texture ImageTexture {repeatS FALSE repeatT FALSE url \""
+                  + FileUrl("marble.png") + "\"} material Material {diffuseColor .6 .6 .6 emissiveColor .4 .4 .4 }}");
 }
 
 TEST_F(VrmlAppearanceTest, TiledPolygonGetsTextureTransformHalvedForCheckersAndBricks)
@@ -131,12 +131,13 @@ TEST_F(VrmlAppearanceTest, TiledPolygonGetsTextureTransformHalvedForCheckersAndB
     part.AppearFill.generatedFile = Wide(scratch.Write("generated.png", "generated"));
     // su = 200 / 50 = 4; r = 100 / 200 * 50 / 25 = 1; rotation 180 degrees.
     const std::string grid = part.VrmlAppearanceText(noFolder, 0, 0, state);
-    EXPECT_EQ(grid, "appearance Appearance {texture DEF PL_WRLTEX_1 ImageTexture {repeatS TRUE repeatT TRUE url \""
-            + FileUrl("generated.png")
-            + "\"}\r\n    textureTransform TextureTransform {scale 4.000 4.000 rotation 3.1416}}");
+    EXPECT_EQ(grid,
+              "appearance Appearance {texture DEF PL_WRLTEX_1 ImageTexture {repeatS TRUE repeatT TRUE url \""
+                  + FileUrl("generated.png")
+                  + "\"}\r\n    textureTransform TextureTransform {scale 4.000 4.000 rotation 3.1416}}");
     part.AppearFill.tilePattern = kPlTilePatternBricks;
     EXPECT_NE(part.VrmlAppearanceText(noFolder, 0, 0, state).find("scale 2.000 2.000 rotation 3.1416}}"),
-        std::string::npos);
+              std::string::npos);
 }
 
 TEST_F(VrmlAppearanceTest, SeparateFrontUsesTheFillUnlessItsOwnColourIsOn)
@@ -150,7 +151,7 @@ TEST_F(VrmlAppearanceTest, SeparateFrontUsesTheFillUnlessItsOwnColourIsOn)
     EXPECT_NE(shared.find("}} appearanceFront USE PL_WRLAPP_1"), std::string::npos) << shared;
     part.FrontColorEnable = true;
     EXPECT_EQ(part.VrmlAppearanceText(noFolder, 0, 0, state).substr(0, 60),
-        "appearance USE PL_WRLAPP_1 appearanceFront DEF PL_WRLAPP_2 A");
+              "appearance USE PL_WRLAPP_1 appearanceFront DEF PL_WRLAPP_2 A");
 }
 
 TEST_F(VrmlAppearanceTest, WindowFrameTakesTheLineColour)
@@ -163,7 +164,8 @@ TEST_F(VrmlAppearanceTest, WindowFrameTakesTheLineColour)
 TEST_F(VrmlAppearanceTest, NumbersStayInCConventionsUnderAGermanLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing: run ./mirvale's set-up";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the de_DE.UTF-8 locale is missing: run ./mirvale's set-up";
     CPlPart part = ScenePart(EPlPartType::Rectangle, 150, 0, 100, 50, 80);
     MemoryStream out;
     FakeSnapWalls walls;
@@ -185,10 +187,10 @@ TEST(VrmlQuotedStrings, IdentifiersAreTheNamesVrmlAccepts)
         const char16_t* name;
         bool ok;
     } rows[] = {
-        {u"Chair", true}, {u"_chair2", true}, {u"Stuhl\u00fc", true}, {u"a-b", true}, {u"", false},
-        {u"2chair", false}, {u"-a", false}, {u"+a", false}, {u"a b", false}, {u"a\"b", false},
-        {u"a#b", false}, {u"a.b", false}, {u"a{b", false}, {u"a}b", false}, {u"a[b]", false},
-        {u"a,b", false}, {u"a'b", false}, {u"a\\b", false}, {u"a\nb", false},
+        {u"Chair", true},   {u"_chair2", true}, {u"Stuhl\u00fc", true}, {u"a-b", true},   {u"", false},
+        {u"2chair", false}, {u"-a", false},     {u"+a", false},         {u"a b", false},  {u"a\"b", false},
+        {u"a#b", false},    {u"a.b", false},    {u"a{b", false},        {u"a}b", false},  {u"a[b]", false},
+        {u"a,b", false},    {u"a'b", false},    {u"a\\b", false},       {u"a\nb", false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsVrmlIdentifier(row.name), row.ok) << WideToUtf8(row.name);

@@ -51,8 +51,8 @@ TEST(ExploreSetup, TargetRowsStoreTargetsNotRows)
         int row;
     };
     const Case cases[] = {
-        {&two, 5, 1}, {&two, -3, 0}, {&two, 0, 0}, {&two, 2, 1}, {&two, 1, 1},
-        {&three, 1, 1}, {&three, 2, 2}, {&three, 5, 2},
+        {&two, 5, 1}, {&two, -3, 0},  {&two, 0, 0},   {&two, 2, 1},
+        {&two, 1, 1}, {&three, 1, 1}, {&three, 2, 2}, {&three, 5, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Row3DTarget(*c.rows, c.stored), c.row) << c.rows->size() << " rows, stored " << c.stored;
@@ -68,13 +68,13 @@ TEST(ExploreSetup, OptionsReadFromTheirEdits)
     EXPECT_DOUBLE_EQ(Read3DEyeHeight(u"", 150), 150);
 }
 
-class ViewpointLines : public CoreTest {};
+class ViewpointLines : public CoreTest { };
 
 TEST_F(ViewpointLines, NamesNumbersAndFloors)
 {
     CPlProject& project = core->m_project;
     project.Viewpoints.Viewpoints = {CPlViewpoint::FromName(u""), CPlViewpoint::FromName(u"Kitchen"),
-        CPlViewpoint::FromName(u"")};
+                                     CPlViewpoint::FromName(u"")};
     EXPECT_EQ(ViewpointDisplayName(project, 0), u"Viewpoint 1 (Start)");
     EXPECT_EQ(ViewpointDisplayName(project, 1), u"Kitchen");
     EXPECT_EQ(ViewpointDisplayName(project, 2), u"Viewpoint 3");

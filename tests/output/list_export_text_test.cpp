@@ -68,7 +68,7 @@ TEST_F(ListingTextTest, HeadingsLineUpWithSizeAndPositionColumnsSplitByTabs)
     const int index = AddTable();
     options.Apply("111011~\t~\t~3~\t~");
     EXPECT_EQ(Listing({{&Floor().Parts[index], index}}),
-        "Caption\tSize [cm]\t\t\tPosition [cm]\t\tRotation\r\nTable\t120\t60\t75\t20.25\t2\t0\r\n");
+              "Caption\tSize [cm]\t\t\tPosition [cm]\t\tRotation\r\nTable\t120\t60\t75\t20.25\t2\t0\r\n");
     options.Sizes[1] = false;
     options.SizeSeparator = "x";
     options.Positions[2] = false;
@@ -92,8 +92,8 @@ TEST_F(ListingTextTest, GroupedRowsWriteCountUnitPriceAndLineTotal)
     layout.ColumnMask = 1 | (1 << kPlListColGrid) | (1 << kPlListColPrice);
     options.Headings = true;
     EXPECT_EQ(Listing({{&rows[0], 0}}),
-        "Caption\tCount\tSize [cm]\tPosition [cm]\tGrid\tPrice\tTotal price\r\n"
-        "Chair\t4\t120x60x75\t0, 20.25, 2\t\t12.5\t50\r\n");
+              "Caption\tCount\tSize [cm]\tPosition [cm]\tGrid\tPrice\tTotal price\r\n"
+              "Chair\t4\t120x60x75\t0, 20.25, 2\t\t12.5\t50\r\n");
 }
 
 TEST_F(ListingTextTest, IdAndGridFollowTheListColumnsAndCustomSeparatorsAreUsed)

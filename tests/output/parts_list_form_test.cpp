@@ -58,10 +58,7 @@ protected:
                 return item;
         return nullptr;
     }
-    void ToggleColumn(QMenu* menu, int kind)
-    {
-        ColumnItem(menu, kind)->trigger();
-    }
+    void ToggleColumn(QMenu* menu, int kind) { ColumnItem(menu, kind)->trigger(); }
 
     std::unique_ptr<TFormPartsList> form;
     int repaints = 0;
@@ -101,14 +98,14 @@ TEST_F(PartsListFormTest, RowsFollowLayersAndColumnsFollowEitherMenu)
     Floor().Parts[hidden].Layer = 1;
     Floor().ViewLayers.SetLayerVisible(1, false);
     form->RefreshListing();
-    EXPECT_EQ(form->ColumnKinds(), (std::vector<int> {kPlListColCaption, kPlListColSize}));
-    EXPECT_EQ(Column(0), (std::vector<std::string> {"Table"}));
+    EXPECT_EQ(form->ColumnKinds(), (std::vector<int>{kPlListColCaption, kPlListColSize}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Table"}));
     EXPECT_EQ(form->PartView->headerItem()->text(1).toStdString(), "Size [cm]");
     EXPECT_EQ(form->LbTotalPrice->text().toStdString(), "Total price: 1,299.00");
 
     Floor().ViewLayers.SetLayerVisible(1, true);
     form->RefreshListing();
-    EXPECT_EQ(Column(0), (std::vector<std::string> {"Lamp", "Table"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Lamp", "Table"}));
 
     // Shown through the row menu's column list, hidden through the bar's.
     ToggleColumn(form->Columns1, kPlListColPrice);
@@ -127,12 +124,12 @@ TEST_F(PartsListFormTest, HeaderClicksSortAscendingThenDescending)
     AddNamed(u"A cube", 50, 50, 50);
     AddNamed(u"B flat", 100, 100, 10);
     form->RefreshListing();
-    EXPECT_EQ(Column(0), (std::vector<std::string> {"A cube", "B flat"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"A cube", "B flat"}));
     form->PartViewColumnClick(1);
-    EXPECT_EQ(Column(0), (std::vector<std::string> {"B flat", "A cube"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"B flat", "A cube"}));
     EXPECT_EQ(form->SortArrowImage(), 1);
     form->PartViewColumnClick(1);
-    EXPECT_EQ(Column(0), (std::vector<std::string> {"A cube", "B flat"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"A cube", "B flat"}));
     EXPECT_EQ(form->SortArrowImage(), 0);
     form->PartViewColumnClick(0);
     EXPECT_TRUE(form->SortAscending());
@@ -145,7 +142,7 @@ TEST_F(PartsListFormTest, OneSelectionGestureOfTwentyRowsRepaintsThePlanOnce)
         AddNamed(u"Chair", 50 + i, 50, 90);
     form->RefreshListing();
     QItemSelection all(form->PartView->model()->index(0, 0),
-        form->PartView->model()->index(19, form->PartView->columnCount() - 1));
+                       form->PartView->model()->index(19, form->PartView->columnCount() - 1));
     form->PartView->selectionModel()->select(all, QItemSelectionModel::Select);
     EXPECT_EQ(core->SelectionCount(), 20);
     EXPECT_EQ(repaints, 0);
@@ -164,7 +161,7 @@ TEST_F(PartsListFormTest, GroupRowSelectsAndDeselectsEveryMember)
     AddNamed(u"Chair", 50, 50, 90, 1500);
     form->BtnGroupByType->click();
     // Sorted by caption: the single chair first.
-    EXPECT_EQ(Column(0), (std::vector<std::string> {"Chair", "Chair (3\u00D7)"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Chair", "Chair (3\u00D7)"}));
     EXPECT_EQ(form->LbTotalPrice->text().toStdString(), "Total price: 52.50");
     form->PartView->topLevelItem(1)->setSelected(true);
     EXPECT_EQ(core->SelectionCount(), 3);
@@ -192,13 +189,13 @@ TEST_F(PartsListFormTest, FindWrapsAroundAndMatchesIdsOnlyWhileShown)
 
     form->EdFind->setText(QStringLiteral("k-1"));
     form->BtnFindClick();
-    EXPECT_EQ(beeps, std::vector<int> {1});
+    EXPECT_EQ(beeps, std::vector<int>{1});
     ToggleColumn(form->PopupMenu2, kPlListColId);
     form->BtnFindClick();
     EXPECT_EQ(form->PartView->selectedItems().front()->text(0).toStdString(), "Chair");
     form->EdFind->clear();
     form->BtnFindClick();
-    EXPECT_EQ(beeps, (std::vector<int> {1, 0}));
+    EXPECT_EQ(beeps, (std::vector<int>{1, 0}));
 }
 
 TEST_F(PartsListFormTest, CopiedListingFollowsTheDialogAndTheDisplayedOrder)
@@ -231,7 +228,7 @@ TEST_F(PartsListFormTest, RowMenuOffersWhatTheRowAndSelectionAllow)
     form->RefreshListing();
     std::vector<std::string> commands;
     form->runMainCommand = [&commands](const char* name) { commands.push_back(name); };
-    form->showPopup = [](QMenu*) { };
+    form->showPopup = [](QMenu*) {};
     auto visible = [](QAction* item) { return item->isVisible(); };
     auto rowAt = [this](int row) { return form->PartView->visualItemRect(form->PartView->topLevelItem(row)).center(); };
 
@@ -249,7 +246,7 @@ TEST_F(PartsListFormTest, RowMenuOffersWhatTheRowAndSelectionAllow)
     EXPECT_TRUE(visible(form->Group1));
     EXPECT_FALSE(visible(form->Ungroup1));
     form->RemoveObject1->trigger();
-    EXPECT_EQ(commands, std::vector<std::string> {"RemoveObject1"});
+    EXPECT_EQ(commands, std::vector<std::string>{"RemoveObject1"});
 }
 
 }  // namespace

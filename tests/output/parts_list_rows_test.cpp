@@ -49,7 +49,7 @@ TEST_F(PartsListRowsTest, UntitledObjectsAreNumberedToTheWidthOfTheCount)
         int count;
         const char16_t* expected;
     };
-    for (const Case& c : {Case {9, u"Object 5"}, Case {12, u"Object 05"}, Case {120, u"Object 005"}})
+    for (const Case& c : {Case{9, u"Object 5"}, Case{12, u"Object 05"}, Case{120, u"Object 005"}})
         EXPECT_EQ(PartsListCaption(part, 4, c.count, false, true, services), CPlStringW(c.expected)) << c.count;
     // With a name, the type's display name is used.
     services.typeName = nullptr;
@@ -67,8 +67,8 @@ TEST_F(PartsListRowsTest, EqualChairsGroupWithTheirCountAndEmptyPositionAndGrid)
     std::vector<CPartGroupIds> members;
     BuildGroupedList(Floor(), rows, members);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(members[0].Ids, (std::vector<int32_t> {first, first + 1, first + 2}));
-    EXPECT_EQ(members[1].Ids, (std::vector<int32_t> {dearer}));
+    EXPECT_EQ(members[0].Ids, (std::vector<int32_t>{first, first + 1, first + 2}));
+    EXPECT_EQ(members[1].Ids, (std::vector<int32_t>{dearer}));
 
     const SPlPartsListCells group = PartsListCells(rows[0], 0, 2, true, services);
     EXPECT_EQ(group.Text[kPlListColCaption], CPlStringW(u"Chair (3\u00D7)"));
@@ -151,7 +151,7 @@ TEST_F(PartsListRowsTest, PricesShowTwoGroupedDecimalsAndNothingBelowOne)
         int price;
         const char16_t* cell;
     };
-    for (const Case& c : {Case {129900, u"1,299.00"}, Case {1, u"0.01"}, Case {0, u""}, Case {-5, u""}}) {
+    for (const Case& c : {Case{129900, u"1,299.00"}, Case{1, u"0.01"}, Case{0, u""}, Case{-5, u""}}) {
         const int index = AddChair(10, c.price);
         EXPECT_EQ(Cell(index, kPlListColPrice), CPlStringW(c.cell)) << c.price;
     }

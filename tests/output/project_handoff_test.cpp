@@ -14,8 +14,9 @@ namespace {
 // A program that writes each of its arguments on a line of the file it is made for.
 std::string RecordingProgram(const ScratchFolder& folder, const std::string& name, const std::string& log)
 {
-    const std::string path = folder.Write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log
-            + ".part'\n/bin/mv '" + log + ".part' '" + log + "'\n");
+    const std::string path = folder.Write(name,
+                                          "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log
+                                              + ".part'\n/bin/mv '" + log + ".part' '" + log + "'\n");
     ::chmod(path.c_str(), 0700);
     return path;
 }
@@ -36,10 +37,11 @@ TEST_F(ProjectHandoff, PluginListTakesTextValuesWithCommands)
 {
     platform::KeyStore store(root.Path() + "/config", {});
     ASSERT_TRUE(store.WriteValues(kPlPluginsKey,
-        {platform::KeyValue::String("Export to CSV", "/opt/csv"), platform::KeyValue::String("Nothing", ""),
-            platform::KeyValue::Number("Counter", 3), platform::KeyValue::String("Zeros", std::string(8, '\0')),
-            platform::KeyValue::String("Cut", std::string("/opt/a\0b", 8)),
-            platform::KeyValue::String("Läufer", "/opt/läufer")}));
+                                  {platform::KeyValue::String("Export to CSV", "/opt/csv"),
+                                   platform::KeyValue::String("Nothing", ""), platform::KeyValue::Number("Counter", 3),
+                                   platform::KeyValue::String("Zeros", std::string(8, '\0')),
+                                   platform::KeyValue::String("Cut", std::string("/opt/a\0b", 8)),
+                                   platform::KeyValue::String("Läufer", "/opt/läufer")}));
     const std::vector<CPlPlugin> plugins = ReadPlugins(store);
     ASSERT_EQ(plugins.size(), 2u);
     EXPECT_EQ(plugins[0].Caption, u"Export to CSV");
@@ -78,7 +80,7 @@ TEST_F(ProjectHandoff, ModifiedProjectGoesAsAPrivateCopyAndStaysModified)
     copy.pop_back();
     EXPECT_EQ(copy.rfind(platform::PrivateTempFolder(), 0), 0u) << copy;
     EXPECT_NE(copy.find("Mirval_temp"), std::string::npos) << copy;
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(copy.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
     CPlProject read;
@@ -123,12 +125,12 @@ TEST_F(ProjectHandoff, MailAttachesTheProjectOnceAndKeepsItModified)
     ASSERT_TRUE(mail.Logon());
     mail.AddAttachment(u"/plans/ä.mvp", u"ä.mvp");
     EXPECT_EQ(mail.CommandLine(u"ä.mvp", u""),
-        (std::vector<std::string> {program, "--utf8", "--subject", "ä.mvp", "--attach", "/plans/ä.mvp"}));
+              (std::vector<std::string>{program, "--utf8", "--subject", "ä.mvp", "--attach", "/plans/ä.mvp"}));
     ASSERT_TRUE(mail.Send(u"ä.mvp", u""));
     EXPECT_EQ(WaitForFile(log), "--utf8\n--subject\nä.mvp\n--attach\n/plans/ä.mvp\n");
     EXPECT_TRUE(mail.Attachments().empty());
     EXPECT_EQ(mail.CommandLine(u"again", u"body"),
-        (std::vector<std::string> {program, "--utf8", "--subject", "again", "--body", "body"}));
+              (std::vector<std::string>{program, "--utf8", "--subject", "again", "--body", "body"}));
 
     std::filesystem::remove(log);
     Project().Modified = true;

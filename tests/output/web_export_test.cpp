@@ -36,7 +36,7 @@ TEST(WebSettingsText, StoredStringOfTheDialogShowsItsValues)
     EXPECT_EQ(s.outputFolder, u"/tmp/out");
     // And back: the same string.
     EXPECT_EQ(BuildWebSettingsText(s),
-        u"My house~~1~640~480~~0~1~600~450~~Georgia~2~#102030~#000000~#0000FF~#0000FF~#FF0000~/tmp/out~");
+              u"My house~~1~640~480~~0~1~600~450~~Georgia~2~#102030~#000000~#0000FF~#0000FF~#FF0000~/tmp/out~");
 }
 
 TEST(WebSettingsText, ShortAndPartialStringsKeepDefaults)
@@ -79,10 +79,8 @@ TEST(WebSettingsText, SwatchColoursNeedSevenCharacters)
     };
     const Case cases[] = {
         {u"#1234567", true, 0x563412},  // the first six digits, red in the low byte
-        {u"#12345", false, 0},
-        {u"", false, 0},
-        {u"123456789", false, 0},
-        {u"#zz00FF0", true, 0xFF0000},  // an unreadable pair counts 0
+        {u"#12345", false, 0},         {u"", false, 0},
+        {u"123456789", false, 0},      {u"#zz00FF0", true, 0xFF0000},  // an unreadable pair counts 0
         {u"#3z00FF0", true, 0xFF0003},  // a pair read up to its first non-digit
         {u"#A0B0C0", true, 0xC0B0A0},
     };

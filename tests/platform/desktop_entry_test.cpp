@@ -45,7 +45,7 @@ TEST(DesktopEntry, ExecLineGivesTheArgumentsWithTheAddress)
         EXPECT_EQ(DesktopEntryCommand(Entry(c.exec), kUrl, kPath), c.arguments) << c.exec;
     // The Exec of another group is not the entry's; %f takes the address without a path.
     EXPECT_TRUE(DesktopEntryCommand("[Desktop Action x]\nExec=other %u\n", kUrl, kPath).empty());
-    EXPECT_EQ(DesktopEntryCommand("[Desktop Entry]\r\nExec=v %f\r\n", kUrl, ""), (std::vector<std::string> {"v", kUrl}));
+    EXPECT_EQ(DesktopEntryCommand("[Desktop Entry]\r\nExec=v %f\r\n", kUrl, ""), (std::vector<std::string>{"v", kUrl}));
 }
 
 TEST(DesktopEntry, EntriesAreFoundInTheUsersThenTheSystemsFolders)

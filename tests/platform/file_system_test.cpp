@@ -165,7 +165,7 @@ TEST(FileSystem, MoveAcrossFileSystemsCopiesAndKeepsTheModificationTime)
     ScratchFolder there("/dev/shm");
     ASSERT_TRUE(here.Ok());
     struct stat a {
-    }, b {};
+    }, b{};
     if (!there.Ok() || ::stat(here.Path().c_str(), &a) != 0 || ::stat(there.Path().c_str(), &b) != 0
         || a.st_dev == b.st_dev) {
         GTEST_SKIP() << "no second file system to move across";

@@ -33,8 +33,8 @@ TEST(FolderListing, ListsEveryEntryAndMarksFolders)
     ASSERT_EQ(::symlink((dir / "Textures").c_str(), (dir / "to-folder").c_str()), 0);
     ASSERT_EQ(::symlink((dir / "a.lng").c_str(), (dir / "to-file").c_str()), 0);
 
-    std::map<std::string, bool> expected
-        = {{"a.lng", false}, {"Ärger.mvp", false}, {"Textures", true}, {"to-folder", true}, {"to-file", false}};
+    std::map<std::string, bool> expected = {
+        {"a.lng", false}, {"Ärger.mvp", false}, {"Textures", true}, {"to-folder", true}, {"to-file", false}};
     EXPECT_EQ(ListAll(dir.Path()), expected);
     EXPECT_EQ(ListAll(dir.Path() + "/"), expected);
 }

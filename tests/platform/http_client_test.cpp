@@ -17,16 +17,11 @@ TEST(HttpClient, OnlyPlainHostsAndPortsMakeAnAddress)
         int port;
         bool ok;
     } rows[] = {
-        {"www.example.com", 80, true},
-        {"127.0.0.1", 8080, true},
-        {"my_host-1", 65535, true},
-        {"", 80, false},
-        {"example.com:81", 80, false},
-        {"user@example.com", 80, false},
-        {"example.com/other", 80, false},
-        {"example.com ", 80, false},
-        {"example.com", 0, false},
-        {"example.com", 65536, false},
+        {"www.example.com", 80, true},    {"127.0.0.1", 8080, true},
+        {"my_host-1", 65535, true},       {"", 80, false},
+        {"example.com:81", 80, false},    {"user@example.com", 80, false},
+        {"example.com/other", 80, false}, {"example.com ", 80, false},
+        {"example.com", 0, false},        {"example.com", 65536, false},
     };
     for (const auto& row : rows) {
         platform::HttpClient client;
@@ -41,10 +36,8 @@ TEST(HttpClient, PathsAreSentPercentEncodedWhereTheyMustBe)
         const char* path;
         const char* url;
     } rows[] = {
-        {"/version.txt", "http://h:80/version.txt"},
-        {"/tex/oak wood.jpg", "http://h:80/tex/oak%20wood.jpg"},
-        {"/tex/\xC3\xA4.jpg", "http://h:80/tex/%C3%A4.jpg"},
-        {"/list?lang=de&x=%41", "http://h:80/list?lang=de&x=%41"},
+        {"/version.txt", "http://h:80/version.txt"},         {"/tex/oak wood.jpg", "http://h:80/tex/oak%20wood.jpg"},
+        {"/tex/\xC3\xA4.jpg", "http://h:80/tex/%C3%A4.jpg"}, {"/list?lang=de&x=%41", "http://h:80/list?lang=de&x=%41"},
         {"/a#b\r\nX: y", "http://h:80/a%23b%0D%0AX:%20y"},
     };
     for (const auto& row : rows) {

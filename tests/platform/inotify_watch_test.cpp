@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // Runs the wait on another thread, so that the test can act while it waits.
 std::future<platform::FolderWaitResult> WaitAsync(platform::InotifyWatch& watch, const std::string& name,
-    platform::WakeEvent& wake)
+                                                  platform::WakeEvent& wake)
 {
     return std::async(std::launch::async, [&watch, name, &wake] { return watch.WaitForEntry(name, wake); });
 }
@@ -39,7 +39,7 @@ TEST(InotifyWatch, FinishedWritesOfTheEntryEndTheWait)
 
     // Setting the times (as touch does) counts; another entry's write does not.
     auto waiting = WaitAsync(watch, "plan.mvp", wake);
-    WakeOnExit guard {wake};
+    WakeOnExit guard{wake};
     folder.Write("plan.mvp.bak", "b");
     EXPECT_EQ(waiting.wait_for(200ms), std::future_status::timeout);
     const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
@@ -60,7 +60,7 @@ TEST(InotifyWatch, WakeUpAndVanishedFolderEndTheWait)
     platform::WakeEvent wake;
     platform::WakeEvent unsignalled;
     auto waiting = WaitAsync(watch, "plan.mvp", wake);
-    WakeOnExit guard {unsignalled};
+    WakeOnExit guard{unsignalled};
     wake.Signal();
     ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(waiting.get(), platform::FolderWaitResult::Woken);

@@ -32,8 +32,7 @@ public:
             if (::write(ready[1], &ok, 1) != 1)
                 ::_exit(2);
             char byte = 0;
-            while (::read(hold[0], &byte, 1) > 0) {
-            }
+            while (::read(hold[0], &byte, 1) > 0) { }
             if (leaveTrace)
                 ::_exit(0);
             marker.Unregister();

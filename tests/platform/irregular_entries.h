@@ -33,8 +33,11 @@ public:
         std::filesystem::create_symlink("loop-b.png", folder + "/loop-a.png", ignored);
         std::filesystem::create_symlink("loop-a.png", folder + "/loop-b.png", ignored);
         std::filesystem::create_symlink(m_pipe, folder + "/to-pipe.png", ignored);
-        m_entries = {{"pipe", m_pipe}, {"folder", folder + "/folder.png"}, {"link loop", folder + "/loop-a.png"},
-            {"link to a pipe", folder + "/to-pipe.png"}, {"device", "/dev/zero"}};
+        m_entries = {{"pipe", m_pipe},
+                     {"folder", folder + "/folder.png"},
+                     {"link loop", folder + "/loop-a.png"},
+                     {"link to a pipe", folder + "/to-pipe.png"},
+                     {"device", "/dev/zero"}};
         m_releaser = std::thread([this] { ReleaseWaitingReaders(); });
     }
     ~IrregularEntries()
@@ -67,8 +70,8 @@ private:
 
     std::string m_pipe;
     std::vector<SIrregularEntry> m_entries;
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_released {false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_released{false};
     std::thread m_releaser;
 };
 

@@ -62,8 +62,8 @@ TEST(KeyStore, AnyNameAndTextRoundTripThroughTheTextForm)
         KeyValue::Number("FeetConvX", 0xFFFFFFFFu),
         KeyValue::String("", "default value"),
         KeyValue::String("a=b\nc\\", "x=y"),
-        KeyValue::String("Caption", std::string("line\r\n[Room]\r\nFileVersion=1\\n\x7f\t")
-                                        + std::string(1, '\0') + "end"),
+        KeyValue::String("Caption",
+                         std::string("line\r\n[Room]\r\nFileVersion=1\\n\x7f\t") + std::string(1, '\0') + "end"),
         KeyValue::String("Unicode", "\xC3\xA4\xE2\x85\x9B"),
         KeyValue::String("Empty", ""),
     };

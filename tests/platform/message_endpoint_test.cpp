@@ -78,14 +78,9 @@ TEST(EndpointToken, FormatsAndParsesTheWindowToken)
     EXPECT_EQ(FormatEndpointToken(0x00ABCDEFu), "0x00ABCDEF");
     EXPECT_EQ(FormatEndpointToken(0xFFFFFFFFu), "0xFFFFFFFF");
     const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases = {
-        {"0x00ABCDEF", 0x00ABCDEFu},
-        {"0Xabcdef12", 0xABCDEF12u},
-        {"0x1", 1u},
-        {"0x", std::nullopt},
-        {"0x123456789", std::nullopt},  // more than 32 bits
-        {"0x12G4", std::nullopt},
-        {"1234", std::nullopt},
-        {"", std::nullopt},
+        {"0x00ABCDEF", 0x00ABCDEFu}, {"0Xabcdef12", 0xABCDEF12u},   {"0x1", 1u},
+        {"0x", std::nullopt},        {"0x123456789", std::nullopt},  // more than 32 bits
+        {"0x12G4", std::nullopt},    {"1234", std::nullopt},        {"", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ParseEndpointToken(text), expected) << text;
@@ -145,7 +140,9 @@ TEST_F(MessageEndpointTest, TwoEndpointsExchangeMessagesBothWays)
         std::uint32_t answer;
     };
     std::string record(32, '\x01');
-    record += std::string("K\xC3\xBC" "che\0x", 7);  // bytes past a zero arrive as well
+    record += std::string("K\xC3\xBC"
+                          "che\0x",
+                          7);  // bytes past a zero arrive as well
     const std::vector<Case> cases = {
         {&editor, 3, {}, 0},
         {&editor, 6, record, 401},
@@ -232,7 +229,7 @@ TEST_F(MessageEndpointTest, ListeningRemovesOldSocketsThatNothingAnswers)
     EXPECT_TRUE(std::filesystem::exists(livePath));
 }
 
-class EndedBySignal : public MessageEndpointTest, public ::testing::WithParamInterface<int> {};
+class EndedBySignal : public MessageEndpointTest, public ::testing::WithParamInterface<int> { };
 
 TEST_P(EndedBySignal, LeavesNoSocketAndEndsByThatSignal)
 {
@@ -422,7 +419,7 @@ TEST(MessageEndpointFolder, IsAPrivateFolderOfTheUser)
     environment.Set("TMPDIR", temporary.Path());
     std::string expected = temporary.Path() + "/mirvale-" + std::to_string(::geteuid());
     EXPECT_EQ(MessageEndpointFolder(), expected);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(expected.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
@@ -504,8 +501,8 @@ TEST_F(MessageEndpointTest, AdvanceServesAPeerAsFarAsItHasSent)
         {"a payload still coming", Header(6, 2) + "o", false, PeerWait::Readable, ServeResult::Failed, 0},
         {"closed before its first byte", "", true, PeerWait::Finished, ServeResult::NoPeer, 0},
         {"closed mid-message", Header(6, 2) + "o", true, PeerWait::Finished, ServeResult::BadFrame, 0},
-        {"a length past the limit", Header(6, MaxMessagePayload + 1), false, PeerWait::Finished,
-            ServeResult::BadFrame, 0},
+        {"a length past the limit", Header(6, MaxMessagePayload + 1), false, PeerWait::Finished, ServeResult::BadFrame,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

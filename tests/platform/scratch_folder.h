@@ -16,8 +16,8 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const char* base = nullptr)
     {
-        std::string pattern
-            = std::string(base ? base : std::filesystem::temp_directory_path().c_str()) + "/mirvale-test-XXXXXX";
+        std::string pattern =
+            std::string(base ? base : std::filesystem::temp_directory_path().c_str()) + "/mirvale-test-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr)
             m_path = pattern;
     }

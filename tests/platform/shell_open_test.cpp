@@ -40,13 +40,9 @@ TEST(ShellOpen, SpawnPassesArgumentsVerbatimAndLeavesNoZombie)
     std::string odd = dir / "a b;$(echo x)`c`";
     pid_t pid = platform::SpawnDetached({"touch", odd});
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(Eventually([&] {
-        return platform::PathExists(odd);
-    }));
+    EXPECT_TRUE(Eventually([&] { return platform::PathExists(odd); }));
     // A zombie still answers kill(0); a reaped child does not.
-    EXPECT_TRUE(Eventually([&] {
-        return Gone(pid);
-    }));
+    EXPECT_TRUE(Eventually([&] { return Gone(pid); }));
 }
 
 TEST(ShellOpen, SpawnOfAMissingProgramFails)
@@ -82,17 +78,15 @@ protected:
         ASSERT_TRUE(bin.Ok());
         // A stand-in for xdg-open that records its arguments, one a line.
         std::string script = bin.Write("xdg-open",
-            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
-            "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args\"\n");
+                                       "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+                                       "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args\"\n");
         ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
         env.Set("PATH", bin.Path() + ":/usr/bin:/bin");
     }
     std::string ArgumentsSeen()
     {
         std::string args = bin / "args";
-        if (!Eventually([&] {
-                return platform::PathExists(args);
-            }))
+        if (!Eventually([&] { return platform::PathExists(args); }))
             return "<not started>";
         std::string seen = ReadBytes(args);
         platform::DeleteFile(args);

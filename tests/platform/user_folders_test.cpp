@@ -63,10 +63,10 @@ TEST_F(UserFolders, DocumentsFolderFromTheVariableThenUserDirsThenHome)
 
     ASSERT_TRUE(platform::MakeDirectoryPath(home / ".config"));
     home.Write(".config/user-dirs.dirs",
-        "# written by xdg-user-dirs-update\n"
-        "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-        "#XDG_DOCUMENTS_DIR=\"$HOME/Commented\"\n"
-        "XDG_DOCUMENTS_DIR=\"$HOME/Eigene \\\"Dateien\\\"\"\n");
+               "# written by xdg-user-dirs-update\n"
+               "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+               "#XDG_DOCUMENTS_DIR=\"$HOME/Commented\"\n"
+               "XDG_DOCUMENTS_DIR=\"$HOME/Eigene \\\"Dateien\\\"\"\n");
     EXPECT_EQ(platform::DocumentsFolder(), home / "Eigene \"Dateien\"");
 
     home.Write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/data/docs/\"\n");

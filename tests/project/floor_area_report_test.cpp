@@ -96,12 +96,12 @@ TEST_F(FloorAreaReport, HeaderNamesTheDisplayUnit)
     Trace();
     const std::string text = Utf8(floor.AreaReport(plan, kPlUnitCm, kPlUnitM));
     EXPECT_EQ(text.substr(0, text.find("\r\n") + 2),
-        "Room\tID\tWidth [m]\tLength [m]\tHeight [m]\tArea [m²]\tDoors and Windows [m²]\tFloor and wall openings "
-        "[m²]\tTotal useful area [m²]\r\n");
+              "Room\tID\tWidth [m]\tLength [m]\tHeight [m]\tArea [m²]\tDoors and Windows [m²]\tFloor and wall openings "
+              "[m²]\tTotal useful area [m²]\r\n");
     CPlFloorPlan empty;
     EXPECT_EQ(Utf8(floor.AreaReport(empty, kPlUnitCm, kPlUnitFt)),
-        "Room\tID\tWidth [ft]\tLength [ft]\tHeight [ft]\tArea [ft²]\tDoors and Windows [ft²]\tFloor and wall "
-        "openings [ft²]\tTotal useful area [ft²]\r\n")
+              "Room\tID\tWidth [ft]\tLength [ft]\tHeight [ft]\tArea [ft²]\tDoors and Windows [ft²]\tFloor and wall "
+              "openings [ft²]\tTotal useful area [ft²]\r\n")
         << "a plan without rooms gives the header alone";
 }
 
@@ -113,9 +113,9 @@ TEST_F(FloorAreaReport, SideHintWithoutOpeningsHasThreeLines)
     const int bottom = RunAlong(plan.rooms[0], 0, 0, 400, 0);
     ASSERT_GE(bottom, 0);
     EXPECT_EQ(Utf8(floor.WallSideReport(plan.rooms[0], kPlSideReportHint, kPlUnitCm, kPlUnitCm, bottom)),
-        "Length: 390 cm\r\nHeight: 265 cm\r\nArea: 103350 cm²");
+              "Length: 390 cm\r\nHeight: 265 cm\r\nArea: 103350 cm²");
     EXPECT_EQ(Utf8(floor.WallSideReport(plan.rooms[0], kPlSideReportHint, kPlUnitCm, kPlUnitM, bottom)),
-        "Length: 3.9 m\r\nHeight: 2.65 m\r\nArea: 10.34 m²");
+              "Length: 3.9 m\r\nHeight: 2.65 m\r\nArea: 10.34 m²");
 }
 
 TEST_F(FloorAreaReport, DoorsAndOpeningsTakeTheirShareOfTheSide)
@@ -130,17 +130,19 @@ TEST_F(FloorAreaReport, DoorsAndOpeningsTakeTheirShareOfTheSide)
     const int bottom = RunAlong(room, 0, 0, 400, 0);
     const int top = RunAlong(room, 0, 300, 400, 300);
     EXPECT_EQ(Utf8(floor.WallSideReport(room, kPlSideReportHint, kPlUnitCm, kPlUnitM, bottom)),
-        "Length: 3.9 m\r\nHeight: 2.65 m\r\nArea: 10.34 m²\r\nDoors and Windows: 1.89 m²\r\nTotal useful area: 8.45 m²");
-    EXPECT_EQ(Utf8(floor.WallSideReport(room, kPlSideReportHint, kPlUnitCm, kPlUnitM, top)),
+              "Length: 3.9 m\r\nHeight: 2.65 m\r\nArea: 10.34 m²\r\nDoors and Windows: 1.89 m²\r\nTotal useful area: "
+              "8.45 m²");
+    EXPECT_EQ(
+        Utf8(floor.WallSideReport(room, kPlSideReportHint, kPlUnitCm, kPlUnitM, top)),
         "Length: 3.9 m\r\nHeight: 2.65 m\r\nArea: 10.34 m²\r\nFloor and wall openings: 1.89 m²\r\nTotal useful area: "
         "8.45 m²");
 
     // Amounts only: the net area at each side's last edge.
     std::vector<double> useful(room.vertices.size(), -1.0);
     std::vector<int32_t> appearances(room.vertices.size(), -7);
-    EXPECT_EQ(floor.WallSideReport(room, kPlSideReportAmounts, kPlUnitCm, kPlUnitCm, -1, nullptr, nullptr,
-                  nullptr, nullptr, useful.data(), appearances.data()),
-        CPlStringW());
+    EXPECT_EQ(floor.WallSideReport(room, kPlSideReportAmounts, kPlUnitCm, kPlUnitCm, -1, nullptr, nullptr, nullptr,
+                                   nullptr, useful.data(), appearances.data()),
+              CPlStringW());
     for (size_t i = 0; i < room.vertices.size(); ++i) {
         const double expected = room.runNumbers[i] == bottom || room.runNumbers[i] == top ? 103350 - 18900 : 103350;
         if (room.wallIndices[i] == 1 || room.wallIndices[i] == 3) {
@@ -223,7 +225,7 @@ TEST_F(FloorAreaReport, UnitsConvertLengthsAndAreas)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.expected);
         EXPECT_EQ(Utf8(floor.WallSideReport(plan.rooms[0], kPlSideReportHint, row.project, row.display, bottom)),
-            row.expected);
+                  row.expected);
     }
 }
 

@@ -29,8 +29,9 @@ protected:
     {
         std::vector<std::string> slots;
         for (const CPlPart& part : floor.Parts)
-            slots.push_back(part.Present ? WideToUtf8(part.Caption).CStr() + std::string("@") + std::to_string(part.Layer)
-                                         : "free");
+            slots.push_back(part.Present
+                                ? WideToUtf8(part.Caption).CStr() + std::string("@") + std::to_string(part.Layer)
+                                : "free");
         return slots;
     }
 

@@ -64,24 +64,24 @@ std::string TopLevelShape(const CPlFloor& floor)
 
 TEST_F(FloorTest, NumberGroupingServesOnlyFlatTextsAndNeverNumberZero)
 {
-    const std::vector<std::pair<std::string, std::string>> cases {
+    const std::vector<std::pair<std::string, std::string>> cases{
         // No GroupID on either object: both are 0, and 0 belongs to no complex object.
         {"[Part1]\r\nType=ComplexObject\r\n\r\n[Part2]\r\nType=Rectangle\r\nGroupID=0\r\n", "C0 R"},
         {"[Part1]\r\nType=ComplexObject\r\n\r\n[Part2]\r\nType=Rectangle\r\n", "C0 R"},
         // A flat older text: the members follow their complex object with its number.
         {"[Part1]\r\nType=ComplexObject\r\nGroupID=7\r\n\r\n[Part2]\r\nType=Rectangle\r\nGroupID=7\r\n\r\n"
          "[Part3]\r\nType=Rectangle\r\n\r\n[Part4]\r\nType=Rectangle\r\nGroupID=7\r\n",
-            "C2 R"},
+         "C2 R"},
         // A text with member sections: a top-level object keeps its place whatever
         // number it carries.
         {"[Part1]\r\nType=ComplexObject\r\nGroupID=2\r\n\r\n[Part1.1]\r\nType=Rectangle\r\nGroupID=2\r\n\r\n"
          "[Part2]\r\nType=Rectangle\r\nGroupID=2\r\n",
-            "C1 R"},
+         "C1 R"},
         // A member whose owner is no complex object stays at the top level, even when an
         // earlier complex object has its number.
         {"[Part1]\r\nType=ComplexObject\r\nGroupID=3\r\n\r\n[Part2]\r\nType=Rectangle\r\n\r\n"
          "[Part2.1]\r\nType=Rectangle\r\nGroupID=3\r\n",
-            "C0 R R"},
+         "C0 R R"},
     };
     for (const auto& [objects, shape] : cases) {
         CPlProject project;
@@ -199,10 +199,11 @@ TEST_F(FloorTest, SavingSkipsFreeSlotsAndDefaultRoomWalls)
 TEST_F(FloorTest, ObjectsOnMissingLayersLandOnLayerZero)
 {
     CPlProject project;
-    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\n\r\n[ViewLayers]\r\nCount=2\r\n"
-                                  "Layer00=1|\r\nLayer01=1|B\r\n\r\n[Part1]\r\nType=Rectangle\r\nLayer=5\r\n\r\n"
-                                  "[Part2]\r\nType=Rectangle\r\nLayer=-1\r\n\r\n[Part3]\r\nType=Rectangle\r\n"
-                                  "Layer=1\r\n\r\n[EndFloor]\r\n"));
+    ASSERT_TRUE(LoadText(project,
+                         "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\n\r\n[ViewLayers]\r\nCount=2\r\n"
+                         "Layer00=1|\r\nLayer01=1|B\r\n\r\n[Part1]\r\nType=Rectangle\r\nLayer=5\r\n\r\n"
+                         "[Part2]\r\nType=Rectangle\r\nLayer=-1\r\n\r\n[Part3]\r\nType=Rectangle\r\n"
+                         "Layer=1\r\n\r\n[EndFloor]\r\n"));
     CPlFloor& floor = *project.GetFloor(0);
     ASSERT_EQ(floor.PartCount, 3);
     EXPECT_EQ(floor.Parts[0].Layer, 0);
@@ -212,14 +213,15 @@ TEST_F(FloorTest, ObjectsOnMissingLayersLandOnLayerZero)
 
 TEST_F(FloorTest, OlderFilesTakeLibraryDefaults)
 {
-    LibraryPartDefaults.assign(5, SPlLibraryPartDefault {});
+    LibraryPartDefaults.assign(5, SPlLibraryPartDefault{});
     LibraryPartDefaults[3] = {40, 200};
     for (const auto& [version, transparency, emissive] :
          std::vector<std::tuple<int, int, int>>{{350, 40, 200}, {400, 0, 0}}) {
         CPlProject project;
-        ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=" + std::to_string(version)
-                                          + "\r\n\r\n[Floor]\r\n\r\n[Part1]\r\nType=Library\r\nLibObjID=3\r\n\r\n"
-                                            "[Part2]\r\nType=Library\r\nLibObjID=9\r\n\r\n[EndFloor]\r\n"));
+        ASSERT_TRUE(LoadText(project,
+                             "[Room]\r\nFileVersion=" + std::to_string(version)
+                                 + "\r\n\r\n[Floor]\r\n\r\n[Part1]\r\nType=Library\r\nLibObjID=3\r\n\r\n"
+                                   "[Part2]\r\nType=Library\r\nLibObjID=9\r\n\r\n[EndFloor]\r\n"));
         CPlFloor& floor = *project.GetFloor(0);
         ASSERT_EQ(floor.PartCount, 2);
         EXPECT_EQ(floor.Parts[0].AppearFill.transparency, transparency) << version;
@@ -232,9 +234,10 @@ TEST_F(FloorTest, OlderFilesTakeLibraryDefaults)
 TEST_F(FloorTest, FloorKeysAndDefaultSizes)
 {
     CPlProject project;
-    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nPrintArea=1|2|3|4|1\r\n"
-                                  "BkgScan=1|2|3|4\r\n\r\n[Floor]\r\nPrintArea=9|9|9\r\n\r\n[EndFloor]\r\n\r\n[Part1]\r\n"
-                                  "Type=Rectangle\r\n"));
+    ASSERT_TRUE(LoadText(project,
+                         "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nPrintArea=1|2|3|4|1\r\n"
+                         "BkgScan=1|2|3|4\r\n\r\n[Floor]\r\nPrintArea=9|9|9\r\n\r\n[EndFloor]\r\n\r\n[Part1]\r\n"
+                         "Type=Rectangle\r\n"));
     CPlFloor& floor = *project.GetFloor(0);
     EXPECT_EQ(floor.PrintArea[3], 4.0);
     EXPECT_TRUE(floor.PrintAreaFlag);

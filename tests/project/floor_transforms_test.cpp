@@ -149,15 +149,13 @@ TEST_F(FloorTransforms, ScalingTakesTheDefaultsAndTheBackgroundAlong)
     EXPECT_DOUBLE_EQ(floor.WallThickness, 24);
     EXPECT_DOUBLE_EQ(floor.WallZHeight, 250);
     EXPECT_DOUBLE_EQ(floor.FloorThickness, 20);
-    EXPECT_EQ(std::vector<double>(floor.BkgScanRect, floor.BkgScanRect + 4),
-        (std::vector<double>{20, 40, 220, 140}));
+    EXPECT_EQ(std::vector<double>(floor.BkgScanRect, floor.BkgScanRect + 4), (std::vector<double>{20, 40, 220, 140}));
 
     floor.Scale(3, 3, 3, true, false);
     EXPECT_DOUBLE_EQ(floor.WallThickness, 24) << "kept";
 
     floor.Rotate(90, &project);
-    EXPECT_EQ(std::vector<double>(floor.BkgScanRect, floor.BkgScanRect + 4),
-        (std::vector<double>{60, 120, 660, 420}))
+    EXPECT_EQ(std::vector<double>(floor.BkgScanRect, floor.BkgScanRect + 4), (std::vector<double>{60, 120, 660, 420}))
         << "a turn leaves the background where it was";
 }
 

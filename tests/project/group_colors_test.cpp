@@ -41,7 +41,7 @@ TEST(GroupColorMerger, ZeroIsPreferredWhereItExistsAndFillsAlwaysAsk)
     merger.Collect(kPlNoColorValue, &blue, kPlNoColorValue, static_cast<int32_t>(kPlNoColorValue));
     EXPECT_TRUE(merger.ChooseDefaults());
     EXPECT_EQ(merger.LineColorChoice, -1) << "red and blue stay open";
-    EXPECT_EQ(merger.LineColors, (std::vector<int32_t> {0x0000FF, 0xFF0000}));
+    EXPECT_EQ(merger.LineColors, (std::vector<int32_t>{0x0000FF, 0xFF0000}));
     EXPECT_EQ(merger.CaptionColorChoice, 1);
     EXPECT_EQ(merger.LineStyleChoice, 1) << "styles 2, 0 give 0";
     EXPECT_EQ(merger.FillChoice, -1);
@@ -64,8 +64,8 @@ TEST(ColorConversions, RgbToHslOfThePrimaries)
         uint32_t color;
         int hue, saturation, lightness;
     };
-    const SCase cases[] = {{0x0000FF, 0, 100, 50}, {0xFF00FF, 300, 100, 50}, {0xFFFFFF, 0, 0, 100},
-        {0x00FF00, 120, 100, 50}, {0xFF0000, 240, 100, 50}, {0x000000, 0, 0, 0}};
+    const SCase cases[] = {{0x0000FF, 0, 100, 50},   {0xFF00FF, 300, 100, 50}, {0xFFFFFF, 0, 0, 100},
+                           {0x00FF00, 120, 100, 50}, {0xFF0000, 240, 100, 50}, {0x000000, 0, 0, 0}};
     for (const SCase& c : cases) {
         int h = -1, s = -1, l = -1;
         RgbToHsl(c.color, h, s, l);

@@ -62,8 +62,9 @@ TEST_F(ProjectFileTest, NewProjectSavesPlainInTheWrittenOrder)
     ASSERT_TRUE(project.Save(Wide(path), false));
     std::string bytes = FileBytes(path);
     ASSERT_EQ(bytes.substr(0, 5), "\xEF\xBB\xBF\r\n");
-    EXPECT_EQ(Sections(bytes), (std::vector<std::string>{"Room", "Viewpoints", "Attachments", "Floor", "FloorPlanDef",
-                                                          "ViewLayers", "LocalCoords", "EndFloor"}));
+    EXPECT_EQ(Sections(bytes),
+              (std::vector<std::string>{"Room", "Viewpoints", "Attachments", "Floor", "FloorPlanDef", "ViewLayers",
+                                        "LocalCoords", "EndFloor"}));
     size_t room = bytes.find("[Room]\r\n");
     std::string roomKeys = bytes.substr(room + 8, bytes.find("\r\n\r\n", room) - room - 6);
     EXPECT_EQ(roomKeys.substr(0, 16), "FileVersion=720\r");
@@ -73,10 +74,11 @@ TEST_F(ProjectFileTest, NewProjectSavesPlainInTheWrittenOrder)
         keys.push_back(roomKeys.substr(at, roomKeys.find('=', at) - at));
         at = end + 2;
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"FileVersion", "Encoding", "Width", "Height", "GridColor", "GridSize",
-                                              "GridLineStyle", "GroundPosZ", "GroundAppear", "SkyColor", "SubUnitMoves",
-                                              "DecimalPrecision", "InchesPrecision", "Unit", "SpaceAround", "CaptionFont",
-                                              "CaptionPrintFont", "CurrentFloor"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"FileVersion", "Encoding", "Width", "Height", "GridColor", "GridSize",
+                                        "GridLineStyle", "GroundPosZ", "GroundAppear", "SkyColor", "SubUnitMoves",
+                                        "DecimalPrecision", "InchesPrecision", "Unit", "SpaceAround", "CaptionFont",
+                                        "CaptionPrintFont", "CurrentFloor"}));
     EXPECT_NE(bytes.find("SpaceAround=60|60|60|60\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("CurrentFloor=0\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("Layer00=1|\r\n"), std::string::npos);
@@ -218,10 +220,12 @@ TEST_F(ProjectFileTest, RoomSectionReadingRules)
 
 TEST_F(ProjectFileTest, MissingFloorThicknessIsThirtyCentimetresInTheUnit)
 {
-    for (const auto& [unit, thickness] : std::vector<std::pair<const char*, double>>{{"mm", 300}, {"m", 0.3}, {"cm", 30}}) {
+    for (const auto& [unit, thickness] :
+         std::vector<std::pair<const char*, double>>{{"mm", 300}, {"m", 0.3}, {"cm", 30}}) {
         CPlProject project;
-        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\nUnit=") + unit
-                                          + "\r\n\r\n[Floor]\r\nWallThickness=5\r\n\r\n[EndFloor]\r\n"));
+        ASSERT_TRUE(LoadText(project,
+                             std::string("[Room]\r\nFileVersion=720\r\nUnit=") + unit
+                                 + "\r\n\r\n[Floor]\r\nWallThickness=5\r\n\r\n[EndFloor]\r\n"));
         EXPECT_DOUBLE_EQ(project.GetFloor(0)->FloorThickness, thickness) << unit;
     }
 }
@@ -231,18 +235,21 @@ TEST_F(ProjectFileTest, MissingFloorThicknessIsThirtyCentimetresInTheUnit)
 TEST_F(ProjectFileTest, WallHeightBeyondTheIntRangeLeavesTheWallsDefaultHeight)
 {
     CPlProject plain;
-    ASSERT_TRUE(LoadText(plain, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=x\r\n\r\n"
-                                "[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
+    ASSERT_TRUE(LoadText(plain,
+                         "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=x\r\n\r\n"
+                         "[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
     for (const char* height : {"2.6e51", "-2.6e51", "2147483648", "1e308"}) {
         CPlProject project;
-        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=") + height
-                                          + "\r\n\r\n[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
+        ASSERT_TRUE(LoadText(project,
+                             std::string("[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=") + height
+                                 + "\r\n\r\n[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
         EXPECT_EQ(project.GetFloor(0)->RoomWalls.defaultWallHeight, plain.GetFloor(0)->RoomWalls.defaultWallHeight)
             << height;
     }
     CPlProject project;
-    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=300.7\r\n\r\n"
-                                  "[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
+    ASSERT_TRUE(LoadText(project,
+                         "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=300.7\r\n\r\n"
+                         "[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
     EXPECT_EQ(project.GetFloor(0)->RoomWalls.defaultWallHeight, 300);
 }
 
@@ -296,8 +303,7 @@ TEST_F(ProjectFileTest, PackageWithoutLowerCaseProjectTextFails)
     for (const char* name : {"PROJECT.MVP", "notes.txt"}) {
         std::string inner = "[Room]\r\nFileVersion=720\r\nWidth=640\r\n";
         std::string bytes = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\nName="
-                            + std::string(name) + "\r\nDataSize=" + std::to_string(inner.size()) + "\r\n" + inner
-                            + "\r\n\r\n";
+            + std::string(name) + "\r\nDataSize=" + std::to_string(inner.size()) + "\r\n" + inner + "\r\n\r\n";
         CPlProject project;
         project.Width = 123;
         EXPECT_FALSE(LoadText(project, bytes, "bad.mvp")) << name;
@@ -392,8 +398,10 @@ TEST_F(ProjectFileTest, NewerVersionWarnsOncePerRoomSectionAndStillLoads)
 
     // The package header and its inner text each warn.
     std::string inner = "[Room]\r\nFileVersion=721\r\nWidth=320\r\n";
-    std::string bytes = "[Room]\r\nFileVersion=721\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\nName=project.mvp\r\n"
-                        "DataSize=" + std::to_string(inner.size()) + "\r\n" + inner + "\r\n\r\n";
+    std::string bytes =
+        "[Room]\r\nFileVersion=721\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\nName=project.mvp\r\n"
+        "DataSize="
+        + std::to_string(inner.size()) + "\r\n" + inner + "\r\n\r\n";
     counting.boxes = 0;
     CPlProject packaged;
     ASSERT_TRUE(LoadText(packaged, bytes, "newer.mvp"));
@@ -422,9 +430,11 @@ TEST_F(ProjectFileTest, TexturesThatAreNoRegularFileSaveAsMissingOnes)
     for (const auto& entry : odd.All()) {
         SCOPED_TRACE(entry.kind);
         CPlProject project;
-        ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n[Floor]\r\nFloorAppear=" + entry.path
-                                          + "||0|1|0|0|-1|\r\nWallZHeight=250\r\n[Part1]\r\nType=Rectangle\r\n"
-                                            "AppearFill=" + oak + "||0|1|0|0|-1|\r\n[EndFloor]\r\n"));
+        ASSERT_TRUE(LoadText(project,
+                             "[Room]\r\nFileVersion=720\r\n[Floor]\r\nFloorAppear=" + entry.path
+                                 + "||0|1|0|0|-1|\r\nWallZHeight=250\r\n[Part1]\r\nType=Rectangle\r\n"
+                                   "AppearFill="
+                                 + oak + "||0|1|0|0|-1|\r\n[EndFloor]\r\n"));
         EXPECT_EQ(Narrow(project.GetFloor(0)->FloorAppear.texture), entry.path);
         ASSERT_TRUE(project.Save(Wide(root / "odd.mvp"), false));
         ASSERT_TRUE(project.Save(Wide(root / "odd-package.mvp"), true));
@@ -487,11 +497,11 @@ TEST_F(ReferencedFilesTest, OnlyFilesOfTheKeysKindAreCopiedAndCarried)
 {
     // Each key once with the private file and once with a real file of its kind; a
     // picture named as a sound is not a sound.
-    const std::string text = ProjectText(
-        "BkgScan=0|0|100|100|" + secret + "\r\n\r\n" + Part(1, "Texture=" + secret) + Part(2, "Texture=" + picture)
-        + Part(3, "SoundClip=" + secret + "\r\nWrlProto=" + secret)
-        + Part(4, "SoundClip=" + sound + "\r\nWrlProto=" + prototype)
-        + Part(5, "SoundClip=" + WritePicture("media/chime.png", 2, 2, 1, 1, 1)));
+    const std::string text =
+        ProjectText("BkgScan=0|0|100|100|" + secret + "\r\n\r\n" + Part(1, "Texture=" + secret)
+                    + Part(2, "Texture=" + picture) + Part(3, "SoundClip=" + secret + "\r\nWrlProto=" + secret)
+                    + Part(4, "SoundClip=" + sound + "\r\nWrlProto=" + prototype)
+                    + Part(5, "SoundClip=" + WritePicture("media/chime.png", 2, 2, 1, 1, 1)));
     CPlProject project;
     ASSERT_TRUE(LoadText(project, text));
     const CPlFloor& floor = *project.GetFloor(0);
@@ -532,8 +542,8 @@ TEST_F(ReferencedFilesTest, PackageTextNamingOutsideFilesCannotCarryThemAway)
     const std::string climbing = "../../../../private/secret.key";
     const std::string inner = ProjectText(Part(1, "Texture=" + secret) + Part(2, "Texture=" + climbing));
     const std::string bytes = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\n"
-                              "Name=project.mvp\r\nDataSize=" + std::to_string(inner.size()) + "\r\n" + inner
-                              + "\r\n\r\n";
+                              "Name=project.mvp\r\nDataSize="
+        + std::to_string(inner.size()) + "\r\n" + inner + "\r\n\r\n";
     CPlProject project;
     ASSERT_TRUE(LoadText(project, bytes, "received.mvp"));
     ASSERT_EQ(project.GetFloor(0)->PartCount, 2);
@@ -559,7 +569,7 @@ TEST_F(ReferencedFilesTest, NothingIsTakenFromHiddenFoldersOfTheHome)
     fs::copy_file(picture, home + "/.face.png");
     // Through a link, and through ".." out of a visible folder.
     fs::create_symlink(home + "/.cache/thumbnails/last.png", home + "/Pictures/linked.png");
-    const std::vector<std::pair<std::string, bool>> cases {
+    const std::vector<std::pair<std::string, bool>> cases{
         {home + "/Pictures/wall.png", true},
         {home + "/.cache/thumbnails/last.png", false},
         {home + "/.face.png", false},
@@ -581,8 +591,9 @@ TEST_F(ReferencedFilesTest, EachRefusedReferenceIsLoggedOnce)
     const std::string log = root / "mverrlog.txt";
     OpenLogFile(Wide(log));
     CPlProject project;
-    ASSERT_TRUE(LoadText(project, ProjectText(Part(1, "Texture=" + secret) + Part(2, "Texture=" + secret)
-                                              + Part(3, "Texture=" + picture))));
+    ASSERT_TRUE(LoadText(
+        project,
+        ProjectText(Part(1, "Texture=" + secret) + Part(2, "Texture=" + secret) + Part(3, "Texture=" + picture))));
     CloseLogFile();
     const std::string lines = FileBytes(log);
     size_t count = 0;
@@ -604,7 +615,7 @@ TEST_F(ProjectFileTest, RoomSizesAndStartPositionsBeyondPlanNumbersKeepTheirDefa
         {"Width=600\r\nHeight=1e70\r\n", 600, 300, 300, 150},
         {"Width=-1e70\r\nHeight=400\r\n", 500, 400, 250, 200},
         {"Width=600\r\nHeight=45555555555555555555555555555555555555555555555555555555555555555555500\r\n", 600, 300,
-            300, 150},
+         300, 150},
         {"Width=1e11\r\nHeight=400\r\n", 1e11, 400, 5e10, 200},
         {"Width=600\r\nHeight=400\r\n3DStart=1e70|0|0\r\n", 600, 400, 300, 200},
         {"Width=600\r\nHeight=400\r\n3DStart=10|-1e300|45\r\n", 600, 400, 300, 200},
@@ -622,8 +633,9 @@ TEST_F(ProjectFileTest, RoomSizesAndStartPositionsBeyondPlanNumbersKeepTheirDefa
     }
     // The viewpoints' own section: a position or height beyond plan numbers reads as 0.
     CPlProject viewpoints;
-    ASSERT_TRUE(LoadText(viewpoints, "[Room]\r\nFileVersion=720\r\n[Viewpoints]\r\nVP0=A|1e70|20|-1e300|90|1|0|0|0\r\n"
-                                     "VP1=B|15|25|120|0|1|0|0|0\r\n"));
+    ASSERT_TRUE(LoadText(viewpoints,
+                         "[Room]\r\nFileVersion=720\r\n[Viewpoints]\r\nVP0=A|1e70|20|-1e300|90|1|0|0|0\r\n"
+                         "VP1=B|15|25|120|0|1|0|0|0\r\n"));
     ASSERT_EQ(viewpoints.Viewpoints.Viewpoints.size(), 2u);
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Position.x, 0.0);
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Position.y, 20.0);

@@ -6,7 +6,7 @@
 using namespace mirvale_test;
 
 namespace {
-class ProjectTest : public DocumentTest {};
+class ProjectTest : public DocumentTest { };
 }  // namespace
 
 TEST_F(ProjectTest, NewProjectHasTheDefaults)

@@ -24,8 +24,8 @@ TEST(RoomStatisticNumber, CutsDownToHundredths)
     const struct {
         double value;
         const char* text;
-    } rows[] = {{12.349, "12.34"}, {0.999, "0.99"}, {12.5, "12.5"}, {3, "3"}, {0.07, "0.07"}, {20.0, "20"},
-        {0, "0"}, {215.278, "215.27"}};
+    } rows[] = {{12.349, "12.34"}, {0.999, "0.99"}, {12.5, "12.5"}, {3, "3"},
+                {0.07, "0.07"},    {20.0, "20"},    {0, "0"},       {215.278, "215.27"}};
     for (const auto& row : rows)
         EXPECT_EQ(Utf8(RoomStatisticNumber(row.value)), row.text) << row.value;
 }

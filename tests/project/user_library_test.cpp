@@ -112,9 +112,9 @@ TEST_F(UserLibraryTest, SavedFileHasSetupPagesAndGaplessSectionsAndReloadsByteId
     const std::string bytes = FileBytes(root / "first.mvl");
     EXPECT_EQ(bytes.substr(0, 5), "\xEF\xBB\xBF\r\n");
     EXPECT_NE(bytes.find("[LibSetup]\r\nFileVersion=720\r\nEncoding=utf-8\r\nPage0=Kitchen\r\nPage1=Bath\r\n"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(SectionNames(bytes),
-        (std::vector<std::string>{"LibSetup", "Part1", "Part2", "Part3", "Part3.1", "Part3.2", "Part4"}));
+              (std::vector<std::string>{"LibSetup", "Part1", "Part2", "Part3", "Part3.1", "Part3.2", "Part4"}));
     // Top-level objects have no place in a library; members keep theirs.
     const std::string top = bytes.substr(bytes.find("[Part1]"), bytes.find("[Part2]") - bytes.find("[Part1]"));
     EXPECT_EQ(top.find("PosX"), std::string::npos);
@@ -140,7 +140,8 @@ TEST_F(UserLibraryTest, StartIndexBeyondTheObjectsWritesOnlyTheSetup)
 
 TEST_F(UserLibraryTest, TopLevelObjectsAreScaledFromTheFileUnitAndLoseTheirPlace)
 {
-    WriteLibrary("mm.mvl",
+    WriteLibrary(
+        "mm.mvl",
         "Unit=mm\r\n"
         "[Part1]\r\nType=Rectangle\r\nWidth=600\r\nHeight=400\r\nZHeight=900\r\nPosX=30\r\nPosY=40\r\nRotation=45\r\n"
         "[Part2]\r\nType=Door\r\nWidth=900\r\nHeight=50\r\nRotation=90\r\n"
@@ -174,7 +175,7 @@ TEST_F(UserLibraryTest, NewerFilesWarnOnceExceptTheProgramsOwnLibrary)
     library.Load(Path("new.mvl"), 0);
     ASSERT_EQ(helper.boxes.size(), 1u);
     EXPECT_EQ(helper.boxes[0],
-        "The file was created using a higher version of Mirvale.\nThe room and objects can be incorrect!");
+              "The file was created using a higher version of Mirvale.\nThe room and objects can be incorrect!");
     EXPECT_EQ(helper.captions[0], "Warning");
     EXPECT_EQ(helper.splashCloses, 1);
     EXPECT_EQ(library.GetPartCount(), 1);  // read all the same

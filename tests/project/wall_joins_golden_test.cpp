@@ -38,8 +38,7 @@ void JoinEveryPair(std::vector<CPlWall>& walls, int count)
 }
 
 // Bit for bit, so that a NaN (no join) equals a NaN and -0 differs from 0.
-template <class T, size_t N>
-bool SameBits(const std::array<T, N>& a, const std::array<T, N>& b)
+template <class T, size_t N> bool SameBits(const std::array<T, N>& a, const std::array<T, N>& b)
 {
     return std::memcmp(a.data(), b.data(), sizeof(T) * N) == 0;
 }

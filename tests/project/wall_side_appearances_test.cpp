@@ -54,7 +54,8 @@ uint32_t ColourOf(const CPlFloor& floor, int32_t index)
     EXPECT_GE(index, 0);
     EXPECT_LT(index, static_cast<int32_t>(floor.RoomWalls.appearances.size()));
     return index >= 0 && index < static_cast<int32_t>(floor.RoomWalls.appearances.size())
-        ? floor.RoomWalls.appearances[index].color : 0xDEADBEEF;
+        ? floor.RoomWalls.appearances[index].color
+        : 0xDEADBEEF;
 }
 
 TEST(WallSideAppearanceTest, EqualRoomAppearancesShareOneEntry)

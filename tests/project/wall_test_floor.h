@@ -30,7 +30,7 @@ inline CPlFloor EmptyFloor()
 }
 
 inline CPlWall& PutWall(CPlFloor& floor, double x1, double y1, double x2, double y2, int alignment = 0,
-    double thickness = 10, double h0 = 265, double h1 = 265)
+                        double thickness = 10, double h0 = 265, double h1 = 265)
 {
     CPlWall& wall = floor.RoomWalls.AppendWall();
     wall.Set(x1, y1, x2, y2, alignment, thickness, h0, h1);

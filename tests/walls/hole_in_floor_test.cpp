@@ -48,9 +48,7 @@ TEST(HoleInFloorText, KeywordsNameTheShape)
         int kind;
     };
     const Row rows[] = {
-        {u"Ellipse|1|2|3|4|5|", kPlHoleEllipse},
-        {u"Circle|1|2|3|4|5|", 1},
-        {u"PageArea|1|2|3|4|5|", 21},
+        {u"Ellipse|1|2|3|4|5|", kPlHoleEllipse},     {u"Circle|1|2|3|4|5|", 1}, {u"PageArea|1|2|3|4|5|", 21},
         {u"ellipse|1|2|3|4|5|", kPlHoleRectangle},  // case matters
         {u"Stairwell|1|2|3|4|5|", kPlHoleRectangle},
     };
@@ -149,8 +147,7 @@ TEST(HoleInFloorGeometry, RectangleHoldsItsCornerButNotItsFarSides)
 
 TEST(HoleInFloorGeometry, OpeningWithoutSizeHoldsNothing)
 {
-    for (const CPlHoleInFloor& hole : {Shape(kPlHoleRectangle, 0, 0, 0, 50, 0),
-                                       Shape(kPlHoleEllipse, 0, 0, 100, 0, 0),
+    for (const CPlHoleInFloor& hole : {Shape(kPlHoleRectangle, 0, 0, 0, 50, 0), Shape(kPlHoleEllipse, 0, 0, 100, 0, 0),
                                        Shape(kPlHoleEllipse, 0, 0, -100, 50, 0)}) {
         EXPECT_FALSE(hole.Contains(0, 0, 1));
         EXPECT_FALSE(hole.Contains(-50, 25, 1));

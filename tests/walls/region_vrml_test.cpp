@@ -60,7 +60,8 @@ protected:
 
 TEST_F(RegionVrmlTest, RoomFloorIsOneTwoSidedFaceToTheWallCentreLines)
 {
-    EXPECT_EQ(WriteRooms(),
+    EXPECT_EQ(
+        WriteRooms(),
         "Shape {\r\n appearance Appearance {material Material {diffuseColor 0 0 0 emissiveColor 1.00 1.00 1.00}}\r\n"
         " geometry IndexedFaceSet { coord Coordinate { point [\r\n"
         "  0.000 0 0.000, 4.000 0 0.000, 4.000 0 3.000, 0.000 0 3.000, ]}\r\n coordIndex [0 1 2 3 -1]\r\n"
@@ -72,8 +73,8 @@ TEST_F(RegionVrmlTest, OutlineHangsItsSlabJustBelowTheFloor)
     const std::string text = WriteOutlines(0.3);
     EXPECT_EQ(text.rfind("Transform { translation 0 -0.305 0 scale 1 0.300 1 children Shape {\r\n appearance "
                          "Appearance {material Material {diffuseColor ",
-                  0),
-        0u);
+                         0),
+              0u);
     // The cross-section closes on its first point.
     const size_t from = text.find("crossSection [\r\n  ") + 18;
     const std::string section = text.substr(from, text.find("]", from) - from);
@@ -115,10 +116,10 @@ TEST_F(RegionVrmlTest, TiledFloorScalesItsTextureByTheRoomWidth)
     defaults.floorAppearance.tileHeight = 0;
     const std::string text = WriteRooms();
     EXPECT_NE(text.find("appearance Appearance {texture DEF PL_WRLTEX_1 ImageTexture {repeatS TRUE repeatT TRUE"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_NE(text.find("textureTransform TextureTransform {scale 8.000 8.000 rotation 0.0000}}"), std::string::npos);
     EXPECT_NE(text.find("texCoord TextureCoordinate { point [0.00000 -0.00000, 1.00000 -0.00000, 1.00000 -0.75000, "),
-        std::string::npos);
+              std::string::npos);
 
     // The same texture later in the scene is used by name.
     EXPECT_NE(WriteRooms().find("{texture USE PL_WRLTEX_1\r\n"), std::string::npos);

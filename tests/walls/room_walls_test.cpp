@@ -34,9 +34,8 @@ CPlAppearance Colour(uint32_t color)
     return appearance;
 }
 
-void AddWall(CPlRoomWalls& walls, double x1, double y1, double x2, double y2,
-             int alignment = kPlWallBodyRight, double thickness = 10, double h1 = 265,
-             double h2 = 265)
+void AddWall(CPlRoomWalls& walls, double x1, double y1, double x2, double y2, int alignment = kPlWallBodyRight,
+             double thickness = 10, double h1 = 265, double h2 = 265)
 {
     walls.AppendWall().Set(x1, y1, x2, y2, alignment, thickness, h1, h2);
 }
@@ -51,17 +50,27 @@ TEST(RoomWallsSection, ReadingFollowsTheKeysInFileOrder)
         int appearances;
     };
     const Row rows[] = {
-        {"count is no size", "[RoomWalls]\nCount=5\nWall00=0|0|100|0|0|10|265|265|-1|-1|0|0|\n"
-                             "Wall01=0|0|0|100|0|10|265|265|-1|-1|0|0|\n", 2, 0, 0},
-        {"equal ends dropped", "[RoomWalls]\nCount=2\nWall00=10|10|10|10|0|10|265|265|-1|-1|0|0|\n"
-                               "Wall01=0|0|0|100|0|10|265|265|-1|-1|0|0|\n", 1, 0, 0},
+        {"count is no size",
+         "[RoomWalls]\nCount=5\nWall00=0|0|100|0|0|10|265|265|-1|-1|0|0|\n"
+         "Wall01=0|0|0|100|0|10|265|265|-1|-1|0|0|\n",
+         2, 0, 0},
+        {"equal ends dropped",
+         "[RoomWalls]\nCount=2\nWall00=10|10|10|10|0|10|265|265|-1|-1|0|0|\n"
+         "Wall01=0|0|0|100|0|10|265|265|-1|-1|0|0|\n",
+         1, 0, 0},
         {"ends within tolerance dropped", "[RoomWalls]\nWall00=10|10|10.00000001|10|0|10|265|\n", 0, 0, 0},
-        {"opening without size dropped", "[RoomWalls]\nHole00=Rectangle|0|0|0|50|0|\n"
-                                         "Hole01=Ellipse|0|0|50|-1|0|\nHole02=Rectangle|0|0|1|1|0|\n", 0, 1, 0},
-        {"polygon kept whatever its size", "[RoomWalls]\nHole00=Polygon|3|1|0;0;0|10;0;0|0;10;0|\n"
-                                           "Hole01=Polygon|2|1|0;0;0|10;0;0|\n", 0, 1, 0},
-        {"short keys ignored", "[RoomWalls]\nWall=0|0|100|0|\nHole=Rectangle|0|0|5|5|0|\n"
-                               "Appear=0|\nAppear0=||0|\n", 0, 0, 1},
+        {"opening without size dropped",
+         "[RoomWalls]\nHole00=Rectangle|0|0|0|50|0|\n"
+         "Hole01=Ellipse|0|0|50|-1|0|\nHole02=Rectangle|0|0|1|1|0|\n",
+         0, 1, 0},
+        {"polygon kept whatever its size",
+         "[RoomWalls]\nHole00=Polygon|3|1|0;0;0|10;0;0|0;10;0|\n"
+         "Hole01=Polygon|2|1|0;0;0|10;0;0|\n",
+         0, 1, 0},
+        {"short keys ignored",
+         "[RoomWalls]\nWall=0|0|100|0|\nHole=Rectangle|0|0|5|5|0|\n"
+         "Appear=0|\nAppear0=||0|\n",
+         0, 0, 1},
         {"keys are case-sensitive", "[RoomWalls]\nwall00=0|0|100|0|\nWALL01=0|0|100|0|\ncount=1\n", 0, 0, 0},
     };
     for (const Row& row : rows) {
@@ -124,8 +133,9 @@ TEST(RoomWallsSection, OneWallIsStoredAsCountAndItsText)
     CPlRoomWalls walls;
     AddWall(walls, 0, 0, 400, 0);
     walls.walls[0].fillStyle = 3;
-    EXPECT_EQ(SaveText(walls), CPlStringA("[Mirvale Clipboard]\r\n\r\n[RoomWalls]\r\nCount=1\r\n"
-                                          "Wall00=0|0|400|0|0|10|265|265|-1|-1|0|3|\r\n"));
+    EXPECT_EQ(SaveText(walls),
+              CPlStringA("[Mirvale Clipboard]\r\n\r\n[RoomWalls]\r\nCount=1\r\n"
+                         "Wall00=0|0|400|0|0|10|265|265|-1|-1|0|3|\r\n"));
 }
 
 TEST(RoomWallsSection, WrittenReadAndWrittenAgainIsIdentical)
@@ -371,7 +381,7 @@ public:
         std::vector<int32_t> walls;
         std::vector<int32_t> runs;
     };
-    explicit FakeRooms(std::vector<Room> rooms) : m_rooms(std::move(rooms)) {}
+    explicit FakeRooms(std::vector<Room> rooms) : m_rooms(std::move(rooms)) { }
     int GetRoomCount() const override { return static_cast<int>(m_rooms.size()); }
     const std::vector<int32_t>& GetRoomWallIndices(int room) const override { return m_rooms[room].walls; }
     const std::vector<int32_t>& GetRoomRunNumbers(int room) const override { return m_rooms[room].runs; }

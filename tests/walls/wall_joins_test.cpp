@@ -40,8 +40,7 @@ void ExpectOutline(const CPlWall& wall, std::initializer_list<CPlDPoint> expecte
 
 void ExpectPlainRectangle(const CPlWall& wall)
 {
-    ExpectOutline(wall, {wall.start, wall.corners[0], wall.corners[1], wall.end, wall.corners[3],
-                         wall.corners[2]});
+    ExpectOutline(wall, {wall.start, wall.corners[0], wall.corners[1], wall.end, wall.corners[3], wall.corners[2]});
 }
 
 CPlDPolygon OutlinePolygon(const CPlWall& wall)
@@ -91,8 +90,7 @@ TEST(WallJoins, CentredWallsAtSixtyDegreesMeetInAMitre)
 {
     const double rad = 60 * M_PI / 180;
     std::vector<CPlWall> w = Joined({MakeWall(0, 0, 300, 0, kPlWallBodyCentred, 10),
-                                     MakeWall(0, 0, 300 * std::cos(rad), 300 * std::sin(rad),
-                                              kPlWallBodyCentred, 10)});
+                                     MakeWall(0, 0, 300 * std::cos(rad), 300 * std::sin(rad), kPlWallBodyCentred, 10)});
     EXPECT_NEAR(w[0].outline[1].x, 8.6603, 1e-4);
     EXPECT_NEAR(w[0].outline[1].y, 5, 1e-9);
     EXPECT_NEAR(w[0].outline[5].x, -8.6603, 1e-4);
@@ -105,8 +103,8 @@ TEST(WallJoins, CentredWallsAtSixtyDegreesMeetInAMitre)
 
 TEST(WallJoins, StraightContinuationOfTheSameProfileHidesTheJoint)
 {
-    std::vector<CPlWall> w = Joined({MakeWall(0, 0, 200, 0, kPlWallBodyCentred, 10),
-                                     MakeWall(200, 0, 400, 0, kPlWallBodyCentred, 10)});
+    std::vector<CPlWall> w =
+        Joined({MakeWall(0, 0, 200, 0, kPlWallBodyCentred, 10), MakeWall(200, 0, 400, 0, kPlWallBodyCentred, 10)});
     EXPECT_EQ(w[0].joinCut[kPlJoinLeftEnd], 1);
     EXPECT_EQ(w[0].joinCut[kPlJoinRightEnd], 0);
     EXPECT_EQ(w[1].joinCut[kPlJoinLeftStart], 0);
@@ -131,8 +129,8 @@ TEST(WallJoins, StraightContinuationOfTheSameProfileHidesTheJoint)
 
 TEST(WallJoins, StraightContinuationOfAnotherThicknessOnlyFixesTheLimits)
 {
-    std::vector<CPlWall> w = Joined({MakeWall(0, 0, 200, 0, kPlWallBodyCentred, 10),
-                                     MakeWall(200, 0, 400, 0, kPlWallBodyCentred, 20)});
+    std::vector<CPlWall> w =
+        Joined({MakeWall(0, 0, 200, 0, kPlWallBodyCentred, 10), MakeWall(200, 0, 400, 0, kPlWallBodyCentred, 20)});
     for (const CPlWall& wall : w)
         for (double cut : wall.joinCut)
             EXPECT_TRUE(std::isnan(cut));
@@ -154,9 +152,9 @@ TEST(WallJoins, StraightContinuationOfAnotherThicknessOnlyFixesTheLimits)
 TEST(WallJoins, FixedLimitIsNotMovedByALaterNeighbour)
 {
     // A third wall at the joint would offer crossings beyond the plain ends.
-    std::vector<CPlWall> w = Joined({MakeWall(0, 0, 200, 0, kPlWallBodyCentred, 10),
-                                     MakeWall(200, 0, 400, 0, kPlWallBodyCentred, 20),
-                                     MakeWall(200, 0, 200, 300, kPlWallBodyCentred, 30)});
+    std::vector<CPlWall> w =
+        Joined({MakeWall(0, 0, 200, 0, kPlWallBodyCentred, 10), MakeWall(200, 0, 400, 0, kPlWallBodyCentred, 20),
+                MakeWall(200, 0, 200, 300, kPlWallBodyCentred, 30)});
     EXPECT_EQ(w[0].joinLimit[kPlJoinLeftEnd], 1);
     EXPECT_EQ(w[0].joinLimit[kPlJoinRightEnd], 0);
     // The standing wall is cut against them all the same.
@@ -165,8 +163,8 @@ TEST(WallJoins, FixedLimitIsNotMovedByALaterNeighbour)
 
 TEST(WallJoins, WallStandingOnTheMiddleOfAnotherIsNotJoined)
 {
-    std::vector<CPlWall> w = Joined({MakeWall(0, 0, 400, 0, kPlWallBodyCentred, 10),
-                                     MakeWall(200, 0, 200, 300, kPlWallBodyCentred, 10)});
+    std::vector<CPlWall> w =
+        Joined({MakeWall(0, 0, 400, 0, kPlWallBodyCentred, 10), MakeWall(200, 0, 200, 300, kPlWallBodyCentred, 10)});
     for (const CPlWall& wall : w) {
         ExpectPlainRectangle(wall);
         for (int i = 0; i < 4; ++i) {

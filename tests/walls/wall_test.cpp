@@ -9,8 +9,8 @@
 
 namespace {
 
-CPlWall MakeWall(double x1, double y1, double x2, double y2, int alignment = kPlWallBodyRight,
-                 double thickness = 10, double h1 = 265, double h2 = 265)
+CPlWall MakeWall(double x1, double y1, double x2, double y2, int alignment = kPlWallBodyRight, double thickness = 10,
+                 double h1 = 265, double h2 = 265)
 {
     CPlWall wall;
     wall.Init();
@@ -81,8 +81,7 @@ TEST(WallRecord, AngleStaysInsideTheHalfTurnOfTheEndPointOrder)
         double x1, y1, x2, y2, angle;
     };
     const Row rows[] = {
-        {0, 0, 100, 100, 45}, {0, 0, 100, -100, -45}, {100, 0, 0, 100, -45},
-        {0, 0, 0, -50, 90}, {0, 0, -100, 0, 0},
+        {0, 0, 100, 100, 45}, {0, 0, 100, -100, -45}, {100, 0, 0, 100, -45}, {0, 0, 0, -50, 90}, {0, 0, -100, 0, 0},
     };
     for (const Row& row : rows) {
         CPlWall wall = MakeWall(row.x1, row.y1, row.x2, row.y2);

@@ -12,8 +12,8 @@
 
 namespace {
 
-CPlWall MakeWall(double x1, double y1, double x2, double y2, int alignment = kPlWallBodyRight,
-                 double thickness = 10, double h1 = 265, double h2 = 265)
+CPlWall MakeWall(double x1, double y1, double x2, double y2, int alignment = kPlWallBodyRight, double thickness = 10,
+                 double h1 = 265, double h2 = 265)
 {
     CPlWall wall;
     wall.Init();
@@ -35,15 +35,13 @@ bool Near(const CPlDPoint& a, const CPlDPoint& b)
 
 // The transformed wall is the image of the original: the body lies where the body went,
 // and each physical face keeps its appearance.
-void ExpectImageOf(const CPlWall& before, const CPlWall& after,
-                   const std::function<CPlDPoint(const CPlDPoint&)>& map)
+void ExpectImageOf(const CPlWall& before, const CPlWall& after, const std::function<CPlDPoint(const CPlDPoint&)>& map)
 {
-    const CPlDPoint body = map(Mid(Mid(before.corners[0], before.corners[3]),
-                                   Mid(before.corners[1], before.corners[2])));
-    const CPlDPoint bodyAfter = Mid(Mid(after.corners[0], after.corners[3]),
-                                    Mid(after.corners[1], after.corners[2]));
-    EXPECT_TRUE(Near(body, bodyAfter)) << "body at " << bodyAfter.x << "," << bodyAfter.y
-                                       << " expected " << body.x << "," << body.y;
+    const CPlDPoint body =
+        map(Mid(Mid(before.corners[0], before.corners[3]), Mid(before.corners[1], before.corners[2])));
+    const CPlDPoint bodyAfter = Mid(Mid(after.corners[0], after.corners[3]), Mid(after.corners[1], after.corners[2]));
+    EXPECT_TRUE(Near(body, bodyAfter)) << "body at " << bodyAfter.x << "," << bodyAfter.y << " expected " << body.x
+                                       << "," << body.y;
 
     const CPlDPoint left = map(Mid(before.corners[0], before.corners[1]));
     const CPlDPoint right = map(Mid(before.corners[2], before.corners[3]));
@@ -91,8 +89,8 @@ TEST(WallTransforms, QuarterTurnGivesExactCoordinates)
 TEST(WallTransforms, EveryTurnKeepsTheBodyAndTheFaces)
 {
     const CPlWall walls[] = {
-        MakeWall(0, 0, 400, 0, kPlWallBodyRight), MakeWall(0, 0, 400, 0, kPlWallBodyLeft),
-        MakeWall(0, 0, 0, 300, kPlWallBodyRight), MakeWall(-50, 20, 150, 259.81, kPlWallBodyLeft),
+        MakeWall(0, 0, 400, 0, kPlWallBodyRight),       MakeWall(0, 0, 400, 0, kPlWallBodyLeft),
+        MakeWall(0, 0, 0, 300, kPlWallBodyRight),       MakeWall(-50, 20, 150, 259.81, kPlWallBodyLeft),
         MakeWall(10, 10, 210, -90, kPlWallBodyCentred),
     };
     for (const CPlWall& before : walls) {
@@ -102,8 +100,7 @@ TEST(WallTransforms, EveryTurnKeepsTheBodyAndTheFaces)
             after.Rotate(degrees);
             const double r = degrees * M_PI / 180;
             ExpectImageOf(before, after, [r](const CPlDPoint& p) {
-                return CPlDPoint(p.x * std::cos(r) - p.y * std::sin(r),
-                                 p.x * std::sin(r) + p.y * std::cos(r));
+                return CPlDPoint(p.x * std::cos(r) - p.y * std::sin(r), p.x * std::sin(r) + p.y * std::cos(r));
             });
             EXPECT_TRUE(WallEndsInOrder(after.start, after.end));
         }

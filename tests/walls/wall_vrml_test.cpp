@@ -93,7 +93,7 @@ TEST_F(WallVrmlTest, RectangleRoomWallRunsThroughTheCornersToAMillimetreShortOfT
     const std::string text = Write(bottom);
     EXPECT_EQ(text.rfind("Transform {translation 0.000 0 0.000 rotation 0 1 0 -0.0000 children [\r\n", 0), 0u);
     EXPECT_NE(text.find(" Transform {translation -0.099 0.000 -0.100 scale 4.198 2.650 0.100\r\n  children TriWall {"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 4), "]}\r\n");
 }
 
@@ -105,22 +105,25 @@ TEST_F(WallVrmlTest, FreeWallEndsAMillimetreShortAndCarriesTheTwelvePoints)
     EXPECT_NE(text.find("points [0 0 -0.003, 1 0 -0.003, 0 1.00 -0.003, 1 1.00 -0.003, 0 0 0.500, 1 0 0.500, "
                         "0 1.00 0.500, 1 1.00 0.500, 0 0 1.003, 1 0 1.003, 0 1.00 1.003, 1 1.00 1.003, ] "
                         "texPoints [0 0, 0 1.00, 1 1.00, 1 0, 0 .05, 1 .05]}}\r\n"),
-        std::string::npos);
+              std::string::npos);
     // Both faces without an appearance of their own show the floor's exterior appearance.
-    EXPECT_EQ(CountOf(text, "Material { diffuseColor 0.40 0.40 0.40 emissiveColor 0.60 0.60 0.60  transparency "
-                            "0.00}}"), 2u);
+    EXPECT_EQ(CountOf(text,
+                      "Material { diffuseColor 0.40 0.40 0.40 emissiveColor 0.60 0.60 0.60  transparency "
+                      "0.00}}"),
+              2u);
 }
 
 TEST_F(WallVrmlTest, WindowLeavesPiecesLeftRightBelowAndAbove)
 {
     AddWall(0, 0, 400, 0);
     AddWindow(0, 150, 100, 90, 210);
-    EXPECT_EQ(Pieces(Write(0)), std::vector<std::string>({
-                                    "0.001 0.000 -0.100 scale 1.499 2.650 0.100",
-                                    "2.500 0.000 -0.100 scale 1.499 2.650 0.100",
-                                    "1.500 0.000 -0.100 scale 1.000 0.900 0.100",
-                                    "1.500 2.100 -0.100 scale 1.000 0.550 0.100",
-                                }));
+    EXPECT_EQ(Pieces(Write(0)),
+              std::vector<std::string>({
+                  "0.001 0.000 -0.100 scale 1.499 2.650 0.100",
+                  "2.500 0.000 -0.100 scale 1.499 2.650 0.100",
+                  "1.500 0.000 -0.100 scale 1.000 0.900 0.100",
+                  "1.500 2.100 -0.100 scale 1.000 0.550 0.100",
+              }));
 }
 
 TEST_F(WallVrmlTest, OpeningsThatReachTheEdgesLeaveNothingThere)
@@ -138,10 +141,11 @@ TEST_F(WallVrmlTest, OverlappingOpeningsCutOnlyWhatIsLeft)
     AddWall(0, 0, 400, 0);
     AddWindow(0, 100, 100, 0, 300);
     AddWindow(0, 150, 100, 0, 300);
-    EXPECT_EQ(Pieces(Write(0)), std::vector<std::string>({
-                                    "0.001 0.000 -0.100 scale 0.999 2.650 0.100",
-                                    "2.500 0.000 -0.100 scale 1.499 2.650 0.100",
-                                }));
+    EXPECT_EQ(Pieces(Write(0)),
+              std::vector<std::string>({
+                  "0.001 0.000 -0.100 scale 0.999 2.650 0.100",
+                  "2.500 0.000 -0.100 scale 1.499 2.650 0.100",
+              }));
 }
 
 TEST_F(WallVrmlTest, WallWithoutThicknessWritesNothing)
@@ -214,14 +218,14 @@ TEST_F(WallVrmlTest, TiledFacesRunOnFromPieceToPiece)
     // The right of the window starts 250 along a wall that starts at x 100: u = 350 / 149.9.
     EXPECT_NE(text.find("appearR Appearance {texture USE PL_WRLTEX_1\r\n    textureTransform TextureTransform "
                         "{translation 2.335 0.000 scale 2.998 5.300 rotation 0.0000}}"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(CountOf(text, "DEF PL_WRLTEX_"), 1u);
 
     // Without a tile width the texture is asked for untiled and gets no transform.
     walls.appearances[0].tileWidth = 0;
     const std::string untiled = Write(0);
     EXPECT_NE(untiled.find("appearR Appearance {texture DEF PL_WRLTEX_2 ImageTexture {repeatS FALSE repeatT FALSE"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(untiled.find("textureTransform"), std::string::npos);
 }
 

@@ -18,10 +18,13 @@
 namespace {
 
 constexpr std::uint32_t SuperIndexSlots = 256;
-constexpr std::uint32_t KeyFrame = 0x10;            // idx1 entry flag
+constexpr std::uint32_t KeyFrame = 0x10;  // idx1 entry flag
 constexpr std::uint32_t HasIndex = 0x10, Interleaved = 0x100;  // main header flags
 
-std::uint32_t Code(const char (&text)[5]) { return FourCCFromString(text); }
+std::uint32_t Code(const char (&text)[5])
+{
+    return FourCCFromString(text);
+}
 
 // Little-endian fields into a growing header.
 class TBytes {
@@ -54,16 +57,24 @@ public:
     void Close(std::size_t mark)
     {
         const auto size = static_cast<std::uint32_t>(Data.size() - mark);
-        if (size % 2) U8(0);
-        for (int i = 0; i < 4; ++i) Data[mark - 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        if (size % 2)
+            U8(0);
+        for (int i = 0; i < 4; ++i)
+            Data[mark - 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     }
 };
 
-std::string SystemError(int error) { return std::generic_category().message(error); }
+std::string SystemError(int error)
+{
+    return std::generic_category().message(error);
+}
 
 }  // namespace
 
-void DefaultAVIOptions(TAVICompressOptions& options) { options = TAVICompressOptions(); }
+void DefaultAVIOptions(TAVICompressOptions& options)
+{
+    options = TAVICompressOptions();
+}
 
 std::uint32_t FourCCFromString(const std::string& text)
 {
@@ -73,10 +84,12 @@ std::uint32_t FourCCFromString(const std::string& text)
     return code;
 }
 
-std::size_t BGRRowSize(std::uint32_t width) { return (std::size_t(width) * 3 + 3) / 4 * 4; }
+std::size_t BGRRowSize(std::uint32_t width)
+{
+    return (std::size_t(width) * 3 + 3) / 4 * 4;
+}
 
-void CopyImageToBGR(const TRGBImage& image, std::uint8_t* buffer, std::size_t rowSize, std::uint32_t rows,
-                    bool topDown)
+void CopyImageToBGR(const TRGBImage& image, std::uint8_t* buffer, std::size_t rowSize, std::uint32_t rows, bool topDown)
 {
     const std::uint32_t width = std::min<std::uint32_t>(image.Width(), static_cast<std::uint32_t>(rowSize / 3));
     const std::uint32_t height = std::min(image.Height(), rows);
@@ -108,12 +121,13 @@ public:
     }
     ~TJpegEncoder()
     {
-        if (m_created) jpeg_destroy_compress(&m_info);
+        if (m_created)
+            jpeg_destroy_compress(&m_info);
     }
 
     // The bottom-up BGR bitmap as a top-down JPEG; false with the message on failure.
-    bool Encode(const std::uint8_t* bitmap, std::size_t rowSize, std::uint32_t width, std::uint32_t height,
-                int quality, std::string& message)
+    bool Encode(const std::uint8_t* bitmap, std::size_t rowSize, std::uint32_t width, std::uint32_t height, int quality,
+                std::string& message)
     {
         m_rows.resize(height);
         for (std::uint32_t y = 0; y < height; ++y)
@@ -122,7 +136,8 @@ public:
             char text[JMSG_LENGTH_MAX];
             (*m_info.err->format_message)(reinterpret_cast<j_common_ptr>(&m_info), text);
             message = text;
-            if (m_created) jpeg_abort_compress(&m_info);
+            if (m_created)
+                jpeg_abort_compress(&m_info);
             return false;
         }
         if (!m_created) {
@@ -162,7 +177,8 @@ private:
     {
         TDestination& d = Destination(info);
         const std::size_t start = std::size_t(info->image_width) * info->image_height + 4096;
-        if (d.Buffer.size() < start) d.Buffer.resize(start);
+        if (d.Buffer.size() < start)
+            d.Buffer.resize(start);
         d.Manager.next_output_byte = d.Buffer.data();
         d.Manager.free_in_buffer = d.Buffer.size();
     }
@@ -192,7 +208,10 @@ private:
 
 TAVICompressor::TAVICompressor() = default;
 
-TAVICompressor::~TAVICompressor() { Close(); }
+TAVICompressor::~TAVICompressor()
+{
+    Close();
+}
 
 bool TAVICompressor::Fail(std::int32_t result, const std::string& message)
 {
@@ -210,14 +229,15 @@ std::int32_t TAVICompressor::Open(const std::string& fileName, const TAVICompres
     m_result = AviOK;
     m_options = options;
     m_options.StreamName = options.StreamName.substr(0, 63);
-    if (options.Width <= 0 || options.Height <= 0 || options.FrameRate <= 0 || options.Width > 65535 ||
-        options.Height > 65535) {
-        Fail(AviErrorBadFormat, "A movie frame of " + std::to_string(options.Width) + " x " +
-                                    std::to_string(options.Height) + " pixels at " +
-                                    std::to_string(options.FrameRate) + " frames per second cannot be written");
+    if (options.Width <= 0 || options.Height <= 0 || options.FrameRate <= 0 || options.Width > 65535
+        || options.Height > 65535) {
+        Fail(AviErrorBadFormat,
+             "A movie frame of " + std::to_string(options.Width) + " x " + std::to_string(options.Height)
+                 + " pixels at " + std::to_string(options.FrameRate) + " frames per second cannot be written");
         return m_result;
     }
-    const std::uint64_t imageSize = BGRRowSize(static_cast<std::uint32_t>(options.Width)) * std::uint64_t(options.Height);
+    const std::uint64_t imageSize =
+        BGRRowSize(static_cast<std::uint32_t>(options.Width)) * std::uint64_t(options.Height);
     if (imageSize > 0x7FFFFFFF) {
         Fail(AviErrorBadFormat, "A movie frame of this size cannot be written");
         return m_result;
@@ -225,12 +245,12 @@ std::int32_t TAVICompressor::Open(const std::string& fileName, const TAVICompres
     m_imageSize = static_cast<std::uint32_t>(imageSize);
     // The only compressor there is: frames asked to be compressed become Motion-JPEG.
     m_handler = options.Compress ? Code("MJPG") : 0;
-    if (options.Compress) m_encoder = std::make_unique<TJpegEncoder>();
+    if (options.Compress)
+        m_encoder = std::make_unique<TJpegEncoder>();
 
     // Created exclusively beside the target, so that the rename stays on one file system.
     const std::filesystem::path target(fileName);
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
         Fail(AviErrorFileOpen, "Cannot create the movie file " + fileName + ": " + SystemError(errno));
@@ -264,7 +284,8 @@ std::int32_t TAVICompressor::Open(const std::string& fileName, const TAVICompres
 
 bool TAVICompressor::Put(const void* data, std::size_t size)
 {
-    if (m_result != AviOK) return false;
+    if (m_result != AviOK)
+        return false;
     if (size && std::fwrite(data, 1, size, m_file) != size)
         return Fail(AviErrorFileWrite, "Cannot write the movie file " + m_target + ": " + SystemError(errno));
     m_position += size;
@@ -273,10 +294,11 @@ bool TAVICompressor::Put(const void* data, std::size_t size)
 
 bool TAVICompressor::PatchAt(std::uint64_t position, const std::vector<std::uint8_t>& bytes)
 {
-    if (m_result != AviOK) return false;
-    if (fseeko(m_file, static_cast<off_t>(position), SEEK_SET) != 0 ||
-        std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() ||
-        fseeko(m_file, static_cast<off_t>(m_position), SEEK_SET) != 0)
+    if (m_result != AviOK)
+        return false;
+    if (fseeko(m_file, static_cast<off_t>(position), SEEK_SET) != 0
+        || std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()
+        || fseeko(m_file, static_cast<off_t>(m_position), SEEK_SET) != 0)
         return Fail(AviErrorFileWrite, "Cannot write the movie file " + m_target + ": " + SystemError(errno));
     return true;
 }
@@ -287,7 +309,8 @@ std::vector<std::uint8_t> TAVICompressor::Header() const
     const auto height = static_cast<std::uint32_t>(m_options.Height);
     const auto rate = static_cast<std::uint32_t>(m_options.FrameRate);
     std::uint32_t total = 0;
-    for (const TRiff& riff : m_riffs) total += static_cast<std::uint32_t>(riff.Chunks.size());
+    for (const TRiff& riff : m_riffs)
+        total += static_cast<std::uint32_t>(riff.Chunks.size());
     const std::uint32_t firstFrames = m_riffs.empty() ? 0 : static_cast<std::uint32_t>(m_riffs[0].Chunks.size());
     const std::uint32_t buffer = std::max(m_largestChunk, m_imageSize);
     const std::uint32_t chunkId = Code(m_options.Compress ? "00dc" : "00db");
@@ -360,7 +383,8 @@ std::vector<std::uint8_t> TAVICompressor::Header() const
     b.U8(0);
     std::uint32_t indexes = 0;
     for (const TRiff& riff : m_riffs)
-        if (riff.IndexSize) ++indexes;
+        if (riff.IndexSize)
+            ++indexes;
     b.U32(indexes);
     b.U32(chunkId);
     b.Zeros(12);
@@ -429,10 +453,12 @@ bool TAVICompressor::FinishRiff()
     ix.Close(mark);
     riff.IndexPosition = m_position;
     riff.IndexSize = static_cast<std::uint32_t>(ix.Data.size());
-    if (!Put(ix.Data.data(), ix.Data.size())) return false;
+    if (!Put(ix.Data.data(), ix.Data.size()))
+        return false;
     TBytes size;
     size.U32(static_cast<std::uint32_t>(m_position - (riff.MoviStart + 8)));
-    if (!PatchAt(riff.MoviStart + 4, size.Data)) return false;
+    if (!PatchAt(riff.MoviStart + 4, size.Data))
+        return false;
 
     if (m_riffs.size() == 1) {
         // The classic index of the first RIFF, offsets from the "movi" code.
@@ -445,7 +471,8 @@ bool TAVICompressor::FinishRiff()
             idx.U32(chunk.Size);
         }
         idx.Close(idx1);
-        if (!Put(idx.Data.data(), idx.Data.size())) return false;
+        if (!Put(idx.Data.data(), idx.Data.size()))
+            return false;
     }
     riff.End = m_position;
     size.Data.clear();
@@ -462,7 +489,8 @@ bool TAVICompressor::WriteChunk(const void* data, std::uint32_t size)
     if (!riff->Chunks.empty() && m_position + padded + indexes - riff->Start > RiffLimit) {
         if (m_riffs.size() >= SuperIndexSlots)
             return Fail(AviErrorFileWrite, "The movie " + m_target + " is too long for one file");
-        if (!FinishRiff()) return false;
+        if (!FinishRiff())
+            return false;
         StartRiff();
         riff = &m_riffs.back();
     }
@@ -470,10 +498,12 @@ bool TAVICompressor::WriteChunk(const void* data, std::uint32_t size)
     head.U32(Code(m_options.Compress ? "00dc" : "00db"));
     head.U32(size);
     const std::uint64_t position = m_position;
-    if (!Put(head.Data.data(), head.Data.size()) || !Put(data, size)) return false;
+    if (!Put(head.Data.data(), head.Data.size()) || !Put(data, size))
+        return false;
     if (size & 1) {
         const std::uint8_t zero = 0;
-        if (!Put(&zero, 1)) return false;
+        if (!Put(&zero, 1))
+            return false;
     }
     riff->Chunks.push_back({position, size});
     m_largestChunk = std::max(m_largestChunk, size);
@@ -485,8 +515,8 @@ void TAVICompressor::WriteFrame(const void* data, std::size_t size)
     m_samplesWritten = m_bytesWritten = 0;
     if (m_file && m_result == AviOK) {
         if (size < m_imageSize) {
-            Fail(AviErrorBadFormat, "A movie frame of " + std::to_string(size) + " bytes is smaller than " +
-                                        std::to_string(m_imageSize));
+            Fail(AviErrorBadFormat,
+                 "A movie frame of " + std::to_string(size) + " bytes is smaller than " + std::to_string(m_imageSize));
         } else if (m_encoder) {
             std::string message;
             if (!m_encoder->Encode(static_cast<const std::uint8_t*>(data), BGRRowSize(m_options.Width),
@@ -508,22 +538,27 @@ void TAVICompressor::WriteFrame(const void* data, std::size_t size)
 
 void TAVICompressor::Discard()
 {
-    if (m_file) std::fclose(m_file);
+    if (m_file)
+        std::fclose(m_file);
     m_file = nullptr;
-    if (!m_temporary.empty()) unlink(m_temporary.c_str());
+    if (!m_temporary.empty())
+        unlink(m_temporary.c_str());
     m_temporary.clear();
     m_encoder.reset();
 }
 
 std::int32_t TAVICompressor::Close()
 {
-    if (!m_file) return m_result;
-    if (FinishRiff()) PatchAt(0, Header());
+    if (!m_file)
+        return m_result;
+    if (FinishRiff())
+        PatchAt(0, Header());
     if (m_result == AviOK && std::fflush(m_file) != 0)
         Fail(AviErrorFileWrite, "Cannot write the movie file " + m_target + ": " + SystemError(errno));
     const int closed = std::fclose(m_file);
     m_file = nullptr;
-    if (closed != 0) Fail(AviErrorFileWrite, "Cannot write the movie file " + m_target + ": " + SystemError(errno));
+    if (closed != 0)
+        Fail(AviErrorFileWrite, "Cannot write the movie file " + m_target + ": " + SystemError(errno));
     if (m_result == AviOK && std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         Fail(AviErrorFileWrite, "Cannot write the movie file " + m_target + ": " + SystemError(errno));
     if (m_result == AviOK)

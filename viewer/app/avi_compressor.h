@@ -46,7 +46,10 @@ std::size_t BGRRowSize(std::uint32_t width);
 void CopyImageToBGR(const TRGBImage& image, std::uint8_t* buffer, std::size_t rowSize, std::uint32_t rows,
                     bool topDown);
 // Paths here take any UTF-8 name as it is.
-inline std::string ShortFileName(const std::string& name) { return name; }
+inline std::string ShortFileName(const std::string& name)
+{
+    return name;
+}
 
 // Results of TAVICompressor::Open and Close other than 0.
 enum TAVIResult : std::int32_t {
@@ -89,7 +92,7 @@ public:
 private:
     struct TChunk {
         std::uint64_t Position;  // of the chunk's header in the file
-        std::uint32_t Size;      // of its data
+        std::uint32_t Size;  // of its data
     };
     struct TRiff {
         std::uint64_t Start = 0, MoviStart = 0, End = 0;

@@ -19,7 +19,8 @@ int CaptionFittingWidth(const QToolButton& button, int squareSize)
 
 int LayOutButtonRow(const std::vector<TButtonGroup>& groups, int rowWidth, int margin, int squareSize)
 {
-    if (groups.empty()) return 2 * margin;
+    if (groups.empty())
+        return 2 * margin;
     std::vector<int> widths, lefts;
     int narrowest = 2 * margin + margin * static_cast<int>(groups.size() - 1);
     for (const TButtonGroup& group : groups) {
@@ -37,9 +38,11 @@ int LayOutButtonRow(const std::vector<TButtonGroup>& groups, int rowWidth, int m
     // right edge and, right to left, no group runs into the one after.
     const std::size_t last = groups.size() - 1;
     lefts[0] = std::max(lefts[0], margin);
-    for (std::size_t g = 1; g < last; ++g) lefts[g] = std::max(lefts[g], lefts[g - 1] + widths[g - 1] + margin);
+    for (std::size_t g = 1; g < last; ++g)
+        lefts[g] = std::max(lefts[g], lefts[g - 1] + widths[g - 1] + margin);
     lefts[last] = rowWidth - margin - widths[last];
-    for (std::size_t g = last; g-- > 0;) lefts[g] = std::min(lefts[g], lefts[g + 1] - margin - widths[g]);
+    for (std::size_t g = last; g-- > 0;)
+        lefts[g] = std::min(lefts[g], lefts[g + 1] - margin - widths[g]);
 
     for (std::size_t g = 0; g < groups.size(); ++g) {
         int left = lefts[g];

@@ -12,9 +12,9 @@
 std::string ImageExtensionForFilter(int filterIndex)
 {
     switch (filterIndex) {
-        case 1: return ".jpg";
-        case 2: return ".png";
-        default: return ".bmp";
+    case 1: return ".jpg";
+    case 2: return ".png";
+    default: return ".bmp";
     }
 }
 
@@ -36,8 +36,8 @@ std::string TemporaryPathBeside(const std::string& target)
 {
     std::filesystem::path temporary = target;
     const std::filesystem::path path = target;
-    temporary.replace_filename("." + path.stem().string() + ".tmp" + std::to_string(getpid()) +
-                               path.extension().string());
+    temporary.replace_filename("." + path.stem().string() + ".tmp" + std::to_string(getpid())
+                               + path.extension().string());
     return temporary.string();
 }
 

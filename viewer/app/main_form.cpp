@@ -60,7 +60,8 @@ QImage BackgroundTile()
     QImage tile(8, 764, QImage::Format_RGB888);
     for (int y = 0; y < tile.height(); ++y) {
         const int shade = 40 + y * 60 / tile.height();
-        for (int x = 0; x < tile.width(); ++x) tile.setPixelColor(x, y, QColor(shade, shade, shade + 20));
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixelColor(x, y, QColor(shade, shade, shade + 20));
     }
     return tile;
 }
@@ -81,7 +82,8 @@ QImage Crosshair(bool active)
     picture.fill(Qt::transparent);
     const QColor color = active ? QColor(255, 200, 0) : QColor(255, 255, 255);
     for (int i = 2; i < 14; ++i) {
-        if (i == 7 || i == 8) continue;
+        if (i == 7 || i == 8)
+            continue;
         picture.setPixelColor(i, 7, color);
         picture.setPixelColor(7, i, color);
     }
@@ -136,10 +138,12 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     MenuViewpointAdd = PopupViewpoints->addAction(QStringLiteral("Add Viewpoint..."));
     connect(MenuViewpointAdd, &QAction::triggered, this, [this] { MenuViewpointAddClick(); });
     BtnViewpointSelect->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(BtnViewpointSelect, &QWidget::customContextMenuRequested, this,
-            [this] { PopupViewpoints->popup(BtnViewpointSelect->mapToGlobal(QPoint(0, BtnViewpointSelect->height()))); });
-    connect(BtnViewpointSelect, &QToolButton::clicked, this,
-            [this] { PopupViewpoints->popup(BtnViewpointSelect->mapToGlobal(QPoint(0, BtnViewpointSelect->height()))); });
+    connect(BtnViewpointSelect, &QWidget::customContextMenuRequested, this, [this] {
+        PopupViewpoints->popup(BtnViewpointSelect->mapToGlobal(QPoint(0, BtnViewpointSelect->height())));
+    });
+    connect(BtnViewpointSelect, &QToolButton::clicked, this, [this] {
+        PopupViewpoints->popup(BtnViewpointSelect->mapToGlobal(QPoint(0, BtnViewpointSelect->height())));
+    });
     connect(BtnViewpointNext, &QToolButton::clicked, this, [this] { ViewpointNext(); });
     connect(BtnViewpointPrev, &QToolButton::clicked, this, [this] { ViewpointPrevious(); });
     connect(BtnNavWalk, &QToolButton::clicked, this, [this] { SetNavigation(ntWalk); });
@@ -170,9 +174,10 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
     AskViewpointName = [this](std::string& name) {
-        TFormSetName dialog(this, {Captions.NameDialogCaption, Captions.NameLabel, Captions.NameOK,
-                                   Captions.NameCancel});
-        if (dialog.exec() != QDialog::Accepted) return false;
+        TFormSetName dialog(this,
+                            {Captions.NameDialogCaption, Captions.NameLabel, Captions.NameOK, Captions.NameCancel});
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
         name = dialog.EdName->text().toStdString();
         return true;
     };
@@ -206,7 +211,8 @@ TMain::~TMain()
     Browser->Container().Controls().Remove(m_waitControl);
     delete m_waitControl;
     // The scene goes with the window after this form's own part: it must not call back.
-    if (TZidariScene* scene = Browser->MainScene()) scene->OnSensorsUnderPointerChange = nullptr;
+    if (TZidariScene* scene = Browser->MainScene())
+        scene->OnSensorsUnderPointerChange = nullptr;
     // The container widget owns the window; it goes with this form.
 }
 
@@ -227,11 +233,13 @@ QToolButton* TMain::AddButton(const QString& text, int left, bool enabled)
 void TMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!FirstShow) return;
+    if (!FirstShow)
+        return;
     OpenLanguageFile();
     LoadLanguage();
     LoadSettings();
-    if (SetAmbientOcclusion) SetAmbientOcclusion(Settings.SoftShadows);
+    if (SetAmbientOcclusion)
+        SetAmbientOcclusion(Settings.SoftShadows);
     Link->Start();
     FirstShow = false;
     Link->SendStarted();
@@ -255,7 +263,8 @@ void TMain::CloseWithoutEditor()
     for (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr;
          modal = QApplication::activeModalWidget()) {
         modal->close();
-        if (QApplication::activeModalWidget() == modal) break;
+        if (QApplication::activeModalWidget() == modal)
+            break;
     }
     close();
 }
@@ -264,7 +273,8 @@ void TMain::StartTimerTimer()
 {
     StartTimer->stop();
     // A scene that cannot be loaded was shown as an error; the viewer stays empty.
-    if (!SceneURL.empty()) static_cast<void>(LoadScene(SceneURL, true));
+    if (!SceneURL.empty())
+        static_cast<void>(LoadScene(SceneURL, true));
 }
 
 void TMain::ShowWaiting(bool overView)
@@ -301,14 +311,17 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
     try {
         node.reset(LoadModelFromUrl(url, false, false));
     } catch (const std::exception& e) {
-        if (overView) HideWaiting(true);
+        if (overView)
+            HideWaiting(true);
         // A viewer whose editor has gone closes instead of asking anybody.
-        if (ShowError && !Link->EditorGone()) ShowError(e.what());
+        if (ShowError && !Link->EditorGone())
+            ShowError(e.what());
         return false;
     }
     ClearViewpoints();
     // The old scene is freed on the way: it must not call back while it goes.
-    if (TZidariScene* old = Browser->MainScene()) old->OnSensorsUnderPointerChange = nullptr;
+    if (TZidariScene* old = Browser->MainScene())
+        old->OnSensorsUnderPointerChange = nullptr;
     Browser->LoadRootNode(node.release(), true);
     TZidariScene* scene = Browser->MainScene();
     StartViewedScene(*scene);
@@ -334,7 +347,8 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
     HideWaiting(overView);
     SetupWalkKeys();
     Console->EndLoad();
-    if (paintAfter) Browser->Paint();
+    if (paintAfter)
+        Browser->Paint();
     UpdateRenderMenus();
     return true;
 }
@@ -342,11 +356,13 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
 bool TMain::ReloadScene(bool keepCamera)
 {
     auto* camera = dynamic_cast<TUniversalCamera*>(Browser->Camera());
-    if (!keepCamera || !camera) return LoadScene(SceneURL, true);
+    if (!keepCamera || !camera)
+        return LoadScene(SceneURL, true);
     TVector3Single position, direction, up, gravityUp;
     camera->GetView(position, direction, up, gravityUp);
     const TNavigationType navigation = camera->GetNavigationType();
-    if (!LoadScene(SceneURL, false)) return false;
+    if (!LoadScene(SceneURL, false))
+        return false;
     if (auto* fresh = dynamic_cast<TUniversalCamera*>(Browser->Camera())) {
         fresh->SetNavigationType(navigation);
         fresh->SetView(position, direction, up, gravityUp, true);
@@ -359,14 +375,15 @@ bool TMain::ReloadScene(bool keepCamera)
 void TMain::BtnReloadClick()
 {
     // Without an editor (or once it has gone) the viewer reloads the file as it is.
-    if (Link->RequestRefresh() != TRefreshAnswer::Refused) ReloadScene(true);
+    if (Link->RequestRefresh() != TRefreshAnswer::Refused)
+        ReloadScene(true);
     EditorWindow = Link->EditorToken();
 }
 
 void TMain::PrepareWaitPicture()
 {
-    const QSize size = BrowserWidget->size().isEmpty() ? QSize(DesignWidth, DesignHeight - PanelHeight)
-                                                       : BrowserWidget->size();
+    const QSize size =
+        BrowserWidget->size().isEmpty() ? QSize(DesignWidth, DesignHeight - PanelHeight) : BrowserWidget->size();
     QImage picture(size, QImage::Format_RGB888);
     if (Browser->MainScene() && Browser->GLInitialized()) {
         const std::unique_ptr<TRGBImage> view = Browser->SaveScreen();
@@ -378,7 +395,8 @@ void TMain::PrepareWaitPicture()
         const QImage tile = BackgroundTile();
         QPainter painter(&picture);
         for (int y = 0; y < picture.height(); y += tile.height())
-            for (int x = 0; x < picture.width(); x += tile.width()) painter.drawImage(x, y, tile);
+            for (int x = 0; x < picture.width(); x += tile.width())
+                painter.drawImage(x, y, tile);
     }
     const QImage icon = ReloadIcon();
     {
@@ -408,7 +426,8 @@ void TMain::LoadSettings()
     LimitFPS = Settings.LimitFPS ? 100.0f : 0.0f;
     TZidariWindow::UpdateIdleInterval();
     ApplyWalkEffect();
-    if (!Settings.WindowRead || Settings.Window.Width <= 0 || Settings.Window.Height <= 0) return;
+    if (!Settings.WindowRead || Settings.Window.Width <= 0 || Settings.Window.Height <= 0)
+        return;
     std::vector<TWindowRect> workAreas;
     if (QScreen* primary = QGuiApplication::primaryScreen()) {
         const QRect area = primary->availableGeometry();
@@ -421,7 +440,8 @@ void TMain::LoadSettings()
         }
     const TWindowRect fitted = FitToWorkArea(Settings.Window, workAreas);
     setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
-    if (Settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    if (Settings.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMain::SaveSettings()
@@ -448,9 +468,11 @@ void TMain::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // No key stays held while the window has no focus.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) Browser->ReleaseAllKeysAndMouse();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        Browser->ReleaseAllKeysAndMouse();
     // The buttons' captions take another width in another font.
-    if (event->type() == QEvent::FontChange && BtnHelp) LayOutPanel();
+    if (event->type() == QEvent::FontChange && BtnHelp)
+        LayOutPanel();
 }
 
 void TMain::resizeEvent(QResizeEvent* event)
@@ -484,7 +506,8 @@ std::vector<QAction*> TMain::ViewpointEntries() const
 {
     std::vector<QAction*> entries;
     for (QAction* action : PopupViewpoints->actions()) {
-        if (action == MenuViewpointSep) break;
+        if (action == MenuViewpointSep)
+            break;
         entries.push_back(action);
     }
     return entries;
@@ -507,7 +530,8 @@ std::int32_t TMain::AddViewpoint(const TPlViewpoint& viewpoint, std::int32_t ind
     connect(entry, &QAction::triggered, this, [this, entry] {
         const std::vector<QAction*> now = ViewpointEntries();
         const auto found = std::find(now.begin(), now.end(), entry);
-        if (found != now.end()) ViewpointMenuClick(static_cast<std::int32_t>(found - now.begin()));
+        if (found != now.end())
+            ViewpointMenuClick(static_cast<std::int32_t>(found - now.begin()));
     });
     const auto count = static_cast<std::int32_t>(Viewpoints.size());
     if (index < 0 || index > count) {
@@ -537,7 +561,8 @@ void TMain::EnableViewpointButtons()
 
 void TMain::GoToCurrentViewpoint()
 {
-    if (CurrentViewpoint < 0 || CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size())) return;
+    if (CurrentViewpoint < 0 || CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size()))
+        return;
     if (Browser->Camera())
         Viewpoints[static_cast<std::size_t>(CurrentViewpoint)].Apply(Browser->MainScene(), *Browser->Camera(), true);
     TickCurrentEntry();
@@ -567,13 +592,16 @@ void TMain::ViewpointMenuClick(std::int32_t index)
 void TMain::MenuViewpointAddClick()
 {
     std::string name;
-    if (!AskViewpointName || !AskViewpointName(name)) return;
+    if (!AskViewpointName || !AskViewpointName(name))
+        return;
     TCamera* camera = Browser->Camera();
-    if (!camera) return;
+    if (!camera)
+        return;
     TPlViewpoint viewpoint;
     viewpoint.Name = name;
     camera->GetView(viewpoint.Position, viewpoint.Direction, viewpoint.Up, viewpoint.GravityUp);
-    if (auto* universal = dynamic_cast<TUniversalCamera*>(camera)) viewpoint.NavigationType = universal->GetNavigationType();
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(camera))
+        viewpoint.NavigationType = universal->GetNavigationType();
     platform::SLinkViewpoint record;
     for (int i = 0; i < 3; ++i) {
         record.Position[i] = viewpoint.Position[i];
@@ -594,13 +622,15 @@ void TMain::MenuViewpointAddClick()
 void TMain::SetNavigation(TNavigationType type)
 {
     auto* camera = dynamic_cast<TUniversalCamera*>(Browser->Camera());
-    if (!camera) return;
+    if (!camera)
+        return;
     const TNavigationType current = camera->GetNavigationType();
     if (current != ntTurntable && type == ntTurntable) {
         camera->GetView(SavedPosition, SavedDirection, SavedUp, SavedGravityUp);
         std::int32_t front = -1;
         for (std::size_t i = 0; i < Viewpoints.size(); ++i)
-            if (Viewpoints[i].Name == Captions.FrontViewName) front = static_cast<std::int32_t>(i);
+            if (Viewpoints[i].Name == Captions.FrontViewName)
+                front = static_cast<std::int32_t>(i);
         if (front >= 0) {
             CurrentViewpoint = front;
             GoToCurrentViewpoint();
@@ -619,32 +649,38 @@ void TMain::SetNavigation(TNavigationType type)
 void TMain::UpdateNavigationButtons()
 {
     auto* camera = dynamic_cast<TUniversalCamera*>(Browser->Camera());
-    if (!camera) return;
-    if (camera->GetNavigationType() == ntExamine) camera->SetNavigationType(ntTurntable);
+    if (!camera)
+        return;
+    if (camera->GetNavigationType() == ntExamine)
+        camera->SetNavigationType(ntTurntable);
     switch (camera->GetNavigationType()) {
-        case ntTurntable: BtnNavExamine->setChecked(true); break;
-        case ntFly: BtnNavFly->setChecked(true); break;
-        default: BtnNavWalk->setChecked(true); break;
+    case ntTurntable: BtnNavExamine->setChecked(true); break;
+    case ntFly: BtnNavFly->setChecked(true); break;
+    default: BtnNavWalk->setChecked(true); break;
     }
 }
 
 TWalkCamera* TMain::WalkCamera()
 {
     TCamera* camera = Browser->Camera();
-    if (auto* walk = dynamic_cast<TWalkCamera*>(camera)) return walk;
-    if (auto* universal = dynamic_cast<TUniversalCamera*>(camera)) return &universal->Walk();
+    if (auto* walk = dynamic_cast<TWalkCamera*>(camera))
+        return walk;
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(camera))
+        return &universal->Walk();
     return nullptr;
 }
 
 void TMain::ApplyWalkEffect()
 {
-    if (TWalkCamera* walk = WalkCamera()) walk->HeadBobbing = Settings.WalkEffect ? WalkingHeadBobbing : 0;
+    if (TWalkCamera* walk = WalkCamera())
+        walk->HeadBobbing = Settings.WalkEffect ? WalkingHeadBobbing : 0;
 }
 
 void TMain::SetupWalkKeys()
 {
     TWalkCamera* walk = WalkCamera();
-    if (!walk) return;
+    if (!walk)
+        return;
     walk->Input_Forward->Assign(K_Up, K_W);
     walk->Input_Backward->Assign(K_Down, K_S);
     walk->Input_LeftStrafe->Assign(K_Comma, K_A);
@@ -668,23 +704,25 @@ void TMain::FormKeyDown(int qtKey, Qt::KeyboardModifiers)
         return;
     }
     switch (qtKey) {
-        case Qt::Key_F3: ViewpointPrevious(); break;
-        case Qt::Key_F4: ViewpointNext(); break;
-        case Qt::Key_F5: BtnReloadClick(); break;
-        case Qt::Key_O: MenuSoftShadowsClick(); break;
-        case Qt::Key_F1: BtnHelpClick(); break;
-        case Qt::Key_G: MenuMouseLookClick(); break;
-        case Qt::Key_Escape:
-            if (TWalkCamera* walk = WalkCamera(); walk && walk->MouseLook()) MenuMouseLookClick();
-            break;
-        default: break;
+    case Qt::Key_F3: ViewpointPrevious(); break;
+    case Qt::Key_F4: ViewpointNext(); break;
+    case Qt::Key_F5: BtnReloadClick(); break;
+    case Qt::Key_O: MenuSoftShadowsClick(); break;
+    case Qt::Key_F1: BtnHelpClick(); break;
+    case Qt::Key_G: MenuMouseLookClick(); break;
+    case Qt::Key_Escape:
+        if (TWalkCamera* walk = WalkCamera(); walk && walk->MouseLook())
+            MenuMouseLookClick();
+        break;
+    default: break;
     }
 }
 
 void TMain::MenuMouseLookClick()
 {
     TWalkCamera* walk = WalkCamera();
-    if (!walk) return;
+    if (!walk)
+        return;
     walk->SetMouseLook(!walk->MouseLook());
     if (!walk->MouseLook()) {
         if (CrosshairControl) {
@@ -704,27 +742,34 @@ void TMain::MenuMouseLookClick()
 
 void TMain::PlaceCrosshair()
 {
-    if (!CrosshairControl) return;
+    if (!CrosshairControl)
+        return;
     CentreInBrowser(*CrosshairControl);
 }
 
 void TMain::CentreInBrowser(TZidariImageControl& control)
 {
-    if (!control.Image()) return;
-    control.SetLeft((static_cast<std::int32_t>(Browser->Width()) - static_cast<std::int32_t>(control.Image()->Width())) / 2);
-    control.SetBottom((static_cast<std::int32_t>(Browser->Height()) - static_cast<std::int32_t>(control.Image()->Height())) / 2);
+    if (!control.Image())
+        return;
+    control.SetLeft((static_cast<std::int32_t>(Browser->Width()) - static_cast<std::int32_t>(control.Image()->Width()))
+                    / 2);
+    control.SetBottom(
+        (static_cast<std::int32_t>(Browser->Height()) - static_cast<std::int32_t>(control.Image()->Height())) / 2);
 }
 
 void TMain::SensorsChanged()
 {
-    const TPointingDeviceSensorList* sensors = Browser->MainScene() ? Browser->MainScene()->SensorsUnderPointer() : nullptr;
+    const TPointingDeviceSensorList* sensors =
+        Browser->MainScene() ? Browser->MainScene()->SensorsUnderPointer() : nullptr;
     const bool active = sensors && sensors->EnabledCount() > 0;
-    if (active == m_sensorUnderMouse) return;
+    if (active == m_sensorUnderMouse)
+        return;
     m_sensorUnderMouse = active;
     UpdateCrosshair();
 }
 
 void TMain::UpdateCrosshair()
 {
-    if (CrosshairControl) CrosshairControl->SetImage(RgbaImageOf(Crosshair(m_sensorUnderMouse)));
+    if (CrosshairControl)
+        CrosshairControl->SetImage(RgbaImageOf(Crosshair(m_sensorUnderMouse)));
 }

@@ -21,7 +21,10 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 QAction* AddCheckable(QMenu* menu, const char* caption, bool checked)
 {
@@ -48,7 +51,8 @@ void TMain::CreateSettingsMenu()
     MenuOpenGLInfo = PopupSettings->addAction(QStringLiteral("OpenGL Information"));
 
     // The ticks of the two rendering entries show the effective state: clicks decide.
-    for (QAction* rendering : {MenuSoftShadows, MenuAntiAliasing}) rendering->setCheckable(true);
+    for (QAction* rendering : {MenuSoftShadows, MenuAntiAliasing})
+        rendering->setCheckable(true);
     connect(MenuPauseMovieViewpoints, &QAction::triggered, this,
             [this](bool checked) { Settings.MoviePauses = checked; });
     connect(MenuSoftShadows, &QAction::triggered, this, [this] { MenuSoftShadowsClick(); });
@@ -86,7 +90,8 @@ void TMain::CreateSettingsMenu()
             dialog.setDirectory(FirstSaveFolder());
         else
             dialog.selectFile(Q(m_imageFileName));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
         name = dialog.selectedFiles().front().toStdString();
         filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
         return true;
@@ -98,7 +103,8 @@ void TMain::CreateSettingsMenu()
 
 void TMain::OpenLanguageFile()
 {
-    if (LanguageFile.empty()) return;
+    if (LanguageFile.empty())
+        return;
     const std::string path = LanguageFilePath(LanguageFile, DataFolder);
     if (path.empty()) {
         Console->AddLine("The language name \"" + LanguageFile + "\" is not a file name: ignored");
@@ -115,11 +121,10 @@ std::string TMain::GetText(std::string_view section, int item, const std::string
 
 void TMain::LoadLanguage()
 {
-    if (!Texts.Loaded()) return;
+    if (!Texts.Loaded())
+        return;
     const auto hint = [this](QToolButton* button, const char* section, int item, const char* def,
-                             const char* suffix = "") {
-        button->setToolTip(Q(GetText(section, item, def) + suffix));
-    };
+                             const char* suffix = "") { button->setToolTip(Q(GetText(section, item, def) + suffix)); };
     const auto caption = [this](QAction* action, const char* section, int item, const char* def,
                                 const char* suffix = "") { action->setText(Q(GetText(section, item, def) + suffix)); };
     hint(BtnViewpointNext, "Messages", 87, "Next >", " (F4)");
@@ -155,18 +160,21 @@ void TMain::LoadLanguage()
 void TMain::HandleEditorCommand(TViewerCommand command)
 {
     switch (command) {
-        case vcReload:
-        case vcReloadKeepCamera:
-            ReloadScene(command == vcReloadKeepCamera);
-            raise();
-            activateWindow();
-            break;
-        case vcClose: close(); break;
-        default: break;
+    case vcReload:
+    case vcReloadKeepCamera:
+        ReloadScene(command == vcReloadKeepCamera);
+        raise();
+        activateWindow();
+        break;
+    case vcClose: close(); break;
+    default: break;
     }
 }
 
-void TMain::BeginLongOperation() { m_longOperation = true; }
+void TMain::BeginLongOperation()
+{
+    m_longOperation = true;
+}
 
 void TMain::EndLongOperation()
 {
@@ -174,20 +182,26 @@ void TMain::EndLongOperation()
     // From the event loop, once the tour or movie has unwound.
     if (Link->WaitingCommands() > 0)
         QTimer::singleShot(0, this, [this] {
-            if (!m_longOperation) Link->RunWaitingCommands();
+            if (!m_longOperation)
+                Link->RunWaitingCommands();
         });
 }
 
 // ---------------------------------------------------------------------------
 // Settings menu
 
-void TMain::BtnSettingsClick() { PopupSettings->popup(BtnSettings->mapToGlobal(QPoint(0, BtnSettings->height()))); }
+void TMain::BtnSettingsClick()
+{
+    PopupSettings->popup(BtnSettings->mapToGlobal(QPoint(0, BtnSettings->height())));
+}
 
 void TMain::MenuSoftShadowsClick()
 {
-    if (!AmbientOcclusionAvailable || !AmbientOcclusionAvailable()) return;
+    if (!AmbientOcclusionAvailable || !AmbientOcclusionAvailable())
+        return;
     Settings.SoftShadows = !Settings.SoftShadows;
-    if (SetAmbientOcclusion) SetAmbientOcclusion(Settings.SoftShadows);
+    if (SetAmbientOcclusion)
+        SetAmbientOcclusion(Settings.SoftShadows);
     Browser->Paint();
     UpdateRenderMenus();
 }
@@ -217,11 +231,15 @@ void TMain::UpdateRenderMenus()
     MenuAntiAliasing->setChecked(Settings.AntiAliasing && MenuAntiAliasing->isEnabled());
 }
 
-void TMain::MenuShowLogClick() { Console->show(); }
+void TMain::MenuShowLogClick()
+{
+    Console->show();
+}
 
 std::string TMain::OpenGLInformationText()
 {
-    if (!Browser->GLInitialized() || !Browser->PlatformMakeCurrent()) return "No OpenGL context";
+    if (!Browser->GLInitialized() || !Browser->PlatformMakeCurrent())
+        return "No OpenGL context";
     try {
         return GLInformationReport();
     } catch (const std::exception& e) {
@@ -249,7 +267,8 @@ void TMain::BtnHelpClick()
 bool TMain::AskImageFileName(std::string& name)
 {
     int filterIndex = 1;
-    if (!AskImageFile || !AskImageFile(name, filterIndex)) return false;
+    if (!AskImageFile || !AskImageFile(name, filterIndex))
+        return false;
     name = NameWithImageExtension(name, filterIndex);
     m_imageFileName = name;
     return true;
@@ -257,11 +276,14 @@ bool TMain::AskImageFileName(std::string& name)
 
 void TMain::BtnSaveAsImageClick()
 {
-    if (!Browser->GLInitialized()) return;
+    if (!Browser->GLInitialized())
+        return;
     // The view as it is at the press, before any dialog covers it.
     const std::unique_ptr<TRGBImage> picture = Browser->SaveScreen();
     std::string name;
-    if (!AskImageFileName(name)) return;
+    if (!AskImageFileName(name))
+        return;
     std::string error;
-    if (!SaveImageBeside(*picture, name, error) && ShowError) ShowError(error);
+    if (!SaveImageBeside(*picture, name, error) && ShowError)
+        ShowError(error);
 }

@@ -17,8 +17,8 @@ void CameraTransition(TZidariScene* scene, TCamera& camera, const TVector3Single
                       const TVector3Single& direction, const TVector3Single& up, const TVector3Single& gravityUp)
 {
     TNavigationInfoNode* navigation = scene ? scene->NavigationInfoStack()->TopNode() : nullptr;
-    const bool teleport = navigation && navigation->FdTransitionType->Count() > 0 &&
-                          navigation->FdTransitionType->Item(0) == "TELEPORT";
+    const bool teleport =
+        navigation && navigation->FdTransitionType->Count() > 0 && navigation->FdTransitionType->Item(0) == "TELEPORT";
     if (navigation && !teleport && navigation->FdTransitionTime->Value() > 0) {
         camera.AnimateTo(position, direction, up, navigation->FdTransitionTime->Value());
         return;
@@ -38,5 +38,6 @@ void TPlViewpoint::Apply(TZidariScene* scene, TCamera& camera, bool animate) con
     }
     CameraTransition(scene, camera, Position, Direction, Up, GravityUp);
     if (NavigationType != ntNone)
-        if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera)) universal->SetNavigationType(NavigationType);
+        if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera))
+            universal->SetNavigationType(NavigationType);
 }

@@ -65,12 +65,19 @@ bool TProgressForm::Step(bool nextMajor)
         ++MajorStep;
         MinorStep = 0;
     }
-    if (MinorStep < StepsPerMajor) ++MinorStep;
+    if (MinorStep < StepsPerMajor)
+        ++MinorStep;
     ProgressBar1->setValue(std::min(MajorStep * StepsPerMajor + MinorStep, ProgressBar1->maximum()));
     QCoreApplication::processEvents();
     return !Cancelled;
 }
 
-void TProgressForm::BtnCancelClick() { Cancelled = true; }
+void TProgressForm::BtnCancelClick()
+{
+    Cancelled = true;
+}
 
-void TProgressForm::reject() { BtnCancelClick(); }
+void TProgressForm::reject()
+{
+    BtnCancelClick();
+}

@@ -38,7 +38,8 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
     }
 
     TGLSurfacelessContext context;
-    if (!context.Open(static_cast<int>(options.Width), static_cast<int>(options.Height), error)) return false;
+    if (!context.Open(static_cast<int>(options.Width), static_cast<int>(options.Height), error))
+        return false;
     context.BindScreen();
 
     std::unique_ptr<TRGBImage> picture;

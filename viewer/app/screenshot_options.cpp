@@ -9,15 +9,15 @@ bool ParseEdge(std::string_view text, std::uint32_t& value)
 {
     std::uint32_t parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || parsed == 0 || parsed > 16384) return false;
+    if (error != std::errc() || end != text.data() + text.size() || parsed == 0 || parsed > 16384)
+        return false;
     value = parsed;
     return true;
 }
 
 }  // namespace
 
-bool ParseScreenshotOptions(const std::vector<std::string>& arguments, TScreenshotOptions& options,
-                            std::string& error)
+bool ParseScreenshotOptions(const std::vector<std::string>& arguments, TScreenshotOptions& options, std::string& error)
 {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -33,8 +33,8 @@ bool ParseScreenshotOptions(const std::vector<std::string>& arguments, TScreensh
             }
             const std::size_t x = value.find('x');
             std::uint32_t width = 0, height = 0;
-            if (x == std::string::npos || !ParseEdge(std::string_view(value).substr(0, x), width) ||
-                !ParseEdge(std::string_view(value).substr(x + 1), height)) {
+            if (x == std::string::npos || !ParseEdge(std::string_view(value).substr(0, x), width)
+                || !ParseEdge(std::string_view(value).substr(x + 1), height)) {
                 error = "Invalid size \"" + value + "\", expected WIDTHxHEIGHT";
                 return false;
             }

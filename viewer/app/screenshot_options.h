@@ -15,5 +15,4 @@ struct TScreenshotOptions {
 
 // False with a message for an unknown option, a missing value, a size
 // that is not two positive whole numbers or a missing scene.
-bool ParseScreenshotOptions(const std::vector<std::string>& arguments, TScreenshotOptions& options,
-                            std::string& error);
+bool ParseScreenshotOptions(const std::vector<std::string>& arguments, TScreenshotOptions& options, std::string& error);

@@ -14,14 +14,16 @@ std::uint64_t ParseWindowHandle(const std::string& text)
     const char* first = text.data() + start;
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, value, base);
-    if (error != std::errc() || end != last || first == last) return 0;
+    if (error != std::errc() || end != last || first == last)
+        return 0;
     return value;
 }
 
 TViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& parameters)
 {
     TViewerCommandLine result;
-    if (parameters.size() >= 1) result.SceneURL = parameters[0];
+    if (parameters.size() >= 1)
+        result.SceneURL = parameters[0];
     if (parameters.size() >= 3) {
         result.EditorWindow = ParseWindowHandle(parameters[1]);
         result.LanguageFile = parameters[2];
@@ -29,7 +31,8 @@ TViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& parame
         if (parameters.size() >= 4) {
             const std::string& text = parameters[3];
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), views);
-            if (error != std::errc() || end != text.data() + text.size()) views = 0;
+            if (error != std::errc() || end != text.data() + text.size())
+                views = 0;
         }
         result.StdViewsAtEnd = views > 0;
     }

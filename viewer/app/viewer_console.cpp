@@ -25,7 +25,10 @@ TVrmlConsole::TVrmlConsole()
     layout->addWidget(Memo1);
 }
 
-void TVrmlConsole::AddLine(const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); }
+void TVrmlConsole::AddLine(const std::string& line)
+{
+    Memo1->appendPlainText(QString::fromStdString(line));
+}
 
 void TVrmlConsole::BeginLoad(const std::string& url)
 {
@@ -36,18 +39,29 @@ void TVrmlConsole::BeginLoad(const std::string& url)
 void TVrmlConsole::EndLoad()
 {
     AddLine("--- Loading done ---");
-    if (WarningLogged) show();
+    if (WarningLogged)
+        show();
 }
 
-std::string TVrmlConsole::Text() const { return Memo1->toPlainText().toStdString(); }
+std::string TVrmlConsole::Text() const
+{
+    return Memo1->toPlainText().toStdString();
+}
 
-void SetWarningConsole(TVrmlConsole* console) { g_warningConsole = console; }
+void SetWarningConsole(TVrmlConsole* console)
+{
+    g_warningConsole = console;
+}
 
-TVrmlConsole* WarningConsole() { return g_warningConsole; }
+TVrmlConsole* WarningConsole()
+{
+    return g_warningConsole;
+}
 
 void LogWarningToConsole(int, const std::string& category, const std::string& message)
 {
-    if (category == "Triangulator" || !g_warningConsole) return;
+    if (category == "Triangulator" || !g_warningConsole)
+        return;
     g_warningConsole->AddLine(category + ": " + message);
     g_warningConsole->WarningLogged = true;
 }

@@ -19,7 +19,10 @@ QString FirstSaveFolder()
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -77,7 +80,8 @@ TFormHelp::TFormHelp(QWidget* parent, const std::string& caption) : QDialog(pare
 void TFormHelp::showEvent(QShowEvent* event)
 {
     setFixedSize(Image1->size());
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 

@@ -13,11 +13,11 @@ namespace {
 const char* ServeProblem(platform::ServeResult result)
 {
     switch (result) {
-        case platform::ServeResult::WrongUser: return "a program of another user";
-        case platform::ServeResult::BadFrame: return "a message that does not fit its length";
-        case platform::ServeResult::TimedOut: return "a message that did not arrive in time";
-        case platform::ServeResult::Failed: return "a connection the system refused";
-        default: return nullptr;
+    case platform::ServeResult::WrongUser: return "a program of another user";
+    case platform::ServeResult::BadFrame: return "a message that does not fit its length";
+    case platform::ServeResult::TimedOut: return "a message that did not arrive in time";
+    case platform::ServeResult::Failed: return "a connection the system refused";
+    default: return nullptr;
     }
 }
 
@@ -29,8 +29,8 @@ const char* ServeProblem(platform::ServeResult result)
 class TViewerPeer : public QObject {
 public:
     TViewerPeer(TViewerLink* link, std::unique_ptr<platform::EndpointPeer> peer)
-        : QObject(link), m_link(link), m_peer(std::move(peer)),
-          m_reading(m_peer->Handle(), QSocketNotifier::Read), m_writing(m_peer->Handle(), QSocketNotifier::Write)
+        : QObject(link), m_link(link), m_peer(std::move(peer)), m_reading(m_peer->Handle(), QSocketNotifier::Read),
+          m_writing(m_peer->Handle(), QSocketNotifier::Write)
     {
         ++m_link->m_openPeers;
         m_writing.setEnabled(false);
@@ -63,7 +63,8 @@ private:
         m_deadline.stop();
         --m_link->m_openPeers;
         deleteLater();
-        if (const char* problem = ServeProblem(outcome)) m_link->Log(std::string("Dropped ") + problem);
+        if (const char* problem = ServeProblem(outcome))
+            m_link->Log(std::string("Dropped ") + problem);
         m_link->RunWaitingCommands();
     }
 
@@ -77,23 +78,25 @@ private:
 std::int32_t NavigationCode(TNavigationType type)
 {
     switch (type) {
-        case ntWalk: return 1;
-        case ntTurntable: return 2;
-        default: return 0;
+    case ntWalk: return 1;
+    case ntTurntable: return 2;
+    default: return 0;
     }
 }
 
-TViewerLink::TViewerLink(std::uint32_t editorToken, QObject* parent) : QObject(parent), m_editorToken(editorToken) {}
+TViewerLink::TViewerLink(std::uint32_t editorToken, QObject* parent) : QObject(parent), m_editorToken(editorToken) { }
 
 TViewerLink::~TViewerLink()
 {
     m_editorProcessNotifier.reset();
-    if (m_editorProcess >= 0) ::close(m_editorProcess);
+    if (m_editorProcess >= 0)
+        ::close(m_editorProcess);
 }
 
 bool TViewerLink::Start()
 {
-    if (m_endpoint.IsListening()) return true;
+    if (m_endpoint.IsListening())
+        return true;
     if (!m_endpoint.Listen()) {
         Log("Cannot listen for the plan editor's messages");
         return false;
@@ -105,41 +108,43 @@ bool TViewerLink::Start()
 
 void TViewerLink::SendStarted()
 {
-    if (m_editorToken == 0) return;
+    if (m_editorToken == 0)
+        return;
     platform::SendEndpointMessageTo(m_editorToken, vcStarted, platform::EncodeTokenPayload(Token()), MessageTimeoutMs);
 }
 
 TRefreshAnswer TViewerLink::RequestRefresh()
 {
-    if (m_editorToken == 0) return TRefreshAnswer::NoEditor;
+    if (m_editorToken == 0)
+        return TRefreshAnswer::NoEditor;
     const platform::SEndpointAnswer answer =
         platform::SendEndpointMessageTo(m_editorToken, vcRefreshRequest, {}, RefreshTimeoutMs);
     switch (answer.Result) {
-        case platform::SendResult::Answered:
-            return answer.Answer == RefreshTaken ? TRefreshAnswer::Taken : TRefreshAnswer::Refused;
-        case platform::SendResult::NoEndpoint:
-            // The editor has gone: from now on the viewer refreshes by itself.
-            m_editorToken = 0;
-            return TRefreshAnswer::NoEditor;
-        case platform::SendResult::TimedOut:
-            Log("The plan editor did not answer the refresh in time");
-            return TRefreshAnswer::Refused;
-        default:
-            Log("The refresh request could not be sent to the plan editor");
-            return TRefreshAnswer::Refused;
+    case platform::SendResult::Answered:
+        return answer.Answer == RefreshTaken ? TRefreshAnswer::Taken : TRefreshAnswer::Refused;
+    case platform::SendResult::NoEndpoint:
+        // The editor has gone: from now on the viewer refreshes by itself.
+        m_editorToken = 0;
+        return TRefreshAnswer::NoEditor;
+    case platform::SendResult::TimedOut:
+        Log("The plan editor did not answer the refresh in time");
+        return TRefreshAnswer::Refused;
+    default: Log("The refresh request could not be sent to the plan editor"); return TRefreshAnswer::Refused;
     }
 }
 
 void TViewerLink::SendViewpoint(const platform::SLinkViewpoint& viewpoint)
 {
-    if (m_editorToken == 0) return;
+    if (m_editorToken == 0)
+        return;
     platform::SendEndpointMessageTo(m_editorToken, vcNewViewpoint, platform::EncodeLinkViewpoint(viewpoint),
                                     MessageTimeoutMs);
 }
 
 bool TViewerLink::WatchEditor()
 {
-    if (m_editorToken == 0 || m_editorGone || m_editorProcess >= 0 || m_editorPoll) return !m_editorGone;
+    if (m_editorToken == 0 || m_editorGone || m_editorProcess >= 0 || m_editorPoll)
+        return !m_editorGone;
     const platform::SEndpointOwner owner = platform::EndpointOwner(m_editorToken, MessageTimeoutMs);
     if (owner.Result == platform::SendResult::NoEndpoint) {
         m_editorGone = true;
@@ -147,7 +152,8 @@ bool TViewerLink::WatchEditor()
     }
     // Connected, its process is known: its end is announced by the system. (A busy editor
     // that did not take the connection in time is still there.)
-    if (owner.Result == platform::SendResult::Answered) m_editorProcess = platform::OpenProcessEndWatch(owner.Pid);
+    if (owner.Result == platform::SendResult::Answered)
+        m_editorProcess = platform::OpenProcessEndWatch(owner.Pid);
     if (m_editorProcess >= 0) {
         m_editorProcessNotifier = std::make_unique<QSocketNotifier>(m_editorProcess, QSocketNotifier::Read);
         connect(m_editorProcessNotifier.get(), &QSocketNotifier::activated, this, [this] { EditorHasGone(); });
@@ -164,16 +170,21 @@ bool TViewerLink::WatchEditor()
 
 void TViewerLink::EditorHasGone()
 {
-    if (m_editorGone) return;
+    if (m_editorGone)
+        return;
     m_editorGone = true;
-    if (m_editorProcessNotifier) m_editorProcessNotifier->setEnabled(false);
-    if (m_editorPoll) m_editorPoll->stop();
-    if (OnEditorGone) OnEditorGone();
+    if (m_editorProcessNotifier)
+        m_editorProcessNotifier->setEnabled(false);
+    if (m_editorPoll)
+        m_editorPoll->stop();
+    if (OnEditorGone)
+        OnEditorGone();
 }
 
 bool TViewerLink::TakeMessage(const platform::SEndpointMessage& message)
 {
-    if (m_editorToken == 0) return false;
+    if (m_editorToken == 0)
+        return false;
     const std::optional<std::uint32_t> sender = platform::DecodeTokenPayload(message.Payload);
     if (!sender || *sender != m_editorToken) {
         Log("A message not from the plan editor was ignored");
@@ -188,12 +199,14 @@ bool TViewerLink::TakeMessage(const platform::SEndpointMessage& message)
 void TViewerLink::RunWaitingCommands()
 {
     // A command's own reload processes window events, which may bring the next message.
-    if (m_running) return;
+    if (m_running)
+        return;
     m_running = true;
     while (!m_waiting.empty() && !(Busy && Busy())) {
         const TViewerCommand command = m_waiting.front();
         m_waiting.pop_front();
-        if (OnCommand) OnCommand(command);
+        if (OnCommand)
+            OnCommand(command);
     }
     m_running = false;
 }
@@ -221,7 +234,8 @@ platform::ServeResult TViewerLink::ServeWaiting(int timeoutMs)
             return 0u;
         },
         timeoutMs);
-    if (const char* problem = ServeProblem(result)) Log(std::string("Dropped ") + problem);
+    if (const char* problem = ServeProblem(result))
+        Log(std::string("Dropped ") + problem);
     RunWaitingCommands();
     return result;
 }

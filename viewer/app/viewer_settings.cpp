@@ -18,28 +18,33 @@ bool Inside(const TWindowRect& area, std::int64_t x, std::int64_t y)
 void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settings)
 {
     std::vector<platform::KeyValue> values;
-    if (!store.ReadKey(ViewerSettingsKey, false, values)) return;
+    if (!store.ReadKey(ViewerSettingsKey, false, values))
+        return;
     std::map<std::string, std::uint32_t> numbers;
     for (const platform::KeyValue& value : values)
-        if (value.kind == platform::KeyValueKind::Number) numbers[value.name] = value.number;
+        if (value.kind == platform::KeyValueKind::Number)
+            numbers[value.name] = value.number;
 
     TViewerSettings read = settings;
     const auto number = [&](const char* name, std::int32_t& target) {
         const auto found = numbers.find(name);
-        if (found == numbers.end()) return false;
+        if (found == numbers.end())
+            return false;
         target = static_cast<std::int32_t>(found->second);
         return true;
     };
     // A size below zero is no size: read as a value that is missing.
     const auto size = [&](const char* name, std::int32_t& target) {
         std::int32_t read = 0;
-        if (!number(name, read) || read < 0) return false;
+        if (!number(name, read) || read < 0)
+            return false;
         target = read;
         return true;
     };
     const auto flag = [&](const char* name, bool& target) {
         const auto found = numbers.find(name);
-        if (found == numbers.end()) return false;
+        if (found == numbers.end())
+            return false;
         target = found->second != 0;
         return true;
     };
@@ -58,7 +63,8 @@ void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settin
     };
     int done = 0;
     for (const auto& step : steps) {
-        if (!step()) break;
+        if (!step())
+            break;
         ++done;
     }
     read.WindowRead = done >= 5;
@@ -85,12 +91,14 @@ bool WriteViewerSettings(const platform::KeyStore& store, const TViewerSettings&
 
 TWindowRect FitToWorkArea(TWindowRect window, const std::vector<TWindowRect>& workAreas)
 {
-    if (workAreas.empty()) return window;
+    if (workAreas.empty())
+        return window;
     TWindowRect area = workAreas.front();
     const std::int64_t centreX = std::int64_t{window.Left} + window.Width / 2;
     const std::int64_t centreY = std::int64_t{window.Top} + window.Height / 2;
     for (const TWindowRect& candidate : workAreas)
-        if (Inside(candidate, centreX, centreY)) area = candidate;
+        if (Inside(candidate, centreX, centreY))
+            area = candidate;
     window.Width = std::clamp(window.Width, 0, std::max(area.Width, 0));
     window.Height = std::clamp(window.Height, 0, std::max(area.Height, 0));
     window.Left = std::max(window.Left, area.Left);

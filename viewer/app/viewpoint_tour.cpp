@@ -38,7 +38,8 @@ void TMain::CreateTourAndMovie()
     // Where the screenshot dialog opens too; later the dialog keeps the folder last chosen.
     SaveMovieDialog->setDirectory(FirstSaveFolder());
     AskMovieFileName = [this](std::string& fileName) {
-        if (SaveMovieDialog->exec() != QDialog::Accepted || SaveMovieDialog->selectedFiles().isEmpty()) return false;
+        if (SaveMovieDialog->exec() != QDialog::Accepted || SaveMovieDialog->selectedFiles().isEmpty())
+            return false;
         fileName = SaveMovieDialog->selectedFiles().front().toStdString();
         return true;
     };
@@ -66,31 +67,37 @@ void TMain::BtnViewpointVisitAllClick()
 
     bool first = true;
     while (TourRunning) {
-        if (CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size()) - 1) break;
+        if (CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size()) - 1)
+            break;
         if (!first && Settings.MoviePauses) {
             QElapsedTimer clock;
             clock.start();
-            while (clock.elapsed() < 1000 && TourRunning) ProcessEventsAndSleep();
-            if (!TourRunning) break;
+            while (clock.elapsed() < 1000 && TourRunning)
+                ProcessEventsAndSleep();
+            if (!TourRunning)
+                break;
         }
         first = false;
         ++CurrentViewpoint;
         GoToCurrentViewpoint();
-        while (TourRunning && Browser->Camera() && Browser->Camera()->Animation()) ProcessEventsAndSleep();
+        while (TourRunning && Browser->Camera() && Browser->Camera()->Animation())
+            ProcessEventsAndSleep();
     }
 }
 
 void TMain::BtnDoMovieClick()
 {
     std::string fileName;
-    if (!AskMovieFileName || !AskMovieFileName(fileName)) return;
+    if (!AskMovieFileName || !AskMovieFileName(fileName))
+        return;
     CaptureMovie(fileName);
 }
 
 bool TMain::CaptureMovie(const std::string& fileName)
 {
     TZidariScene* scene = Browser->MainScene();
-    if (!scene || !Browser->Camera() || Viewpoints.empty()) return false;
+    if (!scene || !Browser->Camera() || Viewpoints.empty())
+        return false;
 
     TAVICompressOptions options;
     DefaultAVIOptions(options);
@@ -104,7 +111,8 @@ bool TMain::CaptureMovie(const std::string& fileName)
     options.Height = static_cast<std::int32_t>(Browser->Height());
     TAVICompressor compressor;
     if (compressor.Open(ShortFileName(fileName), options, this) != AviOK) {
-        if (ShowError) ShowError(compressor.ErrorMessage());
+        if (ShowError)
+            ShowError(compressor.ErrorMessage());
         return false;
     }
 
@@ -153,28 +161,34 @@ bool TMain::CaptureMovie(const std::string& fileName)
         Viewpoints.front().Apply(scene, *Browser->Camera(), false);
         CurrentViewpoint = 0;
         writeView();
-        if (Settings.MoviePauses) holdFrame();
+        if (Settings.MoviePauses)
+            holdFrame();
         while (TourRunning) {
-            if (CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size()) - 1) break;
+            if (CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size()) - 1)
+                break;
             ++CurrentViewpoint;
             GoToCurrentViewpoint();
             ProgressForm->Step(true);
             bool moved = false;
             while (TourRunning && Browser->Camera() && Browser->Camera()->Animation()) {
                 moved = true;
-                if (TZidariScene* main = Browser->MainScene()) main->AdvanceWorldTime(dt);
+                if (TZidariScene* main = Browser->MainScene())
+                    main->AdvanceWorldTime(dt);
                 bool handleInput = true;
                 Browser->Camera()->Idle(dt, handleInput);
                 writeView();
                 TourRunning = ProgressForm->Step(false) && TourRunning;
             }
             // A view reached at once (no transition) is still recorded.
-            if (!moved && TourRunning) writeView();
-            if (Settings.MoviePauses && TourRunning) holdFrame();
+            if (!moved && TourRunning)
+                writeView();
+            if (Settings.MoviePauses && TourRunning)
+                holdFrame();
         }
     }
     if (compressor.Close() != AviOK) {
-        if (ShowError) ShowError(compressor.ErrorMessage());
+        if (ShowError)
+            ShowError(compressor.ErrorMessage());
         return false;
     }
     return true;

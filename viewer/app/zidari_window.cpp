@@ -29,21 +29,25 @@ void* QtProcAddress(const char* name)
 TZidariWindow* FirstWindow()
 {
     for (TZidariControlCustom* control : ZidariControls())
-        if (auto* window = dynamic_cast<TZidariWindow*>(control)) return window;
+        if (auto* window = dynamic_cast<TZidariWindow*>(control))
+            return window;
     return nullptr;
 }
 
-std::int32_t Pixels(double value) { return static_cast<std::int32_t>(std::lround(value)); }
+std::int32_t Pixels(double value)
+{
+    return static_cast<std::int32_t>(std::lround(value));
+}
 
 bool ButtonOf(Qt::MouseButton button, TWindowMouseButton& result)
 {
     switch (button) {
-        case Qt::LeftButton: result = wmbLeft; return true;
-        case Qt::RightButton: result = wmbRight; return true;
-        case Qt::MiddleButton: result = wmbMiddle; return true;
-        case Qt::BackButton: result = wmbExtra1; return true;
-        case Qt::ForwardButton: result = wmbExtra2; return true;
-        default: return false;
+    case Qt::LeftButton: result = wmbLeft; return true;
+    case Qt::RightButton: result = wmbRight; return true;
+    case Qt::MiddleButton: result = wmbMiddle; return true;
+    case Qt::BackButton: result = wmbExtra1; return true;
+    case Qt::ForwardButton: result = wmbExtra2; return true;
+    default: return false;
     }
 }
 
@@ -67,7 +71,8 @@ TZidariWindow::~TZidariWindow()
     DestroyContext();
     bool another = false;
     for (TZidariControlCustom* control : ZidariControls())
-        if (control != this && dynamic_cast<TZidariWindow*>(control)) another = true;
+        if (control != this && dynamic_cast<TZidariWindow*>(control))
+            another = true;
     if (!another) {
         delete g_idleTimer;
         g_idleTimer = nullptr;
@@ -76,7 +81,8 @@ TZidariWindow::~TZidariWindow()
 
 void TZidariWindow::UpdateIdleInterval()
 {
-    if (g_idleTimer) g_idleTimer->setInterval(IdleIntervalMilliseconds());
+    if (g_idleTimer)
+        g_idleTimer->setInterval(IdleIntervalMilliseconds());
 }
 
 QWidget* TZidariWindow::CreateContainer(QWidget* parent)
@@ -89,18 +95,22 @@ QWidget* TZidariWindow::CreateContainer(QWidget* parent)
 
 void TZidariWindow::SetMultiSampling(int samples)
 {
-    if (samples == m_multiSampling) return;
+    if (samples == m_multiSampling)
+        return;
     m_multiSampling = samples;
     if (m_context) {
         DestroyContext();
-        if (isExposed()) Invalidate();
+        if (isExposed())
+            Invalidate();
     }
 }
 
 bool TZidariWindow::CreateContext()
 {
-    if (m_context) return true;
-    if (m_contextFailed) return false;
+    if (m_context)
+        return true;
+    if (m_contextFailed)
+        return false;
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -112,7 +122,8 @@ bool TZidariWindow::CreateContext()
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(format);
     TZidariWindow* first = FirstWindow();
-    if (first && first != this && first->Context()) context->setShareContext(first->Context());
+    if (first && first != this && first->Context())
+        context->setShareContext(first->Context());
     if (!context->create()) {
         m_contextFailed = true;
         return false;
@@ -123,7 +134,8 @@ bool TZidariWindow::CreateContext()
 
 void TZidariWindow::DestroyContext()
 {
-    if (!m_context) return;
+    if (!m_context)
+        return;
     ContextDestroying();
     m_context->doneCurrent();
     m_context.reset();
@@ -131,40 +143,57 @@ void TZidariWindow::DestroyContext()
 
 bool TZidariWindow::PlatformMakeCurrent()
 {
-    if (!isExposed() && !m_context) return false;
-    if (!CreateContext()) return false;
-    if (!m_context->makeCurrent(this)) return false;
+    if (!isExposed() && !m_context)
+        return false;
+    if (!CreateContext())
+        return false;
+    if (!m_context->makeCurrent(this))
+        return false;
     SetGLProcAddressLoader(QtProcAddress);
     return true;
 }
 
 void TZidariWindow::PlatformSwapBuffers()
 {
-    if (m_context) m_context->swapBuffers(this);
+    if (m_context)
+        m_context->swapBuffers(this);
 }
 
-void TZidariWindow::PlatformInvalidate() { requestUpdate(); }
+void TZidariWindow::PlatformInvalidate()
+{
+    requestUpdate();
+}
 
-std::uint32_t TZidariWindow::Width() { return static_cast<std::uint32_t>(std::max(0, width())); }
-std::uint32_t TZidariWindow::Height() { return static_cast<std::uint32_t>(std::max(0, height())); }
+std::uint32_t TZidariWindow::Width()
+{
+    return static_cast<std::uint32_t>(std::max(0, width()));
+}
+std::uint32_t TZidariWindow::Height()
+{
+    return static_cast<std::uint32_t>(std::max(0, height()));
+}
 
 void TZidariWindow::PlatformSetCursor(TMouseCursor cursor)
 {
     switch (cursor) {
-        case 1: setCursor(Qt::BlankCursor); break;
-        case 4: setCursor(Qt::WaitCursor); break;
-        case 5: setCursor(Qt::IBeamCursor); break;
-        case 6: setCursor(Qt::PointingHandCursor); break;
-        default: setCursor(Qt::ArrowCursor); break;
+    case 1: setCursor(Qt::BlankCursor); break;
+    case 4: setCursor(Qt::WaitCursor); break;
+    case 5: setCursor(Qt::IBeamCursor); break;
+    case 6: setCursor(Qt::PointingHandCursor); break;
+    default: setCursor(Qt::ArrowCursor); break;
     }
 }
 
-void TZidariWindow::PlatformSetMousePosition(std::int32_t x, std::int32_t y) { QCursor::setPos(mapToGlobal(QPoint(x, y))); }
+void TZidariWindow::PlatformSetMousePosition(std::int32_t x, std::int32_t y)
+{
+    QCursor::setPos(mapToGlobal(QPoint(x, y)));
+}
 
 bool TZidariWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::UpdateRequest) {
-        if (isExposed()) Paint();
+        if (isExposed())
+            Paint();
         return true;
     }
     return QWindow::event(event);
@@ -172,14 +201,19 @@ bool TZidariWindow::event(QEvent* event)
 
 void TZidariWindow::exposeEvent(QExposeEvent*)
 {
-    if (isExposed()) Paint();
+    if (isExposed())
+        Paint();
 }
 
-void TZidariWindow::resizeEvent(QResizeEvent*) { Resized(); }
+void TZidariWindow::resizeEvent(QResizeEvent*)
+{
+    Resized();
+}
 
 void TZidariWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (KeyPreview) KeyPreview(event->key(), event->modifiers());
+    if (KeyPreview)
+        KeyPreview(event->key(), event->modifiers());
     std::uint32_t key = QtKeyToVirtualKey(event->key(), event->modifiers());
     if (key == 0) {
         event->ignore();

@@ -61,7 +61,7 @@ std::string ReadAll(const std::string& path)
 std::optional<SSceneViewpoint> SceneViewpoint(const std::string& scene, const std::string& description)
 {
     const std::regex pattern("Viewpoint \\{description \"" + description
-        + "\" jump FALSE position (\\S+) (\\S+) (\\S+) orientation (\\S+) (\\S+) (\\S+) (\\S+)");
+                             + "\" jump FALSE position (\\S+) (\\S+) (\\S+) orientation (\\S+) (\\S+) (\\S+) (\\S+)");
     std::smatch match;
     if (!std::regex_search(scene, match, pattern))
         return std::nullopt;
@@ -89,7 +89,7 @@ int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
             ::_exit(3);
         ::setfsuid(0);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
         if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
@@ -99,8 +99,8 @@ int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
             ::_exit(0);  // dropped before the message was all read: no answer
         char answer[4];
         std::size_t got = 0;
-        pollfd wait {fd, POLLIN, 0};
-        while (got < sizeof answer && ::poll(&wait, 1, testtime::Scaled(3000)) > 0) {
+        pollfd wait{fd, POLLIN, 0};
+        while (got<sizeof answer&& ::poll(&wait, 1, testtime::Scaled(3000))> 0) {
             const ssize_t n = ::read(fd, answer + got, sizeof answer - got);
             if (n <= 0)
                 break;
@@ -145,7 +145,8 @@ protected:
     std::optional<e2e::SWindowInfo> NewWindowOf(pid_t pid, const std::vector<e2e::SWindowInfo>& before)
     {
         for (const e2e::SWindowInfo& window : x.WindowsOf(pid))
-            if (std::none_of(before.begin(), before.end(), [&](const e2e::SWindowInfo& old) { return old.Id == window.Id; }))
+            if (std::none_of(before.begin(), before.end(),
+                             [&](const e2e::SWindowInfo& old) { return old.Id == window.Id; }))
                 return window;
         return std::nullopt;
     }
@@ -169,10 +170,12 @@ protected:
         x.Key(e2e::KeyUp);
         x.Key(e2e::KeyReturn);
         std::optional<e2e::SWindowInfo> dialog;
-        if (!e2e::WaitUntil([&] {
-                dialog = NewWindowOf(viewer, before);
-                return dialog && dialog->Id != menu->Id;
-            }, testtime::ReactionMs))
+        if (!e2e::WaitUntil(
+                [&] {
+                    dialog = NewWindowOf(viewer, before);
+                    return dialog && dialog->Id != menu->Id;
+                },
+                testtime::ReactionMs))
             return ::testing::AssertionFailure() << "the name dialog did not open";
         x.Focus(*dialog);
         x.Type(name);
@@ -191,8 +194,12 @@ protected:
         x.Focus(*window);
         x.Key(e2e::KeyF5);
         std::error_code error;
-        if (!e2e::WaitUntil([&] { return fs::last_write_time(scene, error) != before
-                && ReadAll(scene).find(awaited) != std::string::npos; }, testtime::FileWriteMs))
+        if (!e2e::WaitUntil(
+                [&] {
+                    return fs::last_write_time(scene, error) != before
+                        && ReadAll(scene).find(awaited) != std::string::npos;
+                },
+                testtime::FileWriteMs))
             return std::string();
         // Read once the editor has finished writing.
         e2e::Pause(300);
@@ -211,10 +218,14 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // The editor's main window with the plan.
     ASSERT_TRUE(editor.Start({MIRVALE_PLAN_EDITOR, project}, work + "/editor.log"));
     std::optional<e2e::SWindowInfo> editorWindow;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        editorWindow = x.MainWindowOf(editor.Pid());
-        return editorWindow && editorWindow->Width > 400 && x.Picture(*editorWindow).LargestColourShare() < e2e::BlankShare;
-    }, testtime::ProcessStartMs)) << "the plan editor's window stayed blank";
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            editorWindow = x.MainWindowOf(editor.Pid());
+            return editorWindow && editorWindow->Width > 400
+                && x.Picture(*editorWindow).LargestColourShare() < e2e::BlankShare;
+        },
+        testtime::ProcessStartMs))
+        << "the plan editor's window stayed blank";
     ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 1; }, testtime::ProcessStartMs));
     const std::string editorToken = e2e::EndpointNames(endpoints)[0];
     // The start-up picture has gone by now: the main window is the one left.
@@ -232,8 +243,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     const auto pressed = std::chrono::steady_clock::now();
     x.Key(e2e::KeyF5);
     std::vector<e2e::SProcess> viewers;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !(viewers = e2e::ChildrenOf(editor.Pid())).empty(); },
-        testtime::ProcessStartMs))
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return !(viewers = e2e::ChildrenOf(editor.Pid())).empty(); }, testtime::ProcessStartMs))
         << "no viewer was started";
     ASSERT_EQ(viewers.size(), 1u);
     const e2e::SProcess viewer = viewers[0];
@@ -245,12 +256,14 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
 
     // The viewer's window with the house: its first frame replaces the waiting picture.
     std::optional<e2e::SWindowInfo> viewerWindow;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        viewerWindow = x.MainWindowOf(viewer.Pid);
-        return viewerWindow && e2e::ShowsViewerFrame(x.Picture(*viewerWindow));
-    }, testtime::ProcessStartMs)) << "the viewer showed no frame";
-    const double firstFrameSeconds
-        = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            viewerWindow = x.MainWindowOf(viewer.Pid);
+            return viewerWindow && e2e::ShowsViewerFrame(x.Picture(*viewerWindow));
+        },
+        testtime::ProcessStartMs))
+        << "the viewer showed no frame";
+    const double firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     std::cout << "From F5 to the viewer's first frame: " << firstFrameSeconds << " s\n";
     RecordProperty("FirstFrameMs", static_cast<int>(firstFrameSeconds * 1000));
     // Settled: the house in the whole view.
@@ -269,7 +282,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // running viewer reloads the new scene; no second viewer starts.
     // Into the view, as a user clicks before walking.
     x.Focus(*viewerWindow);
-    x.Click(viewerWindow->X + viewerWindow->Width / 2, viewerWindow->Y + (viewerWindow->Height - e2e::ViewerPanelHeight) / 2);
+    x.Click(viewerWindow->X + viewerWindow->Width / 2,
+            viewerWindow->Y + (viewerWindow->Height - e2e::ViewerPanelHeight) / 2);
     x.Key(e2e::KeyUp, 700);
     e2e::Pause(500);
     const e2e::SPicture walked = x.Picture(*viewerWindow);
@@ -283,14 +297,15 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
         ASSERT_NE(text.find(walls), std::string::npos);
         text.replace(text.find(wall), wall.size(), "Wall00=0|0|800|0|0|10|300|300|");
         text.replace(text.find(walls), walls.size(),
-            "WallsAppear1=||0|0|0|0|-1|0|0|0|0|0|0|0x2020C0|0x2020C0|0x2020C0|0x2020C0|");
+                     "WallsAppear1=||0|0|0|0|-1|0|0|0|0|0|0|0x2020C0|0x2020C0|0x2020C0|0x2020C0|");
         std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
     }
     // The editor asks whether to load the file changed on disk: yes.
     const std::vector<e2e::SWindowInfo> editorWindows = x.WindowsOf(editor.Pid());
     std::optional<e2e::SWindowInfo> question;
     ASSERT_TRUE(e2e::WaitUntil([&] { return (question = NewWindowOf(editor.Pid(), editorWindows)).has_value(); },
-        testtime::FileWriteMs)) << "the editor did not ask to load the changed file";
+                               testtime::FileWriteMs))
+        << "the editor did not ask to load the changed file";
     x.Focus(*question);
     x.Key(e2e::KeyReturn);
     ASSERT_TRUE(e2e::WaitUntil([&] { return WindowGone(editor.Pid(), question->Id); }, testtime::ReactionMs));
@@ -298,14 +313,17 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     x.Focus(*editorWindow);
     x.Key(e2e::KeyF5);
     std::string edited;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (edited = ReadAll(scene)) != before && !edited.empty(); },
-        testtime::FileWriteMs))
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return (edited = ReadAll(scene)) != before && !edited.empty(); }, testtime::FileWriteMs))
         << "F5 wrote no new scene";
     e2e::SPicture reloaded;
-    EXPECT_TRUE(e2e::WaitUntil([&] {
-        reloaded = x.Picture(*viewerWindow);
-        return reloaded.DifferingShare(walked, 24) > 0.05;
-    }, testtime::FileWriteMs)) << "the viewer did not show the edited wall";
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+            reloaded = x.Picture(*viewerWindow);
+            return reloaded.DifferingShare(walked, 24) > 0.05;
+        },
+        testtime::FileWriteMs))
+        << "the viewer did not show the edited wall";
     pictures.emplace_back("reloaded", reloaded);
     e2e::Pause(500);
     EXPECT_EQ(e2e::ChildrenOf(editor.Pid()).size(), 1u);
@@ -336,15 +354,18 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     static CPlAppHelperDesktop files;
     SetAppHelperCallback(&files);
     std::optional<CPlViewpoint> stored;
-    EXPECT_TRUE(e2e::WaitUntil([&] {
-        CPlProject saved;
-        if (!saved.Load(Utf8ToWide(project.c_str())))
-            return false;
-        for (const CPlViewpoint& viewpoint : saved.Viewpoints.Viewpoints)
-            if (viewpoint.Caption == u"porch")
-                stored = viewpoint;
-        return stored.has_value();
-    }, testtime::FileWriteMs)) << "the viewpoint was not saved with the project";
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+            CPlProject saved;
+            if (!saved.Load(Utf8ToWide(project.c_str())))
+                return false;
+            for (const CPlViewpoint& viewpoint : saved.Viewpoints.Viewpoints)
+                if (viewpoint.Caption == u"porch")
+                    stored = viewpoint;
+            return stored.has_value();
+        },
+        testtime::FileWriteMs))
+        << "the viewpoint was not saved with the project";
     SetAppHelperCallback(nullptr);
     if (stored) {
         EXPECT_NEAR(stored->Position.x, porch->Position[0] * 100, 0.5);
@@ -362,8 +383,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     const std::string closeFrame = platform::EncodeEndpointFrame(kClose, platform::EncodeTokenPayload(editorNumber));
     platform::SLinkViewpoint intruder;
     intruder.Name = "intruder";
-    const std::string viewpointFrame
-        = platform::EncodeEndpointFrame(kNewViewpoint, platform::EncodeLinkViewpoint(intruder));
+    const std::string viewpointFrame =
+        platform::EncodeEndpointFrame(kNewViewpoint, platform::EncodeLinkViewpoint(intruder));
     const int viewerAnswered = AnswerToAnotherUser(endpoints + "/" + viewerToken, closeFrame);
     const int editorAnswered = AnswerToAnotherUser(endpoints + "/" + editorToken, viewpointFrame);
     if (viewerAnswered < 0 || editorAnswered < 0) {
@@ -375,7 +396,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // Commands with a wrong token, or none, are ignored by the viewer.
     for (const std::string& payload : {platform::EncodeTokenPayload(editorNumber ^ 0x5A5A5A5Au), std::string()})
         for (std::uint32_t command : {kClose, kReloadKeepCamera})
-            platform::SendEndpointMessageTo(*platform::ParseEndpointToken(viewerToken), command, payload, testtime::Scaled(3000));
+            platform::SendEndpointMessageTo(*platform::ParseEndpointToken(viewerToken), command, payload,
+                                            testtime::Scaled(3000));
     e2e::Pause(1000);
     EXPECT_TRUE(e2e::ProcessRuns(viewer.Pid)) << "the viewer closed on a message not from its editor";
     const std::string afterRefused = RefreshFromViewer(viewer.Pid, scene, "\"porch\"");
@@ -384,7 +406,7 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
 
     // The editor's own close command with its token does close the viewer.
     platform::SendEndpointMessageTo(*platform::ParseEndpointToken(viewerToken), kClose,
-        platform::EncodeTokenPayload(editorNumber), testtime::Scaled(3000));
+                                    platform::EncodeTokenPayload(editorNumber), testtime::Scaled(3000));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewer.Pid); }, testtime::ReactionMs));
     EXPECT_TRUE(editor.Running()) << "the editor stopped";
 }

@@ -155,7 +155,7 @@ protected:
         TForm1& window = *run->window;
         window.move(0, 0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testtime::Scaled(5000)));
-        x().Focus(e2e::SWindowInfo {window.winId(), 0, 0, window.width(), window.height()});
+        x().Focus(e2e::SWindowInfo{window.winId(), 0, 0, window.width(), window.height()});
         QTest::qWait(300);
     }
     e2e::TXSession& x() { return Display().x; }
@@ -318,7 +318,7 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
     const struct {
         const char* what;
         EPlPartType type;
-        double x, y;    // the pointer's point of the plan at the release
+        double x, y;  // the pointer's point of the plan at the release
         bool vertical;  // the wall runs down
         double offset;  // the pointer's distance along the wall from its start
     } drops[] = {
@@ -522,8 +522,9 @@ TEST_F(NewAfterTwoFloors, NoControlOfTheLibraryPanelsHomeViewLiesOverAnotherAfte
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                << controls[i]->objectName().toStdString() << " \"" << controls[i]->property("text").toString().toStdString()
-                << "\" over " << controls[j]->objectName().toStdString() << " \""
+                << controls[i]->objectName().toStdString() << " \""
+                << controls[i]->property("text").toString().toStdString() << "\" over "
+                << controls[j]->objectName().toStdString() << " \""
                 << controls[j]->property("text").toString().toStdString() << "\"";
 }
 
@@ -555,7 +556,8 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
                 if (!QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
                     return;
                 QTest::qWait(300);
-                x().Focus(e2e::SWindowInfo {dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+                x().Focus(
+                    e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
                 if (auto* wizard = dynamic_cast<TWizNewProject*>(dialog)) {
                     // One room (the default) and Next.
                     const QPoint next = OnScreen(*wizard->BtnNext, wizard->BtnNext->rect().center());
@@ -594,7 +596,7 @@ TEST_F(EditorWindow, TheTitleIsTheCaptionAlone)
     const std::string project = work + "/sample.mvp";
     apptest::CopyFile(apptest::SampleProject(), project);
     Start(project);
-    const e2e::SWindowInfo window {Window().winId(), 0, 0, Window().width(), Window().height()};
+    const e2e::SWindowInfo window{Window().winId(), 0, 0, Window().width(), Window().height()};
     EXPECT_EQ(x().ShownTitle(window), "Mirvale - [" + project + "]");
     const QPoint table = PlanPointOnScreen(610, 310);
     x().Click(table.x(), table.y());
@@ -614,7 +616,8 @@ TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
     const CPlLibraryPanel& panel = *Window().LibraryPanel();
     const QPoint table = PlanPointOnScreen(610, 310);
     x().Click(table.x(), table.y());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return panel.ImgHomeEditPicker->isVisible(); }, 3000)) << "the table's fill not shown";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return panel.ImgHomeEditPicker->isVisible(); }, 3000))
+        << "the table's fill not shown";
     pictures.emplace_back("table", Window().grab().toImage());
     std::optional<bool> editShown;
     Window().runDialog = [&](QDialog* dialog) {
@@ -624,7 +627,8 @@ TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
             QTest::qWait(300);
             if (auto* wizard = dynamic_cast<TWizNewProject*>(dialog)) {
                 // One room (the default) and Next.
-                x().Focus(e2e::SWindowInfo {dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+                x().Focus(
+                    e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
                 const QPoint next = OnScreen(*wizard->BtnNext, wizard->BtnNext->rect().center());
                 x().Click(next.x(), next.y());
             } else if (dynamic_cast<TFormNewRoom*>(dialog) != nullptr) {
@@ -928,15 +932,15 @@ TEST_F(EditorWindow, LongListingImportShowsItsProgressAndKeepsTheWindowPainted)
     int sightings = 0;
     std::optional<e2e::SPicture> underProgress;
     auto* helper = static_cast<CPlAppHelperVCL*>(nullptr);
-    run = apptest::StartWindowPrepared(apptest::UsualSettings(), {QString::fromStdString(project)}, true,
-        [&](apptest::CStartedWindow& record) {
+    run = apptest::StartWindowPrepared(
+        apptest::UsualSettings(), {QString::fromStdString(project)}, true, [&](apptest::CStartedWindow& record) {
             record.answer = kPlMsgResultOk;
             record.clock = [&] {
                 now += 100;
                 // A picture raises the window first; the second shows what it painted since.
                 if (helper != nullptr && helper->ProgressWindow() != nullptr && (++sightings == 10 || sightings == 40))
-                    underProgress = x().Picture(e2e::SWindowInfo {
-                        Window().winId(), 0, 0, Window().width(), Window().height()});
+                    underProgress =
+                        x().Picture(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
                 return now;
             };
         });
@@ -949,8 +953,8 @@ TEST_F(EditorWindow, LongListingImportShowsItsProgressAndKeepsTheWindowPainted)
 
     TFormImportListing& form = window.ImportListingForm();
     QTimer::singleShot(0, &form, [&] {
-        apptest::FillListingDialog(form, CPlStringW(QString::fromStdString(listing).toStdU16String()), {kPlListCaption, kPlListWidth, kPlListLength, kPlListPosX,
-            kPlListPosY});
+        apptest::FillListingDialog(form, CPlStringW(QString::fromStdString(listing).toStdU16String()),
+                                   {kPlListCaption, kPlListWidth, kPlListLength, kPlListPosX, kPlListPosY});
         form.accept();
     });
     const auto start = std::chrono::steady_clock::now();
@@ -964,8 +968,10 @@ TEST_F(EditorWindow, LongListingImportShowsItsProgressAndKeepsTheWindowPainted)
     EXPECT_EQ(Core().CurrentFloor().PartCount, kRows);
     EXPECT_GE(sightings, 40) << "no progress window while the rows were read";
     ASSERT_TRUE(underProgress.has_value());
-    pictures.emplace_back("under_progress", QImage(reinterpret_cast<const uchar*>(underProgress->Pixels.data()),
-        underProgress->Width, underProgress->Height, QImage::Format_RGB32).copy());
+    pictures.emplace_back("under_progress",
+                          QImage(reinterpret_cast<const uchar*>(underProgress->Pixels.data()), underProgress->Width,
+                                 underProgress->Height, QImage::Format_RGB32)
+                              .copy());
     EXPECT_LT(underProgress->LargestColourShare(), e2e::BlankShare) << "the window was not painted";
     EXPECT_EQ(helper->ProgressWindow(), nullptr) << "the progress stayed after the import";
 }

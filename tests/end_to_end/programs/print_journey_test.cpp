@@ -54,8 +54,8 @@ struct SScaleBar {
 // Centimetres per unit of the units the scale text names.
 std::optional<double> UnitCentimetres(const QString& unit)
 {
-    const std::pair<const char*, double> units[] = {
-        {"mm", 0.1}, {"cm", 1.0}, {"dm", 10.0}, {"m", 100.0}, {"km", 100000.0}, {"in", 2.54}, {"ft", 30.48}};
+    const std::pair<const char*, double> units[] = {{"mm", 0.1},      {"cm", 1.0},  {"dm", 10.0}, {"m", 100.0},
+                                                    {"km", 100000.0}, {"in", 2.54}, {"ft", 30.48}};
     for (const auto& [name, centimetres] : units)
         if (unit == QLatin1String(name))
             return centimetres;
@@ -78,7 +78,7 @@ std::optional<SScaleBar> MeasureScaleBar(const QString& pdf, const QString& pref
     for (auto it = word.globalMatch(words); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         all.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-            m.captured(4).toDouble(), m.captured(5)});
+                       m.captured(4).toDouble(), m.captured(5)});
     }
     // "N", "unit;", "1", ":", "S" in a row.
     for (size_t i = 0; i + 4 < all.size(); ++i) {
@@ -95,8 +95,9 @@ std::optional<SScaleBar> MeasureScaleBar(const QString& pdf, const QString& pref
         bar.text = all[i].text + QLatin1Char(' ') + all[i + 1].text + QStringLiteral(" 1 : ") + all[i + 4].text;
         bar.statedMm = length * *unit * 10.0 / scale;
 
-        Run(Tool("pdftoppm"), {QStringLiteral("-r"), QString::number(kRenderDpi), QStringLiteral("-png"),
-                                  QStringLiteral("-singlefile"), pdf, prefix});
+        Run(Tool("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(kRenderDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             pdf, prefix});
         const QImage page(prefix + QStringLiteral(".png"));
         if (page.isNull()) {
             why = "pdftoppm rendered nothing";
@@ -158,7 +159,8 @@ protected:
     std::optional<e2e::SWindowInfo> NewWindowOf(pid_t pid, const std::vector<e2e::SWindowInfo>& before)
     {
         for (const e2e::SWindowInfo& window : x.WindowsOf(pid))
-            if (std::none_of(before.begin(), before.end(), [&](const e2e::SWindowInfo& old) { return old.Id == window.Id; }))
+            if (std::none_of(before.begin(), before.end(),
+                             [&](const e2e::SWindowInfo& old) { return old.Id == window.Id; }))
                 return window;
         return std::nullopt;
     }
@@ -172,10 +174,13 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
 {
     ASSERT_TRUE(editor.Start({MIRVALE_PLAN_EDITOR, project}, work + "/editor.log"));
     std::optional<e2e::SWindowInfo> main;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        main = x.MainWindowOf(editor.Pid());
-        return main && main->Width > 400 && x.Picture(*main).LargestColourShare() < e2e::BlankShare;
-    }, testtime::ProcessStartMs)) << "the plan editor's window stayed blank";
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            main = x.MainWindowOf(editor.Pid());
+            return main && main->Width > 400 && x.Picture(*main).LargestColourShare() < e2e::BlankShare;
+        },
+        testtime::ProcessStartMs))
+        << "the plan editor's window stayed blank";
     // The start-up picture has gone by now.
     e2e::Pause(1000);
     main = x.MainWindowOf(editor.Pid());
@@ -188,8 +193,8 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
     x.Focus(*main);
     x.Chord(e2e::KeyControl, kKeyP);
     std::optional<e2e::SWindowInfo> dialog;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (dialog = NewWindowOf(editor.Pid(), before)).has_value(); },
-        testtime::ReactionMs))
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return (dialog = NewWindowOf(editor.Pid(), before)).has_value(); }, testtime::ReactionMs))
         << "the print dialog did not open";
     e2e::Pause(500);
     x.Focus(*dialog);
@@ -197,7 +202,7 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
     const std::string pdf = work + "/sample.pdf";
     std::error_code error;
     ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(pdf, error) && !fs::exists(pdf + ".part", error); },
-        testtime::FileWriteMs))
+                               testtime::FileWriteMs))
         << "no PDF was written";
     ASSERT_TRUE(e2e::WaitUntil([&] { return x.WindowsOf(editor.Pid()).size() == before.size(); }, testtime::ReactionMs))
         << "a dialog stayed open (a failure reported?)";

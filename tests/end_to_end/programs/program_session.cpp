@@ -33,7 +33,10 @@ namespace e2e {
 
 namespace {
 
-Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+Display* AsDisplay(void* display)
+{
+    return static_cast<Display*>(display);
+}
 
 }  // namespace
 
@@ -47,7 +50,10 @@ std::function<void(int)>& PauseWork()
 
 }  // namespace
 
-void SetPauseWork(std::function<void(int milliseconds)> work) { PauseWork() = std::move(work); }
+void SetPauseWork(std::function<void(int milliseconds)> work)
+{
+    PauseWork() = std::move(work);
+}
 
 void Pause(int milliseconds)
 {
@@ -60,10 +66,16 @@ void Pause(int milliseconds)
 namespace {
 
 // Windows come and go while the tests look at them: a request on one that went is no fault.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // Lets the programs take what was sent before the next step.
-void Settle() { Pause(60); }
+void Settle()
+{
+    Pause(60);
+}
 
 }  // namespace
 
@@ -200,10 +212,12 @@ std::optional<int> TProgram::Ended(int milliseconds)
         return std::nullopt;
     int status = 0;
     pid_t got = 0;
-    const bool ended = WaitUntil([&] {
-        got = ::waitpid(m_pid, &status, WNOHANG);
-        return got == m_pid;
-    }, milliseconds);
+    const bool ended = WaitUntil(
+        [&] {
+            got = ::waitpid(m_pid, &status, WNOHANG);
+            return got == m_pid;
+        },
+        milliseconds);
     if (!ended)
         return std::nullopt;
     // What is left of its group (a program it started) stays for the test to see.
@@ -238,12 +252,13 @@ bool TXSession::Start(int width, int height, std::string& reason)
     ::close(ends[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const bool started = m_server.Start(
-        {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", screen, "-br", "-nolisten", "tcp"}, std::string(),
-        writeEnd, true);
+        {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", screen, "-br", "-nolisten", "tcp"},
+        std::string(), writeEnd, true);
     ::close(writeEnd);
     std::string number;
-    pollfd wait {ends[0], POLLIN, 0};
-    while (started && number.find('\n') == std::string::npos && ::poll(&wait, 1, testtime::Scaled(testtime::ProcessStartMs)) > 0) {
+    pollfd wait{ends[0], POLLIN, 0};
+    while (started && number.find('\n') == std::string::npos
+           && ::poll(&wait, 1, testtime::Scaled(testtime::ProcessStartMs)) > 0) {
         char buffer[16];
         const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
         if (got <= 0)
@@ -289,7 +304,8 @@ std::vector<SWindowInfo> TXSession::WindowsOf(pid_t pid)
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                &data) == Success
+                               &data)
+                == Success
             && data != nullptr && items == 1 && format == 32
             && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
             found.push_back({children[i], attributes.x, attributes.y, attributes.width, attributes.height});
@@ -320,7 +336,7 @@ SPicture TXSession::Picture(const SWindowInfo& window)
     XSync(display, False);
     Pause(40);
     XImage* image = XGetImage(display, window.Id, 0, 0, static_cast<unsigned>(window.Width),
-        static_cast<unsigned>(window.Height), AllPlanes, ZPixmap);
+                              static_cast<unsigned>(window.Height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return picture;
     picture.Width = window.Width;
@@ -328,8 +344,8 @@ SPicture TXSession::Picture(const SWindowInfo& window)
     picture.Pixels.resize(static_cast<std::size_t>(window.Width) * window.Height);
     for (int y = 0; y < window.Height; ++y)
         for (int x = 0; x < window.Width; ++x)
-            picture.Pixels[static_cast<std::size_t>(y) * window.Width + x]
-                = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu);
+            picture.Pixels[static_cast<std::size_t>(y) * window.Width + x] =
+                static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu);
     XDestroyImage(image);
     return picture;
 }
@@ -378,7 +394,7 @@ std::string TXSession::ShownTitle(const SWindowInfo& window)
 void TXSession::Close(const SWindowInfo& window)
 {
     Display* display = AsDisplay(m_display);
-    XEvent event {};
+    XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window.Id;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);

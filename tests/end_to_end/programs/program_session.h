@@ -56,7 +56,7 @@ public:
     // group of its own, standard input from /dev/null and its output into logFile; keepFd
     // stays open in it. Every other descriptor of the test is closed in the child.
     bool Start(const std::vector<std::string>& arguments, const std::string& logFile, int keepFd = -1,
-        bool searchPath = false);
+               bool searchPath = false);
     // Ends the whole group: asked first, killed after 3 s; also what is left of it once
     // the program itself has ended.
     void Stop();

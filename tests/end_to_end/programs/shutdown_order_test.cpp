@@ -28,12 +28,9 @@ enum class EExitMoment {
 std::string Describe(EExitMoment moment)
 {
     switch (moment) {
-    case EExitMoment::AtOnce:
-        return "AtOnce";
-    case EExitMoment::BeforeTheViewerListens:
-        return "BeforeTheViewerListens";
-    default:
-        return "AfterTheViewerDrew";
+    case EExitMoment::AtOnce: return "AtOnce";
+    case EExitMoment::BeforeTheViewerListens: return "BeforeTheViewerListens";
+    default: return "AfterTheViewerDrew";
     }
 }
 
@@ -115,13 +112,15 @@ protected:
 TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
 {
     ASSERT_TRUE(editor.Start({MIRVALE_PLAN_EDITOR, project}, work + "/programs.log"));
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        editorWindow = x.MainWindowOf(editor.Pid());
-        return editorWindow && editorWindow->Width > 400
-            && x.Picture(*editorWindow).LargestColourShare() < e2e::BlankShare;
-    }, testtime::ProcessStartMs)) << "the plan editor's window stayed blank";
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 1; },
-        testtime::ProcessStartMs));
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            editorWindow = x.MainWindowOf(editor.Pid());
+            return editorWindow && editorWindow->Width > 400
+                && x.Picture(*editorWindow).LargestColourShare() < e2e::BlankShare;
+        },
+        testtime::ProcessStartMs))
+        << "the plan editor's window stayed blank";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 1; }, testtime::ProcessStartMs));
     const std::string editorToken = e2e::EndpointNames(endpoints)[0];
     // The start-up picture has gone by now: the main window is the one left.
     e2e::Pause(1000);
@@ -133,32 +132,32 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
     switch (GetParam()) {
     case EExitMoment::AtOnce:
         PressExit();
-        ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs))
-            << "no viewer was started";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs)) << "no viewer was started";
         break;
     case EExitMoment::BeforeTheViewerListens: {
         // Held as soon as it appears, before its window and its endpoint, while the
         // editor closes.
-        ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs))
-            << "no viewer was started";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs)) << "no viewer was started";
         ASSERT_EQ(::kill(viewerPid, SIGSTOP), 0);
         ASSERT_EQ(e2e::EndpointNames(endpoints).size(), 1u) << "the viewer listened before it was held";
         PressExit();
         // Once the editor's link has closed, the viewer goes on.
         EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).empty() || !editor.Running(); },
-            testtime::ProcessStartMs));
+                                   testtime::ProcessStartMs));
         ::kill(viewerPid, SIGCONT);
         break;
     }
     case EExitMoment::AfterTheViewerDrew:
-        ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs))
-            << "no viewer was started";
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            const std::optional<e2e::SWindowInfo> window = x.MainWindowOf(viewerPid);
-            return window && e2e::ShowsViewerFrame(x.Picture(*window));
-        }, testtime::ProcessStartMs)) << "the viewer showed no frame";
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 2; },
-            testtime::ProcessStartMs));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs)) << "no viewer was started";
+        ASSERT_TRUE(e2e::WaitUntil(
+            [&] {
+                const std::optional<e2e::SWindowInfo> window = x.MainWindowOf(viewerPid);
+                return window && e2e::ShowsViewerFrame(x.Picture(*window));
+            },
+            testtime::ProcessStartMs))
+            << "the viewer showed no frame";
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 2; }, testtime::ProcessStartMs));
         PressExit();
         break;
     }
@@ -169,7 +168,9 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
         EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewerPid); }, 8000))
             << "the viewer stayed without its editor";
     }
-    std::system(("for t in /proc/" + std::to_string(viewerPid) + "/task/*; do cat $t/stat; echo; cat $t/wchan; echo; cat $t/stack; done >&2").c_str());
+    std::system(("for t in /proc/" + std::to_string(viewerPid)
+                 + "/task/*; do cat $t/stat; echo; cat $t/wchan; echo; cat $t/stack; done >&2")
+                    .c_str());
     EXPECT_EQ(EditorTempFolders(temp), std::vector<std::string>());
     EXPECT_EQ(editor.Log().find("Unable to open"), std::string::npos) << "the viewer missed its scene";
     // A program's socket goes in its last moments.
@@ -178,7 +179,8 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, ShutdownOrder,
-    ::testing::Values(EExitMoment::AtOnce, EExitMoment::BeforeTheViewerListens, EExitMoment::AfterTheViewerDrew),
-    [](const ::testing::TestParamInfo<EExitMoment>& info) { return Describe(info.param); });
+                         ::testing::Values(EExitMoment::AtOnce, EExitMoment::BeforeTheViewerListens,
+                                           EExitMoment::AfterTheViewerDrew),
+                         [](const ::testing::TestParamInfo<EExitMoment>& info) { return Describe(info.param); });
 
 }  // namespace

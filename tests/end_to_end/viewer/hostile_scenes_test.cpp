@@ -36,7 +36,8 @@ double ShareOfPictureNotBackground(TZidariWindow& browser)
     for (std::uint32_t i = 0; i < all; ++i)
         ++colours[std::uint32_t(pixels[3 * i]) << 16 | std::uint32_t(pixels[3 * i + 1]) << 8 | pixels[3 * i + 2]];
     std::uint32_t most = 0;
-    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    for (const auto& [colour, count] : colours)
+        most = std::max(most, count);
     return all == 0 ? 0.0 : double(all - most) / all;
 }
 
@@ -45,7 +46,8 @@ protected:
     void SetUp() override
     {
         viewertest::TViewerWindowTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         // As the program does: the doors' Script nodes run RedeveZudaro programs.
         RegisterCasScriptX3DLanguage();
         // The library is a copy of the shipped one, so that a case can take it away.
@@ -73,7 +75,8 @@ TEST_F(HostileScenes, EachOpensWithAClearMessageShowsWhatCouldBeReadAndTheWindow
 {
     std::mt19937 random(64);
     std::string noise(64 * 1024, '\0');
-    for (char& byte : noise) byte = static_cast<char>(random() & 0xFF);
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
     struct Case {
         std::string why, content;
         bool removeLibrary;
@@ -89,7 +92,8 @@ TEST_F(HostileScenes, EachOpensWithAClearMessageShowsWhatCouldBeReadAndTheWindow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.removeLibrary) std::filesystem::remove(Folder / "library_cs.wrl");
+        if (c.removeLibrary)
+            std::filesystem::remove(Folder / "library_cs.wrl");
         const std::filesystem::path path = viewertest::WriteFile(Folder, "scene.wrl", c.content);
         Errors.clear();
         Start({path.string()});
@@ -108,7 +112,8 @@ TEST_F(HostileScenes, EachOpensWithAClearMessageShowsWhatCouldBeReadAndTheWindow
             EXPECT_FALSE(Main->Viewpoints.empty());
         }
         // The window runs on: the whole export, library back in place, loads over it.
-        if (c.removeLibrary) std::filesystem::copy_file(end_to_end::ShippedLibraryPath(), Folder / "library_cs.wrl");
+        if (c.removeLibrary)
+            std::filesystem::copy_file(end_to_end::ShippedLibraryPath(), Folder / "library_cs.wrl");
         viewertest::WriteFile(Folder, "scene.wrl", Export);
         Main->BtnReload->click();
         ASSERT_NE(Main->Browser->MainScene(), nullptr);

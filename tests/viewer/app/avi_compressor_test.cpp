@@ -31,7 +31,8 @@ fs::path NewFolder(const std::string& name)
 std::vector<std::string> FolderEntries(const fs::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 
@@ -81,7 +82,8 @@ TEST(CopyImageToBGR, SwapsRedAndBlueKeepsOrReversesRowsAndClipsToTheBuffer)
         // One guard row past the end catches a write beyond the buffer.
         std::vector<std::uint8_t> buffer(rowSize * (c.BufferRows + 1), 0xEE);
         CopyImageToBGR(*image, buffer.data(), rowSize, c.BufferRows, c.TopDown);
-        for (std::size_t i = rowSize * c.BufferRows; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xEE);
+        for (std::size_t i = rowSize * c.BufferRows; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], 0xEE);
         for (std::uint32_t row = 0; row < c.BufferRows; ++row)
             for (std::uint32_t x = 0; x < c.BufferWidth; ++x) {
                 const std::uint32_t imageRow = c.TopDown ? c.BufferRows - 1 - row : row;
@@ -139,7 +141,8 @@ TEST(AVICompressor, RawFramesAreTheBitmapsInPaddedRowsWithBothIndexes)
     EXPECT_EQ(avi.OpenDmlTotalFrames, 3u);
     ASSERT_TRUE(avi.HasIdx1);
     ASSERT_EQ(avi.Idx1.size(), 3u);
-    for (std::uint32_t flags : avi.Idx1Flags) EXPECT_EQ(flags, 0x10u) << "every frame is a key frame";
+    for (std::uint32_t flags : avi.Idx1Flags)
+        EXPECT_EQ(flags, 0x10u) << "every frame is a key frame";
     const auto frames = avi.AllFrames();
     ASSERT_EQ(frames.size(), 3u);
     for (std::uint8_t i = 0; i < 3; ++i) {
@@ -149,8 +152,7 @@ TEST(AVICompressor, RawFramesAreTheBitmapsInPaddedRowsWithBothIndexes)
 }
 
 // The frame decoded through libjpeg, rows from the top.
-std::vector<std::uint8_t> DecodeJpeg(const std::vector<std::uint8_t>& data, std::uint32_t& width,
-                                     std::uint32_t& height)
+std::vector<std::uint8_t> DecodeJpeg(const std::vector<std::uint8_t>& data, std::uint32_t& width, std::uint32_t& height)
 {
     struct TError {
         jpeg_error_mgr Manager;
@@ -261,7 +263,8 @@ TEST(AVICompressor, PastTheRiffLimitTheMovieGoesOnInOpenDmlRiffs)
         EXPECT_TRUE(riff.HasStandardIndex);
         EXPECT_FALSE(riff.Frames.empty());
     }
-    for (const auto& entry : avi.SuperIndex) durations += entry.Duration;
+    for (const auto& entry : avi.SuperIndex)
+        durations += entry.Duration;
     EXPECT_EQ(avi.SuperIndex.size(), avi.Riffs.size());
     EXPECT_EQ(durations, static_cast<std::uint32_t>(Count));
     // The classic header and index speak of the first RIFF, the OpenDML ones of all.

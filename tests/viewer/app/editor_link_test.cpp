@@ -45,7 +45,8 @@ public:
             while (!m_stop)
                 m_endpoint.ServeOne(
                     [this](const platform::SEndpointMessage& message) {
-                        if (message.Command == 4 && OnRefresh) OnRefresh();
+                        if (message.Command == 4 && OnRefresh)
+                            OnRefresh();
                         std::lock_guard<std::mutex> lock(m_mutex);
                         m_received.push_back(message);
                         return Answer.load();
@@ -58,7 +59,8 @@ public:
     void Quit()
     {
         m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
         m_endpoint.Close();
     }
     std::vector<platform::SEndpointMessage> Received()
@@ -73,7 +75,8 @@ public:
         WaitFor([&] {
             std::size_t seen = 0;
             for (const platform::SEndpointMessage& message : Received())
-                if (message.Command == command && ++seen == count) found = message;
+                if (message.Command == command && ++seen == count)
+                    found = message;
             return found.has_value();
         });
         return found;
@@ -108,7 +111,8 @@ int ConnectAndSend(const std::string& path, const std::string& bytes)
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return -1;
     }
     return fd;
@@ -120,7 +124,8 @@ public:
     int Paints = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++Paints;
+        if (event->type() == QEvent::Paint)
+            ++Paints;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -137,7 +142,8 @@ protected:
     void SetUp() override
     {
         TViewerWindowTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         m_oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
         // A short folder: a socket's path has little room.
@@ -369,7 +375,8 @@ TEST_F(EditorLink, HostileOrForeignMessagesAreDroppedWithALogLine)
         platform::ServeResult result;
     };
     const std::vector<Case> cases{
-        {"a length past the limit", platform::EncodeEndpointFrame(8, {}).substr(0, 4) + std::string("\xFF\xFF\x00\x00", 4),
+        {"a length past the limit",
+         platform::EncodeEndpointFrame(8, {}).substr(0, 4) + std::string("\xFF\xFF\x00\x00", 4),
          platform::ServeResult::BadFrame},
         {"a payload that stops short", platform::EncodeEndpointFrame(8, "abcd").substr(0, 10),
          platform::ServeResult::BadFrame},
@@ -402,7 +409,8 @@ TEST_F(EditorLink, StalledPeersHoldUpNeitherTheWindowNorTheEditorsCommands)
     const std::string fromEditor = platform::EncodeTokenPayload(Editor->Token);
     // Two bytes of a head and then silence; a head announcing a payload that never comes.
     const int stalled = ConnectAndSend(path, std::string("\x08\x00", 2));
-    const int unfinished = ConnectAndSend(path, platform::EncodeEndpointFrame(vcReloadKeepCamera, fromEditor).substr(0, 10));
+    const int unfinished =
+        ConnectAndSend(path, platform::EncodeEndpointFrame(vcReloadKeepCamera, fromEditor).substr(0, 10));
     ASSERT_GE(stalled, 0);
     ASSERT_GE(unfinished, 0);
     ASSERT_TRUE(WaitFor([&] { return link.OpenPeers() == 2; }, 1000));
@@ -448,9 +456,9 @@ TEST_F(EditorLink, AViewerWhoseEditorHasGoneBeforeItsStartLoadsNothingAndCloses)
 {
     const std::uint32_t token = Editor->Token;
     Editor->Quit();
-    Main = std::make_unique<TMain>(std::vector<std::string>{(Folder / "gone.wrl").string(),
-                                                            platform::FormatEndpointToken(token), "none.lng", "0"},
-                                   Store());
+    Main = std::make_unique<TMain>(
+        std::vector<std::string>{(Folder / "gone.wrl").string(), platform::FormatEndpointToken(token), "none.lng", "0"},
+        Store());
     Main->ShowError = [this](const std::string& message) { Errors.push_back(message); };
     Main->show();
     EXPECT_TRUE(WaitFor([&] { return !Main->isVisible(); }));
@@ -472,16 +480,19 @@ public:
         Pid = ::fork();
         if (Pid == 0) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+                || ::listen(fd, 8) != 0)
                 ::_exit(1);
-            for (;;) ::pause();
+            for (;;)
+                ::pause();
         }
         Listening = Pid > 0 && WaitFor([&] { return std::filesystem::exists(path); });
     }
     ~TEditorProcess() { End(); }
     void End()
     {
-        if (Pid <= 0) return;
+        if (Pid <= 0)
+            return;
         ::kill(Pid, SIGKILL);
         ::waitpid(Pid, nullptr, 0);
         Pid = 0;

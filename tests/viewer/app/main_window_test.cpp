@@ -65,11 +65,11 @@ TEST(ViewerSettings, WindowFittedIntoTheWorkAreaHoldingItsCentre)
         TWindowRect fitted;
     };
     const std::vector<Case> cases{
-        {{10, 20, 600, 400}, {10, 20, 600, 400}},           // inside: unchanged
-        {{-50, -40, 3000, 2000}, {0, 0, 1024, 740}},        // larger than the screen: cut and moved inside
-        {{900, 500, 300, 400}, {724, 340, 300, 400}},       // past the right and bottom edges
-        {{1200, 100, 700, 700}, {1124, 0, 700, 600}},       // centre on the second screen: its work area
-        {{5000, 5000, 200, 200}, {824, 540, 200, 200}},     // centre on none: the first
+        {{10, 20, 600, 400}, {10, 20, 600, 400}},  // inside: unchanged
+        {{-50, -40, 3000, 2000}, {0, 0, 1024, 740}},  // larger than the screen: cut and moved inside
+        {{900, 500, 300, 400}, {724, 340, 300, 400}},  // past the right and bottom edges
+        {{1200, 100, 700, 700}, {1124, 0, 700, 600}},  // centre on the second screen: its work area
+        {{5000, 5000, 200, 200}, {824, 540, 200, 200}},  // centre on none: the first
         // The ends of the 32-bit range that a key store may hold.
         {{2147483647, 2147483647, 2147483647, 2147483647}, {0, 0, 1024, 740}},
         {{-2147483647 - 1, -2147483647 - 1, 100, 100}, {0, 0, 100, 100}},
@@ -87,8 +87,9 @@ TEST(ViewerSettings, ReadingStopsAtTheFirstMissingValue)
     const platform::KeyStore store(folder.string(), {});
     using platform::KeyValue;
     // Without "WndMaximized" nothing is read, though the options are stored.
-    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey, {KeyValue::Number("WndLeft", 5), KeyValue::Number("RenderSoftShadows", 0),
-                                                      KeyValue::Number("WalkEffect", 0)}));
+    ASSERT_TRUE(store.WriteValues(
+        ViewerSettingsKey,
+        {KeyValue::Number("WndLeft", 5), KeyValue::Number("RenderSoftShadows", 0), KeyValue::Number("WalkEffect", 0)}));
     TViewerSettings settings;
     ReadViewerSettings(store, settings);
     EXPECT_FALSE(settings.WindowRead);
@@ -97,11 +98,11 @@ TEST(ViewerSettings, ReadingStopsAtTheFirstMissingValue)
     EXPECT_TRUE(settings.WalkEffect);
 
     // A text where a number belongs ends the reading there as well.
-    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey, {KeyValue::Number("WndMaximized", 1), KeyValue::Number("WndTop", 6),
-                                                      KeyValue::Number("WndWidth", 700), KeyValue::Number("WndHeight", 500),
-                                                      KeyValue::Number("MoviePausesInViewpoints", 0),
-                                                      KeyValue::String("RenderAntiAliasing", "0"),
-                                                      KeyValue::Number("LimitFPS", 1)}));
+    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey,
+                                  {KeyValue::Number("WndMaximized", 1), KeyValue::Number("WndTop", 6),
+                                   KeyValue::Number("WndWidth", 700), KeyValue::Number("WndHeight", 500),
+                                   KeyValue::Number("MoviePausesInViewpoints", 0),
+                                   KeyValue::String("RenderAntiAliasing", "0"), KeyValue::Number("LimitFPS", 1)}));
     settings = TViewerSettings();
     ReadViewerSettings(store, settings);
     EXPECT_TRUE(settings.WindowRead);
@@ -113,9 +114,10 @@ TEST(ViewerSettings, ReadingStopsAtTheFirstMissingValue)
     EXPECT_FALSE(settings.LimitFPS);
 
     // A size that reads as below zero is no size: the reading ends there.
-    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey, {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 7),
-                                                      KeyValue::Number("WndTop", 8), KeyValue::Number("WndWidth", 0xFFFFFFFFu),
-                                                      KeyValue::Number("WndHeight", 500)}));
+    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey,
+                                  {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 7),
+                                   KeyValue::Number("WndTop", 8), KeyValue::Number("WndWidth", 0xFFFFFFFFu),
+                                   KeyValue::Number("WndHeight", 500)}));
     settings = TViewerSettings();
     ReadViewerSettings(store, settings);
     EXPECT_FALSE(settings.WindowRead);
@@ -127,12 +129,13 @@ using MainWindowSettings = TViewerWindowTest;
 TEST_F(MainWindowSettings, SavedRectangleLargerThanTheScreenIsCutAndMovedInside)
 {
     using platform::KeyValue;
-    ASSERT_TRUE(Store().WriteValues(ViewerSettingsKey,
-                                    {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", static_cast<std::uint32_t>(-300)),
-                                     KeyValue::Number("WndTop", 50), KeyValue::Number("WndWidth", 5000),
-                                     KeyValue::Number("WndHeight", 4000), KeyValue::Number("MoviePausesInViewpoints", 1),
-                                     KeyValue::Number("RenderSoftShadows", 0), KeyValue::Number("RenderAntiAliasing", 0),
-                                     KeyValue::Number("LimitFPS", 1), KeyValue::Number("WalkEffect", 0)}));
+    ASSERT_TRUE(Store().WriteValues(
+        ViewerSettingsKey,
+        {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", static_cast<std::uint32_t>(-300)),
+         KeyValue::Number("WndTop", 50), KeyValue::Number("WndWidth", 5000), KeyValue::Number("WndHeight", 4000),
+         KeyValue::Number("MoviePausesInViewpoints", 1), KeyValue::Number("RenderSoftShadows", 0),
+         KeyValue::Number("RenderAntiAliasing", 0), KeyValue::Number("LimitFPS", 1),
+         KeyValue::Number("WalkEffect", 0)}));
     Start({});
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(Main->width(), area.width());
@@ -146,7 +149,8 @@ TEST_F(MainWindowSettings, SavedRectangleLargerThanTheScreenIsCutAndMovedInside)
 TEST_F(MainWindowSettings, WithoutWndMaximizedEveryDefaultStays)
 {
     using platform::KeyValue;
-    ASSERT_TRUE(Store().WriteValues(ViewerSettingsKey, {KeyValue::Number("WndLeft", 1), KeyValue::Number("RenderAntiAliasing", 0)}));
+    ASSERT_TRUE(Store().WriteValues(ViewerSettingsKey,
+                                    {KeyValue::Number("WndLeft", 1), KeyValue::Number("RenderAntiAliasing", 0)}));
     Start({});
     EXPECT_TRUE(Main->Settings.AntiAliasing);
     EXPECT_EQ(Main->Browser->MultiSampling(), 4);
@@ -169,7 +173,8 @@ TEST_F(MainWindowSettings, ClosingMaximisedKeepsTheLastNormalRectangle)
     std::vector<platform::KeyValue> values;
     ASSERT_TRUE(Store().ReadKey(ViewerSettingsKey, false, values));
     std::map<std::string, std::uint32_t> stored;
-    for (const auto& value : values) stored[value.name] = value.number;
+    for (const auto& value : values)
+        stored[value.name] = value.number;
     EXPECT_EQ(stored["WndMaximized"], 1u);
     EXPECT_EQ(stored["WndLeft"], 40u);
     EXPECT_EQ(stored["WndWidth"], 640u);
@@ -254,7 +259,8 @@ TEST_F(BadFiles, TheMessageShowsTheWindowRunsOnAndRefreshThenLoadsAGoodFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::filesystem::path path = Folder / c.name;
-        if (c.write) WriteFile(Folder, c.name, c.content);
+        if (c.write)
+            WriteFile(Folder, c.name, c.content);
         Errors.clear();
         Start({path.string()});
         ASSERT_EQ(Errors.size(), 1u);
@@ -266,7 +272,8 @@ TEST_F(BadFiles, TheMessageShowsTheWindowRunsOnAndRefreshThenLoadsAGoodFile)
 
         // The good file now stands where the bad one was.
         WriteFile(Folder, c.name, c.name == "truncated.wrl.gz" ? Gzipped(GoodScene) : GoodScene);
-        if (c.name == "model.x3db") continue;  // no reader takes that name, good content or not
+        if (c.name == "model.x3db")
+            continue;  // no reader takes that name, good content or not
         Main->BtnReload->click();
         EXPECT_EQ(Errors.size(), 1u);
         ASSERT_NE(Main->Browser->MainScene(), nullptr);
@@ -297,10 +304,11 @@ TEST_F(BadFiles, AShapeWhoseGeometryRaisesIsLeftOutTheRestShowsAndTheConsoleName
 {
     RegisterRaisingGeometry();
     // The red box on the left, the broken shape on the right.
-    const std::string text = "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n"
-                             "Transform { translation -2 0 0 children Shape { appearance Appearance { material "
-                             "Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry Box { size 2 2 2 } } }\n"
-                             "Transform { translation 2 0 0 children Shape { geometry DEF Broken RaisingGeometry { } } }\n";
+    const std::string text =
+        "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n"
+        "Transform { translation -2 0 0 children Shape { appearance Appearance { material "
+        "Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry Box { size 2 2 2 } } }\n"
+        "Transform { translation 2 0 0 children Shape { geometry DEF Broken RaisingGeometry { } } }\n";
     Start({WriteFile(Folder, "broken-shape.wrl", text).string()});
     EXPECT_TRUE(Errors.empty());
     ASSERT_NE(Main->Browser->MainScene(), nullptr);

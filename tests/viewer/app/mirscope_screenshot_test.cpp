@@ -43,7 +43,8 @@ int RunMirscope(const std::vector<std::string>& arguments, const std::string& er
     std::vector<std::string> all{MIRSCOPE_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
+    for (std::string& a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -52,11 +53,14 @@ int RunMirscope(const std::vector<std::string>& arguments, const std::string& er
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -2;
+    if (spawned != 0)
+        return -2;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-    if (peakBytes) *peakBytes = double(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
+        return -1;
+    if (peakBytes)
+        *peakBytes = double(usage.ru_maxrss) * 1024;  // kilobytes on Linux
     return WEXITSTATUS(status);
 }
 
@@ -100,7 +104,8 @@ std::unique_ptr<TRGBImage> LoadRGB(const std::string& path)
                     break;
                 }
         }
-    if (off * 100 > picture.Width() * picture.Height()) return ::testing::AssertionFailure() << off << " pixels differ";
+    if (off * 100 > picture.Width() * picture.Height())
+        return ::testing::AssertionFailure() << off << " pixels differ";
     return ::testing::AssertionSuccess();
 }
 
@@ -206,7 +211,8 @@ TEST(MirscopeScreenshot, AProblemExitsOneAndWritesNothing)
         TScratchFolder scratch;
         std::vector<std::string> arguments = c.Arguments;
         for (std::string& a : arguments)
-            if (a == "OUT") a = (scratch.Path / "out.png").string();
+            if (a == "OUT")
+                a = (scratch.Path / "out.png").string();
         EXPECT_EQ(RunMirscope(arguments), 1);
         EXPECT_TRUE(std::filesystem::is_empty(scratch.Path));
     }
@@ -345,7 +351,7 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
 namespace {
 
 // The first frame of the window beside the screenshot of the same file.
-class FirstFrame : public viewertest::TViewerWindowTest {};
+class FirstFrame : public viewertest::TViewerWindowTest { };
 
 // Lit pixels of a colour: red, green or white.
 int Lit(const TRGBImage& picture, std::uint32_t fromX, std::uint32_t toX, bool red, bool green, bool white)
@@ -354,9 +360,10 @@ int Lit(const TRGBImage& picture, std::uint32_t fromX, std::uint32_t toX, bool r
     for (std::uint32_t y = 0; y < picture.Height(); ++y)
         for (std::uint32_t x = fromX; x < toX; ++x) {
             const std::array<int, 3> p = Pixel(picture, x, y);
-            const bool isRed = p[0] > 150 && p[1] < 80 && p[2] < 80, isGreen = p[1] > 150 && p[0] < 80 && p[2] < 80,
-                       isWhite = p[0] > 150 && p[1] > 150 && p[2] > 150;
-            if ((red && isRed) || (green && isGreen) || (white && isWhite)) ++count;
+            const bool isRed = p[0] > 150 && p[1] < 80 && p[2]<80, isGreen = p[1]> 150 && p[0] < 80
+                && p[2]<80, isWhite = p[0]> 150 && p[1] > 150 && p[2] > 150;
+            if ((red && isRed) || (green && isGreen) || (white && isWhite))
+                ++count;
         }
     return count;
 }
@@ -364,8 +371,10 @@ int Lit(const TRGBImage& picture, std::uint32_t fromX, std::uint32_t toX, bool r
 // A 2 x 2 x 2 box of one colour at the place.
 std::string EmissiveBox(const std::string& colour, const std::string& translation)
 {
-    return "Transform { translation " + translation + " children Shape { appearance Appearance { material "
-           "Material { diffuseColor 0 0 0 emissiveColor " + colour + " } } geometry Box { size 2 2 2 } } }\n";
+    return "Transform { translation " + translation
+        + " children Shape { appearance Appearance { material "
+          "Material { diffuseColor 0 0 0 emissiveColor "
+        + colour + " } } geometry Box { size 2 2 2 } } }\n";
 }
 
 // Script A's initialize sends to Script B's input, which B routes on to the box's Transform.
@@ -377,19 +386,19 @@ std::string StartupScripts(bool senderFirst)
                                  "url \"redevezudaro:function take(value, time) place := value\" }\n";
     return "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\n"
            "DEF T Transform { children Shape { appearance Appearance { material Material { "
-           "diffuseColor 0 0 0 emissiveColor 0 1 0 } } geometry Box { size 2 2 2 } } }\n" +
-           (senderFirst ? sender + receiver : receiver + sender) +
-           "ROUTE A.go TO B.take\nROUTE B.place TO T.set_translation\n";
+           "diffuseColor 0 0 0 emissiveColor 0 1 0 } } geometry Box { size 2 2 2 } } }\n"
+        + (senderFirst ? sender + receiver : receiver + sender)
+        + "ROUTE A.go TO B.take\nROUTE B.place TO T.set_translation\n";
 }
 
 // A TimeSensor drives an OrientationInterpolator whose key values are all
 // zero rotations (as real files have them) into the Viewpoint.
 std::string CameraAnimationOfZeroRotations()
 {
-    return "#VRML V2.0 utf8\nDEF VP Viewpoint { position 0 0 10 }\n" + EmissiveBox("0 1 0", "0 0 0") +
-           "DEF Clock TimeSensor { cycleInterval 4 loop TRUE }\n"
-           "DEF Turn OrientationInterpolator { key [ 0 1 ] keyValue [ 0 0 0 0 0 0 0 0 ] }\n"
-           "ROUTE Clock.fraction_changed TO Turn.set_fraction\nROUTE Turn.value_changed TO VP.set_orientation\n";
+    return "#VRML V2.0 utf8\nDEF VP Viewpoint { position 0 0 10 }\n" + EmissiveBox("0 1 0", "0 0 0")
+        + "DEF Clock TimeSensor { cycleInterval 4 loop TRUE }\n"
+          "DEF Turn OrientationInterpolator { key [ 0 1 ] keyValue [ 0 0 0 0 0 0 0 0 ] }\n"
+          "ROUTE Clock.fraction_changed TO Turn.set_fraction\nROUTE Turn.value_changed TO VP.set_orientation\n";
 }
 
 void GreenBoxInTheMiddle(const TRGBImage& picture)
@@ -441,21 +450,21 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
          }},
         {"a viewpoint turned by an interpolator of zero rotations", CameraAnimationOfZeroRotations(),
          GreenBoxInTheMiddle},
-        {"a Script's initialize sends to a Script declared after it, which moves the box",
-         StartupScripts(true), GreenBoxRightOfTheMiddle},
+        {"a Script's initialize sends to a Script declared after it, which moves the box", StartupScripts(true),
+         GreenBoxRightOfTheMiddle},
         {"the same with the receiving Script declared first", StartupScripts(false), GreenBoxRightOfTheMiddle},
         {"a Script's initialize binds a second Viewpoint, which the first frame shows",
-         "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nDEF Second Viewpoint { position 100 0 10 }\n" +
-             EmissiveBox("1 0 0", "0 0 0") + EmissiveBox("0 1 0", "100 0 0") +
-             "DEF S Script { eventOut SFBool bind url \"redevezudaro:function initialize(time) bind := true\" }\n"
-             "ROUTE S.bind TO Second.set_bind\n",
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nDEF Second Viewpoint { position 100 0 10 }\n"
+             + EmissiveBox("1 0 0", "0 0 0") + EmissiveBox("0 1 0", "100 0 0")
+             + "DEF S Script { eventOut SFBool bind url \"redevezudaro:function initialize(time) bind := true\" }\n"
+               "ROUTE S.bind TO Second.set_bind\n",
          [](const TRGBImage& picture) {
              EXPECT_EQ(Lit(picture, 0, picture.Width(), true, false, false), 0) << "the first viewpoint's red box";
              EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
          }},
         {"a box in front of the viewpoint of a world that reaches far away is drawn",
-         "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0") +
-             EmissiveBox("1 0 0", "1e4 0 0"),
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0")
+             + EmissiveBox("1 0 0", "1e4 0 0"),
          [](const TRGBImage& picture) {
              EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
              EXPECT_GT(Lit(picture, 0, picture.Width(), false, true, false),
@@ -511,7 +520,8 @@ TEST(ScreenshotOptions, SizeDefaultsAndParsing)
     for (const auto& c : cases) {
         TScreenshotOptions options;
         std::string error;
-        EXPECT_EQ(ParseScreenshotOptions(c.Arguments, options, error), c.Valid) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(ParseScreenshotOptions(c.Arguments, options, error), c.Valid)
+            << ::testing::PrintToString(c.Arguments);
         if (c.Valid) {
             EXPECT_EQ(options.Width, c.Width);
             EXPECT_EQ(options.Height, c.Height);

@@ -23,11 +23,12 @@ bool FolderEmpty(const std::filesystem::path& folder)
     return !std::filesystem::exists(folder, error) || std::filesystem::is_empty(folder, error);
 }
 
-class MirscopeSignal : public ::testing::TestWithParam<int> {};
+class MirscopeSignal : public ::testing::TestWithParam<int> { };
 
 TEST_P(MirscopeSignal, LeavesNoSocketBehind)
 {
-    if (!Application()) GTEST_SKIP() << SkipReason();
+    if (!Application())
+        GTEST_SKIP() << SkipReason();
     const std::filesystem::path runtime = NewFolder("runtime-" + std::to_string(GetParam()));
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     const std::filesystem::path config = NewFolder("config-" + std::to_string(GetParam()));
@@ -41,7 +42,8 @@ TEST_P(MirscopeSignal, LeavesNoSocketBehind)
             variables.push_back(variable);
     }
     std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string program = MIRSCOPE_PROGRAM;
     char* argv[] = {program.data(), nullptr};

@@ -20,7 +20,8 @@ const std::string Floor =
     "Shape { geometry IndexedFaceSet { coord Coordinate { point [-50 0 -50, 50 0 -50, 50 0 50, -50 0 50] } "
     "coordIndex [0 3 2 1 -1] } }\n";
 const std::string WalkScene = "#VRML V2.0 utf8\nNavigationInfo { type \"WALK\" speed 2 }\n"
-                              "Viewpoint { position 0 1.6 10 description \"Start\" }\n" + Floor;
+                              "Viewpoint { position 0 1.6 10 description \"Start\" }\n"
+    + Floor;
 
 TVector3Single Normalized(const TVector3Single& v)
 {
@@ -33,7 +34,8 @@ float Horizontal(const TVector3Single& from, const TVector3Single& to)
     return std::hypot(to[0] - from[0], to[2] - from[2]);
 }
 
-class Walking : public TViewerWindowTest, public ::testing::WithParamInterface<std::pair<Qt::KeyboardModifiers, float>> {};
+class Walking : public TViewerWindowTest,
+                public ::testing::WithParamInterface<std::pair<Qt::KeyboardModifiers, float>> { };
 
 TEST_P(Walking, UpHeldForOneSecondMovesBySpeedAlongTheHorizontalDirection)
 {
@@ -44,8 +46,10 @@ TEST_P(Walking, UpHeldForOneSecondMovesBySpeedAlongTheHorizontalDirection)
     Step(10);
     const TVector3Single before = CameraPosition();
     const TVector3Single direction = CameraDirection();
-    if (modifiers & Qt::ShiftModifier) QTest::keyPress(Main->Browser, Qt::Key_Shift, Qt::ShiftModifier);
-    if (modifiers & Qt::ControlModifier) QTest::keyPress(Main->Browser, Qt::Key_Control, Qt::ControlModifier);
+    if (modifiers & Qt::ShiftModifier)
+        QTest::keyPress(Main->Browser, Qt::Key_Shift, Qt::ShiftModifier);
+    if (modifiers & Qt::ControlModifier)
+        QTest::keyPress(Main->Browser, Qt::Key_Control, Qt::ControlModifier);
     QTest::keyPress(Main->Browser, Qt::Key_Up, modifiers);
     Step(10);
     QTest::keyRelease(Main->Browser, Qt::Key_Up, modifiers);
@@ -115,15 +119,14 @@ std::string CrosshairPixels(TMain& main)
     return std::string(bytes, bytes + std::size_t(image.Width()) * image.Height() * 4);
 }
 
-class CrosshairOverSensors : public TViewerWindowTest, public ::testing::WithParamInterface<bool> {};
+class CrosshairOverSensors : public TViewerWindowTest, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(CrosshairOverSensors, TheCrosshairTurnsActiveOnlyOverAnEnabledSensor)
 {
     const bool enabled = GetParam();
     // A small box off to the right of the start view, away from the view's centre.
-    const std::string scene = WalkScene + "Group { children [ TouchSensor { enabled " +
-                              (enabled ? "TRUE" : "FALSE") +
-                              " } Transform { translation 5 1.6 0 children Shape { geometry Box { size 1 1 1 } } } ] }\n";
+    const std::string scene = WalkScene + "Group { children [ TouchSensor { enabled " + (enabled ? "TRUE" : "FALSE")
+        + " } Transform { translation 5 1.6 0 children Shape { geometry Box { size 1 1 1 } } } ] }\n";
     Start({WriteFile(Folder, "sensor.wrl", scene).string()});
     ASSERT_TRUE(Errors.empty()) << Errors.front();
     QTest::keyClick(Main->Browser, Qt::Key_G);
@@ -153,7 +156,8 @@ std::string ThreeViewpoints(const std::string& extra = "")
     return "#VRML V2.0 utf8\nNavigationInfo { type \"WALK\" transitionType \"TELEPORT\" }\n"
            "Viewpoint { position 0 1 10 description \"First\" }\n"
            "Viewpoint { position 5 1 10 description \"Second\" }\n"
-           "Viewpoint { position -5 1 10 description \"Third\" }\n" + extra + Floor;
+           "Viewpoint { position -5 1 10 description \"Third\" }\n"
+        + extra + Floor;
 }
 
 const std::string FiveStandardViews =
@@ -205,9 +209,9 @@ TEST_F(Viewpoints, AddedViewpointGoesBeforeTheFiveStandardViewsOrToTheEnd)
         std::size_t index;
     };
     const std::vector<Case> cases{
-        {{}, FiveStandardViews, 3},                     // one parameter keeps the standard views at the end
+        {{}, FiveStandardViews, 3},  // one parameter keeps the standard views at the end
         {{"0", "none.lng", "0"}, FiveStandardViews, 8},  // the editor said there are none
-        {{}, "", 3},                                    // fewer than five: the index is negative, so the end
+        {{}, "", 3},  // fewer than five: the index is negative, so the end
     };
     for (const Case& c : cases) {
         std::vector<std::string> parameters{WriteFile(Folder, "views.wrl", ThreeViewpoints(c.extra)).string()};
@@ -246,7 +250,8 @@ TEST_F(Viewpoints, WithoutViewpointsTheirButtonsAndTheMovieAreDisabled)
     Start({WriteFile(Folder, "none.wrl", "#VRML V2.0 utf8\n" + Floor).string()});
     ASSERT_NE(Main->Browser->MainScene(), nullptr);
     EXPECT_TRUE(Main->Viewpoints.empty());
-    for (QToolButton* button : {Main->BtnViewpointPrev, Main->BtnViewpointNext, Main->BtnViewpointVisitAll, Main->BtnDoMovie})
+    for (QToolButton* button :
+         {Main->BtnViewpointPrev, Main->BtnViewpointNext, Main->BtnViewpointVisitAll, Main->BtnDoMovie})
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     EXPECT_TRUE(Main->BtnViewpointSelect->isEnabled());
     EXPECT_TRUE(Main->ViewpointEntries().empty());

@@ -52,7 +52,8 @@ TEST(ScreenshotNames, ATypedImageExtensionDecidesElseTheChosenFileType)
         {"/home/me/plans.v2/house", 1, "/home/me/plans.v2/house.jpg"},  // a folder's dot is no extension
         {"/home/me/plans.v2/house.jpeg", 2, "/home/me/plans.v2/house.jpeg"},
     };
-    for (const Case& c : cases) EXPECT_EQ(NameWithImageExtension(c.name, c.filter), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(NameWithImageExtension(c.name, c.filter), c.expected) << c.name;
 }
 
 TEST(ScreenshotNames, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryOne)
@@ -97,9 +98,17 @@ TEST_F(SettingsMenu, EntriesInTheirOrderAndWhatTheyChange)
 {
     Start({WriteFile(Folder, "box.wrl", RedBox).string()});
     std::vector<QString> captions;
-    for (QAction* action : Main->PopupSettings->actions()) captions.push_back(action->isSeparator() ? "-" : action->text());
-    const std::vector<QString> expected{"Pause Movie at Viewpoints", "-", "Draw Soft Shadows (O)", "Anti-Aliasing",
-                                        "Walking Effect", "Game-like navigation (G)", "-", "Save CPU", "Show Log",
+    for (QAction* action : Main->PopupSettings->actions())
+        captions.push_back(action->isSeparator() ? "-" : action->text());
+    const std::vector<QString> expected{"Pause Movie at Viewpoints",
+                                        "-",
+                                        "Draw Soft Shadows (O)",
+                                        "Anti-Aliasing",
+                                        "Walking Effect",
+                                        "Game-like navigation (G)",
+                                        "-",
+                                        "Save CPU",
+                                        "Show Log",
                                         "OpenGL Information"};
     EXPECT_EQ(captions, expected);
 
@@ -242,8 +251,10 @@ TEST_F(SettingsMenu, HelpAndOpenGLInformationAreModalWindows)
     std::vector<std::pair<QString, QString>> shown;  // title, text
     Main->RunModal = [&](QDialog& dialog) {
         QString text;
-        if (auto* info = dynamic_cast<TOpenGLInformation*>(&dialog)) text = info->MemoInfo->toPlainText();
-        if (auto* help = dynamic_cast<TFormHelp*>(&dialog)) text = QString::number(help->Image1->pixmap().width());
+        if (auto* info = dynamic_cast<TOpenGLInformation*>(&dialog))
+            text = info->MemoInfo->toPlainText();
+        if (auto* help = dynamic_cast<TFormHelp*>(&dialog))
+            text = QString::number(help->Image1->pixmap().width());
         shown.emplace_back(dialog.windowTitle(), text);
         return 0;
     };
@@ -251,7 +262,8 @@ TEST_F(SettingsMenu, HelpAndOpenGLInformationAreModalWindows)
     QTest::keyClick(Main->Browser, Qt::Key_F1);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].first, QStringLiteral("OpenGL Information"));
-    EXPECT_TRUE(shown[0].second.startsWith(QStringLiteral("OpenGL information (detected by "))) << shown[0].second.toStdString();
+    EXPECT_TRUE(shown[0].second.startsWith(QStringLiteral("OpenGL information (detected by ")))
+        << shown[0].second.toStdString();
     EXPECT_TRUE(shown[0].second.contains(QStringLiteral("Version string: ")));
     EXPECT_EQ(shown[1].first, QStringLiteral("Help"));
     EXPECT_EQ(shown[1].second, QStringLiteral("650"));

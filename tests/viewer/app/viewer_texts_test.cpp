@@ -69,7 +69,8 @@ TEST(ViewerTexts, TheShippedEnglishFileGivesTheViewersTexts)
         {"MainMenu", 93, "Show Log"},
         {"RoomMngDlg", 4, "Name:"},
     };
-    for (const auto& [section, item, text] : cases) EXPECT_EQ(texts.GetText(section, item, "?"), text) << item;
+    for (const auto& [section, item, text] : cases)
+        EXPECT_EQ(texts.GetText(section, item, "?"), text) << item;
 }
 
 TEST(ViewerTexts, OnlyAPlainFileNameNamesALanguageFile)
@@ -84,7 +85,8 @@ TEST(ViewerTexts, OnlyAPlainFileNameNamesALanguageFile)
         {"Language/mva_de.lng", ""},
         {std::string("a\0b", 3), ""},
     };
-    for (const auto& [name, path] : cases) EXPECT_EQ(LanguageFilePath(name, "/data/"), path) << name;
+    for (const auto& [name, path] : cases)
+        EXPECT_EQ(LanguageFilePath(name, "/data/"), path) << name;
     TViewerTexts texts;
     EXPECT_FALSE(texts.Load(NewFolder("texts_missing").string() + "/none.lng"));
     EXPECT_FALSE(texts.Load(NewFolder("texts_folder").string()));
@@ -155,10 +157,9 @@ TEST_F(Language, ALoadsWarningsStandBetweenItsLinesAndAWarningShowsTheConsole)
     EXPECT_EQ(Main->Console->Text(), "--- Loading " + quiet.string() + " ---\n--- Loading done ---");
     EXPECT_FALSE(Main->Console->isVisible());
 
-    const std::filesystem::path noisy =
-        WriteFile(Folder, "noisy.wrl",
-                  "#VRML V2.0 utf8\nShape { geometry Box { } }\n"
-                  "Group { children [ USE Missing ] }\n");
+    const std::filesystem::path noisy = WriteFile(Folder, "noisy.wrl",
+                                                  "#VRML V2.0 utf8\nShape { geometry Box { } }\n"
+                                                  "Group { children [ USE Missing ] }\n");
     ASSERT_TRUE(Main->LoadScene(noisy.string(), true));
     Step(1);
     const std::string text = Main->Console->Text();

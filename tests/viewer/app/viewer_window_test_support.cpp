@@ -37,11 +37,13 @@ pid_t g_server = 0;
 bool StartServer(std::string& display)
 {
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
+    if (pipe(pipeEnds) != 0)
+        return false;
     const std::string fd = std::to_string(pipeEnds[1]);
     std::vector<std::string> words{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -64,11 +66,13 @@ bool StartServer(std::string& display)
     while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
         char buffer[16];
         const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         number.append(buffer, static_cast<std::size_t>(got));
     }
     close(pipeEnds[0]);
-    if (number.find('\n') == std::string::npos) return false;
+    if (number.find('\n') == std::string::npos)
+        return false;
     display = ':';
     display += number.substr(0, number.find('\n'));
     return true;
@@ -130,8 +134,14 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new TXServ
     return ::testing::AssertionSuccess();
 }
 
-QApplication* Application() { return g_application; }
-const std::string& SkipReason() { return g_skipReason; }
+QApplication* Application()
+{
+    return g_application;
+}
+const std::string& SkipReason()
+{
+    return g_skipReason;
+}
 
 std::filesystem::path NewFolder(const std::string& name)
 {
@@ -156,7 +166,8 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
     clock.start();
     const qint64 bound = testtime::Scaled(milliseconds);
     while (!condition()) {
-        if (clock.elapsed() > bound) return false;
+        if (clock.elapsed() > bound)
+            return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -167,7 +178,8 @@ namespace {
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+        &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -180,8 +192,8 @@ public:
     bool nativeEventFilter(const QByteArray& kind, void* message, qintptr*) override
     {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (kind != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
-            reinterpret_cast<const xcb_client_message_event_t*>(event)->type != m_type)
+        if (kind != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE
+            || reinterpret_cast<const xcb_client_message_event_t*>(event)->type != m_type)
             return false;
         Seen = true;
         return true;
@@ -197,7 +209,8 @@ private:
 bool GiveInputFocus(QWidget& window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !QTest::qWaitForWindowExposed(&window, testtime::Scaled(testtime::ReactionMs))) return false;
+    if (!x11 || !QTest::qWaitForWindowExposed(&window, testtime::Scaled(testtime::ReactionMs)))
+        return false;
     xcb_connection_t* connection = x11->connection();
     const auto target = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t markType = Atom(connection, "MIRVALE_TEST_FOCUS_GIVEN");
@@ -212,7 +225,8 @@ bool GiveInputFocus(QWidget& window)
     message.type = markType;
     xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-    if (!WaitFor([&mark] { return mark.Seen; })) return false;
+    if (!WaitFor([&mark] { return mark.Seen; }))
+        return false;
     // What Qt queued while taking those events in.
     QApplication::processEvents();
     return WaitFor([&window] { return window.isActiveWindow(); });
@@ -220,7 +234,8 @@ bool GiveInputFocus(QWidget& window)
 
 void TViewerWindowTest::SetUp()
 {
-    if (!Application()) GTEST_SKIP() << SkipReason();
+    if (!Application())
+        GTEST_SKIP() << SkipReason();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Folder = NewFolder(std::string(info->test_suite_name()) + "." + info->name());
 }
@@ -231,7 +246,10 @@ void TViewerWindowTest::TearDown()
     QApplication::processEvents();
 }
 
-platform::KeyStore TViewerWindowTest::Store() const { return platform::KeyStore((Folder / "config").string(), {}); }
+platform::KeyStore TViewerWindowTest::Store() const
+{
+    return platform::KeyStore((Folder / "config").string(), {});
+}
 
 void TViewerWindowTest::Start(const std::vector<std::string>& parameters)
 {
@@ -241,11 +259,13 @@ void TViewerWindowTest::Start(const std::vector<std::string>& parameters)
         name = ViewpointName;
         return NameConfirmed;
     };
-    if (BeforeShow) BeforeShow(*Main);
+    if (BeforeShow)
+        BeforeShow(*Main);
     Main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get(), testtime::Scaled(testtime::ProcessStartMs)));
     if (!parameters.empty()) {
-        ASSERT_TRUE(WaitFor([this] { return !Main->StartTimer->isActive() && (Main->Browser->MainScene() || !Errors.empty()); }));
+        ASSERT_TRUE(WaitFor(
+            [this] { return !Main->StartTimer->isActive() && (Main->Browser->MainScene() || !Errors.empty()); }));
     }
     QApplication::processEvents();
     // From here on idle runs only when a test steps it.
@@ -256,10 +276,14 @@ void TViewerWindowTest::Start(const std::vector<std::string>& parameters)
 
 void TViewerWindowTest::Step(int passes)
 {
-    for (int i = 0; i < passes; ++i) Main->Browser->DoUpdate();
+    for (int i = 0; i < passes; ++i)
+        Main->Browser->DoUpdate();
 }
 
-TVector3Single TViewerWindowTest::CameraPosition() { return Main->Browser->Camera()->GetPosition(); }
+TVector3Single TViewerWindowTest::CameraPosition()
+{
+    return Main->Browser->Camera()->GetPosition();
+}
 
 TVector3Single TViewerWindowTest::CameraDirection()
 {

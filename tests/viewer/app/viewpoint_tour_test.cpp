@@ -28,10 +28,12 @@ const std::string Floor =
 
 std::string ThreeViewpoints(const std::string& transition)
 {
-    return "#VRML V2.0 utf8\nNavigationInfo { type \"FLY\" " + transition + " }\n"
-           "Viewpoint { position 0 1 10 description \"First\" }\n"
-           "Viewpoint { position 6 1 8 description \"Second\" }\n"
-           "Viewpoint { position -6 2 8 description \"Third\" }\n" + Floor;
+    return "#VRML V2.0 utf8\nNavigationInfo { type \"FLY\" " + transition
+        + " }\n"
+          "Viewpoint { position 0 1 10 description \"First\" }\n"
+          "Viewpoint { position 6 1 8 description \"Second\" }\n"
+          "Viewpoint { position -6 2 8 description \"Third\" }\n"
+        + Floor;
 }
 
 ::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b)
@@ -75,7 +77,9 @@ TEST_F(Tour, GoesFromTheCurrentViewpointToTheLastWithoutWrapping)
         Main->BtnViewpointVisitAllClick();
         EXPECT_EQ(Main->CurrentViewpoint, 2);
         EXPECT_TRUE(Near(CameraPosition(), Main->Viewpoints[2].Position));
-        if (start == 2) { EXPECT_TRUE(Near(CameraPosition(), before)) << "a tour from the last viewpoint moves nothing"; }
+        if (start == 2) {
+            EXPECT_TRUE(Near(CameraPosition(), before)) << "a tour from the last viewpoint moves nothing";
+        }
         EXPECT_FALSE(Main->TourRunning);
         EXPECT_TRUE(Main->PanelBottom->isEnabled());
     }
@@ -170,7 +174,8 @@ TEST_F(Movie, CancelLeavesAShorterCompleteFile)
         QTimer presser;
         presser.setInterval(0);
         QObject::connect(&presser, &QTimer::timeout, [&] {
-            if (++ticks == c.Ticks) Main->ProgressForm->BtnCancel->click();
+            if (++ticks == c.Ticks)
+                Main->ProgressForm->BtnCancel->click();
         });
         presser.start();
         EXPECT_TRUE(Main->CaptureMovie(file.string()));

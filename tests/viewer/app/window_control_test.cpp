@@ -12,15 +12,18 @@
 namespace viewertest {
 namespace {
 
-const std::string RedBox = "#VRML V2.0 utf8\nViewpoint { position 0 0 5 }\n"
-                           "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } "
-                           "geometry Box { size 3 3 3 } }\n";
+const std::string RedBox =
+    "#VRML V2.0 utf8\nViewpoint { position 0 0 5 }\n"
+    "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } "
+    "geometry Box { size 3 3 3 } }\n";
 
 class WindowControl : public TViewerWindowTest {
 protected:
     void Listen()
     {
-        Main->Browser->Container().OnPress = [this](TUIContainer&, const TInputEvent& event) { Presses.push_back(event); };
+        Main->Browser->Container().OnPress = [this](TUIContainer&, const TInputEvent& event) {
+            Presses.push_back(event);
+        };
     }
     std::vector<TInputEvent> Presses;
 };
@@ -127,7 +130,8 @@ TEST_F(WindowControl, ASecondControlSharesTheFirstOnesContext)
     }
     EXPECT_EQ(ZidariContextCounter(), opened);
     // The first one still draws.
-    EXPECT_GT((*Main->Browser->SaveScreen()->PixelPtr(Main->Browser->Width() / 2, Main->Browser->Height() / 2))[0], 200);
+    EXPECT_GT((*Main->Browser->SaveScreen()->PixelPtr(Main->Browser->Width() / 2, Main->Browser->Height() / 2))[0],
+              200);
 }
 
 TEST(QtVirtualKeys, KeysReachTheEngineKeysThroughTheirCodes)

@@ -35,7 +35,8 @@ int RunScreenshot(const std::vector<std::string>& arguments)
     TScreenshotOptions options;
     std::string error;
     if (!ParseScreenshotOptions(arguments, options, error) || options.ScreenshotFile.empty()) {
-        if (error.empty()) error = "--size needs --screenshot FILE";  // a window run takes no options
+        if (error.empty())
+            error = "--size needs --screenshot FILE";  // a window run takes no options
         std::cerr << "mirscope: " << error << "\n"
                   << "Usage: mirscope --screenshot FILE [--size WxH] SCENE\n";
         return 1;
@@ -55,7 +56,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Script nodes of the scenes shown or captured run RedeveZudaro programs.
     RegisterCasScriptX3DLanguage();
-    if (WantsScreenshot(arguments)) return RunScreenshot(arguments);
+    if (WantsScreenshot(arguments))
+        return RunScreenshot(arguments);
 
     // Ended by SIGTERM or SIGINT, the window's message socket goes too.
     platform::RemoveNotedFilesOnTermination();

@@ -37,9 +37,15 @@ IX3DBindableNode* AsBindable(TX3DNodeIdentity* node)
 
 }  // namespace
 
-TX3DNodeIdentity::TX3DNodeIdentity() : m_serial(g_nextSerial++) { Register(this, m_serial); }
+TX3DNodeIdentity::TX3DNodeIdentity() : m_serial(g_nextSerial++)
+{
+    Register(this, m_serial);
+}
 
-TX3DNodeIdentity::TX3DNodeIdentity(const TX3DNodeIdentity&) : m_serial(g_nextSerial++) { Register(this, m_serial); }
+TX3DNodeIdentity::TX3DNodeIdentity(const TX3DNodeIdentity&) : m_serial(g_nextSerial++)
+{
+    Register(this, m_serial);
+}
 
 TX3DNodeIdentity::~TX3DNodeIdentity()
 {
@@ -58,7 +64,7 @@ bool TX3DNodeIdentity::IsLive(const TX3DNodeIdentity* node, std::uint64_t serial
     return it != live.Serials.end() && it->second == serial;
 }
 
-TX3DBindableStack::TX3DBindableStack(IX3DBindableStackOwner* ownerScene) : m_ownerScene(ownerScene) {}
+TX3DBindableStack::TX3DBindableStack(IX3DBindableStackOwner* ownerScene) : m_ownerScene(ownerScene) { }
 
 TX3DNodeIdentity* TX3DBindableStack::Items(std::int32_t index) const
 {
@@ -170,7 +176,10 @@ void TX3DBindableStack::HandleSetBind(TX3DNodeIdentity* node, bool value)
     }
 }
 
-void TX3DBindableStack::BeginBoundChangeBatch() { ++m_batchDepth; }
+void TX3DBindableStack::BeginBoundChangeBatch()
+{
+    ++m_batchDepth;
+}
 
 void TX3DBindableStack::EndBoundChangeBatch()
 {

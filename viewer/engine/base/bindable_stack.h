@@ -95,8 +95,7 @@ public:
     // freed. EInvalidBindableCast when the top is not a bindable node.
     TX3DNodeIdentity* Top() const;
     // The top as a class of the node classes; EInvalidBindableCast for another class.
-    template <class T>
-    T* TopAs() const
+    template <class T> T* TopAs() const
     {
         TX3DNodeIdentity* top = Top();
         if (!top)

@@ -8,16 +8,28 @@
 
 namespace {
 
-[[noreturn]] void ThrowEmpty() { throw EBox3DEmpty("Empty box 3d: no middle point, no sizes etc."); }
+[[noreturn]] void ThrowEmpty()
+{
+    throw EBox3DEmpty("Empty box 3d: no middle point, no sizes etc.");
+}
 
 // The two coordinates kept when ignoreIndex is left out (0: y, z; 1: z, x; 2: x, y).
 bool OtherCoords(int ignoreIndex, int& first, int& second)
 {
     switch (ignoreIndex) {
-        case 0: first = 1; second = 2; return true;
-        case 1: first = 2; second = 0; return true;
-        case 2: first = 0; second = 1; return true;
-        default: return false;
+    case 0:
+        first = 1;
+        second = 2;
+        return true;
+    case 1:
+        first = 2;
+        second = 0;
+        return true;
+    case 2:
+        first = 0;
+        second = 1;
+        return true;
+    default: return false;
     }
 }
 
@@ -35,17 +47,19 @@ inline double Max3(double a, double b, double c)
 
 // The shared bounding-box loop: both corners start at the first vertex and
 // widen strictly; vertex(i) gives vertex i.
-template <class TVertex>
-TBox3D BoundingBoxLoop(std::int32_t count, TVertex vertex)
+template <class TVertex> TBox3D BoundingBoxLoop(std::int32_t count, TVertex vertex)
 {
-    if (count <= 0) return EmptyBox3D;
+    if (count <= 0)
+        return EmptyBox3D;
     TBox3D box;
     box[0] = box[1] = vertex(0);
     for (std::int32_t i = 1; i < count; ++i) {
         const TVector3Single v = vertex(i);
         for (int c = 0; c < 3; ++c) {
-            if (v[c] < box[0][c]) box[0][c] = v[c];
-            if (v[c] > box[1][c]) box[1][c] = v[c];
+            if (v[c] < box[0][c])
+                box[0][c] = v[c];
+            if (v[c] > box[1][c])
+                box[1][c] = v[c];
         }
     }
     return box;
@@ -67,7 +81,8 @@ struct TBBox_Calculator {
 
 TBBox_Calculator ArrayReader(const TVector3Single* vertices, std::int32_t stride)
 {
-    return {reinterpret_cast<const unsigned char*>(vertices), stride == 0 ? std::int32_t(sizeof(TVector3Single)) : stride};
+    return {reinterpret_cast<const unsigned char*>(vertices),
+            stride == 0 ? std::int32_t(sizeof(TVector3Single)) : stride};
 }
 
 // Walks the non-negative indices in order.
@@ -78,7 +93,8 @@ TBox3D BoundingBoxFromIndices(const TGetIndexFromIndexNumFunc& getIndex, std::in
     bool started = false;
     for (std::int32_t position = 0; position < indexCount; ++position) {
         const std::int32_t index = getIndex(position);
-        if (index < 0) continue;
+        if (index < 0)
+            continue;
         const TVector3Single v = vertexOf(index);
         if (!started) {
             box[0] = box[1] = v;
@@ -86,8 +102,10 @@ TBox3D BoundingBoxFromIndices(const TGetIndexFromIndexNumFunc& getIndex, std::in
             continue;
         }
         for (int c = 0; c < 3; ++c) {
-            if (v[c] < box[0][c]) box[0][c] = v[c];
-            if (v[c] > box[1][c]) box[1][c] = v[c];
+            if (v[c] < box[0][c])
+                box[0][c] = v[c];
+            if (v[c] > box[1][c])
+                box[1][c] = v[c];
         }
     }
     return box;
@@ -105,7 +123,8 @@ bool TBox3D::IsEmptyOrZero() const
 
 void TBox3D::CheckNonEmpty() const
 {
-    if (IsEmpty()) ThrowEmpty();
+    if (IsEmpty())
+        ThrowEmpty();
 }
 
 TVector3Single TBox3D::Middle() const
@@ -140,14 +159,16 @@ float TBox3D::MinSize() const
 
 float TBox3D::AverageSize(bool allowZero, float emptyBoxSize) const
 {
-    if (IsEmpty()) return emptyBoxSize;
+    if (IsEmpty())
+        return emptyBoxSize;
     const float size = AverageSizeChecked();
     return size == 0 && !allowZero ? emptyBoxSize : size;
 }
 
 float TBox3D::MaxSize(bool allowZero, float emptyBoxSize) const
 {
-    if (IsEmpty()) return emptyBoxSize;
+    if (IsEmpty())
+        return emptyBoxSize;
     const float size = MaxSizeChecked();
     return size == 0 && !allowZero ? emptyBoxSize : size;
 }
@@ -159,20 +180,25 @@ float TBox3D::Diagonal() const
 
 float TBox3D::Radius() const
 {
-    if (IsEmpty()) return 0;
+    if (IsEmpty())
+        return 0;
     // The farthest corner takes the larger magnitude in every coordinate.
     float sum = 0;
-    for (int c = 0; c < 3; ++c) sum += MaxSingle(Data[0][c] * Data[0][c], Data[1][c] * Data[1][c]);
+    for (int c = 0; c < 3; ++c)
+        sum += MaxSingle(Data[0][c] * Data[0][c], Data[1][c] * Data[1][c]);
     return std::sqrt(sum);
 }
 
 float TBox3D::Radius2D(int ignoreIndex) const
 {
-    if (IsEmpty()) return 0;
+    if (IsEmpty())
+        return 0;
     int first, second;
-    if (!OtherCoords(ignoreIndex, first, second)) throw EInternalError("Invalid IgnoreIndex for TBox3D.Radius2D");
+    if (!OtherCoords(ignoreIndex, first, second))
+        throw EInternalError("Invalid IgnoreIndex for TBox3D.Radius2D");
     float sum = 0;
-    for (int c : {first, second}) sum += MaxSingle(Data[0][c] * Data[0][c], Data[1][c] * Data[1][c]);
+    for (int c : {first, second})
+        sum += MaxSingle(Data[0][c] * Data[0][c], Data[1][c] * Data[1][c]);
     return std::sqrt(sum);
 }
 
@@ -194,19 +220,24 @@ void TBox3D::Corners(TVector3Single (&corners)[8]) const
 
 bool TBox3D::PointInside(const TVector3Single& p) const
 {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     for (int c = 0; c < 3; ++c)
-        if (!(Data[0][c] <= p[c] && p[c] <= Data[1][c])) return false;
+        if (!(Data[0][c] <= p[c] && p[c] <= Data[1][c]))
+            return false;
     return true;
 }
 
 bool TBox3D::PointInside2D(const TVector3Single& p, int ignoreIndex) const
 {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     int first, second;
-    if (!OtherCoords(ignoreIndex, first, second)) throw EInternalError("Invalid IgnoreIndex for TBox3D.PointInside2D");
+    if (!OtherCoords(ignoreIndex, first, second))
+        throw EInternalError("Invalid IgnoreIndex for TBox3D.PointInside2D");
     for (int c : {first, second})
-        if (!(Data[0][c] <= p[c] && p[c] <= Data[1][c])) return false;
+        if (!(Data[0][c] <= p[c] && p[c] <= Data[1][c]))
+            return false;
     return true;
 }
 
@@ -227,7 +258,8 @@ float TBox3D::PointDistance(const TVector3Single& p) const
 
 float TBox3D::PointMaxDistance(const TVector3Single& p, float emptyBoxDistance) const
 {
-    if (IsEmpty()) return emptyBoxDistance;
+    if (IsEmpty())
+        return emptyBoxDistance;
     float sum = 0;
     for (int c = 0; c < 3; ++c) {
         const float middle = (Data[0][c] + Data[1][c]) / 2;
@@ -267,11 +299,15 @@ void TBox3D::DirectionDistances(const TVector3Single& p, const TVector3Single& d
     // A projection behind p along dir gives a negative distance.
     const int k = MaxAbsVectorCoord(dir);
     if (dir[k] > 0) {
-        if (first[k] < p[k]) d1 = -d1;
-        if (second[k] < p[k]) d2 = -d2;
+        if (first[k] < p[k])
+            d1 = -d1;
+        if (second[k] < p[k])
+            d2 = -d2;
     } else {
-        if (first[k] > p[k]) d1 = -d1;
-        if (second[k] > p[k]) d2 = -d2;
+        if (first[k] > p[k])
+            d1 = -d1;
+        if (second[k] > p[k])
+            d2 = -d2;
     }
     minDist = d1;
     maxDist = d2;
@@ -282,7 +318,8 @@ void TBox3D::DirectionDistances(const TVector3Single& p, const TVector3Single& d
 
 void TBox3D::Add(const TBox3D& other)
 {
-    if (other.IsEmpty()) return;
+    if (other.IsEmpty())
+        return;
     if (IsEmpty()) {
         *this = other;
         return;
@@ -322,19 +359,22 @@ TBox3D TBox3D::Expand(float delta) const
 
 TBox3D TBox3D::Translate(const TVector3Single& v) const
 {
-    if (IsEmpty()) return EmptyBox3D;
+    if (IsEmpty())
+        return EmptyBox3D;
     return {{VectorAdd(Data[0], v), VectorAdd(Data[1], v)}};
 }
 
 TBox3D TBox3D::AntiTranslate(const TVector3Single& v) const
 {
-    if (IsEmpty()) return EmptyBox3D;
+    if (IsEmpty())
+        return EmptyBox3D;
     return {{VectorSubtract(Data[0], v), VectorSubtract(Data[1], v)}};
 }
 
 TBox3D TBox3D::Transform(const TMatrix4Single& m) const
 {
-    if (IsEmpty()) return EmptyBox3D;
+    if (IsEmpty())
+        return EmptyBox3D;
     TBox3D r;
     if (m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1) {
         // Without projection the extent of each result coordinate is the sum of
@@ -368,9 +408,11 @@ TBox3D TBox3D::Transform(const TMatrix4Single& m) const
 
 bool TBox3D::Collision(const TBox3D& other) const
 {
-    if (IsEmpty() || other.IsEmpty()) return false;
+    if (IsEmpty() || other.IsEmpty())
+        return false;
     for (int c = 0; c < 3; ++c)
-        if (!(Data[1][c] >= other[0][c] && other[1][c] >= Data[0][c])) return false;
+        if (!(Data[1][c] >= other[0][c] && other[1][c] >= Data[0][c]))
+            return false;
     return true;
 }
 
@@ -394,17 +436,21 @@ void ExtremeCorners(const TBox3D& box, const TVector4Single& plane, TVector3Sing
 
 TPlaneSide TBox3D::PlaneCollision(const TVector4Single& plane) const
 {
-    if (IsEmpty()) return psEmptyBox;
+    if (IsEmpty())
+        return psEmptyBox;
     TVector3Single vMin, vMax;
     ExtremeCorners(*this, plane, vMin, vMax);
-    if (VectorDotProductHomogeneous(vMin, plane) > 0) return psPositive;
-    if (VectorDotProductHomogeneous(vMax, plane) < 0) return psNegative;
+    if (VectorDotProductHomogeneous(vMin, plane) > 0)
+        return psPositive;
+    if (VectorDotProductHomogeneous(vMax, plane) < 0)
+        return psNegative;
     return psCrossing;
 }
 
 bool TBox3D::IsEntirelyOnNegativeSide(const TVector4Single& plane) const
 {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     TVector3Single vMin, vMax;
     ExtremeCorners(*this, plane, vMin, vMax);
     return VectorDotProductHomogeneous(vMax, plane) < 0;
@@ -412,15 +458,18 @@ bool TBox3D::IsEntirelyOnNegativeSide(const TVector4Single& plane) const
 
 bool TBox3D::SphereSimpleCollision(const TVector3Single& center, float radius) const
 {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     for (int c = 0; c < 3; ++c)
-        if (!(Data[0][c] - radius <= center[c] && center[c] <= Data[1][c] + radius)) return false;
+        if (!(Data[0][c] - radius <= center[c] && center[c] <= Data[1][c] + radius))
+            return false;
     return true;
 }
 
 bool TBox3D::SphereCollision(const TVector3Single& center, float radius) const
 {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     float d = 0;
     for (int c = 0; c < 3; ++c) {
         if (center[c] < Data[0][c])
@@ -440,7 +489,8 @@ constexpr double TriangleTouchTolerance = 1e-5;
 
 bool TBox3D::IsTriangleCollision(const TTriangle3Single& triangle) const
 {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     constexpr double eps = TriangleTouchTolerance;
     double h[3], q0[3], q1[3], q2[3];
     for (int c = 0; c < 3; ++c) {
@@ -459,7 +509,8 @@ bool TBox3D::IsTriangleCollision(const TTriangle3Single& triangle) const
     for (int c = 0; c < 3; ++c) {
         const double lo = Min3(q0[c], q1[c], q2[c]);
         const double hi = Max3(q0[c], q1[c], q2[c]);
-        if (lo > h[c] + eps || hi < -(h[c] + eps)) return false;
+        if (lo > h[c] + eps || hi < -(h[c] + eps))
+            return false;
     }
 
     // Nine axes: each edge crossed with each coordinate axis. For axis a the
@@ -474,7 +525,8 @@ bool TBox3D::IsTriangleCollision(const TTriangle3Single& triangle) const
             const double r = h[b] * std::fabs(edge[c]) + h[c] * std::fabs(edge[b]) + eps;
             const double lo = Min3(p0, p1, p2);
             const double hi = Max3(p0, p1, p2);
-            if (lo > r || hi < -r) return false;
+            if (lo > r || hi < -r)
+                return false;
         }
 
     // The triangle's plane.
@@ -487,7 +539,8 @@ bool TBox3D::IsTriangleCollision(const TTriangle3Single& triangle) const
         atMin += normal[c] * vMin;
         atMax += normal[c] * -vMin;
     }
-    if (atMin > eps) return false;
+    if (atMin > eps)
+        return false;
     return atMax >= -eps;
 }
 
@@ -507,7 +560,8 @@ bool CornerInBoxDecidesTriangleCollision(const TBox3D& region)
     double p = 0, w = 0;
     for (int c = 0; c < 3; ++c) {
         const double low = region[0][c], high = region[1][c];
-        if (!(low <= high)) return false;
+        if (!(low <= high))
+            return false;
         p = std::max({p, -low, high});
         w = std::max(w, high - low);
     }
@@ -571,8 +625,8 @@ bool TBox3D::TryRayClosestIntersectionT(TVector3Single& point, float& t, const T
         for (int i = 0; i < n; ++i) {
             TVector3Single candidate;
             float candidateT;
-            if (TryAxisPlaneRayIntersectionT(candidate, candidateT, c, planes[i], ray0, rayVector) &&
-                WithinFace(*this, c, candidate) && (!found || bestT > candidateT)) {
+            if (TryAxisPlaneRayIntersectionT(candidate, candidateT, c, planes[i], ray0, rayVector)
+                && WithinFace(*this, c, candidate) && (!found || bestT > candidateT)) {
                 found = true;
                 bestPoint = candidate;
                 bestT = candidateT;
@@ -630,8 +684,10 @@ TBox3D Box3DAroundPointSizes(const TVector3Single& p, const TVector3Single& size
 
 TBox3D Box3DSum(const TBox3D& a, const TBox3D& b)
 {
-    if (a.IsEmpty()) return b;
-    if (b.IsEmpty()) return a;
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
     TBox3D r;
     for (int c = 0; c < 3; ++c) {
         r[0][c] = MinSingle(a[0][c], b[0][c]);
@@ -643,7 +699,8 @@ TBox3D Box3DSum(const TBox3D& a, const TBox3D& b)
 TBox3D TriangleBoundingBox(const TTriangle3Single& triangle)
 {
     TBox3D box;
-    for (int c = 0; c < 3; ++c) MinMaxSingle(triangle[0][c], triangle[1][c], triangle[2][c], box[0][c], box[1][c]);
+    for (int c = 0; c < 3; ++c)
+        MinMaxSingle(triangle[0][c], triangle[1][c], triangle[2][c], box[0][c], box[1][c]);
     return box;
 }
 

@@ -101,10 +101,16 @@ inline constexpr TBox3D EmptyBox3D{{{0, 0, 0}, {-1, -1, -1}}};
 using TBox3DList = TGenericStructList<TBox3D>;
 
 // The corners as given.
-constexpr TBox3D Box3D(const TVector3Single& c0, const TVector3Single& c1) { return {{c0, c1}}; }
+constexpr TBox3D Box3D(const TVector3Single& c0, const TVector3Single& c1)
+{
+    return {{c0, c1}};
+}
 TBox3D Box3DAroundPoint(const TVector3Single& p, float size);
 TBox3D Box3DAroundPointSizes(const TVector3Single& p, const TVector3Single& sizes);
-inline TBox3D operator+(const TBox3D& box, const TVector3Single& v) { return box.Translate(v); }
+inline TBox3D operator+(const TBox3D& box, const TVector3Single& v)
+{
+    return box.Translate(v);
+}
 TBox3D Box3DSum(const TBox3D& a, const TBox3D& b);
 TBox3D TriangleBoundingBox(const TTriangle3Single& triangle);
 // Whether IsTriangleCollision is true for every box and triangle lying in

@@ -7,7 +7,8 @@ namespace {
 bool IsIdentifier(const std::string& name)
 {
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    if (name.empty() || !letter(name[0])) return false;
+    if (name.empty() || !letter(name[0]))
+        return false;
     return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
@@ -28,19 +29,22 @@ void Erase(std::vector<TComponent*>& list, TComponent* item)
 
 TComponent::TComponent(TComponent* owner)
 {
-    if (owner) owner->InsertComponent(this);
+    if (owner)
+        owner->InsertComponent(this);
 }
 
 TComponent::~TComponent()
 {
     SendFreeNotifications();
     // Owned components leave m_components themselves while being freed.
-    while (!m_components.empty()) delete m_components.back();
+    while (!m_components.empty())
+        delete m_components.back();
 }
 
 void TComponent::SendFreeNotifications()
 {
-    if (m_freeNotificationsSent) return;
+    if (m_freeNotificationsSent)
+        return;
     m_freeNotificationsSent = true;
     while (!m_freeNotifies.empty()) {
         TComponent* other = m_freeNotifies.back();
@@ -48,13 +52,16 @@ void TComponent::SendFreeNotifications()
         Erase(other->m_freeNotifies, this);
         other->Notification(this, opRemove);
     }
-    if (m_owner) m_owner->RemoveComponent(this);
+    if (m_owner)
+        m_owner->RemoveComponent(this);
 }
 
 void TComponent::SetName(const std::string& name)
 {
-    if (name == m_name) return;
-    if (!name.empty() && !IsIdentifier(name)) throw EComponentError("Component name \"" + name + "\" is not a valid identifier");
+    if (name == m_name)
+        return;
+    if (!name.empty() && !IsIdentifier(name))
+        throw EComponentError("Component name \"" + name + "\" is not a valid identifier");
     if (!name.empty() && m_owner)
         for (const TComponent* sibling : m_owner->m_components)
             if (sibling != this && SameNameIgnoringCase(sibling->m_name, name))
@@ -64,7 +71,8 @@ void TComponent::SetName(const std::string& name)
 
 void TComponent::FreeNotification(TComponent* other)
 {
-    if (!other || other == this) return;
+    if (!other || other == this)
+        return;
     if (std::find(m_freeNotifies.begin(), m_freeNotifies.end(), other) == m_freeNotifies.end()) {
         m_freeNotifies.push_back(other);
         other->m_freeNotifies.push_back(this);
@@ -73,7 +81,8 @@ void TComponent::FreeNotification(TComponent* other)
 
 void TComponent::RemoveFreeNotification(TComponent* other)
 {
-    if (!other) return;
+    if (!other)
+        return;
     Erase(m_freeNotifies, other);
     Erase(other->m_freeNotifies, this);
 }

@@ -38,7 +38,7 @@ public:
 protected:
     // Told about components being destroyed (after FreeNotification) and
     // about owned components being inserted or removed.
-    virtual void Notification(TComponent* component, TOperation operation) {}
+    virtual void Notification(TComponent* component, TOperation operation) { }
 
     // Sends the free notifications and leaves the owner. A subclass whose
     // Notification receivers need to see it whole calls this at the start

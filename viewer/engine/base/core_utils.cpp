@@ -179,8 +179,8 @@ std::string FormatImpl(std::string_view format, const TFormatArg* args, std::siz
                 BadFormat(format);
             bool negative = a.Kind() == K::Int && a.AsInt() < 0;
             std::uint64_t magnitude = a.Kind() == K::UInt ? a.AsUInt()
-                                      : negative ? 0 - static_cast<std::uint64_t>(a.AsInt())
-                                                 : static_cast<std::uint64_t>(a.AsInt());
+                : negative                                ? 0 - static_cast<std::uint64_t>(a.AsInt())
+                                                          : static_cast<std::uint64_t>(a.AsInt());
             if (type == 'u' && negative) {
                 // As an unsigned 32-bit number, the way the value is stored.
                 magnitude = static_cast<std::uint32_t>(a.AsInt());
@@ -240,8 +240,7 @@ std::string FormatImpl(std::string_view format, const TFormatArg* args, std::siz
             field = buf;
             break;
         }
-        default:
-            BadFormat(format);
+        default: BadFormat(format);
         }
         if (static_cast<int>(field.size()) < width) {
             if (left)
@@ -326,10 +325,7 @@ const char* const InternalErrorPrefix =
     "program's code (or something related, like a shared library, that should be workarounded from the "
     "program then). We definitely want you to report this as a bug! Please send this error-specific info: ";
 
-EInternalError::EInternalError(const std::string& message)
-    : Exception(InternalErrorPrefix + message)
-{
-}
+EInternalError::EInternalError(const std::string& message) : Exception(InternalErrorPrefix + message) { }
 
 void Check(bool condition, const std::string& message)
 {
@@ -502,9 +498,18 @@ void WriteMessage(TMessageKind kind, const std::string& text)
 
 }  // namespace
 
-void ErrorWrite(const std::string& text) { WriteMessage(TMessageKind::Error, text); }
-void WarningWrite(const std::string& text) { WriteMessage(TMessageKind::Warning, text); }
-void InfoWrite(const std::string& text) { WriteMessage(TMessageKind::Info, text); }
+void ErrorWrite(const std::string& text)
+{
+    WriteMessage(TMessageKind::Error, text);
+}
+void WarningWrite(const std::string& text)
+{
+    WriteMessage(TMessageKind::Warning, text);
+}
+void InfoWrite(const std::string& text)
+{
+    WriteMessage(TMessageKind::Info, text);
+}
 
 // ---------------------------------------------------------------------------
 // Random numbers
@@ -519,15 +524,24 @@ std::mt19937& Generator()
 
 }  // namespace
 
-void RandSeed(std::uint32_t seed) { Generator().seed(seed); }
-void Randomize() { RandSeed(platform::MillisecondsSinceBoot()); }
+void RandSeed(std::uint32_t seed)
+{
+    Generator().seed(seed);
+}
+void Randomize()
+{
+    RandSeed(platform::MillisecondsSinceBoot());
+}
 
 double Random()
 {
     return std::generate_canonical<double, 53>(Generator());
 }
 
-std::uint32_t RandomWord() { return static_cast<std::uint32_t>(Generator()()); }
+std::uint32_t RandomWord()
+{
+    return static_cast<std::uint32_t>(Generator()());
+}
 
 std::int32_t Random(std::int32_t range)
 {
@@ -549,23 +563,44 @@ int MinIndex3Double(double a0, double a1, double a2)
 void MinMaxDouble(double a, double b, double c, double& min, double& max)
 {
     min = max = a;
-    if (b < min) min = b; else if (b > max) max = b;
-    if (c < min) min = c; else if (c > max) max = c;
+    if (b < min)
+        min = b;
+    else if (b > max)
+        max = b;
+    if (c < min)
+        min = c;
+    else if (c > max)
+        max = c;
 }
 
 void MinMaxSingle(float a, float b, float c, float& min, float& max)
 {
     min = max = a;
-    if (b < min) min = b; else if (b > max) max = b;
-    if (c < min) min = c; else if (c > max) max = c;
+    if (b < min)
+        min = b;
+    else if (b > max)
+        max = b;
+    if (c < min)
+        min = c;
+    else if (c > max)
+        max = c;
 }
 
 void RestOf3dCoords(int coord, int& first, int& second)
 {
     switch (coord) {
-    case 0: first = 1; second = 2; break;
-    case 1: first = 0; second = 2; break;
-    case 2: first = 0; second = 1; break;
+    case 0:
+        first = 1;
+        second = 2;
+        break;
+    case 1:
+        first = 0;
+        second = 2;
+        break;
+    case 2:
+        first = 0;
+        second = 1;
+        break;
     default: throw EInternalError("RestOf3dCoords: coordinate must be 0, 1 or 2");
     }
 }
@@ -585,8 +620,8 @@ float LerpCardinal(float t, std::uint32_t low, std::uint32_t high)
     return static_cast<float>(low) + t * static_cast<float>(diff);
 }
 
-long double MapRange(long double value, long double srcBegin, long double srcEnd,
-                     long double destBegin, long double destEnd)
+long double MapRange(long double value, long double srcBegin, long double srcEnd, long double destBegin,
+                     long double destEnd)
 {
     return destBegin + (value - srcBegin) / (srcEnd - srcBegin) * (destEnd - destBegin);
 }
@@ -666,8 +701,14 @@ double FloatModulo(double a, double b)
     return r;
 }
 
-double ArcCot(double x) { return std::atan(1.0 / x); }
-double Cot(double angle) { return std::cos(angle) / std::sin(angle); }
+double ArcCot(double x)
+{
+    return std::atan(1.0 / x);
+}
+double Cot(double angle)
+{
+    return std::cos(angle) / std::sin(angle);
+}
 
 // ---------------------------------------------------------------------------
 // Memory and array helpers
@@ -722,8 +763,7 @@ bool IsMemLongWordFilled(const void* data, std::size_t count, std::uint32_t valu
 
 namespace {
 
-template <class TRange>
-int PosIn(std::string_view text, const TRange& array, bool ignoreCase)
+template <class TRange> int PosIn(std::string_view text, const TRange& array, bool ignoreCase)
 {
     std::string wanted = ignoreCase ? AnsiLowerCase(text) : std::string(text);
     int i = 0;
@@ -761,8 +801,14 @@ std::string ChangeCase(std::string_view text, bool lower)
 
 }  // namespace
 
-std::string AnsiLowerCase(std::string_view text) { return ChangeCase(text, true); }
-std::string AnsiUpperCase(std::string_view text) { return ChangeCase(text, false); }
+std::string AnsiLowerCase(std::string_view text)
+{
+    return ChangeCase(text, true);
+}
+std::string AnsiUpperCase(std::string_view text)
+{
+    return ChangeCase(text, false);
+}
 
 int ArrayPosStr(std::string_view text, std::initializer_list<std::string_view> array)
 {

@@ -55,9 +55,24 @@ public:
     void Exclude(char c) { m_bits.reset(static_cast<unsigned char>(c)); }
     bool Empty() const { return m_bits.none(); }
 
-    TSetOfChars operator+(const TSetOfChars& o) const { TSetOfChars r; r.m_bits = m_bits | o.m_bits; return r; }
-    TSetOfChars operator-(const TSetOfChars& o) const { TSetOfChars r; r.m_bits = m_bits & ~o.m_bits; return r; }
-    TSetOfChars operator*(const TSetOfChars& o) const { TSetOfChars r; r.m_bits = m_bits & o.m_bits; return r; }
+    TSetOfChars operator+(const TSetOfChars& o) const
+    {
+        TSetOfChars r;
+        r.m_bits = m_bits | o.m_bits;
+        return r;
+    }
+    TSetOfChars operator-(const TSetOfChars& o) const
+    {
+        TSetOfChars r;
+        r.m_bits = m_bits & ~o.m_bits;
+        return r;
+    }
+    TSetOfChars operator*(const TSetOfChars& o) const
+    {
+        TSetOfChars r;
+        r.m_bits = m_bits & o.m_bits;
+        return r;
+    }
     bool operator==(const TSetOfChars& o) const { return m_bits == o.m_bits; }
 
 private:
@@ -72,19 +87,19 @@ class TFormatArg {
 public:
     enum class TKind { Int, UInt, Real, Text, Pointer };
 
-    TFormatArg(int v) : m_kind(TKind::Int), m_int(v) {}
-    TFormatArg(long v) : m_kind(TKind::Int), m_int(v) {}
-    TFormatArg(long long v) : m_kind(TKind::Int), m_int(v) {}
-    TFormatArg(unsigned v) : m_kind(TKind::UInt), m_uint(v) {}
-    TFormatArg(unsigned long v) : m_kind(TKind::UInt), m_uint(v) {}
-    TFormatArg(unsigned long long v) : m_kind(TKind::UInt), m_uint(v) {}
-    TFormatArg(float v) : m_kind(TKind::Real), m_real(v) {}
-    TFormatArg(double v) : m_kind(TKind::Real), m_real(v) {}
-    TFormatArg(long double v) : m_kind(TKind::Real), m_real(v) {}
-    TFormatArg(const char* v) : m_kind(TKind::Text), m_text(v ? v : "") {}
-    TFormatArg(std::string_view v) : m_kind(TKind::Text), m_text(v) {}
-    TFormatArg(const std::string& v) : m_kind(TKind::Text), m_text(v) {}
-    TFormatArg(const void* v) : m_kind(TKind::Pointer), m_pointer(v) {}
+    TFormatArg(int v) : m_kind(TKind::Int), m_int(v) { }
+    TFormatArg(long v) : m_kind(TKind::Int), m_int(v) { }
+    TFormatArg(long long v) : m_kind(TKind::Int), m_int(v) { }
+    TFormatArg(unsigned v) : m_kind(TKind::UInt), m_uint(v) { }
+    TFormatArg(unsigned long v) : m_kind(TKind::UInt), m_uint(v) { }
+    TFormatArg(unsigned long long v) : m_kind(TKind::UInt), m_uint(v) { }
+    TFormatArg(float v) : m_kind(TKind::Real), m_real(v) { }
+    TFormatArg(double v) : m_kind(TKind::Real), m_real(v) { }
+    TFormatArg(long double v) : m_kind(TKind::Real), m_real(v) { }
+    TFormatArg(const char* v) : m_kind(TKind::Text), m_text(v ? v : "") { }
+    TFormatArg(std::string_view v) : m_kind(TKind::Text), m_text(v) { }
+    TFormatArg(const std::string& v) : m_kind(TKind::Text), m_text(v) { }
+    TFormatArg(const void* v) : m_kind(TKind::Pointer), m_pointer(v) { }
 
     TKind Kind() const { return m_kind; }
     std::int64_t AsInt() const { return m_int; }
@@ -130,11 +145,11 @@ std::string FloatToStrG(double value, int precision);
 // ZIDARI_EXCEPTION_CLASS.
 
 // Declares an exception class with its parent's constructors and its own name.
-#define ZIDARI_EXCEPTION_CLASS(Name, Parent)                               \
-    class Name : public Parent {                                           \
-    public:                                                                \
-        using Parent::Parent;                                              \
-        const char* ClassName() const override { return #Name; }           \
+#define ZIDARI_EXCEPTION_CLASS(Name, Parent)                                                                           \
+    class Name : public Parent {                                                                                       \
+    public:                                                                                                            \
+        using Parent::Parent;                                                                                          \
+        const char* ClassName() const override { return #Name; }                                                       \
     }
 
 ZIDARI_EXCEPTION_CLASS(EOutOfMemory, Exception);
@@ -142,8 +157,7 @@ ZIDARI_EXCEPTION_CLASS(EOutOfMemory, Exception);
 // An input/output failure with its run-time error code (see ExceptMessage).
 class EInOutError : public Exception {
 public:
-    EInOutError(std::string message, int errorCode)
-        : Exception(std::move(message)), m_errorCode(errorCode) {}
+    EInOutError(std::string message, int errorCode) : Exception(std::move(message)), m_errorCode(errorCode) { }
     int ErrorCode() const { return m_errorCode; }
     const char* ClassName() const override { return "EInOutError"; }
 
@@ -160,8 +174,7 @@ public:
     // The message is InternalErrorPrefix followed directly by the text.
     explicit EInternalError(const std::string& message);
     static EInternalError Create(const std::string& message) { return EInternalError(message); }
-    template <class... TArgs>
-    static EInternalError CreateFmt(std::string_view format, const TArgs&... args)
+    template <class... TArgs> static EInternalError CreateFmt(std::string_view format, const TArgs&... args)
     {
         return EInternalError(Format(format, {TFormatArg(args)...}));
     }
@@ -183,17 +196,17 @@ public:
 };
 
 // Declares a breaker class with its own name.
-#define ZIDARI_BREAKER_CLASS(Name, Parent)                                 \
-    class Name : public Parent {                                           \
-    public:                                                                \
-        using Parent::Parent;                                              \
-        const char* ClassName() const override { return #Name; }           \
+#define ZIDARI_BREAKER_CLASS(Name, Parent)                                                                             \
+    class Name : public Parent {                                                                                       \
+    public:                                                                                                            \
+        using Parent::Parent;                                                                                          \
+        const char* ClassName() const override { return #Name; }                                                       \
     }
 
 // Thrown to end the program with the exit code and no report.
 class BreakProgram : public TCodeBreaker {
 public:
-    explicit BreakProgram(std::int32_t exitCode) : ExitCode(exitCode) {}
+    explicit BreakProgram(std::int32_t exitCode) : ExitCode(exitCode) { }
     const char* ClassName() const override { return "BreakProgram"; }
     std::int32_t ExitCode;
 };
@@ -253,67 +266,195 @@ std::uint32_t RandomWord();
 // ---------------------------------------------------------------------------
 // Numeric helpers ("Float" is the extended type, long double here)
 
-inline std::int64_t MinInt64(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
-inline float MinSingle(float a, float b) { return a < b ? a : b; }
-inline double MinDouble(double a, double b) { return a < b ? a : b; }
-inline long double MinFloat(long double a, long double b) { return a < b ? a : b; }
-inline std::int64_t MaxInt64(std::int64_t a, std::int64_t b) { return a > b ? a : b; }
-inline std::int32_t MaxInteger(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
-inline std::uint32_t MaxCardinal(std::uint32_t a, std::uint32_t b) { return a > b ? a : b; }
-inline float MaxSingle(float a, float b) { return a > b ? a : b; }
-inline double MaxDouble(double a, double b) { return a > b ? a : b; }
-inline long double MaxFloat(long double a, long double b) { return a > b ? a : b; }
+inline std::int64_t MinInt64(std::int64_t a, std::int64_t b)
+{
+    return a < b ? a : b;
+}
+inline float MinSingle(float a, float b)
+{
+    return a < b ? a : b;
+}
+inline double MinDouble(double a, double b)
+{
+    return a < b ? a : b;
+}
+inline long double MinFloat(long double a, long double b)
+{
+    return a < b ? a : b;
+}
+inline std::int64_t MaxInt64(std::int64_t a, std::int64_t b)
+{
+    return a > b ? a : b;
+}
+inline std::int32_t MaxInteger(std::int32_t a, std::int32_t b)
+{
+    return a > b ? a : b;
+}
+inline std::uint32_t MaxCardinal(std::uint32_t a, std::uint32_t b)
+{
+    return a > b ? a : b;
+}
+inline float MaxSingle(float a, float b)
+{
+    return a > b ? a : b;
+}
+inline double MaxDouble(double a, double b)
+{
+    return a > b ? a : b;
+}
+inline long double MaxFloat(long double a, long double b)
+{
+    return a > b ? a : b;
+}
 
-inline float Min3Single(float a, float b, float c) { return MinSingle(MinSingle(a, b), c); }
-inline std::int32_t Max3Integer(std::int32_t a, std::int32_t b, std::int32_t c) { return MaxInteger(MaxInteger(a, b), c); }
-inline float Max3Single(float a, float b, float c) { return MaxSingle(MaxSingle(a, b), c); }
+inline float Min3Single(float a, float b, float c)
+{
+    return MinSingle(MinSingle(a, b), c);
+}
+inline std::int32_t Max3Integer(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    return MaxInteger(MaxInteger(a, b), c);
+}
+inline float Max3Single(float a, float b, float c)
+{
+    return MaxSingle(MaxSingle(a, b), c);
+}
 
-inline void MinVarInteger(std::int32_t& v, std::int32_t value) { if (value < v) v = value; }
-inline void MinVarCardinal(std::uint32_t& v, std::uint32_t value) { if (value < v) v = value; }
-inline void MinVarSingle(float& v, float value) { if (value < v) v = value; }
-inline void MinVarFloat(long double& v, long double value) { if (value < v) v = value; }
-inline void MaxVarInteger(std::int32_t& v, std::int32_t value) { if (value > v) v = value; }
-inline void MaxVarCardinal(std::uint32_t& v, std::uint32_t value) { if (value > v) v = value; }
-inline void MaxVarSingle(float& v, float value) { if (value > v) v = value; }
+inline void MinVarInteger(std::int32_t& v, std::int32_t value)
+{
+    if (value < v)
+        v = value;
+}
+inline void MinVarCardinal(std::uint32_t& v, std::uint32_t value)
+{
+    if (value < v)
+        v = value;
+}
+inline void MinVarSingle(float& v, float value)
+{
+    if (value < v)
+        v = value;
+}
+inline void MinVarFloat(long double& v, long double value)
+{
+    if (value < v)
+        v = value;
+}
+inline void MaxVarInteger(std::int32_t& v, std::int32_t value)
+{
+    if (value > v)
+        v = value;
+}
+inline void MaxVarCardinal(std::uint32_t& v, std::uint32_t value)
+{
+    if (value > v)
+        v = value;
+}
+inline void MaxVarSingle(float& v, float value)
+{
+    if (value > v)
+        v = value;
+}
 
 // Index 0, 1 or 2 of the smallest value (ties: a0 = a1 gives 1, a1 = a2 gives 1, a0 = a2 gives 0).
 int MinIndex3Double(double a0, double a1, double a2);
 void MinMaxDouble(double a, double b, double c, double& min, double& max);
 void MinMaxSingle(float a, float b, float c, float& min, float& max);
 
-inline bool Between(std::int32_t v, std::int32_t min, std::int32_t max) { return min <= v && v <= max; }
-inline bool BetweenCardinal(std::uint32_t v, std::uint32_t min, std::uint32_t max) { return min <= v && v <= max; }
-inline bool BetweenInt64(std::int64_t v, std::int64_t min, std::int64_t max) { return min <= v && v <= max; }
-inline bool BetweenFloat(long double v, long double min, long double max) { return min <= v && v <= max; }
+inline bool Between(std::int32_t v, std::int32_t min, std::int32_t max)
+{
+    return min <= v && v <= max;
+}
+inline bool BetweenCardinal(std::uint32_t v, std::uint32_t min, std::uint32_t max)
+{
+    return min <= v && v <= max;
+}
+inline bool BetweenInt64(std::int64_t v, std::int64_t min, std::int64_t max)
+{
+    return min <= v && v <= max;
+}
+inline bool BetweenFloat(long double v, long double min, long double max)
+{
+    return min <= v && v <= max;
+}
 
-inline std::int32_t ClampedInteger(std::int32_t v, std::int32_t min, std::int32_t max) { return v < min ? min : (v > max ? max : v); }
-inline std::int64_t ClampedInt64(std::int64_t v, std::int64_t min, std::int64_t max) { return v < min ? min : (v > max ? max : v); }
-inline float ClampedSingle(float v, float min, float max) { return v < min ? min : (v > max ? max : v); }
-inline void ClampVarInteger(std::int32_t& v, std::int32_t min, std::int32_t max) { v = ClampedInteger(v, min, max); }
-inline void ClampVarSingle(float& v, float min, float max) { v = ClampedSingle(v, min, max); }
-inline void ClampVarDouble(double& v, double min, double max) { v = v < min ? min : (v > max ? max : v); }
+inline std::int32_t ClampedInteger(std::int32_t v, std::int32_t min, std::int32_t max)
+{
+    return v < min ? min : (v > max ? max : v);
+}
+inline std::int64_t ClampedInt64(std::int64_t v, std::int64_t min, std::int64_t max)
+{
+    return v < min ? min : (v > max ? max : v);
+}
+inline float ClampedSingle(float v, float min, float max)
+{
+    return v < min ? min : (v > max ? max : v);
+}
+inline void ClampVarInteger(std::int32_t& v, std::int32_t min, std::int32_t max)
+{
+    v = ClampedInteger(v, min, max);
+}
+inline void ClampVarSingle(float& v, float min, float max)
+{
+    v = ClampedSingle(v, min, max);
+}
+inline void ClampVarDouble(double& v, double min, double max)
+{
+    v = v < min ? min : (v > max ? max : v);
+}
 
-inline void SwapValuesByte(std::uint8_t& a, std::uint8_t& b) { std::uint8_t t = a; a = b; b = t; }
-inline void SwapValuesPointer(void*& a, void*& b) { void* t = a; a = b; b = t; }
-inline void SwapValuesSingle(float& a, float& b) { float t = a; a = b; b = t; }
-inline void OrderUpSingle(float& a, float& b) { if (a > b) SwapValuesSingle(a, b); }
+inline void SwapValuesByte(std::uint8_t& a, std::uint8_t& b)
+{
+    std::uint8_t t = a;
+    a = b;
+    b = t;
+}
+inline void SwapValuesPointer(void*& a, void*& b)
+{
+    void* t = a;
+    a = b;
+    b = t;
+}
+inline void SwapValuesSingle(float& a, float& b)
+{
+    float t = a;
+    a = b;
+    b = t;
+}
+inline void OrderUpSingle(float& a, float& b)
+{
+    if (a > b)
+        SwapValuesSingle(a, b);
+}
 
 // The other two coordinate indices of 0, 1 or 2, in ascending order.
 void RestOf3dCoords(int coord, int& first, int& second);
 // Walks the cycle 0..maxValue: (value + change) mod (maxValue + 1), never negative.
 std::int32_t ChangeIntCycle(std::int32_t value, std::int32_t change, std::int32_t maxValue);
 
-inline float Lerp(float t, float low, float high) { return low + t * (high - low); }
-inline double LerpDouble(double t, double low, double high) { return low + t * (high - low); }
+inline float Lerp(float t, float low, float high)
+{
+    return low + t * (high - low);
+}
+inline double LerpDouble(double t, double low, double high)
+{
+    return low + t * (high - low);
+}
 float LerpCardinal(float t, std::uint32_t low, std::uint32_t high);
-long double MapRange(long double value, long double srcBegin, long double srcEnd,
-                     long double destBegin, long double destEnd);
+long double MapRange(long double value, long double srcBegin, long double srcEnd, long double destBegin,
+                     long double destEnd);
 
 // The largest n with 2^n <= value; -1 for 0.
 int Biggest2Exponent(std::uint32_t value);
 bool IsPowerOf2(std::uint64_t value);
-inline std::int32_t DivRoundUp(std::int32_t a, std::int32_t b) { return (a + b - 1) / b; }
-inline std::uint32_t DivRoundUpCardinal(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
+inline std::int32_t DivRoundUp(std::int32_t a, std::int32_t b)
+{
+    return (a + b - 1) / b;
+}
+inline std::uint32_t DivRoundUpCardinal(std::uint32_t a, std::uint32_t b)
+{
+    return (a + b - 1) / b;
+}
 // base^exponent by repeated squaring, modulo 2^32.
 std::uint32_t NatNatPower(std::uint32_t base, std::uint32_t exponent);
 // Truncating division; the remainder has the sign of the dividend. The
@@ -330,8 +471,14 @@ double Cot(double angle);
 // ---------------------------------------------------------------------------
 // Memory and array helpers
 
-inline void* PointerAdd(void* p, std::ptrdiff_t offset) { return static_cast<char*>(p) + offset; }
-inline const void* PointerAdd(const void* p, std::ptrdiff_t offset) { return static_cast<const char*>(p) + offset; }
+inline void* PointerAdd(void* p, std::ptrdiff_t offset)
+{
+    return static_cast<char*>(p) + offset;
+}
+inline const void* PointerAdd(const void* p, std::ptrdiff_t offset)
+{
+    return static_cast<const char*>(p) + offset;
+}
 inline std::int32_t PointerDiff(const void* a, const void* b)
 {
     return static_cast<std::int32_t>(static_cast<const char*>(a) - static_cast<const char*>(b));
@@ -341,8 +488,7 @@ inline std::int32_t PointerDiff(const void* a, const void* b)
 void* GetClearMem(std::size_t size, std::uint8_t fill = 0);
 // Frees the block (nothing for null) and nulls the variable.
 void FreeMemNiling(void*& p);
-template <class T>
-void FreeMemNiling(T*& p)
+template <class T> void FreeMemNiling(T*& p)
 {
     void* v = p;
     FreeMemNiling(v);
@@ -358,8 +504,14 @@ int ArrayPosStr(std::string_view text, const std::vector<std::string>& array);
 int ArrayPosText(std::string_view text, std::initializer_list<std::string_view> array, bool ignoreCase = true);
 int ArrayPosText(std::string_view text, const std::vector<std::string>& array, bool ignoreCase = true);
 
-inline const std::string& IfThenStr(bool condition, const std::string& a, const std::string& b) { return condition ? a : b; }
-inline std::int32_t IfThenInt(bool condition, std::int32_t a, std::int32_t b) { return condition ? a : b; }
+inline const std::string& IfThenStr(bool condition, const std::string& a, const std::string& b)
+{
+    return condition ? a : b;
+}
+inline std::int32_t IfThenInt(bool condition, std::int32_t a, std::int32_t b)
+{
+    return condition ? a : b;
+}
 
 // Lower case of UTF-8 text for letters of Basic Latin and Latin-1
 // Supplement; independent of the process locale.

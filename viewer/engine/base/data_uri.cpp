@@ -8,7 +8,10 @@
 
 namespace {
 
-void DataURIWarning(const std::string& message) { OnWarning(wtMinor, "Data URI", message); }
+void DataURIWarning(const std::string& message)
+{
+    OnWarning(wtMinor, "Data URI", message);
+}
 
 bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix)
 {
@@ -30,7 +33,10 @@ bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix)
 
 TDataURI::~TDataURI() = default;
 
-bool TDataURI::IsDataURI(std::string_view url) { return URIProtocolIs(url, "data"); }
+bool TDataURI::IsDataURI(std::string_view url)
+{
+    return URIProtocolIs(url, "data");
+}
 
 void TDataURI::SetURI(const std::string& uri)
 {

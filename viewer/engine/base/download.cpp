@@ -20,7 +20,10 @@ bool EnableNetwork = false;
 
 namespace {
 
-void LogNetwork(const std::string& text) { WritelnLog("Network", text); }
+void LogNetwork(const std::string& text)
+{
+    WritelnLog("Network", text);
+}
 
 std::uint32_t ProgressValue(std::int64_t value)
 {
@@ -95,7 +98,8 @@ public:
         if (m_error)
             std::rethrow_exception(m_error);
         if (code != CURLE_OK)
-            throw EHTTPClient(std::string(curl_easy_strerror(code)) + (errorText[0] ? std::string(": ") + errorText : ""));
+            throw EHTTPClient(std::string(curl_easy_strerror(code))
+                              + (errorText[0] ? std::string(": ") + errorText : ""));
         // The request is complete: the connection is done with.
         if (m_started)
             Progress().Step();
@@ -179,8 +183,7 @@ std::int64_t TProgressMemoryStream::Write(const void* buffer, std::int64_t count
     return written;
 }
 
-std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, int maxRedirects,
-                                                       std::string& mimeType)
+std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, int maxRedirects, std::string& mimeType)
 {
     auto result = std::make_unique<TProgressMemoryStream>();
     long status = 0;
@@ -240,7 +243,8 @@ std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options
     }
 
     if (protocol == "assets")
-        throw EDownloadError(Format("Cannot download an asset URL, because we are not compiled for Android: %s", {url}));
+        throw EDownloadError(
+            Format("Cannot download an asset URL, because we are not compiled for Android: %s", {url}));
 
     if (protocol == "data") {
         TDataURI dataURI;

@@ -52,5 +52,4 @@ private:
 
 // An HTTP "GET" of the URL into a rewound memory stream, following up to
 // maxRedirects redirects (301, 302, 303, 307). Download calls it with 32.
-std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, int maxRedirects,
-                                                       std::string& mimeType);
+std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, int maxRedirects, std::string& mimeType);

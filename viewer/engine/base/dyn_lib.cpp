@@ -31,13 +31,9 @@ void* TDynLib::Symbol(const char* symbolName)
         return address;
     std::string text = std::string("Symbol \"") + symbolName + "\" not found in library \"" + m_name + "\"";
     switch (m_symbolErrorBehaviour) {
-    case SymbolErrorRaise:
-        throw EDynLibError(text);
-    case SymbolErrorReturnNull:
-        return nullptr;
-    case SymbolErrorWarnAndReturnNull:
-        WarningWrite(text);
-        return nullptr;
+    case SymbolErrorRaise: throw EDynLibError(text);
+    case SymbolErrorReturnNull: return nullptr;
+    case SymbolErrorWarnAndReturnNull: WarningWrite(text); return nullptr;
     }
     throw EInternalError("SymbolErrorBehaviour=?");
 }

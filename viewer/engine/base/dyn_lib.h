@@ -9,11 +9,7 @@
 
 ZIDARI_EXCEPTION_CLASS(EDynLibError, Exception);
 
-enum TDynLibSymbolErrorBehaviour {
-    SymbolErrorRaise = 0,
-    SymbolErrorReturnNull = 1,
-    SymbolErrorWarnAndReturnNull = 2
-};
+enum TDynLibSymbolErrorBehaviour { SymbolErrorRaise = 0, SymbolErrorReturnNull = 1, SymbolErrorWarnAndReturnNull = 2 };
 
 // A loaded library, unloaded when the object is destroyed (the addresses
 // got from it become invalid then).

@@ -16,7 +16,7 @@ public:
 
 class TFileFilterList : public TZidariObjectList<TFileFilter> {
 public:
-    explicit TFileFilterList(bool freeObjects = true) : TZidariObjectList<TFileFilter>(freeObjects) {}
+    explicit TFileFilterList(bool freeObjects = true) : TZidariObjectList<TFileFilter>(freeObjects) { }
 
     void AddFilter(const std::string& name, std::initializer_list<std::string> patterns);
     // Names and mask lists alternating, separated by "|"; masks separated

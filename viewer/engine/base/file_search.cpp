@@ -14,7 +14,7 @@ namespace {
 // Stops a FindFirstFile search at its first entry.
 class BreakFindFirstFile : public TCodeBreaker {
 public:
-    explicit BreakFindFirstFile(const TFileInfo& info) : FileInfo(info) {}
+    explicit BreakFindFirstFile(const TFileInfo& info) : FileInfo(info) { }
     const char* ClassName() const override { return "BreakFindFirstFile"; }
     TFileInfo FileInfo;
 };
@@ -24,7 +24,7 @@ ZIDARI_BREAKER_CLASS(BreakSearchFileHard, TCodeBreaker);
 
 class TSearchFileHard {
 public:
-    explicit TSearchFileHard(const std::string& base) : m_base(AnsiLowerCase(base)) {}
+    explicit TSearchFileHard(const std::string& base) : m_base(AnsiLowerCase(base)) { }
     void Found(const TFileInfo& info)
     {
         if (AnsiLowerCase(info.Name) == m_base) {
@@ -195,22 +195,22 @@ std::int32_t FindFiles(const std::string& path, const std::string& mask, bool fi
     return TFinder(mask, findDirectories, callback, options).Search(path);
 }
 
-std::int32_t FindFiles(const std::string& path, const std::string& mask, bool findDirectories,
-                       TFoundFileProc callback, void* data, TFindFilesOptions options)
+std::int32_t FindFiles(const std::string& path, const std::string& mask, bool findDirectories, TFoundFileProc callback,
+                       void* data, TFindFilesOptions options)
 {
     TFoundFileMethod method = [callback, data](const TFileInfo& info) { callback(info, data); };
     return FindFiles(path, mask, findDirectories, method, options);
 }
 
-std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories,
-                       TFoundFileProc callback, void* data, TFindFilesOptions options)
+std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories, TFoundFileProc callback, void* data,
+                       TFindFilesOptions options)
 {
     return FindFiles(ExtractURIPath(pathAndMask), ExtractURIName(pathAndMask), findDirectories, callback, data,
                      options);
 }
 
-std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories,
-                       const TFoundFileMethod& callback, TFindFilesOptions options)
+std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories, const TFoundFileMethod& callback,
+                       TFindFilesOptions options)
 {
     return FindFiles(ExtractURIPath(pathAndMask), ExtractURIName(pathAndMask), findDirectories, callback, options);
 }
@@ -218,7 +218,8 @@ std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories,
 bool FindFirstFile(const std::string& pathAndMask, TFileInfo& fileInfo)
 {
     try {
-        FindFiles(pathAndMask, true, [](const TFileInfo& info) { throw BreakFindFirstFile(info); }, 0);
+        FindFiles(
+            pathAndMask, true, [](const TFileInfo& info) { throw BreakFindFirstFile(info); }, 0);
     } catch (const BreakFindFirstFile& b) {
         fileInfo = b.FileInfo;
         return true;
@@ -241,7 +242,8 @@ bool SearchFileHard(const std::string& path, const std::string& base, std::strin
         return true;
     TSearchFileHard search(base);
     try {
-        FindFiles(folder, "*", false, [&search](const TFileInfo& info) { search.Found(info); }, 0);
+        FindFiles(
+            folder, "*", false, [&search](const TFileInfo& info) { search.Found(info); }, 0);
     } catch (const BreakSearchFileHard&) {
         newBase = search.NewBase;
         return true;

@@ -10,17 +10,17 @@
 #include <string>
 
 struct TFileInfo {
-    std::string Name;          // without folder
+    std::string Name;  // without folder
     std::string AbsoluteName;  // folder with its trailing "/", then Name
-    std::string URL;           // FilenameToURISafe(AbsoluteName)
+    std::string URL;  // FilenameToURISafe(AbsoluteName)
     bool Directory = false;
     std::int64_t Size = 0;
 };
 
 using TFindFilesOptions = unsigned;
-inline constexpr TFindFilesOptions ffRecursive = 1;        // also search subfolders
+inline constexpr TFindFilesOptions ffRecursive = 1;  // also search subfolders
 inline constexpr TFindFilesOptions ffDirContentsLast = 2;  // with ffRecursive: subfolders' contents first
-inline constexpr TFindFilesOptions ffReadAllFirst = 4;     // collect every entry, then call back
+inline constexpr TFindFilesOptions ffReadAllFirst = 4;  // collect every entry, then call back
 
 using TFoundFileProc = void (*)(const TFileInfo& fileInfo, void* data);
 using TFoundFileMethod = std::function<void(const TFileInfo& fileInfo)>;
@@ -34,15 +34,15 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // entered with ffRecursive, except hidden ones (name starting with ".")
 // and symbolic links, which could lead round in a loop. Errors of the
 // callback end the search and pass on.
-std::int32_t FindFiles(const std::string& path, const std::string& mask, bool findDirectories,
-                       TFoundFileProc callback, void* data, TFindFilesOptions options);
+std::int32_t FindFiles(const std::string& path, const std::string& mask, bool findDirectories, TFoundFileProc callback,
+                       void* data, TFindFilesOptions options);
 std::int32_t FindFiles(const std::string& path, const std::string& mask, bool findDirectories,
                        const TFoundFileMethod& callback, TFindFilesOptions options);
 // The path and the mask taken from one text (ExtractURIPath, ExtractURIName).
-std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories,
-                       TFoundFileProc callback, void* data, TFindFilesOptions options);
-std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories,
-                       const TFoundFileMethod& callback, TFindFilesOptions options);
+std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories, TFoundFileProc callback, void* data,
+                       TFindFilesOptions options);
+std::int32_t FindFiles(const std::string& pathAndMask, bool findDirectories, const TFoundFileMethod& callback,
+                       TFindFilesOptions options);
 
 // The first entry matching, folders included.
 bool FindFirstFile(const std::string& pathAndMask, TFileInfo& fileInfo);

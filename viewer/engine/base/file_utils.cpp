@@ -109,8 +109,8 @@ public:
             std::vector<char> buffer(pattern.begin(), pattern.end());
             buffer.push_back('\0');
             if (!::mkdtemp(buffer.data()))
-                throw Exception("Cannot create a temporary folder in \"" + platform::TemporaryFolder() +
-                                "\": " + std::strerror(errno));
+                throw Exception("Cannot create a temporary folder in \"" + platform::TemporaryFolder()
+                                + "\": " + std::strerror(errno));
             m_folder = InclPathDelim(buffer.data());
         }
         return m_folder;
@@ -152,8 +152,8 @@ std::string GetTempFnamePrefix()
     std::string prefix = GetTempFname() + "_" + IntToStr(Random(2147483647)) + "_";
     TFileInfo info;
     if (FindFirstFile(prefix + "*", info))
-        throw Exception("Failed to generate unique temporary file prefix \"" + prefix + "\": filename \"" +
-                        info.AbsoluteName + "\" already exists");
+        throw Exception("Failed to generate unique temporary file prefix \"" + prefix + "\": filename \""
+                        + info.AbsoluteName + "\" already exists");
     return prefix;
 }
 

@@ -17,7 +17,10 @@ void ExtremeDistances(const TBox3D& box, const TVector4Single& plane, float& min
     maxDistance = VectorDotProductHomogeneous(high, plane);
 }
 
-TVector4Double PlaneToDouble(const TVector4Single& p) { return {p[0], p[1], p[2], p[3]}; }
+TVector4Double PlaneToDouble(const TVector4Single& p)
+{
+    return {p[0], p[1], p[2], p[3]};
+}
 
 TVector4Double Corner(const TVector4Single& a, const TVector4Single& b, const TVector4Single& c)
 {
@@ -29,7 +32,8 @@ TVector4Double Corner(const TVector4Single& a, const TVector4Single& b, const TV
 
 void TFrustum::NormalizeTestedPlanes()
 {
-    for (int i = 0; i < TestedPlanes(); ++i) NormalizePlaneVar(Planes[i]);
+    for (int i = 0; i < TestedPlanes(); ++i)
+        NormalizePlaneVar(Planes[i]);
 }
 
 void TFrustum::Init(const TMatrix4Single& matrix)
@@ -55,14 +59,16 @@ bool TFrustum::SphereMayCollide(const TVector3Single& center, float radiusSqr) c
 {
     for (int i = 0; i < TestedPlanes(); ++i) {
         const float d = VectorDotProductHomogeneous(center, Planes[i]);
-        if (d < 0 && d * d > radiusSqr) return false;
+        if (d < 0 && d * d > radiusSqr)
+            return false;
     }
     return true;
 }
 
 TFrustumBoxRelation TFrustum::BoxCollision(const TBox3D& box) const
 {
-    if (box.IsEmpty()) return fbrOutside;
+    if (box.IsEmpty())
+        return fbrOutside;
     int inside = FarAtInfinity ? 1 : 0;
     for (int i = 0; i < TestedPlanes(); ++i) {
         float minDistance, maxDistance;
@@ -77,11 +83,13 @@ TFrustumBoxRelation TFrustum::BoxCollision(const TBox3D& box) const
 
 bool TFrustum::BoxMayCollide(const TBox3D& box) const
 {
-    if (box.IsEmpty()) return false;
+    if (box.IsEmpty())
+        return false;
     for (int i = 0; i < TestedPlanes(); ++i) {
         float minDistance, maxDistance;
         ExtremeDistances(box, Planes[i], minDistance, maxDistance);
-        if (maxDistance < 0) return false;
+        if (maxDistance < 0)
+            return false;
     }
     return true;
 }
@@ -89,7 +97,8 @@ bool TFrustum::BoxMayCollide(const TBox3D& box) const
 TFrustum TFrustum::Move(const TVector3Single& moveVector) const
 {
     TFrustum result;
-    for (int i = 0; i < 6; ++i) result.Planes[i] = PlaneMove(Planes[i], moveVector);
+    for (int i = 0; i < 6; ++i)
+        result.Planes[i] = PlaneMove(Planes[i], moveVector);
     result.FarAtInfinity = FarAtInfinity;
     result.NormalizeTestedPlanes();
     return result;
@@ -98,8 +107,10 @@ TFrustum TFrustum::Move(const TVector3Single& moveVector) const
 TFrustum TFrustum::Transform(const TMatrix4Single& m) const
 {
     TFrustum result;
-    for (int i = 0; i < TestedPlanes(); ++i) result.Planes[i] = TransformPlane(Planes[i], m);
-    if (FarAtInfinity) result.Planes[fpFar] = {0, 0, 0, 0};
+    for (int i = 0; i < TestedPlanes(); ++i)
+        result.Planes[i] = TransformPlane(Planes[i], m);
+    if (FarAtInfinity)
+        result.Planes[fpFar] = {0, 0, 0, 0};
     result.FarAtInfinity = FarAtInfinity;
     return result;
 }

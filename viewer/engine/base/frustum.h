@@ -9,8 +9,8 @@
 
 enum TFrustumBoxRelation {
     fbrOutside,  // wholly outside, or empty
-    fbrPartly,   // may be partly inside
-    fbrInside,   // wholly inside every tested plane
+    fbrPartly,  // may be partly inside
+    fbrInside,  // wholly inside every tested plane
 };
 
 using TFrustumCorners = TVector4Double[8];

@@ -21,7 +21,10 @@ constexpr int FlagReserved = 0xE0;
 // zlib's counts are 32-bit; larger requests are served in pieces.
 constexpr std::int64_t MaxChunk = std::int64_t(1) << 30;
 
-bool Failed(int err) { return err < 0; }
+bool Failed(int err)
+{
+    return err < 0;
+}
 
 }  // namespace
 
@@ -180,18 +183,15 @@ void TGZFileStream::CheckHeader(bool atStart)
         int low = GetByte();
         int high = GetByte();
         int length = (low < 0 || high < 0) ? 0 : low | (high << 8);
-        while (length-- > 0 && GetByte() >= 0) {
-        }
+        while (length-- > 0 && GetByte() >= 0) { }
     }
     if (flags & FlagName) {
         int c;
-        while ((c = GetByte()) > 0) {
-        }
+        while ((c = GetByte()) > 0) { }
     }
     if (flags & FlagComment) {
         int c;
-        while ((c = GetByte()) > 0) {
-        }
+        while ((c = GetByte()) > 0) { }
     }
     if (flags & FlagHeaderCrc) {
         GetByte();

@@ -57,7 +57,10 @@ std::string THTTPResponseHeaders::Header(std::string_view name) const
     return std::string();
 }
 
-std::string THTTPResponseHeaders::RedirectLocation() const { return Trim(Header("Location")); }
+std::string THTTPResponseHeaders::RedirectLocation() const
+{
+    return Trim(Header("Location"));
+}
 
 std::int64_t THTTPResponseHeaders::ContentLength() const
 {

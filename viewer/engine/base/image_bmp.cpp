@@ -104,9 +104,9 @@ std::unique_ptr<TZidariImage> ReadBMP(TStream& stream, const TImageClasses& allo
             case 1:
             case 4:
             case 8: {
-                std::uint32_t index = bitCount == 8   ? in[x]
-                                      : bitCount == 4 ? ((x % 2 == 0) ? in[x / 2] >> 4 : in[x / 2] & 0x0F)
-                                                      : (in[x / 8] >> (7 - x % 8)) & 1;
+                std::uint32_t index = bitCount == 8 ? in[x]
+                    : bitCount == 4                 ? ((x % 2 == 0) ? in[x / 2] >> 4 : in[x / 2] & 0x0F)
+                                                    : (in[x / 8] >> (7 - x % 8)) & 1;
                 const TBmpPaletteEntry& c = color(index);
                 out[3 * x] = c.Red;
                 out[3 * x + 1] = c.Green;

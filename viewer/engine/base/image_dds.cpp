@@ -99,15 +99,18 @@ enum class TPixelKind { Rgb, Palette, Compressed, Luminance, AlphaOnly };
 TPixelKind PixelKindOf(const TDDSPixelFormat& pf, TS3TCCompression& compression)
 {
     if (pf.Flags & DDPF_RGB) {
-        Check(!(pf.Flags & DDPF_FOURCC), "Invalid DDS pixel format: both uncompressed (DDPF_RGB) and compressed "
-                                         "(DDPF_FOURCC) flags specified");
-        Check(!(pf.Flags & DDPF_PALETTEINDEXED8), "Invalid DDS pixel format: both non-palette (DDPF_RGB) and "
-                                                  "palette (DDPF_PALETTEINDEXED8) flags specified");
+        Check(!(pf.Flags & DDPF_FOURCC),
+              "Invalid DDS pixel format: both uncompressed (DDPF_RGB) and compressed "
+              "(DDPF_FOURCC) flags specified");
+        Check(!(pf.Flags & DDPF_PALETTEINDEXED8),
+              "Invalid DDS pixel format: both non-palette (DDPF_RGB) and "
+              "palette (DDPF_PALETTEINDEXED8) flags specified");
         return TPixelKind::Rgb;
     }
     if (pf.Flags & DDPF_PALETTEINDEXED8) {
-        Check(!(pf.Flags & DDPF_FOURCC), "Invalid DDS pixel format: both uncompressed (palette, "
-                                         "DDPF_PALETTEINDEXED8) and compressed (DDPF_FOURCC) flags specified");
+        Check(!(pf.Flags & DDPF_FOURCC),
+              "Invalid DDS pixel format: both uncompressed (palette, "
+              "DDPF_PALETTEINDEXED8) and compressed (DDPF_FOURCC) flags specified");
         throw EInvalidDDS("TODO: Unsupported pixel format for DDS: palette images not supported now, please "
                           "report with sample image");
     }
@@ -124,17 +127,17 @@ TPixelKind PixelKindOf(const TDDSPixelFormat& pf, TS3TCCompression& compression)
             if (number >= 111 && number <= 116)
                 throw EInvalidDDS("Unsupported texture compression for DDS: FourCC indicates float texture, not "
                                   "supported yet");
-            throw EInvalidDDS(Format("Unsupported texture compression for DDS: FourCC is \"%s%s%s%s\"",
-                                     {SReadableForm(std::string(1, pf.FourCC[0])),
-                                      SReadableForm(std::string(1, pf.FourCC[1])),
-                                      SReadableForm(std::string(1, pf.FourCC[2])),
-                                      SReadableForm(std::string(1, pf.FourCC[3]))}));
+            throw EInvalidDDS(
+                Format("Unsupported texture compression for DDS: FourCC is \"%s%s%s%s\"",
+                       {SReadableForm(std::string(1, pf.FourCC[0])), SReadableForm(std::string(1, pf.FourCC[1])),
+                        SReadableForm(std::string(1, pf.FourCC[2])), SReadableForm(std::string(1, pf.FourCC[3]))}));
         }
         return TPixelKind::Compressed;
     }
     if (pf.Flags & DDPF_LUMINANCE) {
-        Check(pf.RBitMask != 0, "Invalid DDS pixel format: luminance image (DDPF_LUMINANCE flag) specified, but "
-                                "Red mask is zero");
+        Check(pf.RBitMask != 0,
+              "Invalid DDS pixel format: luminance image (DDPF_LUMINANCE flag) specified, but "
+              "Red mask is zero");
         Check((pf.RBitMask == pf.GBitMask && pf.RBitMask == pf.BBitMask) || (pf.GBitMask == 0 && pf.BBitMask == 0),
               "Invalid DDS pixel format: luminance image (DDPF_LUMINANCE flag) specified, so Red = Green = Blue "
               "masks should be equal or Green = Blue = should be zero, but they are not");
@@ -153,8 +156,9 @@ TPixelKind PixelKindOf(const TDDSPixelFormat& pf, TS3TCCompression& compression)
 // Checks the bit count of uncompressed data and returns its bytes per pixel.
 std::uint32_t UncompressedBytesPerPixel(const TDDSPixelFormat& pf)
 {
-    Check(pf.RGBBitCount % 8 == 0, "Invalid DDS pixel format: only RGBBitCount being multiple of 8 is supported. "
-                                   "Please report with sample image");
+    Check(pf.RGBBitCount % 8 == 0,
+          "Invalid DDS pixel format: only RGBBitCount being multiple of 8 is supported. "
+          "Please report with sample image");
     Check(pf.RGBBitCount != 0, "Invalid DDS pixel format: RGBBitCount must be non-zero");
     if (pf.RGBBitCount > 32)
         throw EInvalidDDS(Format("Unsupported DDS pixel format: more than 32 bits per pixel (RGBitCount is %d). "
@@ -172,8 +176,9 @@ TImageClass UncompressedClass(const TDDSPixelFormat& pf, TPixelKind kind)
         return TGrayscaleAlphaImage::Class();
     }
     if (alpha)
-        Check(pf.ABitMask != 0, "Invalid DDS pixel format: alpha channel flag specified (DDPF_ALPHAPIXELS), but "
-                                "alpha mask is zero");
+        Check(pf.ABitMask != 0,
+              "Invalid DDS pixel format: alpha channel flag specified (DDPF_ALPHAPIXELS), but "
+              "alpha mask is zero");
     if (kind == TPixelKind::Rgb)
         return alpha ? TRGBAlphaImage::Class() : TRGBImage::Class();
     return alpha ? TGrayscaleAlphaImage::Class() : TGrayscaleImage::Class();
@@ -329,7 +334,10 @@ std::uint8_t TDDSRowReader::Channel(int index) const
 
 TDDSImage::TDDSImage() = default;
 
-TDDSImage::~TDDSImage() { Close(); }
+TDDSImage::~TDDSImage()
+{
+    Close();
+}
 
 void TDDSImage::Close()
 {
@@ -430,8 +438,8 @@ void TDDSImage::ReadFromStream(TStream& stream)
     Check(header.PixelFormat.Size == PixelFormatSize, "Incorrect size of DDS pixel format record");
 
     if (Mipmaps && (!IsPowerOf2(Width) || !IsPowerOf2(Height)))
-        throw EInvalidDDS(Format("DDS image has mipmaps, but width or height are not a power of 2: %d x %d",
-                                 {Width, Height}));
+        throw EInvalidDDS(
+            Format("DDS image has mipmaps, but width or height are not a power of 2: %d x %d", {Width, Height}));
     // Levels halve down to 1 × 1, so there cannot be more than that many.
     const std::uint32_t largest = std::max({Width, Height, DDSType == TDDSType::dtVolume ? Depth : 1u});
     Check(MipmapsCount <= LevelsOf(largest),
@@ -461,7 +469,8 @@ void TDDSImage::ReadFromStream(TStream& stream)
         pixelSize = imageClass->Create()->PixelSize();
         if ((header.Flags & DDSD_PITCH) && header.PitchOrLinearSize != 0) {
             const std::uint64_t row = std::uint64_t(bpp) * Width;
-            level0Padding = header.PitchOrLinearSize > row ? static_cast<std::uint32_t>(header.PitchOrLinearSize - row) : 0;
+            level0Padding =
+                header.PitchOrLinearSize > row ? static_cast<std::uint32_t>(header.PitchOrLinearSize - row) : 0;
         }
     }
 
@@ -502,8 +511,7 @@ void TDDSImage::ReadFromStream(TStream& stream)
             std::unique_ptr<TZidariImage> image = imageClass->Create(level.Width, level.Height, level.Depth);
             TZidariImage* target = image.get();
             Images.SetItems(static_cast<std::int32_t>(i), image.release());
-            ReadUncompressed(stream, header, kind, imageClass, level, level.Level == 0 ? level0Padding : 0,
-                             *target);
+            ReadUncompressed(stream, header, kind, imageClass, level, level.Level == 0 ? level0Padding : 0, *target);
         }
     }
 }
@@ -524,8 +532,7 @@ void TDDSImage::SaveToStream(TStream& stream)
         mipmapCount = MipmapsCount;
     }
     switch (DDSType) {
-    case TDDSType::dtTexture:
-        break;
+    case TDDSType::dtTexture: break;
     case TDDSType::dtCubeMap:
         caps1 |= DDSCAPS_COMPLEX;
         caps2 = DDSCAPS2_CUBEMAP;
@@ -539,8 +546,7 @@ void TDDSImage::SaveToStream(TStream& stream)
         flags |= DDSD_DEPTH;
         depth = Depth;
         break;
-    default:
-        throw EInternalError("DDSType");
+    default: throw EInternalError("DDSType");
     }
 
     TDDSPixelFormat pf;

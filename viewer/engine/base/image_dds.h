@@ -56,9 +56,9 @@ public:
 private:
     struct TChannelInfo {
         std::uint32_t Mask = 0;
-        int Shift = 0;        // brings the mask's highest bit to bit 7; negative shifts left
-        int LowestBit = 0;    // position of the mask's lowest set bit
-        int Length = 0;       // bits from the highest to the lowest set bit
+        int Shift = 0;  // brings the mask's highest bit to bit 7; negative shifts left
+        int LowestBit = 0;  // position of the mask's lowest set bit
+        int Length = 0;  // bits from the highest to the lowest set bit
     };
     void LoadPixel();
 

@@ -96,8 +96,8 @@ void SaveWithClassLibrary(const TZidariImage& image, TStream& stream, TFPCustomI
     memory.SetSize(image.Width(), image.Height(), c == TRGBAlphaImage::Class());
     // Both hold rows bottom-up, so the copy is the whole block.
     if (!image.IsNull())
-        std::memcpy(memory.Image()->RawPixels(), image.RawPixels(), static_cast<std::size_t>(image.Width())
-                        * image.Height() * image.PixelSize());
+        std::memcpy(memory.Image()->RawPixels(), image.RawPixels(),
+                    static_cast<std::size_t>(image.Width()) * image.Height() * image.PixelSize());
     try {
         writer.ImageWrite(stream, memory);
     } catch (const EImageSaveError&) {
@@ -123,8 +123,7 @@ void RunAndWait(const std::string& program, const std::vector<std::string>& argu
     if (error != 0)
         throw EImageLoadError(Format("Cannot run \"%s\": %s", {program, std::string(std::strerror(error))}));
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
 }
 
 // Deletes both temporary files whatever happens in between.
@@ -176,8 +175,7 @@ std::unique_ptr<TZidariImage> LoadDDSFirstImage(TStream& stream, const TImageCla
     TEncodedImage* first = dds.Images.Count() > 0 ? dds.Images[0] : nullptr;
     auto* image = dynamic_cast<TZidariImage*>(first);
     if (!image)
-        throw EImageLoadError(
-            Format("Cannot load this way image class %s", {first ? first->ClassName() : "(none)"}));
+        throw EImageLoadError(Format("Cannot load this way image class %s", {first ? first->ClassName() : "(none)"}));
     dds.OwnsFirstImage = false;
     return std::unique_ptr<TZidariImage>(image);
 }
@@ -202,8 +200,7 @@ namespace {
 
 // One load through a reader of its own; usePalette as LoadWithClassLibrary takes it.
 template <class TReader>
-std::unique_ptr<TZidariImage> LoadWithNewReader(TStream& stream, const TImageClasses& allowed,
-                                                bool usePalette = false)
+std::unique_ptr<TZidariImage> LoadWithNewReader(TStream& stream, const TImageClasses& allowed, bool usePalette = false)
 {
     TReader reader;
     return LoadWithClassLibrary(stream, allowed, reader, usePalette);

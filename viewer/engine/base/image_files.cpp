@@ -14,9 +14,15 @@ std::unique_ptr<TZidariImage> LoadPNGOfTable(TStream& stream, const TImageClasse
     return LoadPNG(stream, allowed);
 }
 
-void SavePNGOfTable(const TZidariImage& image, TStream& stream) { SavePNG(image, stream, false); }
+void SavePNGOfTable(const TZidariImage& image, TStream& stream)
+{
+    SavePNG(image, stream, false);
+}
 
-void SavePPMOfTable(const TZidariImage& image, TStream& stream) { SavePPM(image, stream, true); }
+void SavePPMOfTable(const TZidariImage& image, TStream& stream)
+{
+    SavePPM(image, stream, true);
+}
 
 using L = TLoadedClasses;
 using S = TSavedClasses;
@@ -25,34 +31,99 @@ const TImageFormatInfo Formats[ImageFormatsCount] = {
     {"PNG image", 1, {"image/png"}, 1, {"png"}, &LoadPNGOfTable, L::AnyByteImage, &SavePNGOfTable, S::AnyByteImage},
     {"Windows BMP image", 1, {"image/bmp"}, 1, {"bmp"}, &LoadBMP, L::RgbOrRgba, &SaveBMP, S::RgbOnly},
     {"PPM image", 1, {"image/x-portable-pixmap"}, 1, {"ppm"}, &LoadPPM, L::RgbOnly, &SavePPMOfTable, S::RgbOnly},
-    {"JPEG image", 2, {"image/jpeg", "image/jpg"}, 3, {"jpg", "jpeg", "jpe"}, &LoadJPEG, L::RgbOrRgba, &SaveJPEG,
+    {"JPEG image",
+     2,
+     {"image/jpeg", "image/jpg"},
+     3,
+     {"jpg", "jpeg", "jpe"},
+     &LoadJPEG,
+     L::RgbOrRgba,
+     &SaveJPEG,
      S::RgbOnly},
     {"GIF image", 1, {"image/gif"}, 1, {"gif"}, &LoadGIF, L::RgbOrRgba, nullptr, S::RgbOnly},
-    {"TarGA image", 2, {"image/x-targa", "image/x-tga"}, 2, {"tga", "tpic"}, &LoadTGA, L::RgbOrRgba, nullptr,
+    {"TarGA image",
+     2,
+     {"image/x-targa", "image/x-tga"},
+     2,
+     {"tga", "tpic"},
+     &LoadTGA,
+     L::RgbOrRgba,
+     nullptr,
      S::RgbOnly},
     {"XPM image", 1, {"image/x-xpixmap"}, 1, {"xpm"}, &LoadXPM, L::RgbOrRgba, nullptr, S::RgbOnly},
-    {"PSD image", 4, {"image/photoshop", "image/x-photoshop", "image/psd", "application/photoshop"}, 1, {"psd"},
-     &LoadPSD, L::RgbOrRgba, nullptr, S::RgbOnly},
-    {"ZSoft PCX image", 5, {"image/pcx", "application/pcx", "application/x-pcx", "image/x-pc-paintbrush", "image/x-pcx"},
-     1, {"pcx"}, &LoadPCX, L::RgbOrRgba, nullptr, S::RgbOnly},
-    {"PNM image", 6,
+    {"PSD image",
+     4,
+     {"image/photoshop", "image/x-photoshop", "image/psd", "application/photoshop"},
+     1,
+     {"psd"},
+     &LoadPSD,
+     L::RgbOrRgba,
+     nullptr,
+     S::RgbOnly},
+    {"ZSoft PCX image",
+     5,
+     {"image/pcx", "application/pcx", "application/x-pcx", "image/x-pc-paintbrush", "image/x-pcx"},
+     1,
+     {"pcx"},
+     &LoadPCX,
+     L::RgbOrRgba,
+     nullptr,
+     S::RgbOnly},
+    {"PNM image",
+     6,
      {"image/x-portable-anymap", "image/x-portable-graymap", "image/x-pgm", "image/x-portable-bitmap", "image/pbm",
       "image/x-pbm"},
-     3, {"pnm", "pgm", "pbm"}, &LoadPNM, L::RgbOrRgba, nullptr, S::RgbOnly},
-    {"DDS image", 1, {"image/x-dds"}, 1, {"dds"}, &LoadDDSFirstImage, L::AnyByteImage, &SaveDDSOneImage,
+     3,
+     {"pnm", "pgm", "pbm"},
+     &LoadPNM,
+     L::RgbOrRgba,
+     nullptr,
+     S::RgbOnly},
+    {"DDS image",
+     1,
+     {"image/x-dds"},
+     1,
+     {"dds"},
+     &LoadDDSFirstImage,
+     L::AnyByteImage,
+     &SaveDDSOneImage,
      S::AnyByteImage},
-    {"RGBE (RGB+Exponent) image", 1, {"image/vnd.radiance"}, 3, {"rgbe", "pic", "hdr"}, &LoadRGBE, L::RgbOrFloat,
-     &SaveRGBE, S::RgbOrFloat},
+    {"RGBE (RGB+Exponent) image",
+     1,
+     {"image/vnd.radiance"},
+     3,
+     {"rgbe", "pic", "hdr"},
+     &LoadRGBE,
+     L::RgbOrFloat,
+     &SaveRGBE,
+     S::RgbOrFloat},
     {"IPLab image", 1, {"image/x-ipl"}, 1, {"ipl"}, &LoadIPLab, L::RgbOnly, nullptr, S::RgbOnly},
     {"TIFF image", 1, {"image/tiff"}, 2, {"tiff", "tif"}, &LoadTIFF, L::RgbOrRgba, nullptr, S::RgbOnly},
-    {"SGI image", 3, {"image/sgi", "image/x-sgi", "image/x-sgi-rgba"}, 1, {"sgi"}, &LoadSGI, L::AnyByteImage, nullptr,
+    {"SGI image",
+     3,
+     {"image/sgi", "image/x-sgi", "image/x-sgi-rgba"},
+     1,
+     {"sgi"},
+     &LoadSGI,
+     L::AnyByteImage,
+     nullptr,
      S::RgbOnly},
-    {"JPEG 2000 image", 4, {"image/jp2", "image/jpeg2000", "image/jpeg2000-image", "image/x-jpeg2000-image"}, 1,
-     {"jp2"}, &LoadJP2, L::AnyByteImage, nullptr, S::RgbOnly},
+    {"JPEG 2000 image",
+     4,
+     {"image/jp2", "image/jpeg2000", "image/jpeg2000-image", "image/x-jpeg2000-image"},
+     1,
+     {"jp2"},
+     &LoadJP2,
+     L::AnyByteImage,
+     nullptr,
+     S::RgbOnly},
     {"EXR image", 1, {"image/x-exr"}, 1, {"exr"}, &LoadEXR, L::AnyByteImage, nullptr, S::RgbOnly},
 };
 
-bool Allowed(TImageClass c, const TImageClasses& allowed) { return ImageClassAllowed(c, allowed); }
+bool Allowed(TImageClass c, const TImageClasses& allowed)
+{
+    return ImageClassAllowed(c, allowed);
+}
 
 [[noreturn]] void RaiseCannotLoad(const TImageClasses& allowed)
 {
@@ -99,7 +170,10 @@ std::unique_ptr<TZidariImage> LoadAsRGB(TStream& stream, const TImageFormatInfo&
     return image;
 }
 
-bool IsOf(const TZidariImage& image, TImageClass c) { return image.ImageClass()->InheritsFrom(c); }
+bool IsOf(const TZidariImage& image, TImageClass c)
+{
+    return image.ImageClass()->InheritsFrom(c);
+}
 
 void AddFilters(TFileFilterList& list, bool writable)
 {
@@ -134,10 +208,12 @@ std::unique_ptr<TFileFilterList> MakeFilters(bool writable)
 
 }  // namespace
 
-const TImageFormatInfo& ImageFormatInfo(TImageFormat format) { return Formats[static_cast<int>(format)]; }
+const TImageFormatInfo& ImageFormatInfo(TImageFormat format)
+{
+    return Formats[static_cast<int>(format)];
+}
 
-bool FindImageFormatByMime(const std::string& mimeType, bool onlyWithReader, bool onlyWithWriter,
-                           TImageFormat& format)
+bool FindImageFormatByMime(const std::string& mimeType, bool onlyWithReader, bool onlyWithWriter, TImageFormat& format)
 {
     for (int i = 0; i < ImageFormatsCount; ++i) {
         const TImageFormatInfo& f = Formats[i];
@@ -206,8 +282,7 @@ std::unique_ptr<TZidariImage> LoadImageOfFormat(TStream& stream, TImageFormat fo
         } else
             throw EUnableToLoadImage("LoadImage: RGBE format cannot be loaded to " + AllowedClassesText(allowed));
         break;
-    default:
-        throw EInternalError("LoadImage: LoadedClasses?");
+    default: throw EInternalError("LoadImage: LoadedClasses?");
     }
     ConvertToAllowed(image, allowed);
     return image;
@@ -241,9 +316,8 @@ std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClas
     }
 }
 
-std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed,
-                                        std::uint32_t resizeWidth, std::uint32_t resizeHeight,
-                                        TResizeInterpolation interpolation)
+std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed, std::uint32_t resizeWidth,
+                                        std::uint32_t resizeHeight, TResizeInterpolation interpolation)
 {
     std::unique_ptr<TZidariImage> image = LoadImage(url, allowed);
     image->Resize(resizeWidth, resizeHeight, interpolation);
@@ -256,8 +330,8 @@ void SaveImageOfFormat(const TZidariImage& image, TImageFormat formatId, TStream
     if (!format.Save)
         throw EImageSaveError(Format("Saving image class %s not implemented", {image.ClassName()}));
     auto cannotSave = [&image]() {
-        return EImageSaveError(Format("Saving image not possible: Cannot save image class %s to this format",
-                                      {image.ClassName()}));
+        return EImageSaveError(
+            Format("Saving image not possible: Cannot save image class %s to this format", {image.ClassName()}));
     };
     auto saveThroughRGB = [&]() {
         std::unique_ptr<TRGBImage> rgb = static_cast<const TRGBFloatImage&>(image).ToRGBImage();
@@ -287,8 +361,7 @@ void SaveImageOfFormat(const TZidariImage& image, TImageFormat formatId, TStream
         else
             throw cannotSave();
         break;
-    default:
-        throw EInternalError("SaveImage: SavedClasses?");
+    default: throw EInternalError("SaveImage: SavedClasses?");
     }
 }
 

@@ -14,8 +14,23 @@
 
 // The rows of the format table, in the order it is searched.
 enum class TImageFormat : std::uint8_t {
-    ifPNG, ifBMP, ifPPM, ifJPEG, ifGIF, ifTGA, ifXPM, ifPSD, ifPCX, ifPNM,
-    ifDDS, ifRGBE, ifIPL, ifTIFF, ifSGI, ifJP2, ifEXR
+    ifPNG,
+    ifBMP,
+    ifPPM,
+    ifJPEG,
+    ifGIF,
+    ifTGA,
+    ifXPM,
+    ifPSD,
+    ifPCX,
+    ifPNM,
+    ifDDS,
+    ifRGBE,
+    ifIPL,
+    ifTIFF,
+    ifSGI,
+    ifJP2,
+    ifEXR
 };
 inline constexpr int ImageFormatsCount = 17;
 
@@ -44,20 +59,17 @@ const TImageFormatInfo& ImageFormatInfo(TImageFormat format);
 
 // The first row whose MIME types hold the type exactly, among those with a
 // reader and/or writer as asked.
-bool FindImageFormatByMime(const std::string& mimeType, bool onlyWithReader, bool onlyWithWriter,
-                           TImageFormat& format);
+bool FindImageFormatByMime(const std::string& mimeType, bool onlyWithReader, bool onlyWithWriter, TImageFormat& format);
 
 // Opens the URL (as a whole memory stream) and reads it by its MIME type.
 // Load errors leave with "Error loading image from URL ..." in front.
 std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed = {});
 // Then Resize to the new size (0 keeps a dimension).
-std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed,
-                                        std::uint32_t resizeWidth, std::uint32_t resizeHeight,
+std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed, std::uint32_t resizeWidth,
+                                        std::uint32_t resizeHeight,
                                         TResizeInterpolation interpolation = TResizeInterpolation::Bilinear);
-std::unique_ptr<TZidariImage> LoadImage(TStream& stream, const std::string& mimeType,
-                                        const TImageClasses& allowed);
-std::unique_ptr<TZidariImage> LoadImageOfFormat(TStream& stream, TImageFormat format,
-                                                const TImageClasses& allowed);
+std::unique_ptr<TZidariImage> LoadImage(TStream& stream, const std::string& mimeType, const TImageClasses& allowed);
+std::unique_ptr<TZidariImage> LoadImageOfFormat(TStream& stream, TImageFormat format, const TImageClasses& allowed);
 
 // Writes the image to the local file of the URL in the format of its MIME type.
 void SaveImage(const TZidariImage& image, const std::string& url);

@@ -89,7 +89,8 @@ void TFPReaderGif::ImageRead(TStream& stream, TFPMemoryImage& image)
             throw EImageLoadError("GIF error: the image has no colour map");
         if (desc.Left < 0 || desc.Top < 0 || desc.Width <= 0 || desc.Height <= 0)
             throw EImageLoadError("GIF error: wrong image size");
-        std::uint32_t screenWidth = gif->SWidth > 0 ? std::uint32_t(gif->SWidth) : std::uint32_t(desc.Left + desc.Width);
+        std::uint32_t screenWidth =
+            gif->SWidth > 0 ? std::uint32_t(gif->SWidth) : std::uint32_t(desc.Left + desc.Width);
         std::uint32_t screenHeight =
             gif->SHeight > 0 ? std::uint32_t(gif->SHeight) : std::uint32_t(desc.Top + desc.Height);
         image.SetSize(screenWidth, screenHeight, true);

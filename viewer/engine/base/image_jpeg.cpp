@@ -85,7 +85,7 @@ struct TJpegSource {
     JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
 };
 
-void SourceInit(j_decompress_ptr) {}
+void SourceInit(j_decompress_ptr) { }
 
 bool FillFromStream(TJpegSource& source, std::size_t& got)
 {
@@ -134,7 +134,7 @@ void SourceSkip(j_decompress_ptr cinfo, long count)
     }
 }
 
-void SourceTerm(j_decompress_ptr) {}
+void SourceTerm(j_decompress_ptr) { }
 
 void InstallSource(j_decompress_ptr cinfo, TJpegSource& source)
 {
@@ -189,8 +189,8 @@ bool JpegReadHeader(TJpegDecompress* d, TJpegError* error, TJpegSource* source, 
 }
 
 // Decodes every scanline into rows (top first); CMYK goes through the line buffer.
-bool JpegReadRows(TJpegDecompress* d, TJpegError* error, JSAMPROW* rows, JSAMPLE* cmykLine, bool cmyk,
-                  bool inverted, bool* layoutOk)
+bool JpegReadRows(TJpegDecompress* d, TJpegError* error, JSAMPROW* rows, JSAMPLE* cmykLine, bool cmyk, bool inverted,
+                  bool* layoutOk)
 {
     if (setjmp(error->Jump))
         return false;
@@ -198,7 +198,7 @@ bool JpegReadRows(TJpegDecompress* d, TJpegError* error, JSAMPROW* rows, JSAMPLE
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(cinfo);
     *layoutOk = cinfo->output_width == cinfo->image_width && cinfo->output_height == cinfo->image_height
-                && cinfo->output_components == (cmyk ? 4 : 3);
+        && cinfo->output_components == (cmyk ? 4 : 3);
     if (!*layoutOk) {
         jpeg_abort_decompress(cinfo);
         return true;

@@ -35,7 +35,7 @@ const TPngVersion& PngVersion()
 struct TPngContext {
     TStream* Stream = nullptr;
     std::exception_ptr Pending;  // an exception of the stream or the warning hook
-    char Message[512] = {};       // libpng's error message
+    char Message[512] = {};  // libpng's error message
 };
 
 void CopyMessage(TPngContext& context, const char* message)
@@ -104,7 +104,7 @@ void PngWrite(png_structp png, png_bytep data, png_size_t length)
         png_longjmp(png, 1);
 }
 
-void PngFlush(png_structp) {}
+void PngFlush(png_structp) { }
 
 // The header of a file as libpng reports it.
 struct TPngHeader {
@@ -281,7 +281,10 @@ png_voidp PngMalloc(png_structp, png_alloc_size_t size)
     return size > PngMaxAllocation ? nullptr : std::malloc(size);
 }
 
-void PngFree(png_structp, png_voidp p) { std::free(p); }
+void PngFree(png_structp, png_voidp p)
+{
+    std::free(p);
+}
 
 // Deflate never expands data more than 1032 times, so a file cannot hold
 // more pixel bytes than that many times its own size.
@@ -292,9 +295,9 @@ void CheckPngSize(const TPngHeader& header, std::size_t pixelSize, TStream& stre
     const std::uint64_t bytes = std::uint64_t(header.Width) * header.Height * pixelSize;
     if (bytes > MaxLoadedImageSize)
         throw EInvalidPNG(Format("PNG error image of %d x %d is too large", {header.Width, header.Height}));
-    const std::uint64_t channels = (header.ColorType & PNG_COLOR_MASK_PALETTE) ? 1
-                                   : ((header.ColorType & PNG_COLOR_MASK_COLOR) ? 3 : 1)
-                                         + ((header.ColorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
+    const std::uint64_t channels = (header.ColorType & PNG_COLOR_MASK_PALETTE)
+        ? 1
+        : ((header.ColorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) + ((header.ColorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
     const std::uint64_t fileBits = std::uint64_t(header.Width) * channels * std::uint64_t(header.BitDepth);
     const std::uint64_t filtered = ((fileBits + 7) / 8 + 1) * header.Height;
     const std::int64_t size = stream.Size();
@@ -318,8 +321,8 @@ TPngTarget TargetOf(TImageClass c)
     return ptRGBA;
 }
 
-bool PngWriteAll(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colorType,
-                 bool interlaced, png_bytepp rows)
+bool PngWriteAll(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colorType, bool interlaced,
+                 png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -333,18 +336,24 @@ bool PngWriteAll(png_structp png, png_infop info, png_uint_32 width, png_uint_32
 
 }  // namespace
 
-bool LibPngAvailable() { return true; }
+bool LibPngAvailable()
+{
+    return true;
+}
 
-const std::string& LibPngVersion() { return PngVersion().Text; }
+const std::string& LibPngVersion()
+{
+    return PngVersion().Text;
+}
 
 void CheckLibPng()
 {
     if (!LibPngAvailable())
         throw ELibPngNotAvailable("LibPng is not available");
     if (PngVersion().Major != 1)
-        throw ELibPngNotAvailable(Format(
-            "LibPng major version is %d, but 1 is required -- cannot use available LibPng library",
-            {PngVersion().Major}));
+        throw ELibPngNotAvailable(
+            Format("LibPng major version is %d, but 1 is required -- cannot use available LibPng library",
+                   {PngVersion().Major}));
 }
 
 std::unique_ptr<TZidariImage> LoadPNG(TStream& stream, const TImageClasses& allowed)
@@ -374,8 +383,7 @@ std::unique_ptr<TZidariImage> LoadPNG(TStream& stream, const TImageClasses& allo
     if (!PngSetTransforms(structs.Png, structs.Info, TargetOf(imageClass), &rowBytes, &channels))
         RaisePngFailure(context);
     // The transforms must give exactly the image's row layout before any row is written into it.
-    if (rowBytes != std::size_t(header.Width) * image->PixelSize()
-        || channels != image->ColorComponentsCount())
+    if (rowBytes != std::size_t(header.Width) * image->PixelSize() || channels != image->ColorComponentsCount())
         throw EInvalidPNG("PNG error unexpected pixel layout after transformations");
 
     std::vector<png_bytep> rows(header.Height);

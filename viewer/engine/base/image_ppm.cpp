@@ -9,12 +9,15 @@
 
 namespace {
 
-bool IsPpmWhiteSpace(int c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+bool IsPpmWhiteSpace(int c)
+{
+    return c == 9 || c == 10 || c == 13 || c == 32;
+}
 
 // Reads the stream byte by byte, as the header is mixed with binary samples.
 class TPpmTokenReader {
 public:
-    explicit TPpmTokenReader(TStream& stream) : m_stream(stream) {}
+    explicit TPpmTokenReader(TStream& stream) : m_stream(stream) { }
 
     std::uint8_t ReadByte()
     {
@@ -87,7 +90,8 @@ std::unique_ptr<TZidariImage> ReadPPM(TStream& stream)
 
     auto image = std::make_unique<TRGBImage>(w, h, 1);
     const std::uint32_t max = static_cast<std::uint32_t>(maximum);
-    std::vector<std::uint8_t> row(image->IsNull() ? 0 : static_cast<std::size_t>(3 * std::uint64_t(w) * bytesPerSample));
+    std::vector<std::uint8_t> row(image->IsNull() ? 0
+                                                  : static_cast<std::size_t>(3 * std::uint64_t(w) * bytesPerSample));
     for (std::uint32_t i = 0; i < (w ? h : 0); ++i) {
         std::uint8_t* out = reinterpret_cast<std::uint8_t*>(image->RowPtr(h - 1 - i));
         const std::size_t n = 3 * std::size_t(w);

@@ -131,8 +131,8 @@ void TZidariImage::Resize(std::uint32_t newWidth, std::uint32_t newHeight, TResi
         if (block && m_rawPixels)
             for (std::uint32_t z = 0; z < m_depth; ++z)
                 InternalResize(PixelSize(), m_rawPixels + z * oldSliceBytes, m_width, m_height,
-                               block + z * newSliceBytes, newWidth, newHeight, interpolation,
-                               ImageClass()->MixColors, progressTitle);
+                               block + z * newSliceBytes, newWidth, newHeight, interpolation, ImageClass()->MixColors,
+                               progressTitle);
     } catch (...) {
         std::free(block);
         throw;
@@ -259,8 +259,7 @@ void TZidariImage::DrawFrom(const TZidariImage& source, std::int32_t x, std::int
                             std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight)
 {
     if (source.ImageClass() != ImageClass())
-        throw Exception(
-            Format("Cannot draw pixels from image class %s to %s", {source.ClassName(), ClassName()}));
+        throw Exception(Format("Cannot draw pixels from image class %s to %s", {source.ClassName(), ClassName()}));
     std::int64_t dx = x, dy = y, sx = sourceX, sy = sourceY, w = sourceWidth, h = sourceHeight;
     if (!ClipDrawRectangle(*this, source, dx, dy, sx, sy, w, h))
         return;
@@ -272,8 +271,7 @@ void TZidariImage::DrawFrom(const TZidariImage& source, std::int32_t x, std::int
 
 void TZidariImage::DrawFrom(const TZidariImage& source, std::int32_t x, std::int32_t y)
 {
-    DrawFrom(source, x, y, 0, 0, static_cast<std::int32_t>(source.Width()),
-             static_cast<std::int32_t>(source.Height()));
+    DrawFrom(source, x, y, 0, 0, static_cast<std::int32_t>(source.Width()), static_cast<std::int32_t>(source.Height()));
 }
 
 void TRGBImage::DrawFrom(const TZidariImage& source, std::int32_t x, std::int32_t y, std::int32_t sourceX,
@@ -314,8 +312,8 @@ void TZidariImage::CheckLerpWith(const TZidariImage& second) const
                    "has %d x %d",
                    {m_width, m_height, second.m_width, second.m_height}));
     if (!second.ImageClass()->InheritsFrom(ImageClass()))
-        throw EImageLerpInvalidClasses(Format("Linear interpolation between %s and %s class not possible",
-                                              {ClassName(), second.ClassName()}));
+        throw EImageLerpInvalidClasses(
+            Format("Linear interpolation between %s and %s class not possible", {ClassName(), second.ClassName()}));
 }
 
 namespace {
@@ -386,14 +384,14 @@ void TRGBAlphaImage::MixColors(void* out, const TVector4Single& w, const void* p
     MixBytes<4>(out, w, p0, p1, p2, p3);
 }
 
-void TGrayscaleImage::MixColors(void* out, const TVector4Single& w, const void* p0, const void* p1,
-                                const void* p2, const void* p3)
+void TGrayscaleImage::MixColors(void* out, const TVector4Single& w, const void* p0, const void* p1, const void* p2,
+                                const void* p3)
 {
     MixBytes<1>(out, w, p0, p1, p2, p3);
 }
 
-void TGrayscaleAlphaImage::MixColors(void* out, const TVector4Single& w, const void* p0, const void* p1,
-                                     const void* p2, const void* p3)
+void TGrayscaleAlphaImage::MixColors(void* out, const TVector4Single& w, const void* p0, const void* p1, const void* p2,
+                                     const void* p3)
 {
     MixBytes<2>(out, w, p0, p1, p2, p3);
 }

@@ -144,8 +144,8 @@ std::unique_ptr<TZidariImage> LoadRGBE(TStream& stream, const TImageClasses& all
             if (asFloat) {
                 *static_cast<TRGBFloatImage&>(*image).PixelPtr(x, y) = c;
             } else {
-                *static_cast<TRGBImage&>(*image).PixelPtr(x, y) =
-                    {{FloatToByteChannel(c[0]), FloatToByteChannel(c[1]), FloatToByteChannel(c[2])}};
+                *static_cast<TRGBImage&>(*image).PixelPtr(x, y) = {
+                    {FloatToByteChannel(c[0]), FloatToByteChannel(c[1]), FloatToByteChannel(c[2])}};
             }
         }
     }

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> ReadRest(TStream& stream)
 // format's "unexpected end of data" error.
 class TByteReader {
 public:
-    TByteReader(const std::vector<std::uint8_t>& data, const char* format) : m_data(data), m_format(format) {}
+    TByteReader(const std::vector<std::uint8_t>& data, const char* format) : m_data(data), m_format(format) { }
 
     std::size_t Position() const { return m_position; }
     std::size_t Left() const { return m_data.size() - m_position; }
@@ -82,14 +82,17 @@ private:
     std::size_t m_position = 0;
 };
 
-std::uint8_t Scale5(unsigned v) { return static_cast<std::uint8_t>(v * 255 / 31); }
+std::uint8_t Scale5(unsigned v)
+{
+    return static_cast<std::uint8_t>(v * 255 / 31);
+}
 
 // ---------------------------------------------------------------------------
 // TarGA
 
 struct TTgaPixelDecoder {
-    unsigned Depth;     // bits per stored pixel
-    unsigned Type;      // 1 colour-mapped, 2 true colour, 3 grayscale
+    unsigned Depth;  // bits per stored pixel
+    unsigned Type;  // 1 colour-mapped, 2 true colour, 3 grayscale
     bool UseAlpha;
     std::vector<TVector4Byte> ColorMap;
     unsigned ColorMapFirst = 0;
@@ -104,10 +107,8 @@ struct TTgaPixelDecoder {
             std::uint8_t a = (depth == 16 && useAlpha) ? ((v & 0x8000) ? 255 : 0) : 255;
             return {{Scale5((v >> 10) & 31), Scale5((v >> 5) & 31), Scale5(v & 31), a}};
         }
-        case 24:
-            return {{p[2], p[1], p[0], 255}};
-        default:
-            return {{p[2], p[1], p[0], useAlpha ? p[3] : std::uint8_t(255)}};
+        case 24: return {{p[2], p[1], p[0], 255}};
+        default: return {{p[2], p[1], p[0], useAlpha ? p[3] : std::uint8_t(255)}};
         }
     }
 
@@ -232,7 +233,7 @@ void ReadPcx(TStream& stream, TFPMemoryImage& image)
         r.Fail("wrong image size");
     const std::uint32_t w = std::uint32_t(xMax - xMin + 1), h = std::uint32_t(yMax - yMin + 1);
     const bool supported = (bits == 1 && (planes == 1 || planes == 3 || planes == 4))
-                           || ((bits == 2 || bits == 4) && planes == 1) || (bits == 8 && planes >= 1 && planes <= 4);
+        || ((bits == 2 || bits == 4) && planes == 1) || (bits == 8 && planes >= 1 && planes <= 4);
     if (!supported)
         r.Fail(Format("%d planes of %d bits not supported", {planes, bits}));
     if (std::uint64_t(bytesPerLine) * 8 < std::uint64_t(w) * bits)
@@ -357,7 +358,10 @@ void ReadPsd(TStream& stream, TFPMemoryImage& image)
         r.Fail("1-bit channels outside bitmap mode");
     unsigned colorChannels;
     switch (mode) {
-    case 0: case 1: case 2: case 8: colorChannels = 1; break;
+    case 0:
+    case 1:
+    case 2:
+    case 8: colorChannels = 1; break;
     case 3: colorChannels = 3; break;
     case 4: colorChannels = 4; break;
     default: r.Fail(Format("colour mode %d not supported", {mode}));
@@ -395,7 +399,8 @@ void ReadPsd(TStream& stream, TFPMemoryImage& image)
     if (w == 0 || h == 0)
         return;
 
-    std::vector<std::vector<std::uint8_t>> planes(used, std::vector<std::uint8_t>(static_cast<std::size_t>(planeBytes)));
+    std::vector<std::vector<std::uint8_t>> planes(used,
+                                                  std::vector<std::uint8_t>(static_cast<std::size_t>(planeBytes)));
     if (compression == 0) {
         for (unsigned c = 0; c < used; ++c)
             std::memcpy(planes[c].data(), r.Take(planeBytes), static_cast<std::size_t>(planeBytes));
@@ -428,9 +433,7 @@ void ReadPsd(TStream& stream, TFPMemoryImage& image)
                 color = {{p[0], p[1], p[2], 255}};
                 break;
             }
-            case 3:
-                color = {{sample(0, x, y), sample(1, x, y), sample(2, x, y), 255}};
-                break;
+            case 3: color = {{sample(0, x, y), sample(1, x, y), sample(2, x, y), 255}}; break;
             case 4: {
                 // The inks are stored inverted: 255 is no ink.
                 const unsigned k = sample(3, x, y);
@@ -531,12 +534,13 @@ TVector4Byte XpmColor(std::string_view value, const TByteReader& r)
         std::uint8_t R, G, B;
     };
     static const TNamed Names[] = {
-        {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},       {"green", 0, 255, 0},
-        {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},  {"cyan", 0, 255, 255},    {"magenta", 255, 0, 255},
-        {"gray", 190, 190, 190},  {"grey", 190, 190, 190},  {"orange", 255, 165, 0},  {"purple", 160, 32, 240},
-        {"brown", 165, 42, 42},   {"pink", 255, 192, 203},  {"navy", 0, 0, 128},      {"maroon", 176, 48, 96},
-        {"darkgray", 169, 169, 169}, {"darkgrey", 169, 169, 169}, {"lightgray", 211, 211, 211},
-        {"lightgrey", 211, 211, 211},
+        {"black", 0, 0, 0},           {"white", 255, 255, 255},     {"red", 255, 0, 0},
+        {"green", 0, 255, 0},         {"blue", 0, 0, 255},          {"yellow", 255, 255, 0},
+        {"cyan", 0, 255, 255},        {"magenta", 255, 0, 255},     {"gray", 190, 190, 190},
+        {"grey", 190, 190, 190},      {"orange", 255, 165, 0},      {"purple", 160, 32, 240},
+        {"brown", 165, 42, 42},       {"pink", 255, 192, 203},      {"navy", 0, 0, 128},
+        {"maroon", 176, 48, 96},      {"darkgray", 169, 169, 169},  {"darkgrey", 169, 169, 169},
+        {"lightgray", 211, 211, 211}, {"lightgrey", 211, 211, 211},
     };
     std::string compact;
     for (char c : lower)
@@ -596,7 +600,11 @@ void ReadXpm(TStream& stream, TFPMemoryImage& image)
                     value += ' ';
                 value += words[k++];
             }
-            const int rank = contextKey == "c" ? 0 : contextKey == "g" ? 1 : contextKey == "g4" ? 2 : contextKey == "m" ? 3 : 99;
+            const int rank = contextKey == "c" ? 0
+                : contextKey == "g"            ? 1
+                : contextKey == "g4"           ? 2
+                : contextKey == "m"            ? 3
+                                               : 99;
             if (rank < chosenRank && !value.empty()) {
                 chosenRank = rank;
                 chosen = value;
@@ -627,7 +635,7 @@ void ReadXpm(TStream& stream, TFPMemoryImage& image)
 
 class TPnmText {
 public:
-    explicit TPnmText(TByteReader& r) : m_r(r) {}
+    explicit TPnmText(TByteReader& r) : m_r(r) { }
     void SkipSpace()
     {
         while (m_r.Left()) {
@@ -700,10 +708,10 @@ void ReadPnm(TStream& stream, TFPMemoryImage& image)
     const unsigned channels = (kind == 3 || kind == 6) ? 3 : 1;
     const unsigned sampleBytes = maximum > 255 ? 2 : 1;
     const std::uint64_t samples = std::uint64_t(w) * h * channels;
-    const std::uint64_t needed = kind == 4   ? (std::uint64_t(w) + 7) / 8 * h
-                                 : binary    ? samples * sampleBytes
-                                 : kind == 1 ? samples
-                                             : (samples ? 2 * samples - 1 : 0);
+    const std::uint64_t needed = kind == 4 ? (std::uint64_t(w) + 7) / 8 * h
+        : binary                           ? samples * sampleBytes
+        : kind == 1                        ? samples
+                                           : (samples ? 2 * samples - 1 : 0);
     if (needed > r.Left())
         r.Fail(Format("image of %d x %d does not fit in the file", {w, h}));
     image.SetSize(w, h, false);
@@ -744,8 +752,23 @@ void ReadPnm(TStream& stream, TFPMemoryImage& image)
 
 }  // namespace
 
-void TFPReaderTarga::ImageRead(TStream& stream, TFPMemoryImage& image) { ReadTarga(stream, image); }
-void TFPReaderPCX::ImageRead(TStream& stream, TFPMemoryImage& image) { ReadPcx(stream, image); }
-void TFPReaderPSD::ImageRead(TStream& stream, TFPMemoryImage& image) { ReadPsd(stream, image); }
-void TFPReaderXPM::ImageRead(TStream& stream, TFPMemoryImage& image) { ReadXpm(stream, image); }
-void TFPReaderPNM::ImageRead(TStream& stream, TFPMemoryImage& image) { ReadPnm(stream, image); }
+void TFPReaderTarga::ImageRead(TStream& stream, TFPMemoryImage& image)
+{
+    ReadTarga(stream, image);
+}
+void TFPReaderPCX::ImageRead(TStream& stream, TFPMemoryImage& image)
+{
+    ReadPcx(stream, image);
+}
+void TFPReaderPSD::ImageRead(TStream& stream, TFPMemoryImage& image)
+{
+    ReadPsd(stream, image);
+}
+void TFPReaderXPM::ImageRead(TStream& stream, TFPMemoryImage& image)
+{
+    ReadXpm(stream, image);
+}
+void TFPReaderPNM::ImageRead(TStream& stream, TFPMemoryImage& image)
+{
+    ReadPnm(stream, image);
+}

@@ -12,16 +12,14 @@
 
 namespace {
 
-template <class T>
-TZidariImage* ConstructImage()
+template <class T> TZidariImage* ConstructImage()
 {
     return new T();
 }
 
 const TImageClassInfo EncodedImageInfo{"TEncodedImage", nullptr, nullptr, nullptr};
 const TImageClassInfo ZidariImageInfo{"TZidariImage", &EncodedImageInfo, nullptr, &TZidariImage::MixColors};
-const TImageClassInfo RGBImageInfo{"TRGBImage", &ZidariImageInfo, &ConstructImage<TRGBImage>,
-                                   &TRGBImage::MixColors};
+const TImageClassInfo RGBImageInfo{"TRGBImage", &ZidariImageInfo, &ConstructImage<TRGBImage>, &TRGBImage::MixColors};
 const TImageClassInfo RGBAlphaImageInfo{"TRGBAlphaImage", &ZidariImageInfo, &ConstructImage<TRGBAlphaImage>,
                                         &TRGBAlphaImage::MixColors};
 const TImageClassInfo RGBFloatImageInfo{"TRGBFloatImage", &ZidariImageInfo, &ConstructImage<TRGBFloatImage>,
@@ -34,14 +32,38 @@ const TImageClassInfo S3TCImageInfo{"TS3TCImage", &EncodedImageInfo, nullptr, nu
 
 }  // namespace
 
-TImageClass TEncodedImage::Class() { return &EncodedImageInfo; }
-TImageClass TZidariImage::Class() { return &ZidariImageInfo; }
-TImageClass TRGBImage::Class() { return &RGBImageInfo; }
-TImageClass TRGBAlphaImage::Class() { return &RGBAlphaImageInfo; }
-TImageClass TRGBFloatImage::Class() { return &RGBFloatImageInfo; }
-TImageClass TGrayscaleImage::Class() { return &GrayscaleImageInfo; }
-TImageClass TGrayscaleAlphaImage::Class() { return &GrayscaleAlphaImageInfo; }
-TImageClass TS3TCImage::Class() { return &S3TCImageInfo; }
+TImageClass TEncodedImage::Class()
+{
+    return &EncodedImageInfo;
+}
+TImageClass TZidariImage::Class()
+{
+    return &ZidariImageInfo;
+}
+TImageClass TRGBImage::Class()
+{
+    return &RGBImageInfo;
+}
+TImageClass TRGBAlphaImage::Class()
+{
+    return &RGBAlphaImageInfo;
+}
+TImageClass TRGBFloatImage::Class()
+{
+    return &RGBFloatImageInfo;
+}
+TImageClass TGrayscaleImage::Class()
+{
+    return &GrayscaleImageInfo;
+}
+TImageClass TGrayscaleAlphaImage::Class()
+{
+    return &GrayscaleAlphaImageInfo;
+}
+TImageClass TS3TCImage::Class()
+{
+    return &S3TCImageInfo;
+}
 
 bool TImageClassInfo::InheritsFrom(const TImageClassInfo* ancestor) const
 {
@@ -121,8 +143,8 @@ TAutoAlphaChannel StringToAutoAlphaChannel(const std::string& text, bool& warnin
 namespace {
 
 // Classifies the byte at offset of each pixel of stride bytes as alpha.
-TAlphaChannel ClassifyAlpha(const std::uint8_t* pixels, std::uint64_t count, std::size_t stride,
-                            std::size_t offset, std::uint8_t alphaTolerance, float wrongPixelsTolerance)
+TAlphaChannel ClassifyAlpha(const std::uint8_t* pixels, std::uint64_t count, std::size_t stride, std::size_t offset,
+                            std::uint8_t alphaTolerance, float wrongPixelsTolerance)
 {
     const int low = alphaTolerance;
     const int high = 255 - alphaTolerance;
@@ -161,12 +183,18 @@ std::uint8_t RoundClampByte(float v)
     return static_cast<std::uint8_t>(r);
 }
 
-std::uint8_t FloatToByteChannel(float v) { return RoundClampByte(v * 255); }
+std::uint8_t FloatToByteChannel(float v)
+{
+    return RoundClampByte(v * 255);
+}
 
 // ---------------------------------------------------------------------------
 // TEncodedImage
 
-TEncodedImage::~TEncodedImage() { std::free(m_rawPixels); }
+TEncodedImage::~TEncodedImage()
+{
+    std::free(m_rawPixels);
+}
 
 void TEncodedImage::FreePixels()
 {
@@ -204,7 +232,10 @@ void TZidariImage::SetSize(std::uint32_t width, std::uint32_t height, std::uint3
     m_depth = depth;
 }
 
-std::uint64_t TZidariImage::Size() const { return PixelCount() * PixelSize(); }
+std::uint64_t TZidariImage::Size() const
+{
+    return PixelCount() * PixelSize();
+}
 
 std::unique_ptr<TZidariImage> TZidariImage::MakeCopy() const
 {
@@ -235,12 +266,30 @@ namespace {
 
 }  // namespace
 
-void TZidariImage::InvertRGBColors() { NotImplemented("InvertRGBColors"); }
-void TZidariImage::SetColorRGB(std::uint32_t, std::uint32_t, const TVector3Single&) { NotImplemented("SetColorRGB"); }
-void TZidariImage::Clear(const TVector4Byte&) { NotImplemented("Clear"); }
-bool TZidariImage::IsClear(const TVector4Byte&) const { NotImplemented("IsClear"); }
-void TZidariImage::TransformRGB(const TMatrix3Single&) { NotImplemented("TransformRGB"); }
-void TZidariImage::ModulateRGB(const TColorModulatorByteFunc&) { NotImplemented("ModulateRGB"); }
+void TZidariImage::InvertRGBColors()
+{
+    NotImplemented("InvertRGBColors");
+}
+void TZidariImage::SetColorRGB(std::uint32_t, std::uint32_t, const TVector3Single&)
+{
+    NotImplemented("SetColorRGB");
+}
+void TZidariImage::Clear(const TVector4Byte&)
+{
+    NotImplemented("Clear");
+}
+bool TZidariImage::IsClear(const TVector4Byte&) const
+{
+    NotImplemented("IsClear");
+}
+void TZidariImage::TransformRGB(const TMatrix3Single&)
+{
+    NotImplemented("TransformRGB");
+}
+void TZidariImage::ModulateRGB(const TColorModulatorByteFunc&)
+{
+    NotImplemented("ModulateRGB");
+}
 
 void TZidariImage::LerpWith(float, const TZidariImage&)
 {
@@ -374,11 +423,9 @@ std::uint32_t BlockBytes(TS3TCCompression compression)
 {
     switch (compression) {
     case TS3TCCompression::Dxt1Opaque:
-    case TS3TCCompression::Dxt1Alpha:
-        return 8;
+    case TS3TCCompression::Dxt1Alpha: return 8;
     case TS3TCCompression::Dxt3:
-    case TS3TCCompression::Dxt5:
-        return 16;
+    case TS3TCCompression::Dxt5: return 16;
     }
     throw EInternalError("TS3TCImage.Create-Compression?");
 }
@@ -393,8 +440,7 @@ std::uint64_t TS3TCImage::DataSize(std::uint32_t width, std::uint32_t height, st
     return blocksX * depth * blocksY * BlockBytes(compression);
 }
 
-TS3TCImage::TS3TCImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
-                       TS3TCCompression compression)
+TS3TCImage::TS3TCImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth, TS3TCCompression compression)
     : m_compression(compression)
 {
     std::uint64_t size = DataSize(width, height, depth, compression);
@@ -407,17 +453,17 @@ TS3TCImage::TS3TCImage(std::uint32_t width, std::uint32_t height, std::uint32_t 
     m_depth = depth;
 }
 
-bool TS3TCImage::HasAlpha() const { return m_compression != TS3TCCompression::Dxt1Opaque; }
+bool TS3TCImage::HasAlpha() const
+{
+    return m_compression != TS3TCCompression::Dxt1Opaque;
+}
 
 TAlphaChannel TS3TCImage::AlphaChannel(std::uint8_t, float) const
 {
     switch (m_compression) {
-    case TS3TCCompression::Dxt1Opaque:
-        return acNone;
-    case TS3TCCompression::Dxt1Alpha:
-        return acSimpleYesNo;
-    default:
-        return acFullRange;
+    case TS3TCCompression::Dxt1Opaque: return acNone;
+    case TS3TCCompression::Dxt1Alpha: return acSimpleYesNo;
+    default: return acFullRange;
     }
 }
 
@@ -471,9 +517,7 @@ void FlipBlock(std::uint8_t* block, TS3TCCompression compression, int rows)
 {
     switch (compression) {
     case TS3TCCompression::Dxt1Opaque:
-    case TS3TCCompression::Dxt1Alpha:
-        FlipColorBlock(block, rows);
-        break;
+    case TS3TCCompression::Dxt1Alpha: FlipColorBlock(block, rows); break;
     case TS3TCCompression::Dxt3:
         FlipDxt3Alpha(block, rows);
         FlipColorBlock(block + 8, rows);

@@ -49,8 +49,8 @@ class TEncodedImage;
 class TZidariImage;
 
 // Output pixel = weighted sum of the four pixels (Bilinear resizing).
-using TMixColorsFunction = void (*)(void* outputPixel, const TVector4Single& weights, const void* p0,
-                                    const void* p1, const void* p2, const void* p3);
+using TMixColorsFunction = void (*)(void* outputPixel, const TVector4Single& weights, const void* p0, const void* p1,
+                                    const void* p2, const void* p3);
 
 // An image class as a value: its name, its parent, and how to make one. The
 // loaders hold the class to make as such a value.
@@ -112,10 +112,7 @@ public:
 
     // Whether the pixel kind carries alpha.
     virtual bool HasAlpha() const { return false; }
-    virtual TAlphaChannel AlphaChannel(std::uint8_t alphaTolerance, float wrongPixelsTolerance) const
-    {
-        return acNone;
-    }
+    virtual TAlphaChannel AlphaChannel(std::uint8_t alphaTolerance, float wrongPixelsTolerance) const { return acNone; }
 
     static TImageClass Class();
     virtual TImageClass ImageClass() const { return Class(); }
@@ -234,8 +231,7 @@ protected:
 // Pixel kinds
 
 // The pixel and row accessors of a pixel kind, typed as its pixel.
-template <class TPixel>
-class TTypedPixelImage : public TZidariImage {
+template <class TPixel> class TTypedPixelImage : public TZidariImage {
 public:
     TPixel* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0)
     {
@@ -460,7 +456,7 @@ private:
 
 class TEncodedImageList : public TZidariObjectList<TEncodedImage> {
 public:
-    explicit TEncodedImageList(bool ownsObjects = true) : TZidariObjectList<TEncodedImage>(ownsObjects) {}
+    explicit TEncodedImageList(bool ownsObjects = true) : TZidariObjectList<TEncodedImage>(ownsObjects) { }
     // Grows with empty entries or drops the last ones (freed when owned).
     void SetCount(std::int32_t count);
 };

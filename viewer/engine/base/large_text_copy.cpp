@@ -15,7 +15,8 @@ constexpr std::size_t HugePageSize = std::size_t(2) << 20;
 
 TLargeTextCopy::TLargeTextCopy(std::string_view text) : TLargeTextCopy(text.size())
 {
-    if (m_size > 0) std::memcpy(m_data, text.data(), m_size);
+    if (m_size > 0)
+        std::memcpy(m_data, text.data(), m_size);
 }
 
 TLargeTextCopy::TLargeTextCopy(std::size_t size) : m_size(size)
@@ -27,8 +28,13 @@ TLargeTextCopy::TLargeTextCopy(std::size_t size) : m_size(size)
         // Only a hint: without huge pages the copy takes ordinary ones.
         platform::AdviseLargePages(m_data, capacity);
     }
-    if (!m_data) m_data = static_cast<char*>(std::malloc(std::max<std::size_t>(m_size, 1)));
-    if (!m_data) throw std::bad_alloc();
+    if (!m_data)
+        m_data = static_cast<char*>(std::malloc(std::max<std::size_t>(m_size, 1)));
+    if (!m_data)
+        throw std::bad_alloc();
 }
 
-TLargeTextCopy::~TLargeTextCopy() { std::free(m_data); }
+TLargeTextCopy::~TLargeTextCopy()
+{
+    std::free(m_data);
+}

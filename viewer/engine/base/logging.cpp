@@ -82,9 +82,15 @@ TWarningProc SetOnWarning(TWarningProc handler)
     return previous;
 }
 
-TDeferredWarnings::TScope::TScope(TDeferredWarnings& warnings) : m_outer(t_deferred) { t_deferred = &warnings; }
+TDeferredWarnings::TScope::TScope(TDeferredWarnings& warnings) : m_outer(t_deferred)
+{
+    t_deferred = &warnings;
+}
 
-TDeferredWarnings::TScope::~TScope() { t_deferred = m_outer; }
+TDeferredWarnings::TScope::~TScope()
+{
+    t_deferred = m_outer;
+}
 
 void TDeferredWarnings::Add(int kind, const std::string& category, const std::string& message)
 {

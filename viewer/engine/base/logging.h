@@ -42,4 +42,7 @@ void OnWarning(int kind, const std::string& category, const std::string& message
 // Installs a handler (null puts WarningToLog back); returns the previous one.
 TWarningProc SetOnWarning(TWarningProc handler);
 // A major warning about the VRML/X3D content being read or shown.
-inline void VrmlX3DWarning(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
+inline void VrmlX3DWarning(const std::string& message)
+{
+    OnWarning(wtMajor, "VRML/X3D", message);
+}

@@ -27,7 +27,8 @@ TVector3Single TransformToCoords(const TVector3Single& v, const TVector3Single& 
                                  const TVector3Single& newZ)
 {
     TVector3Single r;
-    for (int i = 0; i < 3; ++i) r[i] = newX[i] * v[0] + newY[i] * v[1] + newZ[i] * v[2];
+    for (int i = 0; i < 3; ++i)
+        r[i] = newX[i] * v[0] + newY[i] * v[1] + newZ[i] * v[2];
     return r;
 }
 
@@ -48,14 +49,16 @@ void TranslationMatrices(const TVector3Single& t, TMatrix4Single& m, TMatrix4Sin
 
 void MultMatrixTranslation(TMatrix4Single& m, const TVector3Single& t)
 {
-    for (int r = 0; r < 4; ++r) m[3][r] = m[0][r] * t[0] + m[1][r] * t[1] + m[2][r] * t[2] + m[3][r];
+    for (int r = 0; r < 4; ++r)
+        m[3][r] = m[0][r] * t[0] + m[1][r] * t[1] + m[2][r] * t[2] + m[3][r];
 }
 
 void MultMatricesTranslation(TMatrix4Single& m, TMatrix4Single& inverse, const TVector3Single& t)
 {
     MultMatrixTranslation(m, t);
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 3; ++r) inverse[c][r] -= t[r] * inverse[c][3];
+        for (int r = 0; r < 3; ++r)
+            inverse[c][r] -= t[r] * inverse[c][3];
 }
 
 TMatrix4Single ScalingMatrix(const TVector3Single& s)
@@ -71,7 +74,8 @@ void ScalingMatrices(const TVector3Single& s, bool invertedIdentityIfZero, TMatr
 {
     m = ScalingMatrix(s);
     inverse = IdentityMatrix4Single;
-    if (invertedIdentityIfZero && (IsZero(s[0]) || IsZero(s[1]) || IsZero(s[2]))) return;
+    if (invertedIdentityIfZero && (IsZero(s[0]) || IsZero(s[1]) || IsZero(s[2])))
+        return;
     inverse[0][0] = 1 / s[0];
     inverse[1][1] = 1 / s[1];
     inverse[2][2] = 1 / s[2];
@@ -81,7 +85,8 @@ TMatrix4Single VectorOuterProductMatrix(const TVector3Single& v)
 {
     TMatrix4Single m = ZeroMatrix4Single;
     for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) m[c][r] = v[r] * v[c];
+        for (int r = 0; r < 3; ++r)
+            m[c][r] = v[r] * v[c];
     m[3][3] = 1;
     return m;
 }
@@ -92,7 +97,8 @@ namespace {
 TMatrix4Single RotationMatrixSigned(float angle, const TVector3Single& axis, float sign)
 {
     // A zero axis turns around nothing: no rotation, whatever the angle.
-    if (IsZeroVector(axis)) return IdentityMatrix4Single;
+    if (IsZeroVector(axis))
+        return IdentityMatrix4Single;
     const TVector3Single n = Normalized(axis);
     const float c = static_cast<float>(std::cos(double(angle)));
     const float s = static_cast<float>(std::sin(double(angle))) * sign;
@@ -113,7 +119,10 @@ TMatrix4Single RotationMatrixSigned(float angle, const TVector3Single& axis, flo
 
 }  // namespace
 
-TMatrix4Single RotationMatrixRad(float angle, const TVector3Single& axis) { return RotationMatrixSigned(angle, axis, 1); }
+TMatrix4Single RotationMatrixRad(float angle, const TVector3Single& axis)
+{
+    return RotationMatrixSigned(angle, axis, 1);
+}
 
 TMatrix4Single RotationMatrixDeg(float angleInDegrees, const TVector3Single& axis)
 {
@@ -249,13 +258,15 @@ TMinors ComputeMinors(const TMatrix4Double& m)
 
 double DeterminantFromMinors(const TMinors& k)
 {
-    return k.s[0] * k.c[5] - k.s[1] * k.c[4] + k.s[2] * k.c[3] + k.s[3] * k.c[2] - k.s[4] * k.c[1] +
-           k.s[5] * k.c[0];
+    return k.s[0] * k.c[5] - k.s[1] * k.c[4] + k.s[2] * k.c[3] + k.s[3] * k.c[2] - k.s[4] * k.c[1] + k.s[5] * k.c[0];
 }
 
 }  // namespace
 
-double MatrixDeterminant4Double(const TMatrix4Double& m) { return DeterminantFromMinors(ComputeMinors(m)); }
+double MatrixDeterminant4Double(const TMatrix4Double& m)
+{
+    return DeterminantFromMinors(ComputeMinors(m));
+}
 
 TMatrix4Double MatrixInverse4Double(const TMatrix4Double& m, double determinant)
 {
@@ -286,7 +297,8 @@ TMatrix4Double MatrixInverse4Double(const TMatrix4Double& m, double determinant)
 
     TMatrix4Double r;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) r[col][row] = inv[row][col];
+        for (int col = 0; col < 4; ++col)
+            r[col][row] = inv[row][col];
     return r;
 }
 
@@ -294,7 +306,8 @@ bool TryMatrixInverse(const TMatrix4Single& m, TMatrix4Single& inverse)
 {
     const TMatrix4Double md = Matrix4SingleToDouble(m);
     const double det = MatrixDeterminant4Double(md);
-    if (IsZeroDouble(det)) return false;
+    if (IsZeroDouble(det))
+        return false;
     inverse = Matrix4SingleFromDouble(MatrixInverse4Double(md, det));
     return true;
 }
@@ -305,9 +318,11 @@ std::string MatrixToNiceStr(const TMatrix4Single& m, std::string_view lineIndent
                                                         "%s| %4s %4s %4s %4s |", "%s[ %4s %4s %4s %4s ]"};
     std::string result;
     for (int r = 0; r < 4; ++r) {
-        if (r > 0) result += "\r\n";
-        result += Format(lineFormats[r], {lineIndent, FloatToRawStr(m[0][r]), FloatToRawStr(m[1][r]),
-                                          FloatToRawStr(m[2][r]), FloatToRawStr(m[3][r])});
+        if (r > 0)
+            result += "\r\n";
+        result += Format(lineFormats[r],
+                         {lineIndent, FloatToRawStr(m[0][r]), FloatToRawStr(m[1][r]), FloatToRawStr(m[2][r]),
+                          FloatToRawStr(m[3][r])});
     }
     return result;
 }

@@ -30,7 +30,7 @@ std::string_view LastExt(std::string_view text)
 struct TExtRow {
     const char* MimeType;
     bool Gzip;
-    std::initializer_list<const char*> Exts;        // compared with the last extension
+    std::initializer_list<const char*> Exts;  // compared with the last extension
     std::initializer_list<const char*> DoubleExts;  // compared with the last two
 };
 

@@ -25,7 +25,7 @@ thread_local bool InsideParallelWork = false;
 
 class TParallelRun {
 public:
-    TParallelRun(std::int32_t count, const std::function<void(std::int32_t)>& work) : m_count(count), m_work(work) {}
+    TParallelRun(std::int32_t count, const std::function<void(std::int32_t)>& work) : m_count(count), m_work(work) { }
 
     void Work()
     {
@@ -68,7 +68,10 @@ std::int32_t WorkerThreadCount()
     return limit > 0 ? std::min(limit, Cores()) : Cores();
 }
 
-void SetWorkerThreadLimit(std::int32_t limit) { Limit.store(std::max(limit, 1)); }
+void SetWorkerThreadLimit(std::int32_t limit)
+{
+    Limit.store(std::max(limit, 1));
+}
 
 void ParallelFor(std::int32_t count, const std::function<void(std::int32_t)>& work)
 {

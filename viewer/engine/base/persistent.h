@@ -32,8 +32,7 @@ public:
 
     // 0 and the interface when this object implements I, else E_NOINTERFACE
     // (0x80004002) and null.
-    template <class I>
-    std::int32_t QueryInterface(I*& object)
+    template <class I> std::int32_t QueryInterface(I*& object)
     {
         object = dynamic_cast<I*>(this);
         return object ? S_OK_Result : E_NOINTERFACE_Result;

@@ -7,7 +7,10 @@ namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180;
 
-TVector3Single PlaneNormal(const TVector4Single& plane) { return Vector3SingleCut(plane); }
+TVector3Single PlaneNormal(const TVector4Single& plane)
+{
+    return Vector3SingleCut(plane);
+}
 
 }  // namespace
 
@@ -58,14 +61,16 @@ TVector3Single RotatePointAroundAxisRad(float angle, const TVector3Single& point
 {
     // Rodrigues' form of the rotation that RotationMatrixRad builds:
     // p c + (n x p) s + n (n . p) (1 - c). A zero axis turns around nothing.
-    if (IsZeroVector(axis)) return point;
+    if (IsZeroVector(axis))
+        return point;
     const TVector3Single n = VectorScale(axis, 1 / VectorLen(axis));
     const float c = static_cast<float>(std::cos(double(angle)));
     const float s = static_cast<float>(std::sin(double(angle)));
     const TVector3Single cross = VectorProduct(n, point);
     const float along = VectorDotProduct(n, point) * (1 - c);
     TVector3Single r;
-    for (int i = 0; i < 3; ++i) r[i] = point[i] * c + cross[i] * s + n[i] * along;
+    for (int i = 0; i < 3; ++i)
+        r[i] = point[i] * c + cross[i] * s + n[i] * along;
     return r;
 }
 
@@ -80,7 +85,8 @@ TVector3Single RotatePointAroundAxisDeg(float angleInDegrees, const TVector3Sing
 bool VectorsParallel(const TVector3Single& a, const TVector3Single& b)
 {
     const int i = MaxAbsVectorCoord(a);
-    if (IsZero(a[i])) return true;
+    if (IsZero(a[i]))
+        return true;
     const float s = b[i] / a[i];
     int j, k;
     RestOf3dCoords(i, j, k);
@@ -95,7 +101,8 @@ bool VectorsSameDirection(const TVector3Single& a, const TVector3Single& b)
 
 TVector3Single AnyOrthogonalVector(const TVector3Single& v)
 {
-    if (IsZero(v[0]) && IsZero(v[1])) return {0, v[2], -v[1]};
+    if (IsZero(v[0]) && IsZero(v[1]))
+        return {0, v[2], -v[1]};
     return {v[1], -v[0], 0};
 }
 
@@ -175,7 +182,8 @@ bool TryPlaneLineIntersectionT(float& t, const TVector4Single& plane, const TVec
 {
     const TVector3Single n = PlaneNormal(plane);
     const float d = VectorDotProduct(lineVector, n);
-    if (IsZero(d)) return false;
+    if (IsZero(d))
+        return false;
     t = -(VectorDotProduct(line0, n) + plane[3]) / d;
     return true;
 }
@@ -184,7 +192,8 @@ bool TryPlaneLineIntersection(TVector3Single& point, const TVector4Single& plane
                               const TVector3Single& lineVector)
 {
     float t;
-    if (!TryPlaneLineIntersectionT(t, plane, line0, lineVector)) return false;
+    if (!TryPlaneLineIntersectionT(t, plane, line0, lineVector))
+        return false;
     point = VectorAdd(line0, VectorScale(lineVector, t));
     return true;
 }
@@ -193,7 +202,8 @@ bool TryPlaneRayIntersectionT(TVector3Single& point, float& t, const TVector4Sin
                               const TVector3Single& rayVector)
 {
     float lineT;
-    if (!TryPlaneLineIntersectionT(lineT, plane, ray0, rayVector) || !(lineT >= 0)) return false;
+    if (!TryPlaneLineIntersectionT(lineT, plane, ray0, rayVector) || !(lineT >= 0))
+        return false;
     t = lineT;
     point = VectorAdd(ray0, VectorScale(rayVector, lineT));
     return true;
@@ -210,7 +220,8 @@ bool TryPlaneSegmentDirIntersectionT(TVector3Single& point, float& t, const TVec
                                      const TVector3Single& segment0, const TVector3Single& segmentVector)
 {
     float lineT;
-    if (!TryPlaneLineIntersectionT(lineT, plane, segment0, segmentVector) || !(lineT >= 0 && lineT <= 1)) return false;
+    if (!TryPlaneLineIntersectionT(lineT, plane, segment0, segmentVector) || !(lineT >= 0 && lineT <= 1))
+        return false;
     t = lineT;
     point = VectorAdd(segment0, VectorScale(segmentVector, lineT));
     return true;
@@ -219,9 +230,11 @@ bool TryPlaneSegmentDirIntersectionT(TVector3Single& point, float& t, const TVec
 bool TryAxisPlaneRayIntersectionT(TVector3Single& point, float& t, int coord, float value, const TVector3Single& ray0,
                                   const TVector3Single& rayVector)
 {
-    if (IsZero(rayVector[coord])) return false;
+    if (IsZero(rayVector[coord]))
+        return false;
     const float rayT = (value - ray0[coord]) / rayVector[coord];
-    if (!(rayT >= 0)) return false;
+    if (!(rayT >= 0))
+        return false;
     t = rayT;
     point = VectorAdd(VectorScale(rayVector, rayT), ray0);
     return true;
@@ -231,9 +244,11 @@ bool TryAxisPlaneSegmentIntersectionT(TVector3Single& point, float& t, int coord
                                       const TVector3Single& pos1, const TVector3Single& pos2)
 {
     const TVector3Single s = VectorSubtract(pos2, pos1);
-    if (IsZero(s[coord])) return false;
+    if (IsZero(s[coord]))
+        return false;
     const float segmentT = (value - pos1[coord]) / s[coord];
-    if (!(segmentT >= 0 && segmentT <= 1)) return false;
+    if (!(segmentT >= 0 && segmentT <= 1))
+        return false;
     t = segmentT;
     point = VectorAdd(VectorScale(s, segmentT), pos1);
     return true;
@@ -248,15 +263,16 @@ bool TryAxisPlaneSegmentIntersection(TVector3Single& point, int coord, float val
 
 bool PointOnLineWithinSegment(const TVector3Single& point, const TVector3Single& pos1, const TVector3Single& pos2)
 {
-    const int i = MaxVectorCoord(Vector3Single(std::fabs(pos1[0] - pos2[0]), std::fabs(pos1[1] - pos2[1]),
-                                               std::fabs(pos1[2] - pos2[2])));
+    const int i = MaxVectorCoord(
+        Vector3Single(std::fabs(pos1[0] - pos2[0]), std::fabs(pos1[1] - pos2[1]), std::fabs(pos1[2] - pos2[2])));
     return (pos1[i] <= point[i] && point[i] <= pos2[i]) || (pos1[i] >= point[i] && point[i] >= pos2[i]);
 }
 
 bool TrySmallestNonNegativeRoot(float& x, float a, float b, float c)
 {
     const float delta = b * b - 4 * a * c;
-    if (delta < 0) return false;
+    if (delta < 0)
+        return false;
     if (delta == 0) {
         x = -b / (2 * a);
         return x >= 0;
@@ -299,7 +315,8 @@ bool TryCylinderRayIntersection(TVector3Single& point, const TVector3Single& axi
     const TVector3Single wn = VectorProduct(w, n);
     const TVector3Single dn = VectorProduct(d, n);
     float t;
-    if (!TrySmallestNonNegativeRoot(t, VectorLenSqr(dn), 2 * VectorDotProduct(wn, dn), VectorLenSqr(wn) - radius * radius))
+    if (!TrySmallestNonNegativeRoot(t, VectorLenSqr(dn), 2 * VectorDotProduct(wn, dn),
+                                    VectorLenSqr(wn) - radius * radius))
         return false;
     point = VectorAdd(ray0, VectorScale(d, t));
     return true;
@@ -330,13 +347,15 @@ TVector2Single Lines2DIntersection(const TVector3Single& line0, const TVector3Si
     if (std::fabs(line0[1]) >= std::fabs(line0[0])) {
         const float f = line1[1] / line0[1];
         const float den = line0[0] * f - line1[0];
-        if (den == 0) throw ELinesParallel(parallel);
+        if (den == 0)
+            throw ELinesParallel(parallel);
         x = -(line0[2] * f - line1[2]) / den;
         y = -(x * line0[0] + line0[2]) / line0[1];
     } else {
         const float f = line1[0] / line0[0];
         const float den = line0[1] * f - line1[1];
-        if (den == 0) throw ELinesParallel(parallel);
+        if (den == 0)
+            throw ELinesParallel(parallel);
         y = -(line0[2] * f - line1[2]) / den;
         x = -(y * line0[1] + line0[2]) / line0[0];
     }
@@ -351,7 +370,8 @@ bool TryPlaneLineIntersectionT3Double(double& t, const TVector4Double& plane, co
 {
     const TVector3Double n{plane[0], plane[1], plane[2]};
     const double d = VectorDotProduct3Double(lineVector, n);
-    if (IsZeroDouble(d)) return false;
+    if (IsZeroDouble(d))
+        return false;
     t = -(VectorDotProduct3Double(line0, n) + plane[3]) / d;
     return true;
 }
@@ -360,7 +380,8 @@ bool TryPlaneLineIntersection3Double(TVector3Double& point, const TVector4Double
                                      const TVector3Double& lineVector)
 {
     double t;
-    if (!TryPlaneLineIntersectionT3Double(t, plane, line0, lineVector)) return false;
+    if (!TryPlaneLineIntersectionT3Double(t, plane, line0, lineVector))
+        return false;
     point = VectorAdd3Double(line0, VectorScale3Double(lineVector, t));
     return true;
 }
@@ -373,8 +394,8 @@ void TwoPlanesIntersectionLine(const TVector4Double& plane0, const TVector4Doubl
     const TVector3Double direction = VectorProduct3Double(n0, n1);
     const int i = MaxAbsVectorCoord3Double(direction);
     if (IsZeroDouble(direction[i]))
-        throw EPlanesParallel("Unable to calculate intersection line of two planes " + VectorToRawStrDouble(plane0) +
-                              " and " + VectorToRawStrDouble(plane1) + " because " + "planes are parallel");
+        throw EPlanesParallel("Unable to calculate intersection line of two planes " + VectorToRawStrDouble(plane0)
+                              + " and " + VectorToRawStrDouble(plane1) + " because " + "planes are parallel");
 
     // The line crosses the plane on which coordinate i is 0.
     int j, k;

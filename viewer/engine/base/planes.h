@@ -54,7 +54,8 @@ bool VectorsSamePlaneSide(const TVector3Single& a, const TVector3Single& b, cons
 TVector3Single PointOnPlaneClosestToPoint(const TVector4Single& plane, const TVector3Single& point);
 TVector3Single PointOnLineClosestToPoint(const TVector3Single& line0, const TVector3Single& lineVector,
                                          const TVector3Single& point);
-float PointToLineDistanceSqr(const TVector3Single& point, const TVector3Single& line0, const TVector3Single& lineVector);
+float PointToLineDistanceSqr(const TVector3Single& point, const TVector3Single& line0,
+                             const TVector3Single& lineVector);
 // The plane shifted by the vector move.
 TVector4Single PlaneMove(const TVector4Single& plane, const TVector3Single& move);
 // Exact for rotations, translations and uniform scaling; may throw ETransformedResultInvalid.

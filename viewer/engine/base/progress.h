@@ -22,9 +22,9 @@ public:
 // Shows nothing.
 class TProgressNullInterface : public TProgressUserInterface {
 public:
-    void Init(TProgress&) override {}
-    void Update(TProgress&) override {}
-    void Fini(TProgress&) override {}
+    void Init(TProgress&) override { }
+    void Update(TProgress&) override { }
+    void Fini(TProgress&) override { }
 };
 
 class TProgress {

@@ -5,10 +5,12 @@
 TRotationQuaternion QuaternionFromAxisAngle(const TVector3Single& axis, bool normalizeAxis, float angleRad)
 {
     // A zero axis turns around nothing: no rotation, whatever the angle.
-    if (IsZeroVector(axis)) return {{0, 0, 0}, 1};
+    if (IsZeroVector(axis))
+        return {{0, 0, 0}, 1};
     const float halfAngle = angleRad / 2;
     float s = std::sin(halfAngle);
-    if (normalizeAxis) s /= VectorLen(axis);
+    if (normalizeAxis)
+        s /= VectorLen(axis);
     return {axis * s, std::cos(halfAngle)};
 }
 
@@ -23,7 +25,10 @@ TRotationQuaternion QuaternionMultiply(const TRotationQuaternion& q1, const TRot
             q1.RealPart * q2.RealPart - VectorDotProduct(q1.ImagPart, q2.ImagPart)};
 }
 
-TRotationQuaternion QuaternionConjugate(const TRotationQuaternion& q) { return {-q.ImagPart, q.RealPart}; }
+TRotationQuaternion QuaternionConjugate(const TRotationQuaternion& q)
+{
+    return {-q.ImagPart, q.RealPart};
+}
 
 void QuaternionToAxisAngle(const TRotationQuaternion& q, TVector3Single& axis, float& angleRad)
 {
@@ -67,9 +72,11 @@ TMatrix4Single QuaternionToRotationMatrix(const TRotationQuaternion& q)
 void QuaternionRenormalizeIfLong(TRotationQuaternion& q)
 {
     const float lenSqr = VectorLenSqr4Single(q.Vector4());
-    if (lenSqr - 1 <= 0.001f) return;
+    if (lenSqr - 1 <= 0.001f)
+        return;
     const float len = std::sqrt(lenSqr);
-    if (len == 0) return;
+    if (len == 0)
+        return;
     q = TRotationQuaternion::FromVector4(VectorScale4Single(q.Vector4(), 1 / len));
 }
 
@@ -77,13 +84,15 @@ TRotationQuaternion QuaternionInterpolate(const TRotationQuaternion& q1, const T
 {
     const TVector4Single v1 = q1.Vector4(), v2 = q2.Vector4();
     long double cosTheta = 0;
-    for (int i = 0; i < 4; ++i) cosTheta += static_cast<long double>(v1[i]) * v2[i];
+    for (int i = 0; i < 4; ++i)
+        cosTheta += static_cast<long double>(v1[i]) * v2[i];
     float sign = 1;
     if (cosTheta < 0) {
         sign = -1;
         cosTheta = -cosTheta;
     }
-    if (cosTheta > 1) cosTheta = 1;
+    if (cosTheta > 1)
+        cosTheta = 1;
     const long double theta = std::acos(cosTheta);
     const float sinTheta = static_cast<float>(std::sin(theta));
     float w1, w2;

@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr float DegToRadian(float deg) { return deg * static_cast<float>(std::numbers::pi / 180); }
+constexpr float DegToRadian(float deg)
+{
+    return deg * static_cast<float>(std::numbers::pi / 180);
+}
 
 float MapPixel(float value, std::int32_t size, float destBegin, float destEnd)
 {
@@ -42,9 +45,8 @@ void TPerspectiveRaysWindow::PixelRay(float x, float y, std::int32_t screenWidth
     rayDirection = Normalized(EyeSide * dx + EyeUp * dy + EyeDirection);
 }
 
-TOrthographicRaysWindow::TOrthographicRaysWindow(const TVector3Single& eyePosition,
-                                                 const TVector3Single& eyeDirection, const TVector3Single& eyeUp,
-                                                 const TVector4Single& orthoExtent)
+TOrthographicRaysWindow::TOrthographicRaysWindow(const TVector3Single& eyePosition, const TVector3Single& eyeDirection,
+                                                 const TVector3Single& eyeUp, const TVector4Single& orthoExtent)
     : TRaysWindow(eyePosition, eyeDirection, eyeUp), OrthoExtent(orthoExtent)
 {
 }
@@ -53,22 +55,23 @@ void TOrthographicRaysWindow::PixelRay(float x, float y, std::int32_t screenWidt
                                        TVector3Single& rayOrigin, TVector3Single& rayDirection) const
 {
     rayDirection = EyeDirection;
-    rayOrigin = EyePosition + EyeSide * MapPixel(x + 0.5f, screenWidth, OrthoExtent[0], OrthoExtent[2]) +
-                EyeUp * MapPixel(y + 0.5f, screenHeight, OrthoExtent[1], OrthoExtent[3]);
+    rayOrigin = EyePosition + EyeSide * MapPixel(x + 0.5f, screenWidth, OrthoExtent[0], OrthoExtent[2])
+        + EyeUp * MapPixel(y + 0.5f, screenHeight, OrthoExtent[1], OrthoExtent[3]);
 }
 
 std::unique_ptr<TRaysWindow> CreateRaysWindow(const TVector3Single& eyePosition, const TVector3Single& eyeDirection,
                                               const TVector3Single& eyeUp, bool perspective,
                                               const TVector2Single& viewAnglesDeg, const TVector4Single& orthoExtent)
 {
-    if (perspective) return std::make_unique<TPerspectiveRaysWindow>(eyePosition, eyeDirection, eyeUp, viewAnglesDeg);
+    if (perspective)
+        return std::make_unique<TPerspectiveRaysWindow>(eyePosition, eyeDirection, eyeUp, viewAnglesDeg);
     return std::make_unique<TOrthographicRaysWindow>(eyePosition, eyeDirection, eyeUp, orthoExtent);
 }
 
 void ComputePixelRay(float x, float y, std::int32_t screenWidth, std::int32_t screenHeight,
-                     const TVector3Single& eyePosition, const TVector3Single& eyeDirection,
-                     const TVector3Single& eyeUp, bool perspective, const TVector2Single& viewAnglesDeg,
-                     const TVector4Single& orthoExtent, TVector3Single& rayOrigin, TVector3Single& rayDirection)
+                     const TVector3Single& eyePosition, const TVector3Single& eyeDirection, const TVector3Single& eyeUp,
+                     bool perspective, const TVector2Single& viewAnglesDeg, const TVector4Single& orthoExtent,
+                     TVector3Single& rayOrigin, TVector3Single& rayDirection)
 {
     CreateRaysWindow(eyePosition, eyeDirection, eyeUp, perspective, viewAnglesDeg, orthoExtent)
         ->PixelRay(x, y, screenWidth, screenHeight, rayOrigin, rayDirection);
@@ -81,6 +84,6 @@ float ViewAngleRadForAspect(float firstAngleRad, float secondToFirstRatio)
 
 float ViewAngleDegForAspect(float firstAngleDeg, float secondToFirstRatio)
 {
-    return ViewAngleRadForAspect(DegToRadian(firstAngleDeg), secondToFirstRatio) *
-           static_cast<float>(180 / std::numbers::pi);
+    return ViewAngleRadForAspect(DegToRadian(firstAngleDeg), secondToFirstRatio)
+        * static_cast<float>(180 / std::numbers::pi);
 }

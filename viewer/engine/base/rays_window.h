@@ -54,9 +54,9 @@ std::unique_ptr<TRaysWindow> CreateRaysWindow(const TVector3Single& eyePosition,
                                               const TVector2Single& viewAnglesDeg, const TVector4Single& orthoExtent);
 
 void ComputePixelRay(float x, float y, std::int32_t screenWidth, std::int32_t screenHeight,
-                     const TVector3Single& eyePosition, const TVector3Single& eyeDirection,
-                     const TVector3Single& eyeUp, bool perspective, const TVector2Single& viewAnglesDeg,
-                     const TVector4Single& orthoExtent, TVector3Single& rayOrigin, TVector3Single& rayDirection);
+                     const TVector3Single& eyePosition, const TVector3Single& eyeDirection, const TVector3Single& eyeUp,
+                     bool perspective, const TVector2Single& viewAnglesDeg, const TVector4Single& orthoExtent,
+                     TVector3Single& rayOrigin, TVector3Single& rayDirection);
 
 // The view angle of the second axis when the first has firstAngle and the
 // second axis is secondToFirstRatio times as long.

@@ -39,6 +39,7 @@ std::int32_t TRectangleList::FindRectangle(std::int32_t x, std::int32_t y) const
 {
     const TRectangle* items = L();
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (items[i].Contains(x, y)) return i;
+        if (items[i].Contains(x, y))
+            return i;
     return -1;
 }

@@ -22,9 +22,16 @@ void TNodeSoundEngine::NotifyDeviceChanged()
 {
     // A handler may add or remove handlers: run over a copy.
     const std::vector<TDeviceChangeHandler> handlers = m_deviceChangeHandlers;
-    for (const TDeviceChangeHandler& h : handlers) h.Handler();
+    for (const TDeviceChangeHandler& h : handlers)
+        h.Handler();
 }
 
-TNodeSoundEngine* NodeSoundEngine() { return InstalledSoundEngine; }
+TNodeSoundEngine* NodeSoundEngine()
+{
+    return InstalledSoundEngine;
+}
 
-void InstallSoundEngine(TNodeSoundEngine* engine) { InstalledSoundEngine = engine; }
+void InstallSoundEngine(TNodeSoundEngine* engine)
+{
+    InstalledSoundEngine = engine;
+}

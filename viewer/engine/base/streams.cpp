@@ -22,9 +22,7 @@ std::int64_t TStream::GetSize()
     return size;
 }
 
-void TStream::SetSize(std::int64_t)
-{
-}
+void TStream::SetSize(std::int64_t) { }
 
 std::int64_t TStream::GetPosition()
 {
@@ -114,7 +112,7 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count)
 std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
-                        : origin == TSeekOrigin::soCurrent ? static_cast<std::int64_t>(m_position)
+        : origin == TSeekOrigin::soCurrent                 ? static_cast<std::int64_t>(m_position)
                                                            : static_cast<std::int64_t>(m_size);
     std::int64_t target = base + offset;
     // Beyond the end is allowed (a write there grows the stream); before the start is not.
@@ -316,8 +314,7 @@ int TBufferedReadStream::ReadChar()
     return c;
 }
 
-template <class TSink>
-void TBufferedReadStream::ScanUpto(const TSetOfChars& stopChars, TSink&& sink)
+template <class TSink> void TBufferedReadStream::ScanUpto(const TSetOfChars& stopChars, TSink&& sink)
 {
     // The bytes are scanned where they lie in the buffer; most runs (a
     // number, a name, the blanks before a token) end inside it.
@@ -432,9 +429,18 @@ TStandardStreams& StandardStreams()
 
 }  // namespace
 
-TStream* StdInStream() { return StandardStreams().in.get(); }
-TStream* StdOutStream() { return StandardStreams().out.get(); }
-TStream* StdErrStream() { return StandardStreams().err.get(); }
+TStream* StdInStream()
+{
+    return StandardStreams().in.get();
+}
+TStream* StdOutStream()
+{
+    return StandardStreams().out.get();
+}
+TStream* StdErrStream()
+{
+    return StandardStreams().err.get();
+}
 
 // ---------------------------------------------------------------------------
 // Whole-stream helpers

@@ -100,7 +100,7 @@ private:
 // A stream over an open file descriptor, which it does not close.
 class THandleStream : public TStream {
 public:
-    explicit THandleStream(int handle) : m_handle(handle) {}
+    explicit THandleStream(int handle) : m_handle(handle) { }
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
@@ -116,10 +116,10 @@ protected:
 };
 
 enum class TFileMode {
-    fmOpenRead,       // an existing file, read only
-    fmOpenWrite,      // an existing file, write only
+    fmOpenRead,  // an existing file, read only
+    fmOpenWrite,  // an existing file, write only
     fmOpenReadWrite,  // an existing file, read and write
-    fmCreate          // created, or emptied when it exists; read and write
+    fmCreate  // created, or emptied when it exists; read and write
 };
 
 // A file opened by name (UTF-8 path); closed when the stream is destroyed.
@@ -139,7 +139,7 @@ private:
 // A stream working on another one, which it frees when it owns it.
 class TOwnerStream : public TStream {
 public:
-    TOwnerStream(TStream* source, bool ownsSource) : m_source(source), m_sourceOwner(ownsSource) {}
+    TOwnerStream(TStream* source, bool ownsSource) : m_source(source), m_sourceOwner(ownsSource) { }
     ~TOwnerStream() override;
 
     TStream* Source() const { return m_source; }
@@ -157,7 +157,7 @@ protected:
 // changes throw EStreamNotImplemented*; the size is the source's.
 class TPeekCharStream : public TOwnerStream {
 public:
-    TPeekCharStream(TStream* source, bool ownsSource) : TOwnerStream(source, ownsSource) {}
+    TPeekCharStream(TStream* source, bool ownsSource) : TOwnerStream(source, ownsSource) { }
 
     std::int64_t GetSize() override;
     void SetSize(std::int64_t newSize) override;
@@ -180,7 +180,7 @@ public:
     // or when the stream keeps no buffer. ConsumeBuffered consumes the first
     // count of them (at most the size of that view).
     virtual std::string_view BufferedBytes() { return {}; }
-    virtual void ConsumeBuffered(std::size_t /*count*/) {}
+    virtual void ConsumeBuffered(std::size_t /*count*/) { }
 
     const char* ClassName() const override { return "TPeekCharStream"; }
 };
@@ -210,8 +210,7 @@ public:
 private:
     void FillBuffer();
     // Consumes the bytes up to the first stop byte, handing each buffered run to the sink.
-    template <class TSink>
-    void ScanUpto(const TSetOfChars& stopChars, TSink&& sink);
+    template <class TSink> void ScanUpto(const TSetOfChars& stopChars, TSink&& sink);
 
     std::vector<std::uint8_t> m_buffer;
     std::int32_t m_bufferPos = 0;  // next byte to deliver

@@ -568,7 +568,10 @@ std::int32_t StrToInt(std::string_view s)
     return v;
 }
 
-bool TryStrToInt64(std::string_view s, std::int64_t& value) { return ParseInt64(s, value); }
+bool TryStrToInt64(std::string_view s, std::int64_t& value)
+{
+    return ParseInt64(s, value);
+}
 
 std::int64_t StrToInt64(std::string_view s)
 {
@@ -666,7 +669,7 @@ bool IsDigit(char c)
 // The replacement callback of FormatNameCounter: the counter and the number of replacements done.
 class TRegExprCounter {
 public:
-    explicit TRegExprCounter(std::int32_t value) : m_value(value) {}
+    explicit TRegExprCounter(std::int32_t value) : m_value(value) { }
 
     // Every "@counter(<digits>)" replaced by the padded counter.
     std::string ReplaceAll(std::string_view pattern)
@@ -802,8 +805,8 @@ bool AsciiSame(char a, char b, bool ignoreCase)
 
 class TDeFormatter {
 public:
-    TDeFormatter(std::string_view data, std::string_view format, const std::vector<TDeFormatArg>& args,
-                 bool ignoreCase, bool relaxed)
+    TDeFormatter(std::string_view data, std::string_view format, const std::vector<TDeFormatArg>& args, bool ignoreCase,
+                 bool relaxed)
         : m_data(data), m_format(format), m_args(args), m_ignoreCase(ignoreCase), m_relaxed(relaxed)
     {
     }
@@ -832,8 +835,8 @@ public:
             char fc = m_format[m_f];
             if (m_relaxed && WhiteSpaces.Contains(fc)) {
                 if (!WhiteSpaces.Contains(m_data[m_d]))
-                    Fail("Whitespace not found in data \"" + std::string(m_data) + "\" as requested by format \"" +
-                         std::string(m_format) + "\"");
+                    Fail("Whitespace not found in data \"" + std::string(m_data) + "\" as requested by format \""
+                         + std::string(m_format) + "\"");
                 while (m_f < m_format.size() && WhiteSpaces.Contains(m_format[m_f]))
                     ++m_f;
                 SkipDataWhite();
@@ -851,10 +854,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& message) { throw EDeformatError(message); }
-    [[noreturn]] void FailEndOfFormat()
-    {
-        Fail("Unexpected end of format : \"" + std::string(m_format) + "\"");
-    }
+    [[noreturn]] void FailEndOfFormat() { Fail("Unexpected end of format : \"" + std::string(m_format) + "\""); }
 
     void SkipDataWhite()
     {
@@ -877,8 +877,7 @@ private:
             Fail(Format("no argument left for directive \"%s\" in format '%s'", {directive, m_format}));
         const TDeFormatArg& arg = m_args[static_cast<std::size_t>(m_filled)];
         if (arg.Kind() != kind || arg.Pointer() == nullptr)
-            Fail(Format("argument %d does not fit directive \"%s\" in format '%s'",
-                        {m_filled, directive, m_format}));
+            Fail(Format("argument %d does not fit directive \"%s\" in format '%s'", {m_filled, directive, m_format}));
         return arg;
     }
 
@@ -965,13 +964,11 @@ private:
             ++m_f;  // the second "%" is matched as a literal
             MatchLiteral('%');
             return;
-        default:
-            Fail("incorrect format specifier after \"%\" sign : '" + std::string(m_format) + "'");
+        default: Fail("incorrect format specifier after \"%\" sign : '" + std::string(m_format) + "'");
         }
     }
 
-    template <class F>
-    auto Converted(F convert) -> decltype(convert())
+    template <class F> auto Converted(F convert) -> decltype(convert())
     {
         try {
             return convert();
@@ -998,8 +995,8 @@ std::int32_t TryDeFormat(std::string_view data, std::string_view format, const s
     return TDeFormatter(data, format, args, ignoreCase, relaxedWhitespace).Run();
 }
 
-void DeFormat(std::string_view data, std::string_view format, const std::vector<TDeFormatArg>& args,
-              bool ignoreCase, bool relaxedWhitespace)
+void DeFormat(std::string_view data, std::string_view format, const std::vector<TDeFormatArg>& args, bool ignoreCase,
+              bool relaxedWhitespace)
 {
     if (TryDeFormat(data, format, args, ignoreCase, relaxedWhitespace) < static_cast<std::int32_t>(args.size()))
         throw EDeformatError(Format("Unexpected end of Data (%s) - format (%s) not fully evaluated", {data, format}));

@@ -202,11 +202,11 @@ ZIDARI_EXCEPTION_CLASS(EDeformatError, Exception);
 class TDeFormatArg {
 public:
     enum class TKind { Integer, Single, Double, Extended, String };
-    TDeFormatArg(std::int32_t* p) : m_kind(TKind::Integer), m_pointer(p) {}
-    TDeFormatArg(float* p) : m_kind(TKind::Single), m_pointer(p) {}
-    TDeFormatArg(double* p) : m_kind(TKind::Double), m_pointer(p) {}
-    TDeFormatArg(long double* p) : m_kind(TKind::Extended), m_pointer(p) {}
-    TDeFormatArg(std::string* p) : m_kind(TKind::String), m_pointer(p) {}
+    TDeFormatArg(std::int32_t* p) : m_kind(TKind::Integer), m_pointer(p) { }
+    TDeFormatArg(float* p) : m_kind(TKind::Single), m_pointer(p) { }
+    TDeFormatArg(double* p) : m_kind(TKind::Double), m_pointer(p) { }
+    TDeFormatArg(long double* p) : m_kind(TKind::Extended), m_pointer(p) { }
+    TDeFormatArg(std::string* p) : m_kind(TKind::String), m_pointer(p) { }
     TKind Kind() const { return m_kind; }
     void* Pointer() const { return m_pointer; }
 
@@ -225,5 +225,5 @@ std::int32_t TryDeFormat(std::string_view data, std::string_view format, const s
                          bool ignoreCase, bool relaxedWhitespace);
 // TryDeFormat, failing with "Unexpected end of Data (...) - format (...) not
 // fully evaluated" when fewer arguments were filled than given.
-void DeFormat(std::string_view data, std::string_view format, const std::vector<TDeFormatArg>& args,
-              bool ignoreCase, bool relaxedWhitespace);
+void DeFormat(std::string_view data, std::string_view format, const std::vector<TDeFormatArg>& args, bool ignoreCase,
+              bool relaxedWhitespace);

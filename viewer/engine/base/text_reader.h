@@ -8,7 +8,7 @@
 // A stream that a text reader or writer works on, freed with it when owned.
 class TTextReaderWriter {
 public:
-    TTextReaderWriter(TStream* stream, bool ownsStream) : m_stream(stream), m_ownsStream(ownsStream) {}
+    TTextReaderWriter(TStream* stream, bool ownsStream) : m_stream(stream), m_ownsStream(ownsStream) { }
     virtual ~TTextReaderWriter();
     TTextReaderWriter(const TTextReaderWriter&) = delete;
     TTextReaderWriter& operator=(const TTextReaderWriter&) = delete;
@@ -25,7 +25,7 @@ protected:
 // a line of its own.
 class TTextReader : public TTextReaderWriter {
 public:
-    TTextReader(TStream* stream, bool ownsStream) : TTextReaderWriter(stream, ownsStream) {}
+    TTextReader(TStream* stream, bool ownsStream) : TTextReaderWriter(stream, ownsStream) { }
     // Opens the URL with Download and owns the stream; its failures pass on.
     explicit TTextReader(const std::string& url);
 

@@ -14,8 +14,8 @@ constexpr float CacheWrongPixelsTolerance = 0.01f;
 void LogAlphaDetection(const std::string& what, TAlphaChannel kind)
 {
     if (Log() && kind != acNone)
-        WritelnLog("Alpha Detection", what + " detected as simple yes/no alpha channel: " +
-                                          (kind == acSimpleYesNo ? "TRUE" : "FALSE"));
+        WritelnLog("Alpha Detection",
+                   what + " detected as simple yes/no alpha channel: " + (kind == acSimpleYesNo ? "TRUE" : "FALSE"));
 }
 
 }  // namespace
@@ -60,7 +60,10 @@ void TVideosCache::Video_DecReference(TVideo*& video)
     throw EInternalError("TVideosCache.Video_DecReference: no reference found for video " + PointerToStr(video));
 }
 
-bool TVideosCache::Empty() const { return m_cachedVideos.empty(); }
+bool TVideosCache::Empty() const
+{
+    return m_cachedVideos.empty();
+}
 
 void TVideosCache::NotifyIfEmpty()
 {
@@ -125,8 +128,11 @@ void TTexturesVideosCache::TextureImage_DecReference(TEncodedImage*& image, TDDS
         }
         return;
     }
-    throw EInternalError("TTexturesVideosCache.TextureImage_DecReference: no reference found for texture image " +
-                         PointerToStr(image));
+    throw EInternalError("TTexturesVideosCache.TextureImage_DecReference: no reference found for texture image "
+                         + PointerToStr(image));
 }
 
-bool TTexturesVideosCache::Empty() const { return TVideosCache::Empty() && m_cachedTextures.empty(); }
+bool TTexturesVideosCache::Empty() const
+{
+    return TVideosCache::Empty() && m_cachedTextures.empty();
+}

@@ -60,10 +60,9 @@ void TFramesPerSecond::RenderEnd()
     std::int64_t passed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(m_framesRenderedLastTick);
     if (passed >= 1000) {
         m_realFps = 1000.0 * static_cast<double>(m_framesRendered) / static_cast<double>(passed);
-        m_onlyRenderFps = m_renderTime > 0
-                              ? static_cast<double>(m_framesRendered) * static_cast<double>(TimerFrequency()) /
-                                    static_cast<double>(m_renderTime)
-                              : 0;
+        m_onlyRenderFps = m_renderTime > 0 ? static_cast<double>(m_framesRendered)
+                * static_cast<double>(TimerFrequency()) / static_cast<double>(m_renderTime)
+                                           : 0;
         m_framesRenderedLastTick = now;
         m_framesRendered = 0;
         m_renderTime = 0;

@@ -11,9 +11,18 @@
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string AsciiLowerCase(std::string_view s)
 {
@@ -40,19 +49,32 @@ bool IsAllowedURIChar(unsigned char c)
     if (IsAsciiLetter(static_cast<char>(c)) || IsAsciiDigit(static_cast<char>(c)))
         return true;
     switch (c) {
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+':
-    case ',': case '-': case '.': case '/': case ':': case ';': case '=': case '@':
-    case '_': case '~':
-        return true;
-    default:
-        return false;
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case ';':
+    case '=':
+    case '@':
+    case '_':
+    case '~': return true;
+    default: return false;
     }
 }
 
 bool IsUnreservedChar(unsigned char c)
 {
-    return IsAsciiLetter(static_cast<char>(c)) || IsAsciiDigit(static_cast<char>(c)) || c == '-' || c == '.'
-        || c == '_' || c == '~';
+    return IsAsciiLetter(static_cast<char>(c)) || IsAsciiDigit(static_cast<char>(c)) || c == '-' || c == '.' || c == '_'
+        || c == '~';
 }
 
 void AppendEscaped(std::string& out, unsigned char c)
@@ -212,8 +234,7 @@ std::string ReencodePart(std::string_view part, std::string_view extraAllowed)
     result.reserve(part.size());
     for (std::size_t i = 0; i < part.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(part[i]);
-        if (c == '%' && i + 2 < part.size() && HexValue(part[i + 1]) >= 0
-            && HexValue(part[i + 2]) >= 0) {
+        if (c == '%' && i + 2 < part.size() && HexValue(part[i + 1]) >= 0 && HexValue(part[i + 2]) >= 0) {
             unsigned char decoded = static_cast<unsigned char>(HexValue(part[i + 1]) * 16 + HexValue(part[i + 2]));
             if (IsUnreservedChar(decoded))
                 result += static_cast<char>(decoded);
@@ -282,7 +303,10 @@ std::string ExpandFileName(std::string_view fileName)
     return result;
 }
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string TrimBlanks(std::string_view s)
 {
@@ -294,7 +318,10 @@ std::string TrimBlanks(std::string_view s)
     return std::string(s.substr(begin, end - begin));
 }
 
-bool IsURIPathDelim(char c) { return c == '/' || c == '\\' || c == ':'; }
+bool IsURIPathDelim(char c)
+{
+    return c == '/' || c == '\\' || c == ':';
+}
 
 }  // namespace
 
@@ -468,7 +495,10 @@ std::string ChangeURIExt(std::string_view uri, std::string_view newExt)
     return std::string(uri) + std::string(newExt);
 }
 
-std::string DeleteURIExt(std::string_view uri) { return ChangeURIExt(uri, ""); }
+std::string DeleteURIExt(std::string_view uri)
+{
+    return ChangeURIExt(uri, "");
+}
 
 std::string ExtractURIName(std::string_view uri)
 {
@@ -491,11 +521,14 @@ bool URIFileExists(std::string_view uri)
     std::string fileName = URIToFilenameSafe(uri);
     if (fileName.empty())
         return true;
-    struct stat info {};
+    struct stat info { };
     return ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string URICurrentPath() { return FilenameToURISafe(InclPathDelim(CurrentDirectory())); }
+std::string URICurrentPath()
+{
+    return FilenameToURISafe(InclPathDelim(CurrentDirectory()));
+}
 
 void URIExtractAnchor(std::string& uri, std::string& anchor)
 {

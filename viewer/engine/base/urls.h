@@ -51,4 +51,3 @@ bool URIFileExists(std::string_view uri);
 std::string URICurrentPath();
 // Moves the text after the last "#" into anchor (data URLs are left alone).
 void URIExtractAnchor(std::string& uri, std::string& anchor);
-

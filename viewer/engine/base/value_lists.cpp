@@ -26,8 +26,8 @@ void TSingleList::AssignFromDoubles(const TDoubleList& doubles)
         (*this)[i] = static_cast<float>(doubles[i]);
 }
 
-void TSingleList::AssignLerp(float fraction, const TSingleList& list1, const TSingleList& list2,
-                             std::int32_t index1, std::int32_t index2, std::int32_t count)
+void TSingleList::AssignLerp(float fraction, const TSingleList& list1, const TSingleList& list2, std::int32_t index1,
+                             std::int32_t index2, std::int32_t count)
 {
     if (count < 0)
         RaiseListIndexError(count);

@@ -21,8 +21,7 @@ ZIDARI_EXCEPTION_CLASS(EListError, Exception);
 
 // The list of values of type T. Elements are trivially copyable; growing the
 // count appends zeroed elements.
-template <class T>
-class TZidariValueList {
+template <class T> class TZidariValueList {
     static_assert(std::is_trivially_copyable_v<T>, "value lists hold plain values");
 
 public:
@@ -46,7 +45,8 @@ public:
         if (count > m_capacity)
             Reserve(count);
         if (count > m_count)
-            std::memset(static_cast<void*>(m_data.get() + m_count), 0, sizeof(T) * static_cast<std::size_t>(count - m_count));
+            std::memset(static_cast<void*>(m_data.get() + m_count), 0,
+                        sizeof(T) * static_cast<std::size_t>(count - m_count));
         m_count = count;
     }
     std::int32_t Capacity() const { return m_capacity; }
@@ -177,7 +177,10 @@ public:
         std::memcpy(static_cast<void*>(m_data.get() + m_count), values, sizeof(T) * static_cast<std::size_t>(count));
         m_count += count;
     }
-    void AddArray(std::initializer_list<T> values) { AddArray(values.begin(), static_cast<std::int32_t>(values.size())); }
+    void AddArray(std::initializer_list<T> values)
+    {
+        AddArray(values.begin(), static_cast<std::int32_t>(values.size()));
+    }
     void AddArray(const std::vector<T>& values)
     {
         if constexpr (std::is_same_v<T, bool>) {
@@ -218,7 +221,8 @@ private:
         if (capacity > 0) {
             data.reset(new T[static_cast<std::size_t>(capacity)]);
             if (m_count > 0)
-                std::memcpy(static_cast<void*>(data.get()), m_data.get(), sizeof(T) * static_cast<std::size_t>(m_count));
+                std::memcpy(static_cast<void*>(data.get()), m_data.get(),
+                            sizeof(T) * static_cast<std::size_t>(m_count));
         }
         m_data = std::move(data);
         m_capacity = capacity;
@@ -238,8 +242,8 @@ public:
     TDoubleList* ToDouble() const;
     void AssignFromDoubles(const TDoubleList& doubles);
     // Count elements: list1[index1 + i] + (list2[index2 + i] - list1[index1 + i]) * fraction.
-    void AssignLerp(float fraction, const TSingleList& list1, const TSingleList& list2,
-                    std::int32_t index1, std::int32_t index2, std::int32_t count);
+    void AssignLerp(float fraction, const TSingleList& list1, const TSingleList& list2, std::int32_t index1,
+                    std::int32_t index2, std::int32_t count);
 };
 
 class TDoubleList : public TZidariValueList<double> {
@@ -250,7 +254,7 @@ public:
 };
 
 // Extended reals (the machine's long double).
-class TFloatList : public TZidariValueList<long double> {};
+class TFloatList : public TZidariValueList<long double> { };
 
 class TLongIntList : public TZidariValueList<std::int32_t> {
 public:
@@ -262,9 +266,9 @@ public:
 };
 
 // Index lists of the triangulation, normals and octrees.
-class TIntegerList : public TZidariValueList<std::int32_t> {};
-class TLongWordList : public TZidariValueList<std::uint32_t> {};
-class TCardinalList : public TZidariValueList<std::uint32_t> {};
+class TIntegerList : public TZidariValueList<std::int32_t> { };
+class TLongWordList : public TZidariValueList<std::uint32_t> { };
+class TCardinalList : public TZidariValueList<std::uint32_t> { };
 
 class TBooleanList : public TZidariValueList<bool> {
 public:
@@ -278,8 +282,7 @@ public:
 // References to objects of class T, which the list frees on deletion when it
 // owns them. An owning list must not hold one object twice. The references
 // lie in memory of the allocator.
-template <class T, class TAllocator = std::allocator<T*>>
-class TZidariObjectList {
+template <class T, class TAllocator = std::allocator<T*>> class TZidariObjectList {
 public:
     explicit TZidariObjectList(bool ownsObjects = true, const TAllocator& allocator = TAllocator())
         : m_items(allocator), m_ownsObjects(ownsObjects)
@@ -407,8 +410,7 @@ private:
 
 // Frees the object at the index (nothing for null) and stores null there;
 // the count does not change.
-template <class T, class TAllocator>
-void ListFreeAndNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
+template <class T, class TAllocator> void ListFreeAndNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
 {
     T*& slot = list.Slot(index);
     T* object = slot;
@@ -417,17 +419,15 @@ void ListFreeAndNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
 }
 
 // Stores null at the index without freeing.
-template <class T, class TAllocator>
-void ListSetNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
+template <class T, class TAllocator> void ListSetNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
 {
     list.Slot(index) = nullptr;
 }
 
 // Last in, first out, over an object list that does not own its objects.
-template <class T>
-class TZidariObjectStack {
+template <class T> class TZidariObjectStack {
 public:
-    TZidariObjectStack() : m_list(false) {}
+    TZidariObjectStack() : m_list(false) { }
     std::int32_t Count() const { return m_list.Count(); }
     void SetCapacity(std::int32_t capacity) { m_list.SetCapacity(capacity); }
     T* Push(T* object)
@@ -444,10 +444,9 @@ private:
 };
 
 // First in, first out, over an object list that does not own its objects.
-template <class T>
-class TZidariObjectQueue {
+template <class T> class TZidariObjectQueue {
 public:
-    TZidariObjectQueue() : m_list(false) {}
+    TZidariObjectQueue() : m_list(false) { }
     std::int32_t Count() const { return m_list.Count(); }
     void SetCapacity(std::int32_t capacity) { m_list.SetCapacity(capacity); }
     T* Push(T* object)
@@ -476,8 +475,7 @@ struct TNotifyEvent {
 };
 
 // The handler that calls Method on the object.
-template <class TClass, void (TClass::*Method)(void* sender)>
-TNotifyEvent MakeNotifyEvent(TClass* object)
+template <class TClass, void (TClass::*Method)(void* sender)> TNotifyEvent MakeNotifyEvent(TClass* object)
 {
     TNotifyEvent e;
     e.Code = [](void* data, void* sender) { (static_cast<TClass*>(data)->*Method)(sender); };

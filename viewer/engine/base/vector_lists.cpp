@@ -24,7 +24,8 @@ void AssignLerpItems(TList& target, const TList& list1, const TList& list2, std:
     auto* out = target.L();
     const auto* a = list1.L() + index1;
     const auto* b = list2.L() + index2;
-    for (std::int32_t i = 0; i < count; ++i) out[i] = lerp(a[i], b[i]);
+    for (std::int32_t i = 0; i < count; ++i)
+        out[i] = lerp(a[i], b[i]);
 }
 
 // As AssignLerpItems with the linear step of the vectors, component by
@@ -37,12 +38,14 @@ void AssignLerpComponents(TList& target, float t, const TList& list1, const TLis
     using TItem = std::remove_cvref_t<decltype(*list1.L())>;
     static_assert(sizeof(TItem) == TItem::Count * sizeof(float));
     target.SetCount(count);
-    if (count == 0) return;
+    if (count == 0)
+        return;
     float* __restrict out = target.L()->Data;
     const float* a = list1.L()[index1].Data;
     const float* b = list2.L()[index2].Data;
     const std::size_t n = static_cast<std::size_t>(count) * TItem::Count;
-    for (std::size_t i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = a[i] + (b[i] - a[i]) * t;
 }
 
 // A new list of TTarget with every item converted.
@@ -53,7 +56,8 @@ std::unique_ptr<TTarget> ConvertedList(const TSource& source, TConvert convert)
     result->SetCount(source.Count());
     auto* out = result->L();
     const auto* in = source.L();
-    for (std::int32_t i = 0; i < source.Count(); ++i) out[i] = convert(in[i]);
+    for (std::int32_t i = 0; i < source.Count(); ++i)
+        out[i] = convert(in[i]);
     return result;
 }
 
@@ -69,7 +73,8 @@ void TVector2SingleList::AssignLerp(float t, const TVector2SingleList& list1, co
 
 bool TVector2SingleList::MinMax(TVector2Single& min, TVector2Single& max) const
 {
-    if (Count() == 0) return false;
+    if (Count() == 0)
+        return false;
     const TVector2Single* items = L();
     min = items[0];
     max = items[0];
@@ -93,22 +98,26 @@ void TVector3SingleList::AssignNegated(const TVector3SingleList& source)
 
 void TVector3SingleList::Negate()
 {
-    for (TVector3Single& v : *this) VectorNegateVar(v);
+    for (TVector3Single& v : *this)
+        VectorNegateVar(v);
 }
 
 void TVector3SingleList::Normalize()
 {
-    for (TVector3Single& v : *this) NormalizeVar(v);
+    for (TVector3Single& v : *this)
+        NormalizeVar(v);
 }
 
 void TVector3SingleList::MultiplyComponents(const TVector3Single& factors)
 {
-    for (TVector3Single& v : *this) VectorMultiplyComponentsVar(v, factors);
+    for (TVector3Single& v : *this)
+        VectorMultiplyComponentsVar(v, factors);
 }
 
 std::unique_ptr<TVector4SingleList> TVector3SingleList::ToVector4Single(float w) const
 {
-    return ConvertedList<TVector4SingleList>(*this, [w](const TVector3Single& v) { return Vector4SingleFromVector3(v, w); });
+    return ConvertedList<TVector4SingleList>(*this,
+                                             [w](const TVector3Single& v) { return Vector4SingleFromVector3(v, w); });
 }
 
 void TVector3SingleList::AssignLerp(float t, const TVector3SingleList& list1, const TVector3SingleList& list2,

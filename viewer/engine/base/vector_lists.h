@@ -14,8 +14,7 @@
 [[noreturn]] void RaiseListCountError(std::int64_t count);
 
 // The list of plain records of type T; growing the count appends zero-filled items.
-template <class T>
-class TGenericStructList : public TZidariValueList<T> {
+template <class T> class TGenericStructList : public TZidariValueList<T> {
     using TBase = TZidariValueList<T>;
 
 public:
@@ -27,7 +26,8 @@ public:
     using TBase::Count;
     void SetCount(std::int32_t count)
     {
-        if (count < 0 || count > MaxCount) RaiseListCountError(count);
+        if (count < 0 || count > MaxCount)
+            RaiseListCountError(count);
         TBase::SetCount(count);
     }
 
@@ -89,7 +89,7 @@ public:
                             std::int32_t index1, std::int32_t index2, std::int32_t count);
 };
 
-class TVector4SingleList : public TGenericStructList<TVector4Single> {};
+class TVector4SingleList : public TGenericStructList<TVector4Single> { };
 
 using TVector3CardinalList = TGenericStructList<TVector3Cardinal>;
 
@@ -109,8 +109,8 @@ public:
     std::unique_ptr<TVector4SingleList> ToVector4Single() const;
 };
 
-class TMatrix3SingleList : public TGenericStructList<TMatrix3Single> {};
-class TMatrix4SingleList : public TGenericStructList<TMatrix4Single> {};
+class TMatrix3SingleList : public TGenericStructList<TMatrix3Single> { };
+class TMatrix4SingleList : public TGenericStructList<TMatrix4Single> { };
 
 class TMatrix3DoubleList : public TGenericStructList<TMatrix3Double> {
 public:

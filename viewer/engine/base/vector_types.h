@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-template <class T, int N>
-struct TGenericVector {
+template <class T, int N> struct TGenericVector {
     T Data[N];
 
     constexpr T& operator[](int i) { return Data[i]; }
@@ -15,8 +14,7 @@ struct TGenericVector {
     static constexpr int Count = N;
 };
 
-template <class T, int N>
-struct TGenericMatrix {
+template <class T, int N> struct TGenericMatrix {
     TGenericVector<T, N> Data[N];
 
     constexpr TGenericVector<T, N>& operator[](int c) { return Data[c]; }

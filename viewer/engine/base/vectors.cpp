@@ -14,8 +14,10 @@ namespace vector_ops {
 std::uint8_t RoundToByte(double x)
 {
     // Clamp first so that huge values and NaN never reach an integer conversion.
-    if (!(x > 0)) return 0;
-    if (x >= 255) return 255;
+    if (!(x > 0))
+        return 0;
+    if (x >= 255)
+        return 255;
     return static_cast<std::uint8_t>(std::nearbyint(x));
 }
 
@@ -45,10 +47,19 @@ float PointsDistance2DSqr(const TVector3Single& a, const TVector3Single& b, int 
 {
     int first, second;
     switch (ignoreIndex) {
-        case 0: first = 1; second = 2; break;
-        case 1: first = 2; second = 0; break;
-        case 2: first = 0; second = 1; break;
-        default: throw EInternalError("Invalid IgnoreIndex for PointsDistance2DSqr");
+    case 0:
+        first = 1;
+        second = 2;
+        break;
+    case 1:
+        first = 2;
+        second = 0;
+        break;
+    case 2:
+        first = 0;
+        second = 1;
+        break;
+    default: throw EInternalError("Invalid IgnoreIndex for PointsDistance2DSqr");
     }
     const float d1 = b[first] - a[first], d2 = b[second] - a[second];
     return d1 * d1 + d2 * d2;
@@ -57,24 +68,30 @@ float PointsDistance2DSqr(const TVector3Single& a, const TVector3Single& b, int 
 int MaxVectorCoord(const TVector3Single& v)
 {
     int result = 0;
-    if (v[1] > v[result]) result = 1;
-    if (v[2] > v[result]) result = 2;
+    if (v[1] > v[result])
+        result = 1;
+    if (v[2] > v[result])
+        result = 2;
     return result;
 }
 
 int MaxAbsVectorCoord(const TVector3Single& v)
 {
     int result = 0;
-    if (std::fabs(v[1]) > std::fabs(v[result])) result = 1;
-    if (std::fabs(v[2]) > std::fabs(v[result])) result = 2;
+    if (std::fabs(v[1]) > std::fabs(v[result]))
+        result = 1;
+    if (std::fabs(v[2]) > std::fabs(v[result]))
+        result = 2;
     return result;
 }
 
 int MaxAbsVectorCoord3Double(const TVector3Double& v)
 {
     int result = 0;
-    if (std::fabs(v[1]) > std::fabs(v[result])) result = 1;
-    if (std::fabs(v[2]) > std::fabs(v[result])) result = 2;
+    if (std::fabs(v[1]) > std::fabs(v[result]))
+        result = 1;
+    if (std::fabs(v[2]) > std::fabs(v[result]))
+        result = 2;
     return result;
 }
 
@@ -97,12 +114,12 @@ namespace {
 
 // Exactly N numbers separated by white space; the number parser's EConvertError
 // for a bad or missing number.
-template <int N>
-TGenericVector<float, N> VectorFromStr(std::string_view text)
+template <int N> TGenericVector<float, N> VectorFromStr(std::string_view text)
 {
     TGenericVector<float, N> v;
     int seekPos = 1;
-    for (int i = 0; i < N; ++i) v[i] = static_cast<float>(StrToFloat(NextToken(text, seekPos, WhiteSpaces)));
+    for (int i = 0; i < N; ++i)
+        v[i] = static_cast<float>(StrToFloat(NextToken(text, seekPos, WhiteSpaces)));
     if (!NextToken(text, seekPos, WhiteSpaces).empty())
         throw EConvertError("Expected end of data when reading vector from string");
     return v;
@@ -110,14 +127,22 @@ TGenericVector<float, N> VectorFromStr(std::string_view text)
 
 }  // namespace
 
-TVector3Single Vector3SingleFromStr(std::string_view text) { return VectorFromStr<3>(text); }
+TVector3Single Vector3SingleFromStr(std::string_view text)
+{
+    return VectorFromStr<3>(text);
+}
 
-TVector4Single Vector4SingleFromStr(std::string_view text) { return VectorFromStr<4>(text); }
+TVector4Single Vector4SingleFromStr(std::string_view text)
+{
+    return VectorFromStr<4>(text);
+}
 
 std::string FloatToRawStrDouble(double x)
 {
-    if (std::isnan(x)) return "Nan";
-    if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+    if (std::isnan(x))
+        return "Nan";
+    if (std::isinf(x))
+        return x > 0 ? "Inf" : "-Inf";
 
     // 17 significant digits, correctly rounded: "d.dddddddddddddddde[+-]XX".
     char buffer[40];
@@ -130,8 +155,10 @@ std::string FloatToRawStrDouble(double x)
 
     std::string digits;
     for (char c : text.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
-        if (c != '.') digits += c;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        if (c != '.')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string result = negative ? "-" : "";
     if (x == 0) {
@@ -162,7 +189,10 @@ std::string FloatToRawStrDouble(double x)
     return result;
 }
 
-std::string FloatToRawStr(float x) { return FloatToRawStrDouble(x); }
+std::string FloatToRawStr(float x)
+{
+    return FloatToRawStrDouble(x);
+}
 
 namespace {
 
@@ -171,7 +201,8 @@ std::string JoinComponents(std::span<const T> components, std::string_view separ
 {
     std::string result;
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i > 0) result += separator;
+        if (i > 0)
+            result += separator;
         result += format(components[i]);
     }
     return result;
@@ -189,7 +220,10 @@ std::string VectorToRawStrDouble(std::span<const double> components)
     return JoinComponents(components, " ", FloatToRawStrDouble);
 }
 
-std::string FloatToNiceStr(float x) { return Format("%" + NiceFloatFormat, {x}); }
+std::string FloatToNiceStr(float x)
+{
+    return Format("%" + NiceFloatFormat, {x});
+}
 
 std::string VectorToNiceStr(std::span<const float> components)
 {

@@ -44,7 +44,7 @@ std::string CommandLineText(const std::string& program, const std::vector<std::s
 // A temporary file removed when the scope ends, also by an exception.
 class TTemporaryFile {
 public:
-    explicit TTemporaryFile(std::string name) : m_name(std::move(name)) {}
+    explicit TTemporaryFile(std::string name) : m_name(std::move(name)) { }
     ~TTemporaryFile()
     {
         if (!m_name.empty())
@@ -60,9 +60,9 @@ private:
 
 bool IsMovieMimeType(const std::string& mimeType)
 {
-    return mimeType == "video/x-msvideo" || mimeType == "video/mpeg" || mimeType == "video/ogg" ||
-           mimeType == "video/quicktime" || mimeType == "video/x-flv" ||
-           mimeType == "application/x-shockwave-flash" || mimeType == "video/mp4";
+    return mimeType == "video/x-msvideo" || mimeType == "video/mpeg" || mimeType == "video/ogg"
+        || mimeType == "video/quicktime" || mimeType == "video/x-flv" || mimeType == "application/x-shockwave-flash"
+        || mimeType == "video/mp4";
 }
 
 bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments)
@@ -83,8 +83,7 @@ bool RunProgramAndWait(const std::string& program, const std::vector<std::string
     if (error != 0)
         return false;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     return true;
 }
 
@@ -94,8 +93,14 @@ void TVideo::Close()
     m_loaded = false;
 }
 
-std::uint32_t TVideo::Width() const { return m_items.empty() ? 0 : m_items[0]->Width(); }
-std::uint32_t TVideo::Height() const { return m_items.empty() ? 0 : m_items[0]->Height(); }
+std::uint32_t TVideo::Width() const
+{
+    return m_items.empty() ? 0 : m_items[0]->Width();
+}
+std::uint32_t TVideo::Height() const
+{
+    return m_items.empty() ? 0 : m_items[0]->Height();
+}
 
 TAlphaChannel TVideo::AlphaChannel(std::uint8_t alphaTolerance, float wrongPixelsTolerance) const
 {
@@ -171,8 +176,8 @@ void TVideo::LoadFromDecoder(const std::string& url, std::uint32_t resizeToX, st
         input = downloaded->Name();
     }
 
-    const std::vector<std::string> arguments = {"-i",      input,    "-y",     "-qscale",     "1",
-                                                "-vframes", "1500",  "-f",     "image2",      outputPattern};
+    const std::vector<std::string> arguments = {"-i",       input,  "-y", "-qscale", "1",
+                                                "-vframes", "1500", "-f", "image2",  outputPattern};
     std::fputs("FFMpeg found, executing...\n", stdout);
     std::fputs((CommandLineText(decoder, arguments) + "\n").c_str(), stdout);
     std::fflush(stdout);
@@ -191,8 +196,8 @@ std::int32_t TVideo::FrameIndexFromTime(double time, std::int32_t count, float f
     const double frame = std::floor(time * framesPerSecond);
     // Times far outside any video's length act like the nearest end.
     const std::int64_t f = std::isnan(frame) ? 0
-                           : frame > 9e15    ? std::int64_t(9e15)
-                           : frame < -9e15   ? std::int64_t(-9e15)
+        : frame > 9e15                       ? std::int64_t(9e15)
+        : frame < -9e15                      ? std::int64_t(-9e15)
                                              : static_cast<std::int64_t>(frame);
     std::int64_t q = f / count;
     std::int64_t m = f % count;

@@ -8,8 +8,14 @@
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool IsValidNamePart(const std::string& part)
 {
@@ -184,9 +190,15 @@ void TXMLConfig::SetValue(const std::string& path, const std::string& value)
     m_modified = true;
 }
 
-void TXMLConfig::SetValueInt(const std::string& path, std::int32_t value) { SetValue(path, std::to_string(value)); }
+void TXMLConfig::SetValueInt(const std::string& path, std::int32_t value)
+{
+    SetValue(path, std::to_string(value));
+}
 
-void TXMLConfig::SetValueBool(const std::string& path, bool value) { SetValue(path, value ? "True" : "False"); }
+void TXMLConfig::SetValueBool(const std::string& path, bool value)
+{
+    SetValue(path, value ? "True" : "False");
+}
 
 void TXMLConfig::SetDeleteValue(const std::string& path, const std::string& value, const std::string& defaultValue)
 {
@@ -296,8 +308,8 @@ void TXMLConfig::SetRootName(const std::string& value)
     if (!m_document)
         return;
     pugi::xml_node oldRoot = m_document->document_element();
-    pugi::xml_node newRoot
-        = oldRoot ? m_document->insert_child_before(value.c_str(), oldRoot) : m_document->append_child(value.c_str());
+    pugi::xml_node newRoot =
+        oldRoot ? m_document->insert_child_before(value.c_str(), oldRoot) : m_document->append_child(value.c_str());
     if (oldRoot) {
         // The root's attributes are values too (paths without "/").
         for (pugi::xml_attribute attribute : oldRoot.attributes())

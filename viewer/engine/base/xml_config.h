@@ -91,8 +91,7 @@ struct TZidariConfigEvent {
     bool operator==(const TZidariConfigEvent& other) const = default;
 
     // The handler that calls object->Method(config).
-    template <class T, void (T::*Method)(TZidariConfig&)>
-    static TZidariConfigEvent Of(T* object)
+    template <class T, void (T::*Method)(TZidariConfig&)> static TZidariConfigEvent Of(T* object)
     {
         TZidariConfigEvent event;
         event.Code = [](void* data, TZidariConfig& config) { (static_cast<T*>(data)->*Method)(config); };

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::string NameText(std::string_view name) { return std::string(name); }
+std::string NameText(std::string_view name)
+{
+    return std::string(name);
+}
 
 }  // namespace
 
@@ -124,7 +127,7 @@ std::string DOMGetTextData(const pugi::xml_node& element)
     return result;
 }
 
-TXMLElementIterator::TXMLElementIterator(const pugi::xml_node& parent) : m_parent(parent) {}
+TXMLElementIterator::TXMLElementIterator(const pugi::xml_node& parent) : m_parent(parent) { }
 
 bool TXMLElementIterator::GetNext()
 {
@@ -156,7 +159,7 @@ bool TXMLElementFilteringIterator::GetNext()
     return false;
 }
 
-TXMLCDataIterator::TXMLCDataIterator(const pugi::xml_node& element) : m_element(element) {}
+TXMLCDataIterator::TXMLCDataIterator(const pugi::xml_node& element) : m_element(element) { }
 
 bool TXMLCDataIterator::GetNext()
 {
@@ -179,7 +182,8 @@ namespace {
 
 // No document type declaration is read (pugixml skips it without looking
 // inside), so no external entity or DTD is ever fetched.
-constexpr unsigned XMLParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+constexpr unsigned XMLParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 
 void CheckXMLParsed(const pugi::xml_parse_result& result, const std::string& sourceName)
 {
@@ -217,7 +221,7 @@ namespace {
 
 class TStreamXMLWriter : public pugi::xml_writer {
 public:
-    explicit TStreamXMLWriter(TStream& stream) : m_stream(stream) {}
+    explicit TStreamXMLWriter(TStream& stream) : m_stream(stream) { }
     void write(const void* data, size_t size) override { m_stream.WriteBuffer(data, static_cast<std::int64_t>(size)); }
 
 private:

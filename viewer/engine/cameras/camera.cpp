@@ -3,7 +3,7 @@
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/rays_window.h"
 
-TCamera::TCamera(TComponent* owner) : TInputListener(owner), m_projectionMatrix(ScalingMatrix({1, 1, 1})) {}
+TCamera::TCamera(TComponent* owner) : TInputListener(owner), m_projectionMatrix(ScalingMatrix({1, 1, 1})) { }
 
 void TCamera::SetProjectionMatrix(const TMatrix4Single& value)
 {
@@ -43,14 +43,15 @@ void TCamera::AnimateTo(const TVector3Single& position, const TVector3Single& di
     m_animationEndUp = up;
     m_animationEndTime = time;
     m_animationCurrentTime = 0;
-    m_animation = !VectorsEqual(m_animationBeginPosition, m_animationEndPosition) ||
-                  !VectorsEqual(m_animationBeginDirection, m_animationEndDirection) ||
-                  !VectorsEqual(m_animationBeginUp, m_animationEndUp);
+    m_animation = !VectorsEqual(m_animationBeginPosition, m_animationEndPosition)
+        || !VectorsEqual(m_animationBeginDirection, m_animationEndDirection)
+        || !VectorsEqual(m_animationBeginUp, m_animationEndUp);
 }
 
 void TCamera::Idle(float secondsPassed, bool& handleInput)
 {
-    if (!m_animation) return;
+    if (!m_animation)
+        return;
     m_animationCurrentTime += secondsPassed;
     if (m_animationCurrentTime > m_animationEndTime) {
         m_animation = false;
@@ -75,12 +76,13 @@ bool TCamera::Press(const TInputEvent& event)
 
 bool TCamera::Release(const TInputEvent& event)
 {
-    if (event.EventType == itMouseButton) MouseDraggingStarted = false;
+    if (event.EventType == itMouseButton)
+        MouseDraggingStarted = false;
     return false;
 }
 
-void TCamera::SetInitialView(const TVector3Single& position, const TVector3Single& direction,
-                             const TVector3Single& up, bool transformCurrentCamera)
+void TCamera::SetInitialView(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up,
+                             bool transformCurrentCamera)
 {
     const TVector3Single dir = Normalized(direction);
     TVector3Single newUp = Normalized(up);
@@ -95,7 +97,8 @@ void TCamera::SetInitialView(const TVector3Single& position, const TVector3Singl
                 OrientationQuaternionFromDirectionUp(m_initialDirection, m_initialUp);
             const TRotationQuaternion newOrientation = OrientationQuaternionFromDirectionUp(dir, newUp);
             TRotationQuaternion camera = OrientationQuaternionFromDirectionUp(d, u);
-            camera = QuaternionMultiply(QuaternionMultiply(newOrientation, QuaternionConjugate(oldOrientation)), camera);
+            camera =
+                QuaternionMultiply(QuaternionMultiply(newOrientation, QuaternionConjugate(oldOrientation)), camera);
             d = QuaternionRotatePoint(camera, DefaultCameraDirection);
             u = QuaternionRotatePoint(camera, DefaultCameraUp);
         }
@@ -107,7 +110,10 @@ void TCamera::SetInitialView(const TVector3Single& position, const TVector3Singl
     m_initialUp = newUp;
 }
 
-void TCamera::GoToInitial() { SetView(m_initialPosition, m_initialDirection, m_initialUp, true); }
+void TCamera::GoToInitial()
+{
+    SetView(m_initialPosition, m_initialDirection, m_initialUp, true);
+}
 
 void TCamera::CustomRay(const TRectangle& viewport, std::uint32_t containerHeight, std::int32_t windowX,
                         std::int32_t windowY, bool perspectiveView, const TVector2Single& perspectiveViewAngles,

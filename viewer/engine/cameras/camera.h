@@ -18,7 +18,10 @@
 enum TCameraInput : std::uint8_t { ciNormal, ciMouseDragging, ci3dMouse };
 // Bits in the order of TCameraInput.
 using TCameraInputs = std::uint8_t;
-constexpr TCameraInputs CameraInputBit(TCameraInput input) { return static_cast<TCameraInputs>(1u << input); }
+constexpr TCameraInputs CameraInputBit(TCameraInput input)
+{
+    return static_cast<TCameraInputs>(1u << input);
+}
 constexpr TCameraInputs AllCameraInputs = 0b111;
 
 enum TNavigationType : std::int32_t { ntExamine, ntTurntable, ntWalk, ntFly, ntNone };
@@ -74,8 +77,7 @@ public:
     // top) of a viewport given in container pixels with Y from the bottom.
     void CustomRay(const TRectangle& viewport, std::uint32_t containerHeight, std::int32_t windowX,
                    std::int32_t windowY, bool perspectiveView, const TVector2Single& perspectiveViewAngles,
-                   const TVector4Single& orthoViewDimensions, TVector3Single& rayOrigin,
-                   TVector3Single& rayDirection);
+                   const TVector4Single& orthoViewDimensions, TVector3Single& rayOrigin, TVector3Single& rayDirection);
 
     void ScheduleVisibleChange();
     void BeginVisibleChangeSchedule() { ++m_visibleChangeSchedule; }

@@ -24,7 +24,8 @@ TRotationQuaternion OrientationQuaternionFromDirectionUp(const TVector3Single& d
         axis1 = DefaultCameraUp;
     else
         NormalizeVar(axis1);
-    const TRotationQuaternion q1 = QuaternionFromAxisAngle(axis1, false, AngleBetweenNormals(DefaultCameraDirection, d));
+    const TRotationQuaternion q1 =
+        QuaternionFromAxisAngle(axis1, false, AngleBetweenNormals(DefaultCameraDirection, d));
 
     // ... then roll around d until the turned default up meets u.
     const TVector3Single newUp = QuaternionRotatePoint(q1, DefaultCameraUp);

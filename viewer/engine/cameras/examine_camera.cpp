@@ -21,7 +21,10 @@ TInputShortcut* MakeShortcut(TComponent* owner, const std::string& name, TKey ke
     return shortcut;
 }
 
-TMatrix4Single UniformScaling(float s) { return ScalingMatrix({s, s, s}); }
+TMatrix4Single UniformScaling(float s)
+{
+    return ScalingMatrix({s, s, s});
+}
 
 }  // namespace
 
@@ -48,15 +51,15 @@ TExamineCamera::TExamineCamera(TComponent* owner) : TCamera(owner)
 
 TMatrix4Single TExamineCamera::Matrix()
 {
-    return TranslationMatrix(MoveAmount + m_centerOfRotation) * QuaternionToRotationMatrix(Rotations) *
-           UniformScaling(ScaleFactor) * TranslationMatrix(-m_centerOfRotation);
+    return TranslationMatrix(MoveAmount + m_centerOfRotation) * QuaternionToRotationMatrix(Rotations)
+        * UniformScaling(ScaleFactor) * TranslationMatrix(-m_centerOfRotation);
 }
 
 TMatrix4Single TExamineCamera::MatrixInverse() const
 {
-    return TranslationMatrix(m_centerOfRotation) * UniformScaling(1 / ScaleFactor) *
-           QuaternionToRotationMatrix(QuaternionConjugate(Rotations)) *
-           TranslationMatrix(-(MoveAmount + m_centerOfRotation));
+    return TranslationMatrix(m_centerOfRotation) * UniformScaling(1 / ScaleFactor)
+        * QuaternionToRotationMatrix(QuaternionConjugate(Rotations))
+        * TranslationMatrix(-(MoveAmount + m_centerOfRotation));
 }
 
 void TExamineCamera::VisibleChange()
@@ -82,10 +85,13 @@ void TExamineCamera::GetView(TVector3Single& position, TVector3Single& direction
     gravityUp = DefaultCameraUp;
 }
 
-TVector3Single TExamineCamera::GetPosition() { return MatrixMultPoint(MatrixInverse(), {0, 0, 0}); }
+TVector3Single TExamineCamera::GetPosition()
+{
+    return MatrixMultPoint(MatrixInverse(), {0, 0, 0});
+}
 
-void TExamineCamera::SetView(const TVector3Single& position, const TVector3Single& direction,
-                             const TVector3Single& up, bool adjustUp)
+void TExamineCamera::SetView(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up,
+                             bool adjustUp)
 {
     MoveAmount = -position;
     TVector3Single dir = direction, newUp = up;
@@ -100,8 +106,8 @@ void TExamineCamera::SetView(const TVector3Single& position, const TVector3Singl
     ScheduleVisibleChange();
 }
 
-void TExamineCamera::SetView(const TVector3Single& position, const TVector3Single& direction,
-                             const TVector3Single& up, const TVector3Single&, bool adjustUp)
+void TExamineCamera::SetView(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up,
+                             const TVector3Single&, bool adjustUp)
 {
     SetView(position, direction, up, adjustUp);
 }
@@ -115,7 +121,8 @@ void TExamineCamera::SetModelBox(const TBox3D& value)
 
 void TExamineCamera::SetRotationAccelerate(bool value)
 {
-    if (m_rotationAccelerate == value) return;
+    if (m_rotationAccelerate == value)
+        return;
     m_rotationAccelerate = value;
     RotationsAnim = {0, 0, 0};
 }
@@ -131,7 +138,8 @@ void TExamineCamera::SetMouseNavigation(bool value)
 
 bool TExamineCamera::Zoom(float factor)
 {
-    if (!ModelHasSize()) return false;
+    if (!ModelHasSize())
+        return false;
     const TVector3Single oldMoveAmount = MoveAmount;
     const TVector3Single oldPosition = GetPosition();
     MoveAmount[2] += factor * m_modelBox.AverageSizeChecked();
@@ -176,11 +184,13 @@ void TExamineCamera::ChangeSpin(int axis, float direction, float secondsPassed)
 void TExamineCamera::Idle(float secondsPassed, bool& handleInput)
 {
     TCamera::Idle(secondsPassed, handleInput);
-    if (Animation()) return;
+    if (Animation())
+        return;
 
     if (!PerfectlyZeroVector(RotationsAnim)) {
         for (int axis = 0; axis < 3; ++axis) {
-            if (RotationsAnim[axis] == 0) continue;
+            if (RotationsAnim[axis] == 0)
+                continue;
             const TRotationQuaternion q =
                 QuaternionFromAxisAngle(UnitAxes[axis], false, RotationsAnim[axis] * secondsPassed);
             Rotations = Turntable && axis == 1 ? QuaternionMultiply(Rotations, q) : QuaternionMultiply(q, Rotations);
@@ -189,21 +199,28 @@ void TExamineCamera::Idle(float secondsPassed, bool& handleInput)
         ScheduleVisibleChange();
     }
 
-    if (!handleInput || !HasInput(ciNormal) || !Container()) return;
+    if (!handleInput || !HasInput(ciNormal) || !Container())
+        return;
     handleInput = !ExclusiveEvents;
     const float moveChange = ModelHasSize() ? secondsPassed * m_modelBox.AverageSizeChecked() : secondsPassed;
     const TModifierKeys mods = ModifiersDown(Container()->Pressed());
     for (int axis = 0; axis < 3; ++axis) {
         if (mods == mksCtrl) {
-            if (Inputs_Move[axis][1]->IsPressed(*Container())) Move(axis, moveChange);
-            if (Inputs_Move[axis][0]->IsPressed(*Container())) Move(axis, -moveChange);
+            if (Inputs_Move[axis][1]->IsPressed(*Container()))
+                Move(axis, moveChange);
+            if (Inputs_Move[axis][0]->IsPressed(*Container()))
+                Move(axis, -moveChange);
         } else if (mods == 0) {
-            if (Inputs_Rotate[axis][1]->IsPressed(*Container())) ChangeSpin(axis, 1, secondsPassed);
-            if (Inputs_Rotate[axis][0]->IsPressed(*Container())) ChangeSpin(axis, -1, secondsPassed);
+            if (Inputs_Rotate[axis][1]->IsPressed(*Container()))
+                ChangeSpin(axis, 1, secondsPassed);
+            if (Inputs_Rotate[axis][0]->IsPressed(*Container()))
+                ChangeSpin(axis, -1, secondsPassed);
         }
     }
-    if (Input_ScaleLarger->IsPressed(*Container())) Scale(std::pow(1.5f, secondsPassed));
-    if (Input_ScaleSmaller->IsPressed(*Container())) Scale(std::pow(1 / 1.5f, secondsPassed));
+    if (Input_ScaleLarger->IsPressed(*Container()))
+        Scale(std::pow(1.5f, secondsPassed));
+    if (Input_ScaleSmaller->IsPressed(*Container()))
+        Scale(std::pow(1 / 1.5f, secondsPassed));
 }
 
 // ---------------------------------------------------------------------------
@@ -211,10 +228,13 @@ void TExamineCamera::Idle(float secondsPassed, bool& handleInput)
 
 bool TExamineCamera::Press(const TInputEvent& event)
 {
-    if (TCamera::Press(event)) return true;
+    if (TCamera::Press(event))
+        return true;
     const TModifierKeys mods = Container() ? ModifiersDown(Container()->Pressed()) : 0;
-    if (!HasInput(ciNormal) || Animation() || mods != 0) return false;
-    if (event.EventType == itMouseWheel) return Zoom(event.MouseWheelScroll / (Turntable ? 40 : 10)) && ExclusiveEvents;
+    if (!HasInput(ciNormal) || Animation() || mods != 0)
+        return false;
+    if (event.EventType == itMouseWheel)
+        return Zoom(event.MouseWheelScroll / (Turntable ? 40 : 10)) && ExclusiveEvents;
     if (Input_StopRotating->IsEvent(event)) {
         StopRotating();
         return ExclusiveEvents;
@@ -233,7 +253,8 @@ TRotationQuaternion TExamineCamera::DragRotationXY(std::int32_t oldX, std::int32
         QuaternionFromAxisAngle({0, 1, 0}, false, static_cast<float>(newX - oldX) * weight / size);
     const TRotationQuaternion qx =
         QuaternionFromAxisAngle({1, 0, 0}, false, static_cast<float>(newY - oldY) * weight / size);
-    if (Turntable) return QuaternionMultiply(QuaternionMultiply(qx, Rotations), qy);
+    if (Turntable)
+        return QuaternionMultiply(QuaternionMultiply(qx, Rotations), qy);
     return QuaternionMultiply(qx, qy);
 }
 
@@ -248,10 +269,12 @@ TRotationQuaternion TExamineCamera::DragRotation(std::int32_t oldX, std::int32_t
 
     constexpr float pi = std::numbers::pi_v<float>;
     const auto fw2 = static_cast<float>(w2), fh2 = static_cast<float>(h2);
-    float roll = std::atan2(static_cast<float>(newY - h2) / fh2, static_cast<float>(newX - w2) / fw2) -
-                 std::atan2(static_cast<float>(oldY - h2) / fh2, static_cast<float>(oldX - w2) / fw2);
-    if (roll > pi) roll -= 2 * pi;
-    if (roll < -pi) roll += 2 * pi;
+    float roll = std::atan2(static_cast<float>(newY - h2) / fh2, static_cast<float>(newX - w2) / fw2)
+        - std::atan2(static_cast<float>(oldY - h2) / fh2, static_cast<float>(oldX - w2) / fw2);
+    if (roll > pi)
+        roll -= 2 * pi;
+    if (roll < -pi)
+        roll += 2 * pi;
 
     const auto width = static_cast<std::int32_t>(ContainerWidth());
     const auto height = static_cast<std::int32_t>(ContainerHeight());
@@ -282,7 +305,8 @@ bool TExamineCamera::MouseMove(std::int32_t oldX, std::int32_t oldY, std::int32_
     }
     const bool zoom = Turntable ? middle : ((right && mods == 0) || (left && mods == mksCtrl));
     if (zoom) {
-        if (Zoom(static_cast<float>(newY - oldY) / (2 * size))) return ExclusiveEvents;
+        if (Zoom(static_cast<float>(newY - oldY) / (2 * size)))
+            return ExclusiveEvents;
     }
     const bool move = Turntable ? right : ((middle && mods == 0) || (left && mods == mksShift));
     if (move && !m_modelBox.IsEmpty()) {
@@ -297,7 +321,8 @@ bool TExamineCamera::MouseMove(std::int32_t oldX, std::int32_t oldY, std::int32_
 
 bool TExamineCamera::Mouse3dTranslation(double x, double y, double z, double length, float secondsPassed)
 {
-    if (!HasInput(ci3dMouse) || !ModelHasSize()) return false;
+    if (!HasInput(ci3dMouse) || !ModelHasSize())
+        return false;
     const auto moveSize = static_cast<float>(secondsPassed * length / 5000);
     const float average = m_modelBox.AverageSizeChecked();
     bool moved = false;
@@ -309,14 +334,17 @@ bool TExamineCamera::Mouse3dTranslation(double x, double y, double z, double len
         MoveAmount[1] += average * static_cast<float>(y) * moveSize;
         moved = true;
     }
-    if (moved) ScheduleVisibleChange();
-    if (std::fabs(z) > 5) Zoom(moveSize * static_cast<float>(z) / 2);
+    if (moved)
+        ScheduleVisibleChange();
+    if (std::fabs(z) > 5)
+        Zoom(moveSize * static_cast<float>(z) / 2);
     return true;
 }
 
 bool TExamineCamera::Mouse3dRotation(double x, double y, double z, double angle, float secondsPassed)
 {
-    if (!HasInput(ci3dMouse)) return false;
+    if (!HasInput(ci3dMouse))
+        return false;
     const auto s = static_cast<float>(secondsPassed * angle / 50);
     TRotationQuaternion turned = Rotations;
     bool applied = false;

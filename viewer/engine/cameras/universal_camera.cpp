@@ -7,7 +7,10 @@ TExamineCameraInUniversal::TExamineCameraInUniversal(TUniversalCamera* owner) : 
     SetName("Examine");
 }
 
-bool TExamineCameraInUniversal::Animation() { return TExamineCamera::Animation() || Universal->Animation(); }
+bool TExamineCameraInUniversal::Animation()
+{
+    return TExamineCamera::Animation() || Universal->Animation();
+}
 
 void TExamineCameraInUniversal::VisibleChange()
 {
@@ -15,14 +18,20 @@ void TExamineCameraInUniversal::VisibleChange()
     Universal->ScheduleVisibleChange();
 }
 
-void TExamineCameraInUniversal::CursorChanged() { Universal->SetCursor(Universal->Current().Cursor()); }
+void TExamineCameraInUniversal::CursorChanged()
+{
+    Universal->SetCursor(Universal->Current().Cursor());
+}
 
 TWalkCameraInUniversal::TWalkCameraInUniversal(TUniversalCamera* owner) : TWalkCamera(owner), Universal(owner)
 {
     SetName("Walk");
 }
 
-bool TWalkCameraInUniversal::Animation() { return TWalkCamera::Animation() || Universal->Animation(); }
+bool TWalkCameraInUniversal::Animation()
+{
+    return TWalkCamera::Animation() || Universal->Animation();
+}
 
 void TWalkCameraInUniversal::VisibleChange()
 {
@@ -30,7 +39,10 @@ void TWalkCameraInUniversal::VisibleChange()
     Universal->ScheduleVisibleChange();
 }
 
-void TWalkCameraInUniversal::CursorChanged() { Universal->SetCursor(Universal->Current().Cursor()); }
+void TWalkCameraInUniversal::CursorChanged()
+{
+    Universal->SetCursor(Universal->Current().Cursor());
+}
 
 TUniversalCamera::TUniversalCamera(TComponent* owner)
     : TCamera(owner), m_examine(new TExamineCameraInUniversal(this)), m_walk(new TWalkCameraInUniversal(this))
@@ -39,38 +51,41 @@ TUniversalCamera::TUniversalCamera(TComponent* owner)
 
 TCamera& TUniversalCamera::Current() const
 {
-    if (m_navigationClass == ncWalk) return *m_walk;
+    if (m_navigationClass == ncWalk)
+        return *m_walk;
     return *m_examine;
 }
 
 void TUniversalCamera::SetNavigationClass(TNavigationClass value)
 {
-    if (m_navigationClass == value) return;
+    if (m_navigationClass == value)
+        return;
     TVector3Single position, direction, up;
     Current().GetView(position, direction, up);
     m_navigationClass = value;
-    if (!PerfectlyZeroVector(direction) || !PerfectlyZeroVector(up)) Current().SetView(position, direction, up, true);
+    if (!PerfectlyZeroVector(direction) || !PerfectlyZeroVector(up))
+        Current().SetView(position, direction, up, true);
     SetCursor(Current().Cursor());
 }
 
 TNavigationType TUniversalCamera::GetNavigationType()
 {
-    if (Input() == 0) return ntNone;
+    if (Input() == 0)
+        return ntNone;
     return Current().GetNavigationType();
 }
 
 void TUniversalCamera::SetNavigationType(TNavigationType value)
 {
-    if (value == GetNavigationType()) return;
+    if (value == GetNavigationType())
+        return;
     m_walk->Gravity = false;
     m_walk->PreferGravityUpForRotations = true;
     m_walk->PreferGravityUpForMoving = true;
     m_examine->Turntable = false;
     SetInput(AllCameraInputs);
     switch (value) {
-    case ntExamine:
-        SetNavigationClass(ncExamine);
-        break;
+    case ntExamine: SetNavigationClass(ncExamine); break;
     case ntTurntable:
         SetNavigationClass(ncExamine);
         m_examine->Turntable = true;
@@ -87,8 +102,7 @@ void TUniversalCamera::SetNavigationType(TNavigationType value)
         SetNavigationClass(ncWalk);
         SetInput(0);
         break;
-    default:
-        throw EInternalError("TUniversalCamera.SetNavigationType: Value?");
+    default: throw EInternalError("TUniversalCamera.SetNavigationType: Value?");
     }
 }
 
@@ -172,13 +186,15 @@ void TUniversalCamera::SetInitialView(const TVector3Single& position, const TVec
 
 bool TUniversalCamera::Press(const TInputEvent& event)
 {
-    if (TCamera::Press(event)) return true;
+    if (TCamera::Press(event))
+        return true;
     return Current().Press(event);
 }
 
 bool TUniversalCamera::Release(const TInputEvent& event)
 {
-    if (TCamera::Release(event)) return true;
+    if (TCamera::Release(event))
+        return true;
     return Current().Release(event);
 }
 

@@ -18,9 +18,15 @@ TInputShortcut* MakeShortcut(TComponent* owner, const char* name, TKey key1, TKe
     return shortcut;
 }
 
-bool IsFinite(const TVector3Single& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool IsFinite(const TVector3Single& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
-float Fraction(float x) { return x - std::trunc(x); }
+float Fraction(float x)
+{
+    return x - std::trunc(x);
+}
 
 }  // namespace
 
@@ -30,8 +36,7 @@ void CorrectPreferredHeight(float& preferredHeight, float radius, float crouchHe
 }
 
 TWalkCamera::TWalkCamera(TComponent* owner)
-    : TCamera(owner),
-      Input_Forward(MakeShortcut(this, "Input_Forward", K_W, K_Up)),
+    : TCamera(owner), Input_Forward(MakeShortcut(this, "Input_Forward", K_W, K_Up)),
       Input_Backward(MakeShortcut(this, "Input_Backward", K_S, K_Down)),
       Input_LeftRot(MakeShortcut(this, "Input_LeftRot", K_Left)),
       Input_RightRot(MakeShortcut(this, "Input_RightRot", K_Right)),
@@ -44,12 +49,9 @@ TWalkCamera::TWalkCamera(TComponent* owner)
       Input_GravityUp(MakeShortcut(this, "Input_GravityUp", K_None)),
       Input_MoveSpeedInc(MakeShortcut(this, "Input_MoveSpeedInc", K_Numpad_Plus, K_None, '+')),
       Input_MoveSpeedDec(MakeShortcut(this, "Input_MoveSpeedDec", K_Numpad_Minus, K_None, '-')),
-      Input_Jump(MakeShortcut(this, "Input_Jump", K_Space)),
-      Input_Crouch(MakeShortcut(this, "Input_Crouch", K_C)),
-      Input_Run(MakeShortcut(this, "Input_Run", K_Shift)),
-      m_position(InitialPosition()),
-      m_direction(InitialDirection()),
-      m_up(InitialUp())
+      Input_Jump(MakeShortcut(this, "Input_Jump", K_Space)), Input_Crouch(MakeShortcut(this, "Input_Crouch", K_C)),
+      Input_Run(MakeShortcut(this, "Input_Run", K_Shift)), m_position(InitialPosition()),
+      m_direction(InitialDirection()), m_up(InitialUp())
 {
 }
 
@@ -129,18 +131,23 @@ TMatrix4Single TWalkCamera::Matrix()
     return LookDirMatrix(m_position, m_direction, up);
 }
 
-TMatrix4Single TWalkCamera::RotationMatrix() { return FastLookDirMatrix(m_direction, m_up); }
+TMatrix4Single TWalkCamera::RotationMatrix()
+{
+    return FastLookDirMatrix(m_direction, m_up);
+}
 
 TVector3Single TWalkCamera::DirectionInGravityPlane() const
 {
     TVector3Single result = m_direction;
-    if (!VectorsParallel(result, m_gravityUp)) MakeVectorsOrthoOnTheirPlane(result, m_gravityUp);
+    if (!VectorsParallel(result, m_gravityUp))
+        MakeVectorsOrthoOnTheirPlane(result, m_gravityUp);
     return result;
 }
 
 void TWalkCamera::SetMouseLook(bool value)
 {
-    if (m_mouseLook == value) return;
+    if (m_mouseLook == value)
+        return;
     m_mouseLook = value;
     SetCursor(value ? mcNone : mcDefault);
 }
@@ -163,7 +170,8 @@ void TWalkCamera::Height(const TVector3Single& position, bool& isAbove, float& a
 bool TWalkCamera::MoveAllowed(const TVector3Single& proposedNewPosition, TVector3Single& newPosition,
                               bool becauseOfGravity)
 {
-    if (OnMoveAllowed) return OnMoveAllowed(*this, proposedNewPosition, newPosition, becauseOfGravity);
+    if (OnMoveAllowed)
+        return OnMoveAllowed(*this, proposedNewPosition, newPosition, becauseOfGravity);
     newPosition = proposedNewPosition;
     return true;
 }
@@ -173,9 +181,9 @@ bool TWalkCamera::MoveAllowed(const TVector3Single& proposedNewPosition, TVector
 
 void TWalkCamera::RotateAroundGravityUp(float angleDeg)
 {
-    const TVector3Single axis =
-        AngleRadBetweenVectors(m_up, m_gravityUp) > std::numbers::pi_v<float> / 2 ? VectorNegate(m_gravityUp)
-                                                                                 : m_gravityUp;
+    const TVector3Single axis = AngleRadBetweenVectors(m_up, m_gravityUp) > std::numbers::pi_v<float> / 2
+        ? VectorNegate(m_gravityUp)
+        : m_gravityUp;
     m_up = RotatePointAroundAxisDeg(angleDeg, m_up, axis);
     m_direction = RotatePointAroundAxisDeg(angleDeg, m_direction, axis);
     ScheduleVisibleChange();
@@ -243,13 +251,15 @@ bool TWalkCamera::MoveTo(const TVector3Single& newPosition, bool becauseOfGravit
         const TTriangle* newAboveGround;
         Height(allowed, newIsAbove, newAboveHeight, newAboveGround);
         if (newIsAbove) {
-            const float rise = (AboveHeight - newAboveHeight) -
-                               (VectorDotProduct(m_gravityUp, m_position) - VectorDotProduct(m_gravityUp, allowed));
+            const float rise = (AboveHeight - newAboveHeight)
+                - (VectorDotProduct(m_gravityUp, m_position) - VectorDotProduct(m_gravityUp, allowed));
             result = ClimbHeight >= rise;
-            if (!result && Log()) WritelnLog("Camera", "Blocked move because of ClimbHeight.");
+            if (!result && Log())
+                WritelnLog("Camera", "Blocked move because of ClimbHeight.");
         }
     }
-    if (result) SetPosition(allowed);
+    if (result)
+        SetPosition(allowed);
     return result;
 }
 
@@ -261,8 +271,10 @@ bool TWalkCamera::Move(const TVector3Single& moveVector, bool becauseOfGravity, 
 void TWalkCamera::MoveHorizontal(float secondsPassed, float multiply)
 {
     float distance = MoveHorizontalSpeed * MoveSpeed * secondsPassed * multiply;
-    if (IsJumping) distance *= JumpHorizontalSpeedMultiply;
-    if (Pressed(Input_Run)) distance *= 2;
+    if (IsJumping)
+        distance *= JumpHorizontalSpeedMultiply;
+    if (Pressed(Input_Run))
+        distance *= 2;
     if (!IsJumping && UseHeadBobbing() && !m_headBobbingAlreadyDone) {
         HeadBobbingPosition += secondsPassed / HeadBobbingTime;
         m_headBobbingAlreadyDone = true;
@@ -274,9 +286,11 @@ void TWalkCamera::MoveHorizontal(float secondsPassed, float multiply)
 
 void TWalkCamera::MoveVertical(float secondsPassed, float multiply)
 {
-    if (Gravity) return;
+    if (Gravity)
+        return;
     float distance = MoveVerticalSpeed * MoveSpeed * secondsPassed * multiply;
-    if (Pressed(Input_Run)) distance *= 2;
+    if (Pressed(Input_Run))
+        distance *= 2;
     Move((PreferGravityUpForMoving ? m_gravityUp : m_up) * distance, false, false);
 }
 
@@ -297,7 +311,10 @@ void TWalkCamera::StrafeLeft(float secondsPassed)
 // ---------------------------------------------------------------------------
 // Input
 
-TModifierKeys TWalkCamera::ModifiersHeld() const { return Container() ? ModifiersDown(Container()->Pressed()) : 0; }
+TModifierKeys TWalkCamera::ModifiersHeld() const
+{
+    return Container() ? ModifiersDown(Container()->Pressed()) : 0;
+}
 
 bool TWalkCamera::ExtraModifiersHeld(TModifierKeys mods) const
 {
@@ -311,10 +328,14 @@ bool TWalkCamera::Pressed(const TInputShortcut* shortcut) const
 
 void TWalkCamera::RotationKeys(float secondsPassed, float speedScale)
 {
-    if (Pressed(Input_RightRot)) RotateHorizontal(-RotationHorizontalSpeed * secondsPassed * speedScale);
-    if (Pressed(Input_LeftRot)) RotateHorizontal(RotationHorizontalSpeed * secondsPassed * speedScale);
-    if (Pressed(Input_UpRotate)) RotateVertical(RotationVerticalSpeed * secondsPassed * speedScale);
-    if (Pressed(Input_DownRotate)) RotateVertical(-RotationVerticalSpeed * secondsPassed * speedScale);
+    if (Pressed(Input_RightRot))
+        RotateHorizontal(-RotationHorizontalSpeed * secondsPassed * speedScale);
+    if (Pressed(Input_LeftRot))
+        RotateHorizontal(RotationHorizontalSpeed * secondsPassed * speedScale);
+    if (Pressed(Input_UpRotate))
+        RotateVertical(RotationVerticalSpeed * secondsPassed * speedScale);
+    if (Pressed(Input_DownRotate))
+        RotateVertical(-RotationVerticalSpeed * secondsPassed * speedScale);
 }
 
 void TWalkCamera::ChangePreferredHeight(float secondsPassed, float increase)
@@ -335,7 +356,8 @@ void TWalkCamera::Idle(float secondsPassed, bool& handleInput)
             Container()->SetMousePosition(centerX, centerY);
     }
 
-    if (Animation()) return;
+    if (Animation())
+        return;
 
     const TModifierKeys mods = ModifiersHeld();
     m_headBobbingAlreadyDone = false;
@@ -348,18 +370,27 @@ void TWalkCamera::Idle(float secondsPassed, bool& handleInput)
         IsCrouching = Gravity && Pressed(Input_Crouch);
         if (ExtraModifiersHeld(mods)) {
             if (mods == mksCtrl) {
-                if (AllowSlowerRotations) RotationKeys(secondsPassed, 0.1f);
-                if (Pressed(Input_IncreasePreferredHeight)) ChangePreferredHeight(secondsPassed, 1);
-                if (Pressed(Input_DecreasePreferredHeight)) ChangePreferredHeight(secondsPassed, -1);
+                if (AllowSlowerRotations)
+                    RotationKeys(secondsPassed, 0.1f);
+                if (Pressed(Input_IncreasePreferredHeight))
+                    ChangePreferredHeight(secondsPassed, 1);
+                if (Pressed(Input_DecreasePreferredHeight))
+                    ChangePreferredHeight(secondsPassed, -1);
             }
         } else {
             RotationKeys(secondsPassed, 1);
-            if (Pressed(Input_Forward)) MoveHorizontal(secondsPassed, 1);
-            if (Pressed(Input_Backward)) MoveHorizontal(secondsPassed, -1);
-            if (Pressed(Input_RightStrafe)) StrafeRight(secondsPassed);
-            if (Pressed(Input_LeftStrafe)) StrafeLeft(secondsPassed);
-            if (Pressed(Input_Jump)) MoveVertical(secondsPassed, 1);
-            if (Pressed(Input_Crouch)) MoveVertical(secondsPassed, -1);
+            if (Pressed(Input_Forward))
+                MoveHorizontal(secondsPassed, 1);
+            if (Pressed(Input_Backward))
+                MoveHorizontal(secondsPassed, -1);
+            if (Pressed(Input_RightStrafe))
+                StrafeRight(secondsPassed);
+            if (Pressed(Input_LeftStrafe))
+                StrafeLeft(secondsPassed);
+            if (Pressed(Input_Jump))
+                MoveVertical(secondsPassed, 1);
+            if (Pressed(Input_Crouch))
+                MoveVertical(secondsPassed, -1);
             if (Pressed(Input_MoveSpeedInc)) {
                 MoveSpeed *= std::pow(10.0f, secondsPassed);
                 ScheduleVisibleChange();
@@ -394,31 +425,41 @@ void TWalkCamera::DragWalk(float secondsPassed, std::int32_t dx, std::int32_t dy
     };
     const TMouseButtons buttons = Container()->MousePressed();
     if (buttons & MouseButtonBit(mbLeft)) {
-        if (dy < -5) MoveHorizontal(factor(dy) * secondsPassed, 1);
-        if (dy > 5) MoveHorizontal(factor(dy) * secondsPassed, -1);
-        if (std::abs(dx) > 5) RotateHorizontal(-static_cast<float>(dx) / 4 * secondsPassed);
+        if (dy < -5)
+            MoveHorizontal(factor(dy) * secondsPassed, 1);
+        if (dy > 5)
+            MoveHorizontal(factor(dy) * secondsPassed, -1);
+        if (std::abs(dx) > 5)
+            RotateHorizontal(-static_cast<float>(dx) / 4 * secondsPassed);
     } else if (buttons & MouseButtonBit(mbRight)) {
-        if (dx < -5) StrafeLeft(factor(dx) * secondsPassed);
-        if (dx > 5) StrafeRight(factor(dx) * secondsPassed);
-        if (dy < -5) MoveVertical(factor(dy) * secondsPassed, 1);
-        if (dy > 5) MoveVertical(factor(dy) * secondsPassed, -1);
+        if (dx < -5)
+            StrafeLeft(factor(dx) * secondsPassed);
+        if (dx > 5)
+            StrafeRight(factor(dx) * secondsPassed);
+        if (dy < -5)
+            MoveVertical(factor(dy) * secondsPassed, 1);
+        if (dy > 5)
+            MoveVertical(factor(dy) * secondsPassed, -1);
     }
 }
 
 bool TWalkCamera::Press(const TInputEvent& event)
 {
-    if (TCamera::Press(event)) return true;
-    if (event.EventType == itKey && ExtraModifiersHeld(ModifiersHeld())) return false;
+    if (TCamera::Press(event))
+        return true;
+    if (event.EventType == itKey && ExtraModifiersHeld(ModifiersHeld()))
+        return false;
     if (event.EventType == itMouseButton && HasInput(ciMouseDragging) && MouseDragMode == mdNone) {
         MouseDraggingStarted = false;
         return false;
     }
-    if (event.EventType == itMouseWheel && event.MouseWheelVertical && HasInput(ciMouseDragging) &&
-        EnableDragging() && !m_mouseLook && MouseDragMode != mdRotate) {
+    if (event.EventType == itMouseWheel && event.MouseWheelVertical && HasInput(ciMouseDragging) && EnableDragging()
+        && !m_mouseLook && MouseDragMode != mdRotate) {
         RotateVertical(-event.MouseWheelScroll * 3);
         return true;
     }
-    if (!HasInput(ciNormal) || Animation()) return false;
+    if (!HasInput(ciNormal) || Animation())
+        return false;
     if (Input_GravityUp->IsEvent(event)) {
         if (VectorsParallel(m_direction, m_gravityUp)) {
             m_up = m_gravityUp;
@@ -429,7 +470,8 @@ bool TWalkCamera::Press(const TInputEvent& event)
         }
         return ExclusiveEvents;
     }
-    if (Input_Jump->IsEvent(event)) return Jump() && ExclusiveEvents;
+    if (Input_Jump->IsEvent(event))
+        return Jump() && ExclusiveEvents;
     return false;
 }
 
@@ -441,17 +483,21 @@ bool TWalkCamera::MouseMove(std::int32_t oldX, std::int32_t oldY, std::int32_t n
         const auto centerY = static_cast<std::int32_t>(ContainerHeight() / 2);
         bool result = false;
         if (oldX == centerX && oldY == centerY) {
-            if (dx != 0) RotateHorizontal(-static_cast<float>(dx) * MouseLookHorizontalSensitivity);
+            if (dx != 0)
+                RotateHorizontal(-static_cast<float>(dx) * MouseLookHorizontalSensitivity);
             if (dy != 0)
                 RotateVertical(-MouseLookVerticalSensitivity * static_cast<float>(InvertVerticalMouseLook ? -dy : dy));
             result = ExclusiveEvents;
         }
-        if (newX != centerX || newY != centerY) Container()->SetMousePosition(centerX, centerY);
+        if (newX != centerX || newY != centerY)
+            Container()->SetMousePosition(centerX, centerY);
         return result;
     }
     if (MouseDraggingStarted && MouseDragMode == mdRotate && !Animation() && !m_mouseLook) {
-        if (dx != 0) RotateHorizontal(-static_cast<float>(dx) * MouseDraggingHorizontalRotationSpeed);
-        if (dy != 0) RotateVertical(-static_cast<float>(dy) * MouseDraggingVerticalRotationSpeed);
+        if (dx != 0)
+            RotateHorizontal(-static_cast<float>(dx) * MouseDraggingHorizontalRotationSpeed);
+        if (dy != 0)
+            RotateVertical(-static_cast<float>(dy) * MouseDraggingVerticalRotationSpeed);
         return ExclusiveEvents;
     }
     return false;
@@ -459,30 +505,43 @@ bool TWalkCamera::MouseMove(std::int32_t oldX, std::int32_t oldY, std::int32_t n
 
 bool TWalkCamera::Mouse3dTranslation(double x, double y, double z, double length, float secondsPassed)
 {
-    if (!HasInput(ci3dMouse)) return false;
+    if (!HasInput(ci3dMouse))
+        return false;
     const auto moveSize = static_cast<float>(secondsPassed * length / 5000);
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    if (z > 5) MoveHorizontal(fz * moveSize, -1);
-    if (z < -5) MoveHorizontal(-fz * moveSize, 1);
-    if (x > 5) StrafeRight(fx * moveSize);
-    if (x < -5) StrafeLeft(-fx * moveSize);
-    if (y > 5) MoveVertical(fy * moveSize, 1);
-    if (y < -5) MoveVertical(-fy * moveSize, -1);
+    if (z > 5)
+        MoveHorizontal(fz * moveSize, -1);
+    if (z < -5)
+        MoveHorizontal(-fz * moveSize, 1);
+    if (x > 5)
+        StrafeRight(fx * moveSize);
+    if (x < -5)
+        StrafeLeft(-fx * moveSize);
+    if (y > 5)
+        MoveVertical(fy * moveSize, 1);
+    if (y < -5)
+        MoveVertical(-fy * moveSize, -1);
     return true;
 }
 
 bool TWalkCamera::Mouse3dRotation(double x, double y, double z, double angle, float secondsPassed)
 {
-    if (!HasInput(ci3dMouse)) return false;
-    if (std::fabs(x) > 0.4) RotateVertical(static_cast<float>(angle * x * 2 * secondsPassed));
-    if (std::fabs(y) > 0.4) RotateHorizontal(static_cast<float>(angle * y * 2 * secondsPassed));
+    if (!HasInput(ci3dMouse))
+        return false;
+    if (std::fabs(x) > 0.4)
+        RotateVertical(static_cast<float>(angle * x * 2 * secondsPassed));
+    if (std::fabs(y) > 0.4)
+        RotateHorizontal(static_cast<float>(angle * y * 2 * secondsPassed));
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Gravity, jumping, crouching, head bobbing
 
-void TWalkCamera::CorrectPreferredHeight() { ::CorrectPreferredHeight(PreferredHeight, Radius(), CrouchHeight, HeadBobbing); }
+void TWalkCamera::CorrectPreferredHeight()
+{
+    ::CorrectPreferredHeight(PreferredHeight, Radius(), CrouchHeight, HeadBobbing);
+}
 
 float TWalkCamera::RealPreferredHeightNoHeadBobbing() const
 {
@@ -492,7 +551,8 @@ float TWalkCamera::RealPreferredHeightNoHeadBobbing() const
 float TWalkCamera::RealPreferredHeight() const
 {
     const float height = RealPreferredHeightNoHeadBobbing();
-    if (!UseHeadBobbing()) return height;
+    if (!UseHeadBobbing())
+        return height;
     // A triangle wave: -1 at the start and end of a cycle, +1 in its middle.
     const float f = Fraction(HeadBobbingPosition);
     const float wave = f <= 0.5f ? f * 4 - 1 : 3 - f * 4;
@@ -501,9 +561,11 @@ float TWalkCamera::RealPreferredHeight() const
 
 bool TWalkCamera::Jump()
 {
-    if (IsJumping || Falling || !Gravity) return false;
+    if (IsJumping || Falling || !Gravity)
+        return false;
     Height(m_position, IsAbove, AboveHeight, AboveGround);
-    if (AboveHeight > RealPreferredHeight() + 0.01f * RealPreferredHeight()) return false;
+    if (AboveHeight > RealPreferredHeight() + 0.01f * RealPreferredHeight())
+        return false;
     IsJumping = true;
     JumpHeight = 0;
     return true;
@@ -515,7 +577,10 @@ void TWalkCamera::FallOnTheGround()
     FallingOnTheGroundAngleIncrease = RandomBoolean();
 }
 
-bool TWalkCamera::RandomBoolean() { return (m_random() & 1) != 0; }
+bool TWalkCamera::RandomBoolean()
+{
+    return (m_random() & 1) != 0;
+}
 
 void TWalkCamera::GravityIdle(float secondsPassed)
 {
@@ -523,11 +588,11 @@ void TWalkCamera::GravityIdle(float secondsPassed)
     if (Gravity) {
         Height(m_position, IsAbove, AboveHeight, AboveGround);
         const float h = RealPreferredHeightNoHeadBobbing();
-        IsOnTheGround = IsAbove && (h - h * HeadBobbing) * 0.99f <= AboveHeight &&
-                        AboveHeight <= (h + h * HeadBobbing) * 1.01f;
+        IsOnTheGround =
+            IsAbove && (h - h * HeadBobbing) * 0.99f <= AboveHeight && AboveHeight <= (h + h * HeadBobbing) * 1.01f;
         IsWalkingOnTheGround = IsOnTheGround && m_movedHorizontally;
-        if (!JumpRiseStep(secondsPassed) && !GrowStep(secondsPassed) && !FallStep(secondsPassed) &&
-            !FallingEffectDecayStep(secondsPassed) && !FallingOnTheGroundStep(secondsPassed))
+        if (!JumpRiseStep(secondsPassed) && !GrowStep(secondsPassed) && !FallStep(secondsPassed)
+            && !FallingEffectDecayStep(secondsPassed) && !FallingOnTheGroundStep(secondsPassed))
             HeadBobbingReturnStep(secondsPassed);
     } else {
         Falling = false;
@@ -538,13 +603,15 @@ void TWalkCamera::GravityIdle(float secondsPassed)
         const TVector3Single begin = m_gravityUp * VectorDotProduct(m_gravityUp, FallBeginPosition);
         const TVector3Single end = m_gravityUp * VectorDotProduct(m_gravityUp, m_position);
         const TVector3Single drop = begin - end;
-        if (VectorDotProduct(m_gravityUp, drop) > 0) OnFall(*this, VectorLen(drop));
+        if (VectorDotProduct(m_gravityUp, drop) > 0)
+            OnFall(*this, VectorLen(drop));
     }
 }
 
 bool TWalkCamera::JumpRiseStep(float secondsPassed)
 {
-    if (!IsJumping) return false;
+    if (!IsJumping)
+        return false;
     const float step = MaxJumpHeight() * secondsPassed / JumpTime;
     JumpHeight += step;
     if (MaxJumpHeight() < JumpHeight)
@@ -557,9 +624,9 @@ bool TWalkCamera::JumpRiseStep(float secondsPassed)
 bool TWalkCamera::GrowStep(float secondsPassed)
 {
     const float preferred = RealPreferredHeight();
-    if (!(AboveHeight < preferred - 0.01f * preferred)) return false;
-    const float length =
-        std::min(MoveVerticalSpeed * MoveSpeed * GrowSpeed * secondsPassed, preferred - AboveHeight);
+    if (!(AboveHeight < preferred - 0.01f * preferred))
+        return false;
+    const float length = std::min(MoveVerticalSpeed * MoveSpeed * GrowSpeed * secondsPassed, preferred - AboveHeight);
     Move(m_gravityUp * length, true, false);
     FallingEffectDecayStep(secondsPassed);
     return true;
@@ -572,9 +639,9 @@ bool TWalkCamera::FallStep(float secondsPassed)
         Falling = false;
         return false;
     }
-    if (!Falling) FallSpeed = FallSpeedStart;
-    const float length =
-        std::min(MoveVerticalSpeed * MoveSpeed * FallSpeed * secondsPassed, AboveHeight - preferred);
+    if (!Falling)
+        FallSpeed = FallSpeedStart;
+    const float length = std::min(MoveVerticalSpeed * MoveSpeed * FallSpeed * secondsPassed, AboveHeight - preferred);
 
     const TVector3Single old = m_position;
     // With no ground below, the fall goes on for ever: a step that would
@@ -594,7 +661,8 @@ bool TWalkCamera::FallStep(float secondsPassed)
     if (AboveHeight >= 1.1f * preferred) {
         if (FallingEffect && FallSpeed > 3 * FallSpeedStart) {
             if (FallSpeed > 5 * FallSpeedStart) {
-                if (FallingEffectTurn == 0) FallingEffectTurn = RandomBoolean() ? 1 : -1;
+                if (FallingEffectTurn == 0)
+                    FallingEffectTurn = RandomBoolean() ? 1 : -1;
                 RotateAroundGravityUp(FallingEffectTurn * 15 * secondsPassed);
             }
             const bool negative = FallingEffectAngle < 0 || (FallingEffectAngle == 0 && RandomBoolean());
@@ -604,7 +672,8 @@ bool TWalkCamera::FallStep(float secondsPassed)
         if (FallSpeedIncrease != 1) {
             // The speed stops growing before it overflows.
             const float grown = FallSpeed * std::pow(FallSpeedIncrease, 50 * secondsPassed);
-            if (std::isfinite(grown)) FallSpeed = grown;
+            if (std::isfinite(grown))
+                FallSpeed = grown;
         }
     } else {
         Falling = false;
@@ -614,7 +683,8 @@ bool TWalkCamera::FallStep(float secondsPassed)
 
 bool TWalkCamera::FallingEffectDecayStep(float secondsPassed)
 {
-    if (FallingEffectTurn == 0 && FallingEffectAngle == 0) return false;
+    if (FallingEffectTurn == 0 && FallingEffectAngle == 0)
+        return false;
     FallingEffectTurn = 0;
     if (FallingEffectAngle != 0) {
         const float decay = 360 * std::trunc(std::fabs(FallingEffectAngle) / 360) + 350 * secondsPassed;
@@ -627,7 +697,8 @@ bool TWalkCamera::FallingEffectDecayStep(float secondsPassed)
 
 bool TWalkCamera::FallingOnTheGroundStep(float secondsPassed)
 {
-    if (!FallingOnTheGround) return false;
+    if (!FallingOnTheGround)
+        return false;
     constexpr float halfPi = std::numbers::pi_v<float> / 2;
     const float angle = AngleRadBetweenVectors(m_up, m_gravityUp);
     if (std::fabs(angle - halfPi) < 0.01f) {
@@ -635,14 +706,16 @@ bool TWalkCamera::FallingOnTheGroundStep(float secondsPassed)
         return true;
     }
     float step = std::min(5 * secondsPassed, std::fabs(angle - halfPi));
-    if (!FallingOnTheGroundAngleIncrease) step = -step;
+    if (!FallingOnTheGroundAngleIncrease)
+        step = -step;
     SetUp(RotatePointAroundAxisRad(step, m_up, DirectionInGravityPlane()));
     return true;
 }
 
 void TWalkCamera::HeadBobbingReturnStep(float secondsPassed)
 {
-    if (!UseHeadBobbing() || m_headBobbingAlreadyDone) return;
+    if (!UseHeadBobbing() || m_headBobbingAlreadyDone)
+        return;
     const float f = Fraction(HeadBobbingPosition);
     if (f > 0.5f && 1 - f > SingleEpsilon)
         HeadBobbingPosition += std::min(5 * secondsPassed, 1 - f);

@@ -25,8 +25,8 @@ public:
                                                 TVector3Single& newPosition, bool becauseOfGravity)>;
     // Whether there is ground below position along -GravityUp; its distance
     // and triangle (owned by the world, none when not above).
-    using THeightFunc = std::function<bool(TWalkCamera& camera, const TVector3Single& position,
-                                           float& aboveHeight, const TTriangle*& aboveGround)>;
+    using THeightFunc = std::function<bool(TWalkCamera& camera, const TVector3Single& position, float& aboveHeight,
+                                           const TTriangle*& aboveGround)>;
     using TFallFunc = std::function<void(TWalkCamera& camera, float fallHeight)>;
 
     explicit TWalkCamera(TComponent* owner);

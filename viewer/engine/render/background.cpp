@@ -20,7 +20,10 @@ namespace {
 constexpr int RingSegments = 24;
 constexpr float Pi = std::numbers::pi_v<float>;
 
-void WarnBackground(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", "Background node incorrect: " + message); }
+void WarnBackground(const std::string& message)
+{
+    OnWarning(wtMajor, "VRML/X3D", "Background node incorrect: " + message);
+}
 
 // Appends the caps and rings of the sphere to one per-vertex-coloured IndexedFaceSet.
 class TSphereBuilder {
@@ -33,8 +36,8 @@ public:
 
     void AddPoleCap(const TVector3Single& poleColor, const TVector3Single& ringColor, float ringAngle, float poleAngle)
     {
-        const std::int32_t pole = AddPoint(poleAngle == 0 ? TVector3Single{0, m_radius, 0} : TVector3Single{0, -m_radius, 0},
-                                           poleColor);
+        const std::int32_t pole =
+            AddPoint(poleAngle == 0 ? TVector3Single{0, m_radius, 0} : TVector3Single{0, -m_radius, 0}, poleColor);
         const std::int32_t ring = AddRingPoints(ringColor, ringAngle);
         for (std::int32_t k = 0; k < RingSegments; ++k)
             AddFace({pole, ring + k, ring + (k + 1) % RingSegments});
@@ -77,7 +80,8 @@ private:
     }
     void AddFace(std::initializer_list<std::int32_t> corners)
     {
-        for (std::int32_t corner : corners) m_index.Add(corner);
+        for (std::int32_t corner : corners)
+            m_index.Add(corner);
         m_index.Add(-1);
     }
 
@@ -89,12 +93,12 @@ private:
 
 // Corners of each cube side in QuadSet order, sides in TBackgroundSide order.
 constexpr float SideCorners[BackgroundSidesCount][4][3] = {
-    {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},      // back
+    {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},  // back
     {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}},  // bottom
     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},  // front
     {{-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}},  // left
-    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},      // right
-    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},      // top
+    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},  // right
+    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},  // top
 };
 
 }  // namespace
@@ -112,7 +116,7 @@ public:
         {
         }
         TGLRenderer& OwnerRenderer() override { return m_renderer; }
-        void RequestPrepare() override {}
+        void RequestPrepare() override { }
 
     private:
         TGLRenderer& m_renderer;
@@ -144,7 +148,8 @@ public:
         for (std::int32_t i = 0; i < list.Count(); ++i) {
             auto& shape = static_cast<TShapeOfScene&>(*list.GetItem(i));
             shape.PrepareResources(false);
-            if (shape.BlendingNeeded != blendedPass) continue;
+            if (shape.BlendingNeeded != blendedPass)
+                continue;
             shape.ModelViewMatrix = viewMatrix;
             Renderer.DrawShape(shape, nullptr);
         }
@@ -155,18 +160,22 @@ public:
     TGLRenderer Renderer;
 };
 
-TBackground::TBackground() : m_scene(std::make_unique<TScene>()) {}
+TBackground::TBackground() : m_scene(std::make_unique<TScene>()) { }
 
 TBackground::~TBackground() = default;
 
-TZidariSceneCore& TBackground::BackgroundScene() { return *m_scene; }
+TZidariSceneCore& TBackground::BackgroundScene()
+{
+    return *m_scene;
+}
 
 float TBackground::SkySphereRadiusFor(float projectionNear, float projectionFar, float suggestedRadius)
 {
     const float m = projectionNear * 2 * 0.8660254037844386f;
     const float low = m + 0.1f * (projectionFar - m);
     const float high = m + 0.9f * (projectionFar - m);
-    if (low <= suggestedRadius && suggestedRadius <= high) return suggestedRadius;
+    if (low <= suggestedRadius && suggestedRadius <= high)
+        return suggestedRadius;
     return (m + projectionFar) / 2;
 }
 
@@ -222,10 +231,12 @@ void TBackground::BuildFromNode(TAbstractBackgroundNode& node, float sphereRadiu
             TSphereBuilder& builder = ensureColorShape();
             builder.AddPoleCap(skyColor.Item(0), skyColor.Item(1), skyAngle.Item(0), 0);
             for (std::int32_t j = 1; j <= a - 1; ++j) {
-                if (skyAngle.Item(j - 1) > groundTop) break;
+                if (skyAngle.Item(j - 1) > groundTop)
+                    break;
                 builder.AddRing(skyColor.Item(j + 1), skyAngle.Item(j));
             }
-            if (!(skyAngle.Item(a - 1) > groundTop)) builder.CloseWithPole(skyColor.Item(c - 1));
+            if (!(skyAngle.Item(a - 1) > groundTop))
+                builder.CloseWithPole(skyColor.Item(c - 1));
         }
     }
 
@@ -243,7 +254,8 @@ void TBackground::BuildFromNode(TAbstractBackgroundNode& node, float sphereRadiu
         if (c >= 2) {
             TSphereBuilder& builder = ensureColorShape();
             builder.AddPoleCap(groundColor.Item(0), groundColor.Item(1), Pi - groundAngle.Item(0), Pi);
-            for (std::int32_t i = 1; i <= a - 1; ++i) builder.AddRing(groundColor.Item(i + 1), Pi - groundAngle.Item(i));
+            for (std::int32_t i = 1; i <= a - 1; ++i)
+                builder.AddRing(groundColor.Item(i + 1), Pi - groundAngle.Item(i));
         }
     }
 
@@ -251,7 +263,8 @@ void TBackground::BuildFromNode(TAbstractBackgroundNode& node, float sphereRadiu
     const float half = sphereRadius * 1.1547005383792515f / 2;
     for (int side = 0; side < BackgroundSidesCount; ++side) {
         TAbstractTextureNode* texture = node.Texture(side);
-        if (!texture) continue;
+        if (!texture)
+            continue;
         if (auto* texture2D = dynamic_cast<TAbstractTexture2DNode*>(texture)) {
             texture2D->SetRepeatS(false);
             texture2D->SetRepeatT(false);
@@ -262,8 +275,8 @@ void TBackground::BuildFromNode(TAbstractBackgroundNode& node, float sphereRadiu
         for (const auto& corner : SideCorners[side])
             quadCoord->FdPoint->Items().Add({corner[0] * half, corner[1] * half, corner[2] * half});
         auto* texCoord = new TTextureCoordinateNode("", baseUrl);
-        for (const TVector2Single& point : {TVector2Single{0, 0}, TVector2Single{1, 0}, TVector2Single{1, 1},
-                                            TVector2Single{0, 1}})
+        for (const TVector2Single& point :
+             {TVector2Single{0, 0}, TVector2Single{1, 0}, TVector2Single{1, 1}, TVector2Single{0, 1}})
             texCoord->FdPoint->Items().Add(point);
         quads->FdCoord->SetValue(quadCoord);
         quads->FdTexCoord->SetValue(texCoord);
@@ -281,16 +294,19 @@ void TBackground::BuildFromNode(TAbstractBackgroundNode& node, float sphereRadiu
 
 void TBackground::SetRotationMatrix(const TMatrix4Single& matrix)
 {
-    if (m_transform) m_transform->FdMatrix->Send(matrix);
+    if (m_transform)
+        m_transform->FdMatrix->Send(matrix);
 }
 
 void TBackground::Render(bool wireframe, const TMatrix4Single& viewMatrix)
 {
     ClearBuffers(cbClearColor, m_clearColor);
-    if (wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     m_scene->Render(viewMatrix, false);
     m_scene->Render(viewMatrix, true);
-    if (wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void TBackground::FreeResources()

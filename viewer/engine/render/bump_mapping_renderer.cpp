@@ -22,7 +22,10 @@ TBumpMappingRenderer::TBumpMappingRenderer(TGLRenderer& ownerRenderer, TAppearan
 {
 }
 
-TAppearanceNode* TBumpMappingRenderer::Appearance() const { return static_cast<TAppearanceNode*>(SourceNode()); }
+TAppearanceNode* TBumpMappingRenderer::Appearance() const
+{
+    return static_cast<TAppearanceNode*>(SourceNode());
+}
 
 TX3DNode* TBumpMappingRenderer::AllowedNormalMap() const
 {
@@ -32,24 +35,29 @@ TX3DNode* TBumpMappingRenderer::AllowedNormalMap() const
 
 void TBumpMappingRenderer::PrepareNormalMap(TX3DGraphTraverseState& state)
 {
-    if (OwnerRenderer().NormalMappingInEffect() == nmNone) return;
-    if (TX3DNode* map = AllowedNormalMap()) OwnerRenderer().TextureRenderers().PrepareNode(&state, map, OwnerRenderer());
+    if (OwnerRenderer().NormalMappingInEffect() == nmNone)
+        return;
+    if (TX3DNode* map = AllowedNormalMap())
+        OwnerRenderer().TextureRenderers().PrepareNode(&state, map, OwnerRenderer());
 }
 
 void TBumpMappingRenderer::Release()
 {
-    if (TX3DNode* map = AllowedNormalMap()) OwnerRenderer().TextureRenderers().ReleaseNode(map);
+    if (TX3DNode* map = AllowedNormalMap())
+        OwnerRenderer().TextureRenderers().ReleaseNode(map);
 }
 
 bool TBumpMappingRenderer::EnableNormalMap(std::int32_t& textureUnit, TShader& shader)
 {
     TGLRenderer& renderer = OwnerRenderer();
     const TNormalMapMethod method = renderer.NormalMappingInEffect();
-    if (!renderer.NormalMapSupported || method == nmNone) return false;
+    if (!renderer.NormalMapSupported || method == nmNone)
+        return false;
     TX3DNode* map = AllowedNormalMap();
     auto* image = map ? dynamic_cast<TGLImageTextureNode*>(renderer.TextureRenderers().RendererOfNode(map)) : nullptr;
     // Binding selects the unit and binds the map's 2D texture; false without one.
-    if (!image || !image->BindToUnit(textureUnit)) return false;
+    if (!image || !image->BindToUnit(textureUnit))
+        return false;
     renderer.NormalMapActive = true;
     const bool heightsInAlpha = static_cast<TAbstractTextureNode*>(map)->EffectiveAlphaChannel() != acNone;
     shader.SetupBumpMapping(static_cast<TBumpMethod>(method), textureUnit, heightsInAlpha,
@@ -61,7 +69,8 @@ bool TBumpMappingRenderer::EnableNormalMap(std::int32_t& textureUnit, TShader& s
 void TBumpMappingRendererList::PrepareAppearance(TX3DGraphTraverseState& state, TGLRenderer& renderer)
 {
     TAppearanceNode* appearance = AppearanceOf(state);
-    if (!appearance || FindNodeIndex(appearance) != -1) return;
+    if (!appearance || FindNodeIndex(appearance) != -1)
+        return;
     auto item = std::make_unique<TBumpMappingRenderer>(renderer, appearance);
     item->PrepareNormalMap(state);
     Add(std::move(item));

@@ -11,10 +11,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 TMeshRenderer::TMeshRenderer(TGLRenderer& renderer, TX3DRendererShape& shape)
-    : OwnerRenderer(renderer),
-      DrawnShape(shape),
-      DrawnGeometry(shape.Geometry(true)),
-      DrawnState(shape.State(true)),
+    : OwnerRenderer(renderer), DrawnShape(shape), DrawnGeometry(shape.Geometry(true)), DrawnState(shape.State(true)),
       Attributes(renderer.Attributes())
 {
 }
@@ -34,14 +31,16 @@ void TBaseCoordinateRenderer::DrawBegin()
         OwnerRenderer.SetCullFace(0);
     else
         OwnerRenderer.SetCullFace(arrays.CounterClockwiseFront ? 1 : 2);
-    if (Attributes.DrawMode() == dmComplete) OwnerRenderer.ApplySmoothShading(!arrays.FlatShadingRequired);
+    if (Attributes.DrawMode() == dmComplete)
+        OwnerRenderer.ApplySmoothShading(!arrays.FlatShadingRequired);
 }
 
 void TBaseCoordinateRenderer::Draw()
 {
     DrawBegin();
     try {
-        if (!PrepareOnly) DrawArrays();
+        if (!PrepareOnly)
+            DrawArrays();
     } catch (...) {
         DrawEnd();
         throw;
@@ -66,13 +65,15 @@ void TBaseCoordinateRenderer::DrawArrays()
 {
     TGeometryArrays& arrays = *VertexArrays;
     const GLsizei attributeStride = arrays.AttributeStride;
-    if (BufferIds[bkCoordinate] != 0) GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkCoordinate]);
+    if (BufferIds[bkCoordinate] != 0)
+        GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkCoordinate]);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.PositionBase());
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.NormalBase());
 
-    if (BufferIds[bkAttribute] != 0) GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkAttribute]);
+    if (BufferIds[bkAttribute] != 0)
+        GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkAttribute]);
     if (ColorArrayInUse()) {
         if (arrays.HasColors) {
             glEnableClientState(GL_COLOR_ARRAY);
@@ -90,7 +91,8 @@ void TBaseCoordinateRenderer::DrawArrays()
     const auto units = static_cast<std::int32_t>(arrays.TexCoords.size());
     for (std::int32_t unit = 0; unit < units; ++unit) {
         const TGeometryTexCoord* entry = arrays.TexCoords[static_cast<std::size_t>(unit)].get();
-        if (!entry || entry->GenerationKind != tcgExplicit) continue;
+        if (!entry || entry->GenerationKind != tcgExplicit)
+            continue;
         if (GLFeatures->MultiTextureEnabled)
             GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         else if (unit != 0)
@@ -101,11 +103,13 @@ void TBaseCoordinateRenderer::DrawArrays()
     }
     std::vector<std::int32_t> attributeLocations;
     if (!arrays.Attribs.empty())
-        if (TGLSLProgram* program = TGLSLProgram::ActiveProgram()) EnableAttributes(*program, attributeLocations);
+        if (TGLSLProgram* program = TGLSLProgram::ActiveProgram())
+            EnableAttributes(*program, attributeLocations);
 
     const GLenum mode = PrimitiveGL(arrays.PrimitiveKind);
     if (arrays.Indexed) {
-        if (BufferIds[bkIndex] != 0) GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
+        if (BufferIds[bkIndex] != 0)
+            GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
         if (arrays.RunCounts) {
             std::int32_t index = 0;
             for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
@@ -130,13 +134,17 @@ void TBaseCoordinateRenderer::DrawArrays()
 
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    if (Attributes.DrawMode() == dmComplete) glDisableClientState(GL_COLOR_ARRAY);
-    if (fogCoords) glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+    if (Attributes.DrawMode() == dmComplete)
+        glDisableClientState(GL_COLOR_ARRAY);
+    if (fogCoords)
+        glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
     for (std::int32_t unit : texCoordUnits) {
-        if (GLFeatures->MultiTextureEnabled) GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        if (GLFeatures->MultiTextureEnabled)
+            GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
-    for (std::int32_t location : attributeLocations) TGLSLProgram::UnbindAttributeArray(location);
+    for (std::int32_t location : attributeLocations)
+        TGLSLProgram::UnbindAttributeArray(location);
 }
 
 void TBaseCoordinateRenderer::EnableAttributes(TGLSLProgram& program, std::vector<std::int32_t>& locations)
@@ -158,9 +166,11 @@ void TBaseCoordinateRenderer::EnableAttributes(TGLSLProgram& program, std::vecto
             for (std::int32_t column = 0; column < columns; ++column)
                 locations.push_back(program.BindAttributeArray(
                     attrib->Name, column, components, GL_FLOAT, false, arrays.AttributeStride,
-                    arrays.AttributeSlotAddress(*attrib, column * components * static_cast<std::int32_t>(sizeof(float)))));
+                    arrays.AttributeSlotAddress(*attrib,
+                                                column * components * static_cast<std::int32_t>(sizeof(float)))));
         } catch (const EGLSLAttributeNotFound& e) {
-            if (!attrib->Internal) OwnerRenderer.WarnOnce(DrawnGeometry, wtMajor, e.what());
+            if (!attrib->Internal)
+                OwnerRenderer.WarnOnce(DrawnGeometry, wtMajor, e.what());
         }
     }
 }
@@ -181,7 +191,8 @@ void TTextureCoordinateRenderer::DrawBegin()
     const auto units = static_cast<std::int32_t>(VertexArrays->TexCoords.size());
     for (std::int32_t unit = 0; unit < units; ++unit) {
         const TGeometryTexCoord* entry = VertexArrays->TexCoords[static_cast<std::size_t>(unit)].get();
-        if (entry && entry->GenerationKind != tcgExplicit) EnableTextureGen(unit, *entry);
+        if (entry && entry->GenerationKind != tcgExplicit)
+            EnableTextureGen(unit, *entry);
     }
 }
 
@@ -190,7 +201,8 @@ void TTextureCoordinateRenderer::DrawEnd()
     const auto units = static_cast<std::int32_t>(VertexArrays->TexCoords.size());
     for (std::int32_t unit = 0; unit < units; ++unit) {
         const TGeometryTexCoord* entry = VertexArrays->TexCoords[static_cast<std::size_t>(unit)].get();
-        if (!entry || entry->GenerationKind == tcgExplicit) continue;
+        if (!entry || entry->GenerationKind == tcgExplicit)
+            continue;
         OwnerRenderer.ShaderBuilder().StopTexGen(unit);
         if (m_resetTexCoordAfter) {
             if (GLFeatures->MultiTextureEnabled)
@@ -204,7 +216,8 @@ void TTextureCoordinateRenderer::DrawEnd()
 
 void TTextureCoordinateRenderer::EnableObjectLinear(std::int32_t unit, int components, const TVector4Single* planes)
 {
-    for (int i = 0; i < components; ++i) GLTexGenv(TexGenCoords[i], GL_OBJECT_PLANE, planes[i]);
+    for (int i = 0; i < components; ++i)
+        GLTexGenv(TexGenCoords[i], GL_OBJECT_PLANE, planes[i]);
     EnablePlanar(unit, components, GL_OBJECT_LINEAR);
 }
 
@@ -238,14 +251,15 @@ void TTextureCoordinateRenderer::EnableTextureGen(std::int32_t unit, const TGeom
     // generation 1 normal map, 2 reflection map.
     const auto cubeMapGeneration = [&](std::int32_t generation, bool worldSpace, const char* x3dMode) {
         if (GLFeatures->CubeMapSupport != TGLSupportLevel::None) {
-            if (worldSpace) WorldSpaceTransformation(unit);
+            if (worldSpace)
+                WorldSpaceTransformation(unit);
             shader.EnableTexGen(unit, generation, worldSpace);
             return;
         }
         OwnerRenderer.WarnOnce(DrawnGeometry, wtMajor,
                                std::string("ARB_texture_cube_map not supported by your OpenGL implementation, cannot "
-                                           "generate texture coordinates with mode = \"") +
-                                   x3dMode + "\", will do \"COORD\" instead");
+                                           "generate texture coordinates with mode = \"")
+                                   + x3dMode + "\", will do \"COORD\" instead");
         EnableObjectLinear(unit, 3, AxisPlanes);
     };
     switch (entry.GenerationKind) {
@@ -256,7 +270,8 @@ void TTextureCoordinateRenderer::EnableTextureGen(std::int32_t unit, const TGeom
     case tcgEyeLinear:
         glPushMatrix();
         glLoadIdentity();
-        for (int i = 0; i < 3; ++i) GLTexGenv(TexGenCoords[i], GL_EYE_PLANE, AxisPlanes[i]);
+        for (int i = 0; i < 3; ++i)
+            GLTexGenv(TexGenCoords[i], GL_EYE_PLANE, AxisPlanes[i]);
         glPopMatrix();
         EnablePlanar(unit, 3, GL_EYE_LINEAR);
         break;
@@ -265,7 +280,8 @@ void TTextureCoordinateRenderer::EnableTextureGen(std::int32_t unit, const TGeom
     case tcgCameraSpaceReflection: cubeMapGeneration(2, false, "CAMERASPACEREFLECTIONVECTOR"); break;
     case tcgWorldSpaceReflection: cubeMapGeneration(2, true, "CAMERASPACEREFLECTIONVECTOR"); break;
     case tcgProjection: {
-        if (!entry.ProjectorMatrix) break;
+        if (!entry.ProjectorMatrix)
+            break;
         TMatrix4Single bias = IdentityMatrix4Single;
         bias[0][0] = bias[1][1] = bias[2][2] = 0.5f;
         bias[3] = {0.5f, 0.5f, 0.5f, 1};
@@ -293,8 +309,10 @@ bool TFogCoordinateRenderer::FogCoordsGiven() const
 void TFogCoordinateRenderer::DrawBegin()
 {
     TTextureCoordinateRenderer::DrawBegin();
-    if (!FogCoordsGiven()) return;
-    if (!OwnerRenderer.FogIsVolumetric()) glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
+    if (!FogCoordsGiven())
+        return;
+    if (!OwnerRenderer.FogIsVolumetric())
+        glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
     glPushAttrib(GL_FOG_BIT);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 0);
@@ -306,7 +324,8 @@ void TFogCoordinateRenderer::DrawEnd()
 {
     if (FogCoordsGiven()) {
         glPopAttrib();
-        if (!OwnerRenderer.FogIsVolumetric()) glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FRAGMENT_DEPTH_EXT);
+        if (!OwnerRenderer.FogIsVolumetric())
+            glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FRAGMENT_DEPTH_EXT);
     }
     TTextureCoordinateRenderer::DrawEnd();
 }
@@ -318,12 +337,14 @@ void TMaterialFromColorCoordinateRenderer::DrawBegin()
 {
     TFogCoordinateRenderer::DrawBegin();
     m_colorDrivesMaterial = ColorArrayInUse() && IsLit;
-    if (m_colorDrivesMaterial) OwnerRenderer.ShaderBuilder().RequestColorMaterial();
+    if (m_colorDrivesMaterial)
+        OwnerRenderer.ShaderBuilder().RequestColorMaterial();
 }
 
 void TMaterialFromColorCoordinateRenderer::DrawEnd()
 {
-    if (m_colorDrivesMaterial) glDisable(GL_COLOR_MATERIAL);
+    if (m_colorDrivesMaterial)
+        glDisable(GL_COLOR_MATERIAL);
     TFogCoordinateRenderer::DrawEnd();
 }
 
@@ -335,15 +356,18 @@ void TShaderCoordinateRenderer::DrawBegin()
     TMaterialFromColorCoordinateRenderer::DrawBegin();
     TGLSLProgram* program = nullptr;
     if (Attributes.OverrideProgram) {
-        program = Attributes.OverrideProgramAlphaTest && OwnerRenderer.AlphaTestOn() ? Attributes.OverrideProgramAlphaTest
-                                                                                    : Attributes.OverrideProgram;
+        program = Attributes.OverrideProgramAlphaTest && OwnerRenderer.AlphaTestOn()
+            ? Attributes.OverrideProgramAlphaTest
+            : Attributes.OverrideProgram;
     } else {
         TShader& shader = OwnerRenderer.ShaderBuilder();
         TAbstractShapeNode* shapeNode = DrawnShape.ShapeNode();
         TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
-        if (appearance) shader.SetAppearanceEffects(appearance->FdEffects);
+        if (appearance)
+            shader.SetAppearanceEffects(appearance->FdEffects);
         shader.SetGroupEffects(DrawnState->Effects());
-        if (OwnerRenderer.ShadersUsed()) program = ShapeProgram(shader);
+        if (OwnerRenderer.ShadersUsed())
+            program = ShapeProgram(shader);
     }
     TGLSLProgram::MakeCurrent(program);
     if (program) {
@@ -357,7 +381,8 @@ TGLSLProgram* TShaderCoordinateRenderer::ShapeProgram(TShader& shader)
     TShaderProgramCache::TItem*& item = DrawnShape.PassPrograms[OwnerRenderer.PassIndex() == 1 ? 1 : 0];
     TGLRendererContextCache& cache = OwnerRenderer.ContextCache();
     if (!item || !(item->Hash == shader.FinalHash())) {
-        if (item) cache.Program_DecReference(item);
+        if (item)
+            cache.Program_DecReference(item);
         item = cache.Program_IncReference(OwnerRenderer, shader, DrawnShape.DescribeGeometry());
         DrawnShape.ProgramsCache = &cache;
     }

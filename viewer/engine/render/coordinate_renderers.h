@@ -54,7 +54,7 @@ public:
 
 protected:
     virtual void DrawBegin();
-    virtual void DrawEnd() {}
+    virtual void DrawEnd() { }
     // Per-vertex or fixed colours apply (complete drawing only).
     bool ColorArrayInUse() const;
 

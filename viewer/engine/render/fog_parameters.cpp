@@ -10,7 +10,10 @@ float FogTransformScale(IAbstractFogObject* fog)
     return local ? local->TransformScale : 1.0f;
 }
 
-bool FogWantsVolumetric(IAbstractFogObject* fog) { return fog && fog->FogVolumetric()->Value(); }
+bool FogWantsVolumetric(IAbstractFogObject* fog)
+{
+    return fog && fog->FogVolumetric()->Value();
+}
 
 TFogParameters ComputeFogParameters(IAbstractFogObject* fog, const TRenderingAttributes& attributes)
 {

@@ -23,15 +23,22 @@
 
 namespace {
 
-void Warn(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D", message); }
+void Warn(int kind, const std::string& message)
+{
+    OnWarning(kind, "VRML/X3D", message);
+}
 
 // The minification filter falls back to linear when mipmaps cannot be made.
 bool MipmapsWanted(TTextureFilters& filters, const char* nodeKind)
 {
-    if (!filters.ForUpload().NeedsMipmaps()) return false;
-    if (CanGenerateMipmap()) return true;
-    Warn(wtMinor, std::string("OpenGL implementation doesn't allow any glGenerateMipmap* version, so you cannot "
-                              "use mipmaps for ") + nodeKind);
+    if (!filters.ForUpload().NeedsMipmaps())
+        return false;
+    if (CanGenerateMipmap())
+        return true;
+    Warn(wtMinor,
+         std::string("OpenGL implementation doesn't allow any glGenerateMipmap* version, so you cannot "
+                     "use mipmaps for ")
+             + nodeKind);
     filters.MinFilter = minfLinear;
     return false;
 }
@@ -64,17 +71,21 @@ bool FitTextureBudget(const TX3DNode& node, const std::string& asked, std::int32
                       std::uint64_t faces, bool square)
 {
     const auto bytes = [&] {
-        return static_cast<std::uint64_t>(std::max(0, width)) * static_cast<std::uint64_t>(std::max(0, height)) *
-               faces * GeneratedTextureBytesPerPixel;
+        return static_cast<std::uint64_t>(std::max(0, width)) * static_cast<std::uint64_t>(std::max(0, height)) * faces
+            * GeneratedTextureBytesPerPixel;
     };
-    if (bytes() <= GeneratedTextureBudget) return false;
+    if (bytes() <= GeneratedTextureBudget)
+        return false;
     while (bytes() > GeneratedTextureBudget) {
-        if (square || width >= height) width /= 2;
-        if (square || height > width) height /= 2;
+        if (square || width >= height)
+            width /= 2;
+        if (square || height > width)
+            height /= 2;
     }
-    Warn(wtMinor, Format("%s: a generated texture of %s is more than the renderer affords (%d MiB), reduced to %s",
-                         {node.DisplayName(), asked, static_cast<std::int32_t>(GeneratedTextureBudget >> 20),
-                          square ? std::to_string(width) : SizeText(width, height)}));
+    Warn(wtMinor,
+         Format("%s: a generated texture of %s is more than the renderer affords (%d MiB), reduced to %s",
+                {node.DisplayName(), asked, static_cast<std::int32_t>(GeneratedTextureBudget >> 20),
+                 square ? std::to_string(width) : SizeText(width, height)}));
     return true;
 }
 
@@ -85,7 +96,10 @@ bool FitTextureBudget(const TX3DNode& node, const std::string& asked, std::int32
 
 TGLRenderedTextureNode::~TGLRenderedTextureNode() = default;
 
-bool TGLRenderedTextureNode::HandlesNode(TX3DNode* node) { return dynamic_cast<TRenderedTextureNode*>(node); }
+bool TGLRenderedTextureNode::HandlesNode(TX3DNode* node)
+{
+    return dynamic_cast<TRenderedTextureNode*>(node);
+}
 
 void TGLRenderedTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 {
@@ -103,22 +117,25 @@ void TGLRenderedTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     const bool sized = IsTextureSized(static_cast<std::uint32_t>(TargetWidth), static_cast<std::uint32_t>(TargetHeight),
                                       tsmPowerOfTwo);
     if (!sized) {
-        TargetWidth = static_cast<std::int32_t>(RequiredTextureSize(static_cast<std::uint32_t>(oldWidth), tsmPowerOfTwo));
+        TargetWidth =
+            static_cast<std::int32_t>(RequiredTextureSize(static_cast<std::uint32_t>(oldWidth), tsmPowerOfTwo));
         TargetHeight =
             static_cast<std::int32_t>(RequiredTextureSize(static_cast<std::uint32_t>(oldHeight), tsmPowerOfTwo));
     }
     // One warning: the budget's, which names the size asked for, or the correction's.
     if (!FitTextureBudget(*node, SizeText(oldWidth, oldHeight), TargetWidth, TargetHeight, 1, false) && !sized) {
-        Warn(wtMinor, Format("Rendered texture size %d x %d is incorrect (texture size must be a power of two, > 0 "
-                             "and <= GL_MAX_TEXTURE_SIZE = %d), corrected to %d x %d",
-                             {oldWidth, oldHeight, GLFeatures->MaxTextureEdge, TargetWidth, TargetHeight}));
+        Warn(wtMinor,
+             Format("Rendered texture size %d x %d is incorrect (texture size must be a power of two, > 0 "
+                    "and <= GL_MAX_TEXTURE_SIZE = %d), corrected to %d x %d",
+                    {oldWidth, oldHeight, GLFeatures->MaxTextureEdge, TargetWidth, TargetHeight}));
     }
 
     IsDepthMap = node->FdDepthMap->Count() > 0 && node->FdDepthMap->Item(0);
     if (IsDepthMap) {
         if (!GLFeatures->HasDepthTextures) {
-            Warn(wtMajor, "Your graphic card doesn't support depth textures, cannot use RenderedTexture with "
-                          "depthMap = TRUE");
+            Warn(wtMajor,
+                 "Your graphic card doesn't support depth textures, cannot use RenderedTexture with "
+                 "depthMap = TRUE");
             return;
         }
         TextureId = OwnerRenderer().ContextCache().TextureDepth_IncReference(
@@ -152,10 +169,12 @@ void TGLRenderedTextureNode::Release()
 void TGLRenderedTextureNode::Update(const TRenderFromViewFunction& render, float projectionNear, float projectionFar,
                                     bool& needsRestoreViewport, const TCurrentCameraView& camera)
 {
-    if (TextureId == 0 || !m_offscreenTarget) return;
+    if (TextureId == 0 || !m_offscreenTarget)
+        return;
     auto* node = static_cast<TRenderedTextureNode*>(SourceNode());
     auto* viewpoint = dynamic_cast<TAbstractViewpointNode*>(node->FdViewpoint->Value());
-    if (!viewpoint) viewpoint = camera.Viewpoint;
+    if (!viewpoint)
+        viewpoint = camera.Viewpoint;
 
     const float aspect = static_cast<float>(TargetWidth) / static_cast<float>(TargetHeight);
     TMatrix4Single projection;
@@ -177,8 +196,7 @@ void TGLRenderedTextureNode::Update(const TRenderFromViewFunction& render, float
             angle = x3d->FdFieldOfView->Value();
         else if (auto* camera1 = dynamic_cast<TPerspectiveCameraNode_1*>(viewpoint))
             angle = camera1->FdHeightAngle->Value();
-        const float horizontalDeg =
-            TViewpointNode::AngleOfView(angle, aspect) * 180.0f / std::numbers::pi_v<float>;
+        const float horizontalDeg = TViewpointNode::AngleOfView(angle, aspect) * 180.0f / std::numbers::pi_v<float>;
         const float verticalDeg = ViewAngleDegForAspect(horizontalDeg, 1 / aspect);
         projection = PerspectiveProjMatrixDeg(verticalDeg, aspect, projectionNear, projectionFar);
     } else {
@@ -209,7 +227,8 @@ void TGLRenderedTextureNode::Update(const TRenderFromViewFunction& render, float
     render();
     SetProjectionMatrix(savedProjection);
     m_offscreenTarget->RenderEnd();
-    if (WantsMipmaps && !IsDepthMap) m_offscreenTarget->GenerateMipmap();
+    if (WantsMipmaps && !IsDepthMap)
+        m_offscreenTarget->GenerateMipmap();
 
     node->EventRendering->Send(false);
     needsRestoreViewport = true;
@@ -227,7 +246,8 @@ bool TGLGeneratedCubeMapTextureNode::HandlesNode(TX3DNode* node)
 
 void TGLGeneratedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 {
-    if (!CubeMapsAvailable()) return;
+    if (!CubeMapsAvailable())
+        return;
     auto* node = static_cast<TGeneratedCubeMapTextureNode*>(SourceNode());
     TTextureFilters filters;
     float anisotropy = 1;
@@ -237,16 +257,18 @@ void TGLGeneratedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     EdgeSize = std::max(0, node->FdSize->Value());
     const std::int32_t oldSize = EdgeSize;
     const bool sized = IsCubeMapTextureSized(static_cast<std::uint32_t>(EdgeSize));
-    if (!sized) EdgeSize = static_cast<std::int32_t>(ResizeToCubeMapTextureSize(static_cast<std::uint32_t>(oldSize)));
+    if (!sized)
+        EdgeSize = static_cast<std::int32_t>(ResizeToCubeMapTextureSize(static_cast<std::uint32_t>(oldSize)));
     std::int32_t faceHeight = EdgeSize;
     if (!FitTextureBudget(*node, std::to_string(oldSize), EdgeSize, faceHeight, 6, true) && !sized) {
-        Warn(wtMinor, Format("Cube map texture size %d is incorrect (cube map texture size must be a power of two, "
-                             "> 0 and <= GL_MAX_CUBE_MAP_TEXTURE_SIZE_ARB = %d), corrected to %d",
-                             {oldSize, GLFeatures->MaxCubeMapEdge, EdgeSize}));
+        Warn(wtMinor,
+             Format("Cube map texture size %d is incorrect (cube map texture size must be a power of two, "
+                    "> 0 and <= GL_MAX_CUBE_MAP_TEXTURE_SIZE_ARB = %d), corrected to %d",
+                    {oldSize, GLFeatures->MaxCubeMapEdge, EdgeSize}));
     }
     const bool grey = GLVersion && GLVersion->UnreliableCubeMapCapture;
-    const auto face = grey ? PlaceholderImage(EdgeSize, EdgeSize, 237, 237, 237)
-                           : PlaceholderImage(EdgeSize, EdgeSize, 255, 0, 255);
+    const auto face =
+        grey ? PlaceholderImage(EdgeSize, EdgeSize, 237, 237, 237) : PlaceholderImage(EdgeSize, EdgeSize, 255, 0, 255);
     glGenTextures(1, &TextureId);
     glBindTexture(GL_TEXTURE_CUBE_MAP, TextureId);
     SetTextureFilter(GL_TEXTURE_CUBE_MAP, filters.ForUpload());
@@ -270,7 +292,8 @@ void TGLGeneratedCubeMapTextureNode::Release()
 {
     m_offscreenTarget.reset();
     // The texture was made here, not taken from the context cache.
-    if (TextureId != 0) glDeleteTextures(1, &TextureId);
+    if (TextureId != 0)
+        glDeleteTextures(1, &TextureId);
     TextureId = 0;
 }
 
@@ -278,9 +301,11 @@ void TGLGeneratedCubeMapTextureNode::Update(const TRenderFromViewFunction& rende
                                             float projectionFar, bool& needsRestoreViewport,
                                             const TVector3Single& capturePoint)
 {
-    if (TextureId == 0 || !m_offscreenTarget || (GLVersion && GLVersion->UnreliableCubeMapCapture)) return;
+    if (TextureId == 0 || !m_offscreenTarget || (GLVersion && GLVersion->UnreliableCubeMapCapture))
+        return;
     CaptureCubeMapFaces(TextureId, EdgeSize, capturePoint, render, projectionNear, projectionFar, *m_offscreenTarget);
-    if (WantsMipmaps) m_offscreenTarget->GenerateMipmap();
+    if (WantsMipmaps)
+        m_offscreenTarget->GenerateMipmap();
     needsRestoreViewport = true;
 }
 
@@ -308,13 +333,16 @@ float ShadowKernelReach(TShadowMapSampling sampling)
 
 TGLGeneratedShadowMap::~TGLGeneratedShadowMap() = default;
 
-bool TGLGeneratedShadowMap::HandlesNode(TX3DNode* node) { return dynamic_cast<TGeneratedShadowMapNode*>(node); }
+bool TGLGeneratedShadowMap::HandlesNode(TX3DNode* node)
+{
+    return dynamic_cast<TGeneratedShadowMapNode*>(node);
+}
 
 bool TGLGeneratedShadowMap::VarianceWanted(const TRenderingAttributes& attributes)
 {
     // Variance maps are read by generated shaders, which need GLSL.
-    return attributes.ShadowMapSampling() == smsVariance && TGLSLProgram::DetectSupport() != TGLSupportLevel::None &&
-           GLFeatures->HasFloatTextures;
+    return attributes.ShadowMapSampling() == smsVariance && TGLSLProgram::DetectSupport() != TGLSupportLevel::None
+        && GLFeatures->HasFloatTextures;
 }
 
 void TGLGeneratedShadowMap::PrepareTexture(TX3DGraphTraverseState*)
@@ -323,7 +351,8 @@ void TGLGeneratedShadowMap::PrepareTexture(TX3DGraphTraverseState*)
     const TRenderingAttributes& attributes = OwnerRenderer().Attributes();
     UsesVariance = VarianceWanted(attributes);
     EdgeSize = node->FdSize->Value();
-    if (EdgeSize > GLFeatures->MaxTextureEdge) EdgeSize = GLFeatures->MaxTextureEdge;
+    if (EdgeSize > GLFeatures->MaxTextureEdge)
+        EdgeSize = GLFeatures->MaxTextureEdge;
     std::int32_t mapHeight = EdgeSize;
     FitTextureBudget(*node, std::to_string(node->FdSize->Value()), EdgeSize, mapHeight, 1, true);
     NoCompare = node->FdCompareMode->Value() == "NONE" || attributes.ShowDepthMaps();
@@ -371,7 +400,8 @@ void TGLGeneratedShadowMap::Release()
 void TGLGeneratedShadowMap::Update(const TRenderFromViewFunction& render, bool& needsRestoreViewport,
                                    TAbstractLightNode& light)
 {
-    if (TextureId == 0 || !m_offscreenTarget) return;
+    if (TextureId == 0 || !m_offscreenTarget)
+        return;
     auto* node = static_cast<TGeneratedShadowMapNode*>(SourceNode());
     const TMatrix4Single projection = light.ProjectionMatrix();
     ActiveRenderingCamera().TargetKind = UsesVariance ? ctVarianceShadowMap : ctShadowMap;
@@ -395,7 +425,8 @@ void TGLGeneratedShadowMap::Update(const TRenderFromViewFunction& render, bool& 
     SetCurrentDepthRange(savedDepthRange);
     SetProjectionMatrix(savedProjection);
     m_offscreenTarget->RenderEnd();
-    if (WantsMipmaps) m_offscreenTarget->GenerateMipmap();
+    if (WantsMipmaps)
+        m_offscreenTarget->GenerateMipmap();
     needsRestoreViewport = true;
 }
 
@@ -410,21 +441,25 @@ void TGLRenderer::RegenerateTexture(TShape& shape, TX3DNode* textureNode, const 
     const bool cubeMap = dynamic_cast<TGeneratedCubeMapTextureNode*>(textureNode) != nullptr;
     auto* shadowMap = dynamic_cast<TGeneratedShadowMapNode*>(textureNode);
     const bool rendered = dynamic_cast<TRenderedTextureNode*>(textureNode) != nullptr;
-    if (!generated || (!cubeMap && !shadowMap && !rendered)) return;
+    if (!generated || (!cubeMap && !shadowMap && !rendered))
+        return;
 
     TGeneratedTextureHandler& handler = generated->GeneratedTextureHandler();
     const std::string& update = handler.FdUpdate->Value();
     const std::string mode = AnsiLowerCase(update);
     if (mode != "none" && mode != "next_frame_only" && mode != "always")
-        Warn(wtMajor, textureNode->NodeTypeName() + ".update invalid field value \"" + update +
-                          "\", will be treated like \"NONE\"");
+        Warn(wtMajor,
+             textureNode->NodeTypeName() + ".update invalid field value \"" + update
+                 + "\", will be treated like \"NONE\"");
     const bool nextFrameOnly = mode == "next_frame_only";
-    if (!nextFrameOnly && !(mode == "always" && handler.UpdateNeeded)) return;
+    if (!nextFrameOnly && !(mode == "always" && handler.UpdateNeeded))
+        return;
 
     TGLTextureNode* item = TextureRenderers().RendererOfNode(textureNode);
     if (cubeMap) {
         const TBox3D box = shape.BoundingBox();
-        if (box.IsEmpty()) return;
+        if (box.IsEmpty())
+            return;
         if (auto* cube = dynamic_cast<TGLGeneratedCubeMapTextureNode*>(item))
             cube->Update(render, projectionNear, projectionFar, needsRestoreViewport, box.Middle());
         else
@@ -445,6 +480,7 @@ void TGLRenderer::RegenerateTexture(TShape& shape, TX3DNode* textureNode, const 
         else
             return;
     }
-    if (nextFrameOnly) handler.FdUpdate->Send(std::string("NONE"));
+    if (nextFrameOnly)
+        handler.FdUpdate->Send(std::string("NONE"));
     handler.UpdateNeeded = false;
 }

@@ -28,15 +28,20 @@
 // ---------------------------------------------------------------------------
 // TX3DRendererShape
 
-TX3DRendererShape::~TX3DRendererShape() { ReleaseArraysEntry(); }
+TX3DRendererShape::~TX3DRendererShape()
+{
+    ReleaseArraysEntry();
+}
 
 void TX3DRendererShape::ReleaseArraysEntry()
 {
-    if (ArraysEntry && ArraysRenderer) ArraysRenderer->ContextCache().Shape_DecReference(ArraysEntry);
+    if (ArraysEntry && ArraysRenderer)
+        ArraysRenderer->ContextCache().Shape_DecReference(ArraysEntry);
     ArraysEntry = nullptr;
     ArraysRenderer = nullptr;
     for (TShaderProgramCache::TItem*& item : PassPrograms)
-        if (item && ProgramsCache) ProgramsCache->Program_DecReference(item);
+        if (item && ProgramsCache)
+            ProgramsCache->Program_DecReference(item);
     PassPrograms[0] = PassPrograms[1] = nullptr;
     ProgramsCache = nullptr;
 }
@@ -47,20 +52,21 @@ void TX3DRendererShape::ReleaseArraysEntry()
 TGLRenderer::TGLRenderer(TRenderingAttributes::TClass attributesClass, TGLRendererContextCache* contextCache)
     : m_attributes(attributesClass()), m_contextCache(contextCache),
       m_textureRenderers(std::make_unique<TGLTextureNodes>()),
-      m_normalMapRenderers(std::make_unique<TBumpMappingRendererList>()),
-      m_shaderBuilder(std::make_unique<TShader>())
+      m_normalMapRenderers(std::make_unique<TBumpMappingRendererList>()), m_shaderBuilder(std::make_unique<TShader>())
 {
 }
 
 TGLRenderer::~TGLRenderer()
 {
     // Without a context its names are gone already.
-    if (GLFeatures) UnprepareAll();
+    if (GLFeatures)
+        UnprepareAll();
 }
 
 void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
 {
-    if (const TOutlineFontData* font = TextFontOfState(state)) HeldFont(*font);
+    if (const TOutlineFontData* font = TextFontOfState(state))
+        HeldFont(*font);
     TX3DNode* texture = state.GetTexture();
     m_textureRenderers->PrepareNode(&state, texture, *this);
     auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
@@ -82,11 +88,15 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
     }
 }
 
-void TGLRenderer::ReleaseTexture(TX3DNode* textureNode) { m_textureRenderers->ReleaseNode(textureNode); }
+void TGLRenderer::ReleaseTexture(TX3DNode* textureNode)
+{
+    m_textureRenderers->ReleaseNode(textureNode);
+}
 
 TGLOutlineFont& TGLRenderer::HeldFont(const TOutlineFontData& fontData)
 {
-    if (m_heldFonts.count(&fontData) != 0) return m_contextCache->OutlineFont(fontData);
+    if (m_heldFonts.count(&fontData) != 0)
+        return m_contextCache->OutlineFont(fontData);
     // Marked only once the cache gave the reference.
     TGLOutlineFont& font = m_contextCache->OutlineFont_IncReference(fontData);
     m_heldFonts.insert(&fontData);
@@ -95,7 +105,8 @@ TGLOutlineFont& TGLRenderer::HeldFont(const TOutlineFontData& fontData)
 
 void TGLRenderer::UnprepareAll()
 {
-    for (const TOutlineFontData* font : std::exchange(m_heldFonts, {})) m_contextCache->OutlineFont_DecReference(*font);
+    for (const TOutlineFontData* font : std::exchange(m_heldFonts, {}))
+        m_contextCache->OutlineFont_DecReference(*font);
     // The normal maps first: they give their textures back to the texture renderers.
     m_normalMapRenderers->ReleaseAll();
     m_textureRenderers->ReleaseAll();
@@ -109,20 +120,23 @@ void TGLRenderer::ReleaseEffectProgram(const TX3DGLSLProgram* program)
 
 void TGLRenderer::PrepareEffectNode(TScreenEffectNode& node)
 {
-    if (node.ShaderLoaded) return;
+    if (node.ShaderLoaded)
+        return;
     node.ShaderLoaded = true;
     // Prepared again after a switch of enabled: the earlier program goes.
     if (node.Shader) {
         ReleaseEffectProgram(node.Shader);
         node.Shader = nullptr;
     }
-    if (!node.FdEnabled->Value()) return;
+    if (!node.FdEnabled->Value())
+        return;
     TX3DGraphTraverseState& state = node.StateForShaderPrepare();
     for (std::int32_t i = 0; i < node.FdShaders->Count(); ++i)
         m_textureRenderers->PrepareFieldTextures(node.FdShaders->GetItem(i), &state, *this);
     TShader shader;
     TComposedShaderNode* shaderNode = nullptr;
-    if (!shader.UseShaderNodeCode(*node.FdShaders, shaderNode)) return;
+    if (!shader.UseShaderNodeCode(*node.FdShaders, shaderNode))
+        return;
     auto program = std::make_unique<TX3DGLSLProgram>(*this);
     try {
         shader.SetupScreenEffect(node.FdNeedsDepth->Value());
@@ -138,15 +152,14 @@ void TGLRenderer::PrepareEffectNode(TScreenEffectNode& node)
 
 TNormalMapMethod TGLRenderer::NormalMappingInEffect() const
 {
-    if (m_attributes->NormalMapMethod() != nmNone && m_attributes->TexturesEnabled() &&
-        m_attributes->DrawMode() == dmComplete && GLFeatures && GLFeatures->MultiTextureEnabled &&
-        TGLSLProgram::DetectSupport() != TGLSupportLevel::None)
+    if (m_attributes->NormalMapMethod() != nmNone && m_attributes->TexturesEnabled()
+        && m_attributes->DrawMode() == dmComplete && GLFeatures && GLFeatures->MultiTextureEnabled
+        && TGLSLProgram::DetectSupport() != TGLSupportLevel::None)
         return m_attributes->NormalMapMethod();
     return nmNone;
 }
 
-void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent,
-                            std::int32_t passIndex)
+void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent, std::int32_t passIndex)
 {
     m_globalLights = globalLights;
     m_passIndex = passIndex;
@@ -173,7 +186,8 @@ void TGLRenderer::VerticesDrawn(std::int64_t count)
     // flush, large enough that a frame has few flushes.
     constexpr std::int64_t VerticesPerFlush = std::int64_t{1} << 16;
     m_verticesQueued += count;
-    if (m_verticesQueued < VerticesPerFlush) return;
+    if (m_verticesQueued < VerticesPerFlush)
+        return;
     glFlush();
     m_verticesQueued = 0;
 }
@@ -181,7 +195,8 @@ void TGLRenderer::VerticesDrawn(std::int64_t count)
 void TGLRenderer::ResetGLState(bool beginning)
 {
     const TRenderingAttributes& a = *m_attributes;
-    for (std::int32_t unit = 0; unit < GLFeatures->TextureUnitCount; ++unit) ClearTextureUnit(unit);
+    for (std::int32_t unit = 0; unit < GLFeatures->TextureUnitCount; ++unit)
+        ClearTextureUnit(unit);
     if (GLFeatures->MultiTextureEnabled) {
         SelectTextureUnit(0);
         GLExt.glClientActiveTexture(GL_TEXTURE0);
@@ -208,12 +223,14 @@ void TGLRenderer::ResetGLState(bool beginning)
         glDisable(GL_TEXTURE_GEN_Q);
         m_currentAlphaTestOn = false;
         glDisable(GL_ALPHA_TEST);
-        if (beginning) glAlphaFunc(GL_GEQUAL, 0.5f);
+        if (beginning)
+            glAlphaFunc(GL_GEQUAL, 0.5f);
     }
     if (a.DrawMode() == dmComplete) {
         glDisable(GL_COLOR_MATERIAL);
         SetGLCapability(GL_NORMALIZE, beginning);
-        if (!(GLVersion && GLVersion->UnreliableTwoSidedLighting)) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+        if (!(GLVersion && GLVersion->UnreliableTwoSidedLighting))
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
         m_currentSmooth = true;
         glShadeModel(GL_SMOOTH);
         if (beginning) {
@@ -221,10 +238,12 @@ void TGLRenderer::ResetGLState(bool beginning)
             SetGLCapability(GL_LIGHTING, m_currentLightingOn);
         } else {
             glDisable(GL_LIGHTING);
-            for (std::int32_t i = 0; i < GLFeatures->MaxLights; ++i) glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+            for (std::int32_t i = 0; i < GLFeatures->MaxLights; ++i)
+                glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
         }
         glDisable(GL_FOG);
-        if (beginning) glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        if (beginning)
+            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     }
 }
 
@@ -233,7 +252,8 @@ void TGLRenderer::ResetGLState(bool beginning)
 
 void TGLRenderer::SelectTextureUnit(std::int32_t unit)
 {
-    if (GLFeatures->MultiTextureEnabled) GLExt.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (GLFeatures->MultiTextureEnabled)
+        GLExt.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
 }
 
 void TGLRenderer::ClearTextureUnit(std::int32_t unit)
@@ -244,7 +264,8 @@ void TGLRenderer::ClearTextureUnit(std::int32_t unit)
 
 void TGLRenderer::PushTexMatrixUnit(std::int32_t unit)
 {
-    if (unit < static_cast<std::int32_t>(m_texMatrixUnitsPushed)) return;
+    if (unit < static_cast<std::int32_t>(m_texMatrixUnitsPushed))
+        return;
     if (std::find(m_extraTexMatrixUnits.begin(), m_extraTexMatrixUnits.end(), unit) != m_extraTexMatrixUnits.end())
         return;
     glPushMatrix();
@@ -256,8 +277,10 @@ void TGLRenderer::PushTexMatrixUnit(std::int32_t unit)
 
 void TGLRenderer::SetCullFace(std::int32_t value)
 {
-    if (value < 0 || value > 2) throw EInternalError("SetCullFace:Value?");
-    if (value == m_currentCulling) return;
+    if (value < 0 || value > 2)
+        throw EInternalError("SetCullFace:Value?");
+    if (value == m_currentCulling)
+        return;
     m_currentCulling = value;
     if (value == 0) {
         glDisable(GL_CULL_FACE);
@@ -269,28 +292,32 @@ void TGLRenderer::SetCullFace(std::int32_t value)
 
 void TGLRenderer::ApplySmoothShading(bool value)
 {
-    if (value == m_currentSmooth) return;
+    if (value == m_currentSmooth)
+        return;
     m_currentSmooth = value;
     glShadeModel(value ? GL_SMOOTH : GL_FLAT);
 }
 
 void TGLRenderer::ApplyLightingSwitch(bool value)
 {
-    if (value == m_currentLightingOn) return;
+    if (value == m_currentLightingOn)
+        return;
     m_currentLightingOn = value;
     SetGLCapability(GL_LIGHTING, value);
 }
 
 void TGLRenderer::ApplyAlphaTestSwitch(bool value)
 {
-    if (value == m_currentAlphaTestOn) return;
+    if (value == m_currentAlphaTestOn)
+        return;
     m_currentAlphaTestOn = value;
     SetGLCapability(GL_ALPHA_TEST, value);
 }
 
 void TGLRenderer::ApplyLineWidth(float value)
 {
-    if (value == m_currentLineWidth) return;
+    if (value == m_currentLineWidth)
+        return;
     m_currentLineWidth = value;
     glLineWidth(value);
 }
@@ -298,8 +325,10 @@ void TGLRenderer::ApplyLineWidth(float value)
 void TGLRenderer::ApplyLineType(std::int32_t value)
 {
     static constexpr GLushort Patterns[] = {0xFFFF, 0x00FF, 0xCCCC, 0xFFCC, 0xFCCC};
-    if (value < 0 || value > 4) throw EInternalError("LineType?");
-    if (value == m_lineType) return;
+    if (value < 0 || value > 4)
+        throw EInternalError("LineType?");
+    if (value == m_lineType)
+        return;
     m_lineType = value;
     if (value == 0) {
         glDisable(GL_LINE_STIPPLE);
@@ -311,7 +340,8 @@ void TGLRenderer::ApplyLineType(std::int32_t value)
 
 void TGLRenderer::WarnOnce(const TX3DNode* node, int kind, const std::string& message)
 {
-    if (m_warningsDone.emplace(node, message).second) OnWarning(kind, "VRML/X3D", message);
+    if (m_warningsDone.emplace(node, message).second)
+        OnWarning(kind, "VRML/X3D", message);
 }
 
 // ---------------------------------------------------------------------------
@@ -319,15 +349,17 @@ void TGLRenderer::WarnOnce(const TX3DNode* node, int kind, const std::string& me
 
 bool TGLRenderer::ShadersUsed() const
 {
-    if (m_attributes->DrawMode() != dmComplete) return false;
-    return m_attributes->ShaderUse() == suAlways ||
-           (m_attributes->ShaderUse() == suWhenNeeded && m_shaderBuilder->NeedsShaderPipeline);
+    if (m_attributes->DrawMode() != dmComplete)
+        return false;
+    return m_attributes->ShaderUse() == suAlways
+        || (m_attributes->ShaderUse() == suWhenNeeded && m_shaderBuilder->NeedsShaderPipeline);
 }
 
 void TGLRenderer::DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog)
 {
     // A geometry that cannot be drawn leaves its shape out, never the frame.
-    if (shape.GeometryFailed()) return;
+    if (shape.GeometryFailed())
+        return;
     try {
         DrawShapeChain(shape, fog);
     } catch (const std::exception& e) {
@@ -370,12 +402,16 @@ struct TMaterialColors {
     float Opacity = 1;
 };
 
-TVector4Single Rgba(const TVector3Single& c, float alpha = 1) { return {c[0], c[1], c[2], alpha}; }
+TVector4Single Rgba(const TVector3Single& c, float alpha = 1)
+{
+    return {c[0], c[1], c[2], alpha};
+}
 
 // A shape without Shape node whose state carries a VRML 1.0 Material.
 TMaterialNode_1* Vrml1Material(TX3DRendererShape& shape)
 {
-    if (shape.ShapeNode()) return nullptr;
+    if (shape.ShapeNode())
+        return nullptr;
     return dynamic_cast<TMaterialNode_1*>(shape.State(true)->LastNodes(snMaterial));
 }
 
@@ -396,20 +432,22 @@ void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractF
         lit = material != nullptr;
     } else {
         WarnOnce(shape.SourceGeometry(), wtMajor,
-                 "VRML node \"" + geometry->NodeTypeName() +
-                     "\" can be specified only in a \"geometry\" field of \"Shape\" node");
+                 "VRML node \"" + geometry->NodeTypeName()
+                     + "\" can be specified only in a \"geometry\" field of \"Shape\" node");
     }
     const bool shapeLit = lit && geometry->Lit(*state);
     const bool shapeLighting = m_attributes->LightingEnabled && shapeLit && m_attributes->DrawMode() != dmDepthOnly;
-    if (m_attributes->DrawMode() != dmOneColor) ApplyLightingSwitch(shapeLighting);
-    if (shapeLighting) m_shaderBuilder->RequestLighting();
+    if (m_attributes->DrawMode() != dmOneColor)
+        ApplyLightingSwitch(shapeLighting);
+    if (shapeLighting)
+        m_shaderBuilder->RequestLighting();
 
     TMaterialColors colors;
     if (material) {
         const TVector3Single& diffuse = material->FdDiffuseColor->Value();
         const float ambientIntensity = material->FdAmbientIntensity->Value();
-        colors.Ambient = Rgba({diffuse[0] * ambientIntensity, diffuse[1] * ambientIntensity,
-                               diffuse[2] * ambientIntensity});
+        colors.Ambient =
+            Rgba({diffuse[0] * ambientIntensity, diffuse[1] * ambientIntensity, diffuse[2] * ambientIntensity});
         colors.Diffuse = Rgba(diffuse);
         colors.Specular = Rgba(material->FdSpecularColor->Value());
         colors.Emissive = Rgba(material->FdEmissiveColor->Value());
@@ -423,8 +461,8 @@ void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractF
         colors.ShininessExp = material1->ShininessExponentAt(0);
         colors.Opacity = material1->Opacity(0);
         const bool lineSet = geometry->NodeTypeName() == "IndexedLineSet" && !shapeNode;
-        colors.Unlit = lineSet && !material1->IsEmissiveOnly() ? material1->DiffuseColorAt(0)
-                                                                : material1->EmissiveColorAt(0);
+        colors.Unlit =
+            lineSet && !material1->IsEmissiveOnly() ? material1->DiffuseColorAt(0) : material1->EmissiveColorAt(0);
     } else {
         colors.Ambient = colors.Specular = colors.Emissive = {1, 1, 1, 1};
     }
@@ -506,7 +544,8 @@ void TGLRenderer::ApplyFogParameters(IAbstractFogObject* fog)
 void TGLRenderer::RenderShapeFog(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                  float shapeOpacity)
 {
-    if (!m_lastFogKnown || fog != m_lastFog) ApplyFogParameters(fog);
+    if (!m_lastFogKnown || fog != m_lastFog)
+        ApplyFogParameters(fog);
     // Every shape, so that a program from the cache gets this draw's fog values.
     if (m_fog.FogOn)
         m_shaderBuilder->SetupFog(m_fogKind == ftLinear ? sftLinear : sftExponential,
@@ -580,7 +619,8 @@ void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObje
         const TClipPlaneList& planes = *state->ClipPlanes();
         for (std::int32_t i = 0; i < planes.Count() && count < GLFeatures->MaxUserClipPlanes; ++i) {
             auto* node = dynamic_cast<TClipPlaneNode*>(planes.L()[i].Node);
-            if (!node || !node->FdEnabled->Value()) continue;
+            if (!node || !node->FdEnabled->Value())
+                continue;
             glPushMatrix();
             GLMultMatrix(planes.L()[i].Transform);
             const TVector4Single& p = node->FdPlane->Value();
@@ -598,11 +638,13 @@ void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObje
         RenderShapeMeshDrawer(shape, fog, shapeLighting, shapeOpacity);
     } catch (...) {
         glPopMatrix();
-        for (std::int32_t i = 0; i < count; ++i) m_shaderBuilder->RemoveClipPlane(i);
+        for (std::int32_t i = 0; i < count; ++i)
+            m_shaderBuilder->RemoveClipPlane(i);
         throw;
     }
     glPopMatrix();
-    for (std::int32_t i = 0; i < count; ++i) m_shaderBuilder->RemoveClipPlane(i);
+    for (std::int32_t i = 0; i < count; ++i)
+        m_shaderBuilder->RemoveClipPlane(i);
 }
 
 void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
@@ -644,11 +686,13 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
         generator->RadianceTransferCallback = m_attributes->RadianceTransferCallback().Call;
         generator->VertexColorCallback = m_attributes->VertexColorCallback().Call;
         entry.VertexArrays = generator->BuildArrays();
-        if (useBuffers) entry.UploadToBuffers(shape.DetectedDynamic());
+        if (useBuffers)
+            entry.UploadToBuffers(shape.DetectedDynamic());
     } else if (useBuffers && entry.BufferIds[bkCoordinate] == 0) {
         entry.UploadToBuffers(shape.DetectedDynamic());
     }
-    if (useBuffers) std::copy(std::begin(entry.BufferIds), std::end(entry.BufferIds), drawer.BufferIds);
+    if (useBuffers)
+        std::copy(std::begin(entry.BufferIds), std::end(entry.BufferIds), drawer.BufferIds);
     drawer.VertexArrays = entry.VertexArrays.get();
     drawer.UnitsBound = unitsBound;
     drawer.IsLit = shapeLighting;
@@ -663,7 +707,8 @@ void TGLRenderer::DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoor
 {
     drawer.PrepareOnly = PreparingCount > 0;
     const auto clearUnits = [&] {
-        for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit) ClearTextureUnit(static_cast<std::int32_t>(unit));
+        for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit)
+            ClearTextureUnit(static_cast<std::int32_t>(unit));
     };
     try {
         drawer.Draw();
@@ -687,7 +732,8 @@ namespace {
 // Texture units a shader-node field binds: a MultiTexture its textures, another texture one.
 std::uint32_t BoundUnitsOf(TX3DNode* value)
 {
-    if (auto* multi = dynamic_cast<TMultiTextureNode*>(value)) return static_cast<std::uint32_t>(multi->FdTexture->Count());
+    if (auto* multi = dynamic_cast<TMultiTextureNode*>(value))
+        return static_cast<std::uint32_t>(multi->FdTexture->Count());
     return dynamic_cast<TAbstractTextureNode*>(value) ? 1 : 0;
 }
 
@@ -698,7 +744,8 @@ std::uint32_t TGLRenderer::RenderShapeShaderCoords(TX3DRendererShape& shape)
     TAbstractShapeNode* shapeNode = shape.ShapeNode();
     TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
     TComposedShaderNode* shaderNode = nullptr;
-    if (!appearance || !m_shaderBuilder->UseShaderNodeCode(*appearance->FdShaders, shaderNode)) return 0;
+    if (!appearance || !m_shaderBuilder->UseShaderNodeCode(*appearance->FdShaders, shaderNode))
+        return 0;
     std::uint32_t bound = 0;
     const TX3DInterfaceDeclarationList* declarations = shaderNode->InterfaceDeclarations();
     for (std::int32_t i = 0; declarations && i < declarations->Count(); ++i) {
@@ -706,9 +753,11 @@ std::uint32_t TGLRenderer::RenderShapeShaderCoords(TX3DRendererShape& shape)
         if (auto* single = dynamic_cast<TSFNode*>(field))
             bound += BoundUnitsOf(single->Value());
         else if (auto* list = dynamic_cast<TMFNode*>(field))
-            for (std::int32_t j = 0; j < list->Count(); ++j) bound += BoundUnitsOf(list->GetItem(j));
+            for (std::int32_t j = 0; j < list->Count(); ++j)
+                bound += BoundUnitsOf(list->GetItem(j));
     }
-    if (bound == 0) return 0;
+    if (bound == 0)
+        return 0;
     std::uint32_t defined = 0;
     TSFNode* texCoordField = shape.Geometry(true)->TexCoordField();
     if (TX3DNode* texCoord = texCoordField ? texCoordField->Value() : nullptr) {
@@ -722,7 +771,8 @@ std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std
                                                    std::uint32_t& unitsBound)
 {
     unitsBound = 0;
-    if (m_attributes->DrawMode() == dmOneColor) return 0;
+    if (m_attributes->DrawMode() == dmOneColor)
+        return 0;
     TShader& shader = *m_shaderBuilder;
     std::int32_t texCoordUnits = 0;
     bool alphaTest = false;
@@ -730,8 +780,7 @@ std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std
     auto* texture = dynamic_cast<TAbstractTextureNode*>(state->GetTexture());
     TAbstractGeometryNode* geometry = shape.Geometry(true);
     // Points and lines of VRML 97 and X3D take no texture.
-    const bool pointsOrLines =
-        dynamic_cast<TPointSetNode*>(geometry) || dynamic_cast<TIndexedLineSetNode*>(geometry);
+    const bool pointsOrLines = dynamic_cast<TPointSetNode*>(geometry) || dynamic_cast<TIndexedLineSetNode*>(geometry);
     if (shaderTexCoordUnits > 0) {
         // The shader node's program binds its textures itself.
         texCoordUnits = static_cast<std::int32_t>(shaderTexCoordUnits);
@@ -742,12 +791,15 @@ std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std
             alphaTest = texture->EffectiveAlphaChannel() == acSimpleYesNo;
             if (texCoordUnits > 0 && texCoordUnits < GLFeatures->TextureUnitCount) {
                 std::int32_t unit = texCoordUnits;
-                if (m_normalMapRenderers->EnableAppearance(*state, unit, shader)) unitsBound = static_cast<std::uint32_t>(unit);
+                if (m_normalMapRenderers->EnableAppearance(*state, unit, shader))
+                    unitsBound = static_cast<std::uint32_t>(unit);
             }
         }
     }
     ApplyAlphaTestSwitch(alphaTest);
-    if (alphaTest) shader.RequestAlphaTest();
-    if (texCoordUnits > 0 && GLFeatures->MultiTextureEnabled) SelectTextureUnit(0);
+    if (alphaTest)
+        shader.RequestAlphaTest();
+    if (texCoordUnits > 0 && GLFeatures->MultiTextureEnabled)
+        SelectTextureUnit(0);
     return static_cast<std::uint32_t>(texCoordUnits);
 }

@@ -148,8 +148,7 @@ private:
     void RenderShapeFog(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting, float shapeOpacity);
     void RenderShapeTexMatrices(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                 float shapeOpacity);
-    void RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
-                             float shapeOpacity);
+    void RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting, float shapeOpacity);
     void RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                float shapeOpacity);
     void ApplyFogParameters(IAbstractFogObject* fog);

@@ -19,14 +19,15 @@ void TGLShape::ApplyChanges(bool inactiveOnly, const TX3DChanges& changes)
     if (ArraysEntry) {
         if (changes.Contains(chCoordPoints))
             ArraysEntry->ReleaseArraysEntry(BufferKindBit(bkCoordinate));
-        else if (changes.Contains(chOldStateNode) || changes.Contains(chOldStateNodeShape) ||
-                 changes.Contains(chColorValues) || changes.Contains(chTexCoords) ||
-                 changes.Contains(chGeometryNode) || changes.Contains(chFontStyleValues))
+        else if (changes.Contains(chOldStateNode) || changes.Contains(chOldStateNodeShape)
+                 || changes.Contains(chColorValues) || changes.Contains(chTexCoords) || changes.Contains(chGeometryNode)
+                 || changes.Contains(chFontStyleValues))
             ArraysEntry->ReleaseArraysEntry(AllBufferKinds);
     }
     if (changes.Contains(chTextureSource) || changes.Contains(chTextureParameters)) {
         // The texture is uploaded again from its new data or parameters.
-        if (TX3DNode* texture = State(true)->GetTexture()) OwnerRenderer().ReleaseTexture(texture);
+        if (TX3DNode* texture = State(true)->GetTexture())
+            OwnerRenderer().ReleaseTexture(texture);
         RendererPrepared = false;
         BlendingNeededKnown = false;
         RequestPrepare();
@@ -39,14 +40,15 @@ void TGLShape::ApplyChanges(bool inactiveOnly, const TX3DChanges& changes)
 
 void TGLShape::PrepareResources(bool usePerShapeQuery)
 {
-    if (!RendererPrepared) OwnerRenderer().PrepareShapeForDrawing(*State(true));
+    if (!RendererPrepared)
+        OwnerRenderer().PrepareShapeForDrawing(*State(true));
     RendererPrepared = true;
     if (!BlendingNeededKnown) {
         BlendingNeeded = NeedsBlending();
         BlendingNeededKnown = true;
     }
-    if (usePerShapeQuery && GLFeatures->HasOcclusionQuery && GLFeatures->OcclusionQueryBits > 0 &&
-        OcclusionQueryName == 0) {
+    if (usePerShapeQuery && GLFeatures->HasOcclusionQuery && GLFeatures->OcclusionQueryBits > 0
+        && OcclusionQueryName == 0) {
         GLExt.glGenQueriesARB(1, &OcclusionQueryName);
         OcclusionQueryIssued = false;
     }
@@ -69,7 +71,8 @@ void TGLShape::GLContextClose()
 
 void TOcclusionBoxState::Begin()
 {
-    if (m_active) return;
+    if (m_active)
+        return;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
@@ -86,26 +89,30 @@ void TOcclusionBoxState::Begin()
 
 void TOcclusionBoxState::End()
 {
-    if (!m_active) return;
+    if (!m_active)
+        return;
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopAttrib();
     m_active = false;
 }
 
-void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& renderShape,
-                                   TRenderParams& params, TOcclusionBoxState& boxState)
+void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& renderShape, TRenderParams& params,
+                                   TOcclusionBoxState& boxState)
 {
     GLuint samples = 1;
-    if (shape.OcclusionQueryIssued) GLExt.glGetQueryObjectuiv(shape.OcclusionQueryName, GL_QUERY_RESULT, &samples);
+    if (shape.OcclusionQueryIssued)
+        GLExt.glGetQueryObjectuiv(shape.OcclusionQueryName, GL_QUERY_RESULT, &samples);
     const bool query = params.StencilTestDepth == 0;
-    if (query) GLExt.glBeginQueryARB(GL_SAMPLES_PASSED_ARB, shape.OcclusionQueryName);
+    if (query)
+        GLExt.glBeginQueryARB(GL_SAMPLES_PASSED_ARB, shape.OcclusionQueryName);
     if (samples > 0) {
         boxState.End();
         renderShape(shape);
     } else {
         boxState.Begin();
         DrawBoxSolid(shape.BoundingBox());
-        if (params.PassIndex == 0) ++params.OcclusionBoxesDrawn;
+        if (params.PassIndex == 0)
+            ++params.OcclusionBoxesDrawn;
     }
     if (query) {
         GLExt.glEndQueryARB(GL_SAMPLES_PASSED_ARB);
@@ -119,7 +126,8 @@ void THierarchicalOcclusionQueryRenderer::Render(const TRenderShapeFunction& ren
     ++FrameNumber;
     for (std::int32_t i = 0; i < m_shapes.Count(); ++i) {
         auto* shape = dynamic_cast<TGLShape*>(m_shapes.GetItem(i));
-        if (!shape || shape->LastRenderedFrame == FrameNumber || !shape->SphereInFrustum(frustum)) continue;
+        if (!shape || shape->LastRenderedFrame == FrameNumber || !shape->SphereInFrustum(frustum))
+            continue;
         shape->LastRenderedFrame = FrameNumber;
         renderShape(*shape);
     }
@@ -158,36 +166,40 @@ constexpr TBlendingFactorRow BlendingFactors[] = {
 std::string Lower(const std::string& s)
 {
     std::string r = s;
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 
-template <class TField>
-TField* FieldOf(TX3DNode* node, const char* name)
+template <class TField> TField* FieldOf(TX3DNode* node, const char* name)
 {
     return node ? dynamic_cast<TField*>(node->FindField(name)) : nullptr;
 }
 
 }  // namespace
 
-bool ParseBlendingFactor(const std::string& name, GLenum& factor, bool& needsConstantColor,
-                         bool& needsConstantAlpha, bool source)
+bool ParseBlendingFactor(const std::string& name, GLenum& factor, bool& needsConstantColor, bool& needsConstantAlpha,
+                         bool source)
 {
     const std::string lower = Lower(name);
     const TBlendingFactorRow* row = nullptr;
     for (const TBlendingFactorRow& r : BlendingFactors)
-        if (lower == r.Name) row = &r;
+        if (lower == r.Name)
+            row = &r;
     if (!row || !(source ? row->Source : row->Destination)) {
         OnWarning(wtMajor, "VRML/X3D",
-                  std::string("Unknown blending ") + (source ? "source" : "destination") + " factor name \"" + name +
-                      "\"");
+                  std::string("Unknown blending ") + (source ? "source" : "destination") + " factor name \"" + name
+                      + "\"");
         return false;
     }
-    if ((row->NeedsColor || row->NeedsAlpha) && !GLFeatures->HasBlendConstant) return false;
+    if ((row->NeedsColor || row->NeedsAlpha) && !GLFeatures->HasBlendConstant)
+        return false;
     if (!GLFeatures->HasGL14) {
         const GLenum v = row->Value;
-        if (source && (v == GL_SRC_COLOR || v == GL_ONE_MINUS_SRC_COLOR)) return false;
-        if (!source && (v == GL_DST_COLOR || v == GL_ONE_MINUS_DST_COLOR)) return false;
+        if (source && (v == GL_SRC_COLOR || v == GL_ONE_MINUS_SRC_COLOR))
+            return false;
+        if (!source && (v == GL_DST_COLOR || v == GL_ONE_MINUS_DST_COLOR))
+            return false;
     }
     factor = row->Value;
     needsConstantColor = needsConstantColor || row->NeedsColor;
@@ -209,7 +221,8 @@ void TBlendingRenderer::ApplyShapeBlending(TShape& shape)
     bool needsColor = false, needsAlpha = false;
     if (blendMode) {
         if (auto* field = FieldOf<TSFString>(blendMode, "srcFactor"))
-            if (!ParseBlendingFactor(field->Value(), source, needsColor, needsAlpha, true)) source = m_defaultSource;
+            if (!ParseBlendingFactor(field->Value(), source, needsColor, needsAlpha, true))
+                source = m_defaultSource;
         if (auto* field = FieldOf<TSFString>(blendMode, "destFactor"))
             if (!ParseBlendingFactor(field->Value(), destination, needsColor, needsAlpha, false))
                 destination = m_defaultDestination;
@@ -241,8 +254,10 @@ void CollectShapesByBlending(TShapeTree& tree, bool onlyActive, bool onlyVisible
     tree.VisitShapes(
         [&](TShape* shape) {
             auto* glShape = dynamic_cast<TGLShape*>(shape);
-            if (!glShape || glShape->BlendingNeeded != wantedBlending) return;
-            if (visibilityTest && !visibilityTest(*glShape)) return;
+            if (!glShape || glShape->BlendingNeeded != wantedBlending)
+                return;
+            if (visibilityTest && !visibilityTest(*glShape))
+                return;
             result.Add(shape);
         },
         onlyActive, onlyVisible, onlyCollidable);

@@ -52,8 +52,8 @@ private:
 // Draws the shape when its previous query saw samples (or it has had none
 // yet), otherwise its bounding box; queries the result unless inside a
 // stencil test.
-void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& renderShape,
-                                   TRenderParams& params, TOcclusionBoxState& boxState);
+void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& renderShape, TRenderParams& params,
+                                   TOcclusionBoxState& boxState);
 
 // Culling by occlusion over the scene's spatial structure. The shape
 // octree this walks is not built yet: until it is, Render walks the given
@@ -61,7 +61,7 @@ void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& 
 // meet the frustum, and queries nothing.
 class THierarchicalOcclusionQueryRenderer {
 public:
-    explicit THierarchicalOcclusionQueryRenderer(TShapeList& shapes) : m_shapes(shapes) {}
+    explicit THierarchicalOcclusionQueryRenderer(TShapeList& shapes) : m_shapes(shapes) { }
     void Render(const TRenderShapeFunction& renderShape, const TFrustum& frustum, TRenderParams& params);
     bool WasRenderedThisFrame(const TGLShape& shape) const { return shape.LastRenderedFrame == FrameNumber; }
     std::int32_t FrameNumber = 0;
@@ -73,8 +73,8 @@ private:
 // Looks the lower-cased name up; false (the caller keeps its default)
 // for an unknown name or one not usable on this side, with a warning, and
 // for a factor this context cannot provide, without one.
-bool ParseBlendingFactor(const std::string& name, GLenum& factor, bool& needsConstantColor,
-                         bool& needsConstantAlpha, bool source);
+bool ParseBlendingFactor(const std::string& name, GLenum& factor, bool& needsConstantColor, bool& needsConstantAlpha,
+                         bool source);
 
 class TBlendingRenderer {
 public:

@@ -29,7 +29,8 @@ std::string ShaderInfoLog(TGLSupportLevel support, std::uint32_t shader)
         GLExt.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     else
         GLExt.glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
-    if (length <= 0) return std::string();
+    if (length <= 0)
+        return std::string();
     std::string log(static_cast<std::size_t>(length), '\0');
     if (support == TGLSupportLevel::Standard)
         GLExt.glGetShaderInfoLog(shader, length, nullptr, log.data());
@@ -42,20 +43,26 @@ std::string ShaderInfoLog(TGLSupportLevel support, std::uint32_t shader)
 
 TGLSupportLevel TGLSLProgram::DetectSupport()
 {
-    if (!GLFeatures) return TGLSupportLevel::None;
-    if (GLFeatures->HasGL20) return TGLSupportLevel::Standard;
-    if (GLExt.GroupLoaded(TGLEntryGroup::ARBShaderObjects) && GLExt.GroupLoaded(TGLEntryGroup::ARBVertexShader) &&
-        GLExtensionListed("GL_ARB_shader_objects") && GLExtensionListed("GL_ARB_vertex_shader") &&
-        GLExtensionListed("GL_ARB_fragment_shader") && GLExtensionListed("GL_ARB_shading_language_100"))
+    if (!GLFeatures)
+        return TGLSupportLevel::None;
+    if (GLFeatures->HasGL20)
+        return TGLSupportLevel::Standard;
+    if (GLExt.GroupLoaded(TGLEntryGroup::ARBShaderObjects) && GLExt.GroupLoaded(TGLEntryGroup::ARBVertexShader)
+        && GLExtensionListed("GL_ARB_shader_objects") && GLExtensionListed("GL_ARB_vertex_shader")
+        && GLExtensionListed("GL_ARB_fragment_shader") && GLExtensionListed("GL_ARB_shading_language_100"))
         return TGLSupportLevel::Extension;
     return TGLSupportLevel::None;
 }
 
-TGLSLProgram* TGLSLProgram::ActiveProgram() { return g_activeProgram; }
+TGLSLProgram* TGLSLProgram::ActiveProgram()
+{
+    return g_activeProgram;
+}
 
 void TGLSLProgram::MakeCurrent(TGLSLProgram* program)
 {
-    if (program == g_activeProgram) return;
+    if (program == g_activeProgram)
+        return;
     g_activeProgram = program;
     switch (DetectSupport()) {
     case TGLSupportLevel::Standard: GLExt.glUseProgram(program ? program->m_programId : 0); break;
@@ -79,13 +86,15 @@ TGLSLProgram::TGLSLProgram() : m_support(DetectSupport())
         m_programId = GLExt.glCreateProgram();
     else if (m_support == TGLSupportLevel::Extension)
         m_programId = GLExt.glCreateProgramObjectARB();
-    if (m_programId == 0) throw EGLSLError("Cannot create GLSL shader program");
+    if (m_programId == 0)
+        throw EGLSLError("Cannot create GLSL shader program");
 }
 
 TGLSLProgram::~TGLSLProgram()
 {
     // A destroyed program must not stay the cached current one.
-    if (g_activeProgram == this) Disable();
+    if (g_activeProgram == this)
+        Disable();
     ReleaseShaderObjects();
     if (m_support == TGLSupportLevel::Standard)
         GLExt.glDeleteProgram(m_programId);
@@ -100,15 +109,17 @@ void TGLSLProgram::AttachShader(TShaderStage stage, const std::string& source)
     case TShaderStage::Vertex: glStage = GL_VERTEX_SHADER; break;
     case TShaderStage::Fragment: glStage = GL_FRAGMENT_SHADER; break;
     case TShaderStage::Geometry:
-        if (m_support == TGLSupportLevel::None) return;
-        if (m_support != TGLSupportLevel::Standard || !GLVersion || !GLVersion->VersionNotBelow(3, 2) ||
-            !GLExt.GroupLoaded(TGLEntryGroup::GL32))
+        if (m_support == TGLSupportLevel::None)
+            return;
+        if (m_support != TGLSupportLevel::Standard || !GLVersion || !GLVersion->VersionNotBelow(3, 2)
+            || !GLExt.GroupLoaded(TGLEntryGroup::GL32))
             throw EGLSLShaderCompileError("Geometry shaders not supported by your OpenGL version");
         glStage = GL_GEOMETRY_SHADER;
         break;
     default: throw EInternalError("TGLSLProgram.AttachShader ShaderType?");
     }
-    if (m_support == TGLSupportLevel::None) return;
+    if (m_support == TGLSupportLevel::None)
+        return;
 
     // No signal handler around the compile call: a fault inside the driver
     // cannot be recovered from soundly, so it ends the program.
@@ -139,7 +150,8 @@ void TGLSLProgram::AttachShader(TShaderStage stage, const std::string& source)
 
 void TGLSLProgram::AttachShaderList(TShaderStage stage, const std::vector<std::string>& sources)
 {
-    for (const std::string& source : sources) AttachShader(stage, source);
+    for (const std::string& source : sources)
+        AttachShader(stage, source);
 }
 
 void TGLSLProgram::ReleaseShaderObjects()
@@ -167,12 +179,13 @@ void TGLSLProgram::Link(bool requireRunningInHardware)
             GLExt.glLinkProgramARB(m_programId);
             GLExt.glGetObjectParameterivARB(m_programId, GL_OBJECT_LINK_STATUS_ARB, &status);
         }
-        if (status != 1) throw EGLSLProgramLinkError("GLSL program not linked\r\n" + LinkLog());
+        if (status != 1)
+            throw EGLSLProgramLinkError("GLSL program not linked\r\n" + LinkLog());
     }
     if (requireRunningInHardware && !LinkedForHardware())
         throw EGLSLRunningInSoftware(
-            "GLSL shader linked but rejected, as it seems it will run in software.Program info log is \"" +
-            LinkLog() + "\"");
+            "GLSL shader linked but rejected, as it seems it will run in software.Program info log is \"" + LinkLog()
+            + "\"");
 }
 
 bool TGLSLProgram::LinkedForHardware() const
@@ -182,11 +195,14 @@ bool TGLSLProgram::LinkedForHardware() const
 
 std::string TGLSLProgram::LinkLog() const
 {
-    if (m_support == TGLSupportLevel::Extension) return ShaderInfoLog(m_support, m_programId);
-    if (m_support != TGLSupportLevel::Standard) return std::string();
+    if (m_support == TGLSupportLevel::Extension)
+        return ShaderInfoLog(m_support, m_programId);
+    if (m_support != TGLSupportLevel::Standard)
+        return std::string();
     GLint length = 0;
     GLExt.glGetProgramiv(m_programId, GL_INFO_LOG_LENGTH, &length);
-    if (length <= 0) return std::string();
+    if (length <= 0)
+        return std::string();
     std::string log(static_cast<std::size_t>(length), '\0');
     GLExt.glGetProgramInfoLog(m_programId, length, nullptr, log.data());
     return LogText(std::move(log));
@@ -195,7 +211,8 @@ std::string TGLSLProgram::LinkLog() const
 void TGLSLProgram::UniformNotFound(const std::string& name, bool forceException)
 {
     const std::string message = "Uniform variable \"" + name + "\" not found (or not used) in the shader source code";
-    if (forceException) throw EGLSLUniformNotFound(message);
+    if (forceException)
+        throw EGLSLUniformNotFound(message);
     switch (UniformNotFoundAction) {
     case TUniformNotFoundAction::Warning: OnWarning(0, "GLSL", message); break;
     case TUniformNotFoundAction::Exception: throw EGLSLUniformNotFound(message);
@@ -207,7 +224,8 @@ void TGLSLProgram::UniformNotFound(const std::string& name, bool forceException)
 template <class TCall>
 void TGLSLProgram::SetUniformWith(const std::string& name, bool forceException, const TCall& call)
 {
-    if (m_support == TGLSupportLevel::None) return;
+    if (m_support == TGLSupportLevel::None)
+        return;
     const bool standard = m_support == TGLSupportLevel::Standard;
     const GLint location = standard ? GLExt.glGetUniformLocation(m_programId, name.c_str())
                                     : GLExt.glGetUniformLocationARB(m_programId, name.c_str());
@@ -216,15 +234,17 @@ void TGLSLProgram::SetUniformWith(const std::string& name, bool forceException, 
         return;
     }
     const bool check = forceException || UniformTypeCheckAction != TUniformTypeCheckAction::NoCheck;
-    if (check) RaiseIfGLError("Cleaning GL errors before setting GLSL uniform:");
+    if (check)
+        RaiseIfGLError("Cleaning GL errors before setting GLSL uniform:");
     call(standard, location);
-    if (!check) return;
+    if (!check)
+        return;
     const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) return;
-    const std::string message =
-        "Error when setting GLSL uniform variable \"" + name +
-        "\". Probably the type in the shader source code does not match with the type declared in VRML/X3D. " +
-        GLErrorText(error);
+    if (error == GL_NO_ERROR)
+        return;
+    const std::string message = "Error when setting GLSL uniform variable \"" + name
+        + "\". Probably the type in the shader source code does not match with the type declared in VRML/X3D. "
+        + GLErrorText(error);
     if (forceException || UniformTypeCheckAction == TUniformTypeCheckAction::Exception)
         throw EGLSLUniformNotFound(message);
     OnWarning(0, "GLSL", message);
@@ -233,7 +253,7 @@ void TGLSLProgram::SetUniformWith(const std::string& name, bool forceException, 
 namespace {
 
 // One GL call by path: the 2.0 entry point or its ARB twin.
-#define ZIDARI_UNIFORM_CALL(name, ...) \
+#define ZIDARI_UNIFORM_CALL(name, ...)                                                                                 \
     [&](bool standard, GLint location) { (standard ? GLExt.name : GLExt.name##ARB)(location, __VA_ARGS__); }
 
 }  // namespace
@@ -264,19 +284,18 @@ void TGLSLProgram::SetUniform(const std::string& name, const TVector4Single& val
 }
 void TGLSLProgram::SetUniform(const std::string& name, const TMatrix3Single& value, bool forceException)
 {
-    SetUniformWith(name, forceException,
-                   ZIDARI_UNIFORM_CALL(glUniformMatrix3fv, 1, GL_FALSE, value.Data[0].Data));
+    SetUniformWith(name, forceException, ZIDARI_UNIFORM_CALL(glUniformMatrix3fv, 1, GL_FALSE, value.Data[0].Data));
 }
 void TGLSLProgram::SetUniform(const std::string& name, const TMatrix4Single& value, bool forceException)
 {
-    SetUniformWith(name, forceException,
-                   ZIDARI_UNIFORM_CALL(glUniformMatrix4fv, 1, GL_FALSE, value.Data[0].Data));
+    SetUniformWith(name, forceException, ZIDARI_UNIFORM_CALL(glUniformMatrix4fv, 1, GL_FALSE, value.Data[0].Data));
 }
 void TGLSLProgram::SetUniform(const std::string& name, const TBooleanList& value, bool forceException)
 {
     TLongIntList ints;
     ints.SetCount(value.Count());
-    for (std::int32_t i = 0; i < value.Count(); ++i) ints[i] = value.L()[i] ? 1 : 0;
+    for (std::int32_t i = 0; i < value.Count(); ++i)
+        ints[i] = value.L()[i] ? 1 : 0;
     SetUniform(name, ints, forceException);
 }
 void TGLSLProgram::SetUniform(const std::string& name, const TLongIntList& value, bool forceException)
@@ -304,15 +323,15 @@ void TGLSLProgram::SetUniform(const std::string& name, const TVector4SingleList&
 }
 void TGLSLProgram::SetUniform(const std::string& name, const TMatrix3SingleList& value, bool forceException)
 {
-    SetUniformWith(name, forceException,
-                   ZIDARI_UNIFORM_CALL(glUniformMatrix3fv, value.Count(), GL_FALSE,
-                                       reinterpret_cast<const GLfloat*>(value.L())));
+    SetUniformWith(
+        name, forceException,
+        ZIDARI_UNIFORM_CALL(glUniformMatrix3fv, value.Count(), GL_FALSE, reinterpret_cast<const GLfloat*>(value.L())));
 }
 void TGLSLProgram::SetUniform(const std::string& name, const TMatrix4SingleList& value, bool forceException)
 {
-    SetUniformWith(name, forceException,
-                   ZIDARI_UNIFORM_CALL(glUniformMatrix4fv, value.Count(), GL_FALSE,
-                                       reinterpret_cast<const GLfloat*>(value.L())));
+    SetUniformWith(
+        name, forceException,
+        ZIDARI_UNIFORM_CALL(glUniformMatrix4fv, value.Count(), GL_FALSE, reinterpret_cast<const GLfloat*>(value.L())));
 }
 
 #undef ZIDARI_UNIFORM_CALL
@@ -320,17 +339,18 @@ void TGLSLProgram::SetUniform(const std::string& name, const TMatrix4SingleList&
 std::int32_t TGLSLProgram::AttributeLocation(const std::string& name) const
 {
     const GLint location = m_support == TGLSupportLevel::Standard
-                               ? GLExt.glGetAttribLocation(m_programId, name.c_str())
-                               : GLExt.glGetAttribLocationARB(m_programId, name.c_str());
-    if (location == -1) throw EGLSLAttributeNotFound("Attribute variable \"" + name + "\" not found");
+        ? GLExt.glGetAttribLocation(m_programId, name.c_str())
+        : GLExt.glGetAttribLocationARB(m_programId, name.c_str());
+    if (location == -1)
+        throw EGLSLAttributeNotFound("Attribute variable \"" + name + "\" not found");
     return location;
 }
 
-std::int32_t TGLSLProgram::BindAttributeArray(const std::string& name, std::int32_t locationOffset,
-                                              std::int32_t size, GLenum type, bool normalized, std::int32_t stride,
-                                              const void* pointer)
+std::int32_t TGLSLProgram::BindAttributeArray(const std::string& name, std::int32_t locationOffset, std::int32_t size,
+                                              GLenum type, bool normalized, std::int32_t stride, const void* pointer)
 {
-    if (m_support == TGLSupportLevel::None) return 0;
+    if (m_support == TGLSupportLevel::None)
+        return 0;
     const auto location = static_cast<GLuint>(AttributeLocation(name) + locationOffset);
     if (m_support == TGLSupportLevel::Standard) {
         GLExt.glEnableVertexAttribArray(location);
@@ -342,4 +362,7 @@ std::int32_t TGLSLProgram::BindAttributeArray(const std::string& name, std::int3
     return static_cast<std::int32_t>(location);
 }
 
-bool TGLSLProgram::BeforeDrawUniforms(std::uint32_t& /*boundTextureUnits*/) { return true; }
+bool TGLSLProgram::BeforeDrawUniforms(std::uint32_t& /*boundTextureUnits*/)
+{
+    return true;
+}

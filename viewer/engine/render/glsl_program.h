@@ -102,8 +102,7 @@ public:
     virtual bool BeforeDrawUniforms(std::uint32_t& boundTextureUnits);
 
 private:
-    template <class TCall>
-    void SetUniformWith(const std::string& name, bool forceException, const TCall& call);
+    template <class TCall> void SetUniformWith(const std::string& name, bool forceException, const TCall& call);
     void UniformNotFound(const std::string& name, bool forceException);
 
     TGLSupportLevel m_support;

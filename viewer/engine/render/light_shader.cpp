@@ -23,15 +23,16 @@ std::string WithNumber(const std::string& format, std::int32_t number)
 {
     std::string text = format;
     const std::size_t p = text.find("%d");
-    if (p != std::string::npos) text.replace(p, 2, std::to_string(number));
+    if (p != std::string::npos)
+        text.replace(p, 2, std::to_string(number));
     return text;
 }
 
 }  // namespace
 
 const TLightDefine LightDefineTable[LightDefineCount] = {
-    {"LIGHT_TYPE_POSITIONAL", 107}, {"LIGHT_TYPE_SPOT", 109},   {"LIGHT_HAS_ATTENUATION", 113},
-    {"LIGHT_HAS_RADIUS", 127},      {"LIGHT_HAS_AMBIENT", 131}, {"LIGHT_HAS_SPECULAR", 137},
+    {"LIGHT_TYPE_POSITIONAL", 107}, {"LIGHT_TYPE_SPOT", 109},         {"LIGHT_HAS_ATTENUATION", 113},
+    {"LIGHT_HAS_RADIUS", 127},      {"LIGHT_HAS_AMBIENT", 131},       {"LIGHT_HAS_SPECULAR", 137},
     {"LIGHT_HAS_BEAM_WIDTH", 139},  {"LIGHT_HAS_SPOT_EXPONENT", 149},
 };
 
@@ -56,7 +57,8 @@ void TLightShader::Prepare(TShaderHash& hash, std::int32_t lightIndex)
         ChooseDefine(hash, lightIndex, ldPositional);
         if (auto* spot1 = dynamic_cast<TSpotLightNode_1*>(Node)) {
             ChooseDefine(hash, lightIndex, ldSpot);
-            if (spot1->SpotExponent() != 0) ChooseDefine(hash, lightIndex, ldSpotExponent);
+            if (spot1->SpotExponent() != 0)
+                ChooseDefine(hash, lightIndex, ldSpotExponent);
         } else if (auto* spot = dynamic_cast<TSpotLightNode*>(Node)) {
             ChooseDefine(hash, lightIndex, ldSpot);
             if (!(spot->FdBeamWidth->Value() >= spot->FdCutOffAngle->Value())) {
@@ -66,7 +68,8 @@ void TLightShader::Prepare(TShaderHash& hash, std::int32_t lightIndex)
                 hash.MixFloat(BeamWidth);
             }
         }
-        if (positional->HasAttenuation()) ChooseDefine(hash, lightIndex, ldAttenuation);
+        if (positional->HasAttenuation())
+            ChooseDefine(hash, lightIndex, ldAttenuation);
         if (positional->HasRadius()) {
             // A shape entirely inside the radius needs no radius test.
             const float farthest = Shader.ShapeBox.PointMaxDistance(Light.Location, -1);
@@ -81,12 +84,14 @@ void TLightShader::Prepare(TShaderHash& hash, std::int32_t lightIndex)
     if (auto* light = dynamic_cast<TAbstractLightNode*>(Node); light && light->FdAmbientIntensity->Value() != 0)
         ChooseDefine(hash, lightIndex, ldAmbient);
     const TVector4Single& specular = Shader.MaterialSpecular;
-    if (specular[0] != 0 || specular[1] != 0 || specular[2] != 0) ChooseDefine(hash, lightIndex, ldSpecular);
+    if (specular[0] != 0 || specular[1] != 0 || specular[2] != 0)
+        ChooseDefine(hash, lightIndex, ldSpecular);
 }
 
 TShaderSource& TLightShader::Code()
 {
-    if (m_builtSource) return *m_builtSource;
+    if (m_builtSource)
+        return *m_builtSource;
     m_builtSource = std::make_unique<TShaderSource>();
     std::string text = LightShaderTemplate;
     if (GLVersion && GLVersion->NoConstParameters)
@@ -103,13 +108,16 @@ TShaderSource& TLightShader::Code()
 
 void TLightShader::SetLightUniforms(TGLSLProgram& program)
 {
-    if (!BeamWidthUniform.empty()) program.SetUniform(WithNumber(BeamWidthUniform, Number), BeamWidth);
-    if (!RadiusUniform.empty()) program.SetUniform(WithNumber(RadiusUniform, Number), Radius);
+    if (!BeamWidthUniform.empty())
+        program.SetUniform(WithNumber(BeamWidthUniform, Number), BeamWidth);
+    if (!RadiusUniform.empty())
+        program.SetUniform(WithNumber(RadiusUniform, Number), Radius);
 }
 
 TLightShader* TLightShaders::Find(const TX3DNode* node) const
 {
     for (const auto& item : m_items)
-        if (item->Node == node) return item.get();
+        if (item->Node == node)
+            return item.get();
     return nullptr;
 }

@@ -47,7 +47,7 @@ public:
     // Missing uniforms follow the program's action.
     void SetLightUniforms(TGLSLProgram& program);
     // Per-draw hook; nothing changes per draw for a light.
-    void UpdateDrawUniforms(TGLSLProgram& /*program*/) {}
+    void UpdateDrawUniforms(TGLSLProgram& /*program*/) { }
 
 private:
     void ChooseDefine(TShaderHash& hash, std::int32_t lightIndex, std::int32_t define);

@@ -15,18 +15,22 @@ void TVRMLGLLightsRenderer::ApplyLights(const TLightInstancesList* passLights, c
                                         TShader* shader)
 {
     const auto maxLights = static_cast<std::int32_t>(m_slotContents.size());
-    if (maxLights == 0) return;
+    if (maxLights == 0)
+        return;
     std::int32_t n = 0;
     if (passLights) {
         ApplyLightList(*passLights, n, shader);
-        if (n >= maxLights) return;
+        if (n >= maxLights)
+            return;
     }
     if (shapeLights) {
         ApplyLightList(*shapeLights, n, shader);
-        if (n >= maxLights) return;
+        if (n >= maxLights)
+            return;
     }
     for (std::int32_t i = n; i < maxLights; ++i)
-        if (SlotNeedsUpdate(i, nullptr)) glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+        if (SlotNeedsUpdate(i, nullptr))
+            glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
     m_slotsValid = true;
 }
 
@@ -36,12 +40,17 @@ void TVRMLGLLightsRenderer::ApplyLightList(const TLightInstancesList& lights, st
     for (std::int32_t i = 0; i < lights.Count() && n < maxLights; ++i) {
         const TLightInstance& light = lights.L()[i];
         auto* node = dynamic_cast<TAbstractLightNode*>(light.Node);
-        if (!node) continue;
+        if (!node)
+            continue;
         bool lightOn = node->FdOn->Value();
-        if (m_lightFilter) m_lightFilter(light, lightOn);
-        if (!lightOn) continue;
-        if (SlotNeedsUpdate(n, &light)) SendLight(n, light);
-        if (shader) shader->EnableLight(n, light);
+        if (m_lightFilter)
+            m_lightFilter(light, lightOn);
+        if (!lightOn)
+            continue;
+        if (SlotNeedsUpdate(n, &light))
+            SendLight(n, light);
+        if (shader)
+            shader->EnableLight(n, light);
         ++n;
     }
 }
@@ -49,8 +58,10 @@ void TVRMLGLLightsRenderer::ApplyLightList(const TLightInstancesList& lights, st
 bool TVRMLGLLightsRenderer::SlotNeedsUpdate(std::int32_t index, const TLightInstance* light)
 {
     TSlot& slot = m_slotContents[static_cast<std::size_t>(index)];
-    const bool kept = m_slotsValid && ((!slot.Lit && !light) || (slot.Lit && light && slot.Node == light->Node &&
-                                                               MatricesPerfectlyEqual(slot.Transform, light->Transform)));
+    const bool kept = m_slotsValid
+        && ((!slot.Lit && !light)
+            || (slot.Lit && light && slot.Node == light->Node
+                && MatricesPerfectlyEqual(slot.Transform, light->Transform)));
     if (kept) {
         ++SlotsKept;
         return false;
@@ -71,8 +82,14 @@ public:
     TMatrixGuard& operator=(const TMatrixGuard&) = delete;
 };
 
-TVector4Single WithAlpha(const TVector3Single& c) { return {c[0], c[1], c[2], 1}; }
-TVector3Single Scaled(const TVector3Single& c, float s) { return {c[0] * s, c[1] * s, c[2] * s}; }
+TVector4Single WithAlpha(const TVector3Single& c)
+{
+    return {c[0], c[1], c[2], 1};
+}
+TVector3Single Scaled(const TVector3Single& c, float s)
+{
+    return {c[0] * s, c[1] * s, c[2] * s};
+}
 
 }  // namespace
 
@@ -82,7 +99,8 @@ void TVRMLGLLightsRenderer::SendLight(std::int32_t number, const TLightInstance&
     auto* node = static_cast<TAbstractLightNode*>(light.Node);
     {
         TMatrixGuard guard;
-        if (light.WorldCoordinates) GLLoadMatrix(ActiveRenderingCamera().ViewMatrix());
+        if (light.WorldCoordinates)
+            GLLoadMatrix(ActiveRenderingCamera().ViewMatrix());
         GLMultMatrix(light.Transform);
         GLLightv(l, GL_POSITION, node->HomogeneousPosition());
         if (dynamic_cast<TAbstractDirectionalLightNode*>(node) || dynamic_cast<TAbstractPointLightNode*>(node)) {
@@ -99,8 +117,7 @@ void TVRMLGLLightsRenderer::SendLight(std::int32_t number, const TLightInstance&
             throw EInternalError("Unknown light node class");
         }
         auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(node);
-        const TVector3Single attenuation =
-            positional ? positional->FdAttenuation->Value() : TVector3Single{0, 0, 0};
+        const TVector3Single attenuation = positional ? positional->FdAttenuation->Value() : TVector3Single{0, 0, 0};
         if (positional && (attenuation[0] != 0 || attenuation[1] != 0 || attenuation[2] != 0)) {
             glLightf(l, GL_CONSTANT_ATTENUATION, attenuation[0]);
             glLightf(l, GL_LINEAR_ATTENUATION, attenuation[1]);

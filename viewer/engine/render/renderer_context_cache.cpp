@@ -20,7 +20,8 @@ TShapeCache::TShapeCache() = default;
 TShapeCache::~TShapeCache()
 {
     ReleaseArraysEntry(AllBufferKinds);
-    if (BufferIds[bkCoordinate] != 0 && GLExt.glDeleteBuffers) GLExt.glDeleteBuffers(BufferKindCount, BufferIds);
+    if (BufferIds[bkCoordinate] != 0 && GLExt.glDeleteBuffers)
+        GLExt.glDeleteBuffers(BufferKindCount, BufferIds);
 }
 
 void TShapeCache::ReleaseArraysEntry(TBufferKinds kinds)
@@ -32,7 +33,8 @@ void TShapeCache::ReleaseArraysEntry(TBufferKinds kinds)
 void TShapeCache::LoadBuffer(TBufferKind kind, GLenum target, std::int64_t size, const void* data, bool fresh,
                              GLenum usage)
 {
-    if (!fresh && !(BuffersStale & BufferKindBit(kind)) && size == BufferBytes[kind]) return;
+    if (!fresh && !(BuffersStale & BufferKindBit(kind)) && size == BufferBytes[kind])
+        return;
     GLExt.glBindBuffer(target, BufferIds[kind]);
     if (fresh || BufferUsage != usage || size != BufferBytes[kind]) {
         GLExt.glBufferData(target, static_cast<GLsizeiptr>(size), data, usage);
@@ -46,13 +48,13 @@ void TShapeCache::UploadToBuffers(bool dynamicGeometry)
 {
     TGeometryArrays& arrays = *VertexArrays;
     const bool fresh = BufferIds[bkCoordinate] == 0;
-    if (fresh) GLExt.glGenBuffers(BufferKindCount, BufferIds);
+    if (fresh)
+        GLExt.glGenBuffers(BufferKindCount, BufferIds);
     const GLenum usage = dynamicGeometry ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     const std::int64_t vertices = arrays.VertexCount();
     LoadBuffer(bkCoordinate, GL_ARRAY_BUFFER, TGeometryArrays::CoordinateStride * vertices, arrays.PositionBase(),
                fresh, usage);
-    LoadBuffer(bkAttribute, GL_ARRAY_BUFFER, arrays.AttributeStride * vertices,
-               arrays.AttributeBase(), fresh, usage);
+    LoadBuffer(bkAttribute, GL_ARRAY_BUFFER, arrays.AttributeStride * vertices, arrays.AttributeBase(), fresh, usage);
     if (arrays.Indexed)
         LoadBuffer(bkIndex, GL_ELEMENT_ARRAY_BUFFER, 4 * static_cast<std::int64_t>(arrays.IndexCount),
                    arrays.IndexAddress(0), fresh, usage);
@@ -69,7 +71,8 @@ TGLRendererContextCache::~TGLRendererContextCache() = default;
 TGLOutlineFont& TGLRendererContextCache::OutlineFont(const TOutlineFontData& fontData)
 {
     std::unique_ptr<TGLOutlineFont>& font = m_outlineFonts[&fontData];
-    if (!font) font = std::make_unique<TGLOutlineFont>(&fontData, 0.0f, false);
+    if (!font)
+        font = std::make_unique<TGLOutlineFont>(&fontData, 0.0f, false);
     return *font;
 }
 
@@ -85,7 +88,8 @@ void TGLRendererContextCache::OutlineFont_DecReference(const TOutlineFontData& f
     const auto holders = m_outlineFontHolders.find(&fontData);
     if (holders == m_outlineFontHolders.end())
         throw EInternalError("OutlineFont_DecReference: the font was not taken");
-    if (--holders->second > 0) return;
+    if (--holders->second > 0)
+        return;
     m_outlineFontHolders.erase(holders);
     m_outlineFonts.erase(&fontData);
 }
@@ -96,8 +100,8 @@ GLuint TGLRendererContextCache::TextureImage_IncReference(const TEncodedImage& i
                                                           TX3DNode* node)
 {
     for (const auto& item : m_imageTextures) {
-        if (((!sourceUrl.empty() && sourceUrl == item->SourceUrl) || item->OwnerNode == node) &&
-            item->Filters == filters && item->AnisotropyDegree == anisotropy && item->WrapModes == wrap) {
+        if (((!sourceUrl.empty() && sourceUrl == item->SourceUrl) || item->OwnerNode == node)
+            && item->Filters == filters && item->AnisotropyDegree == anisotropy && item->WrapModes == wrap) {
             ++item->UseCount;
             return item->TextureId;
         }
@@ -141,8 +145,8 @@ TGLVideo3D* TGLRendererContextCache::TextureVideo_IncReference(const TVideo& vid
                                                                const TTextureFilters& filters, TX3DNode* node)
 {
     for (const auto& item : m_videoTextures) {
-        if (((!sourceUrl.empty() && sourceUrl == item->SourceUrl) || item->OwnerNode == node) &&
-            item->Filters == filters && item->AnisotropyDegree == anisotropy && item->WrapModes == wrap) {
+        if (((!sourceUrl.empty() && sourceUrl == item->SourceUrl) || item->OwnerNode == node)
+            && item->Filters == filters && item->AnisotropyDegree == anisotropy && item->WrapModes == wrap) {
             ++item->UseCount;
             return item->VideoTexture.get();
         }
@@ -165,9 +169,10 @@ void TGLRendererContextCache::TextureVideo_DecReference(TGLVideo3D* video)
     auto at = std::find_if(m_videoTextures.begin(), m_videoTextures.end(),
                            [&](const auto& item) { return item->VideoTexture.get() == video; });
     if (at == m_videoTextures.end())
-        throw EInternalError::CreateFmt("TGLRendererContextCache.TextureVideo_DecReference: no reference found to texture %s",
-                                        PointerToStr(video));
-    if (--(*at)->UseCount == 0) m_videoTextures.erase(at);
+        throw EInternalError::CreateFmt(
+            "TGLRendererContextCache.TextureVideo_DecReference: no reference found to texture %s", PointerToStr(video));
+    if (--(*at)->UseCount == 0)
+        m_videoTextures.erase(at);
 }
 
 GLuint TGLRendererContextCache::TextureCubeMap_IncReference(TX3DNode* node, const TTextureFilters& filters,
@@ -223,8 +228,8 @@ GLuint TGLRendererContextCache::Texture3D_IncReference(TX3DNode* node, const TTe
                                                        const TTextureWrap3D& wrap, float anisotropy)
 {
     for (const auto& item : m_volumeTextures) {
-        if (item->OwnerNode == node && item->Filters == filters && item->AnisotropyDegree == anisotropy &&
-            item->WrapModes == wrap) {
+        if (item->OwnerNode == node && item->Filters == filters && item->AnisotropyDegree == anisotropy
+            && item->WrapModes == wrap) {
             ++item->UseCount;
             return item->TextureId;
         }
@@ -258,8 +263,9 @@ void TGLRendererContextCache::Texture3D_DecReference(GLuint textureId)
     auto at = std::find_if(m_volumeTextures.begin(), m_volumeTextures.end(),
                            [&](const auto& item) { return item->TextureId == textureId; });
     if (at == m_volumeTextures.end())
-        throw EInternalError::CreateFmt("TGLRendererContextCache.Texture3D_DecReference: no reference found to texture %d",
-                                        static_cast<std::int32_t>(textureId));
+        throw EInternalError::CreateFmt(
+            "TGLRendererContextCache.Texture3D_DecReference: no reference found to texture %d",
+            static_cast<std::int32_t>(textureId));
     if (--(*at)->UseCount == 0) {
         glDeleteTextures(1, &(*at)->TextureId);
         m_volumeTextures.erase(at);
@@ -296,7 +302,8 @@ GLuint TGLRendererContextCache::TextureDepth_IncReference(TX3DNode* node, const 
                                                           TSFString* compareMode, std::uint32_t width,
                                                           std::uint32_t height, bool showDepth)
 {
-    if (TTextureDepthOrFloatCache* found = FindDepthOrFloat(node, wrap)) return found->TextureId;
+    if (TTextureDepthOrFloatCache* found = FindDepthOrFloat(node, wrap))
+        return found->TextureId;
     const GLuint name = AddDepthOrFloat(node, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -324,10 +331,11 @@ GLuint TGLRendererContextCache::TextureDepth_IncReference(TX3DNode* node, const 
 }
 
 GLuint TGLRendererContextCache::TextureFloat_IncReference(TX3DNode* node, const TTextureFilters& filters,
-                                                          bool precision32, std::uint32_t width,
-                                                          std::uint32_t height, const TTextureWrap2D& wrap)
+                                                          bool precision32, std::uint32_t width, std::uint32_t height,
+                                                          const TTextureWrap2D& wrap)
 {
-    if (TTextureDepthOrFloatCache* found = FindDepthOrFloat(node, wrap)) return found->TextureId;
+    if (TTextureDepthOrFloatCache* found = FindDepthOrFloat(node, wrap))
+        return found->TextureId;
     const GLuint name = AddDepthOrFloat(node, wrap);
     SetTextureFilter(GL_TEXTURE_2D, filters.ForUpload());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap[0]));
@@ -342,8 +350,8 @@ void TGLRendererContextCache::DepthOrFloat_DecReference(GLuint textureId, const 
     auto at = std::find_if(m_depthFloatTextures.begin(), m_depthFloatTextures.end(),
                            [&](const auto& item) { return item->TextureId == textureId; });
     if (at == m_depthFloatTextures.end())
-        throw EInternalError::CreateFmt(std::string("TGLRendererContextCache.") + operation +
-                                            ": no reference found to texture %d",
+        throw EInternalError::CreateFmt(std::string("TGLRendererContextCache.") + operation
+                                            + ": no reference found to texture %d",
                                         static_cast<std::int32_t>(textureId));
     if (--(*at)->UseCount == 0) {
         glDeleteTextures(1, &(*at)->TextureId);
@@ -366,11 +374,13 @@ void TGLRendererContextCache::TextureFloat_DecReference(GLuint textureId)
 
 static bool SameFog(const TFogParameters& a, const TFogParameters& b)
 {
-    if (a.FogIsVolumetric != b.FogIsVolumetric) return false;
-    if (!a.FogIsVolumetric) return true;
-    return a.VolumetricFogDirection[0] == b.VolumetricFogDirection[0] &&
-           a.VolumetricFogDirection[1] == b.VolumetricFogDirection[1] &&
-           a.VolumetricFogDirection[2] == b.VolumetricFogDirection[2] && a.VolumetricFogStart == b.VolumetricFogStart;
+    if (a.FogIsVolumetric != b.FogIsVolumetric)
+        return false;
+    if (!a.FogIsVolumetric)
+        return true;
+    return a.VolumetricFogDirection[0] == b.VolumetricFogDirection[0]
+        && a.VolumetricFogDirection[1] == b.VolumetricFogDirection[1]
+        && a.VolumetricFogDirection[2] == b.VolumetricFogDirection[2] && a.VolumetricFogStart == b.VolumetricFogStart;
 }
 
 static bool AppearanceHasShaders(TShape& shape)
@@ -380,8 +390,7 @@ static bool AppearanceHasShaders(TShape& shape)
     return appearance && appearance->FdShaders->Count() > 0;
 }
 
-TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstractFogObject* fog,
-                                                         TGLRenderer& renderer)
+TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstractFogObject* fog, TGLRenderer& renderer)
 {
     const TRenderingAttributes& attributes = renderer.Attributes();
     const TFogParameters fogParameters = ComputeFogParameters(fog, attributes);
@@ -390,12 +399,12 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     // that source node and an equal state (a node USEd many times): such
     // shapes share arrays by the source, as shapes without proxies do.
     TAbstractGeometryNode* geometry = state == shape.SourceState() ? shape.SourceGeometry() : shape.Geometry(true);
-    const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code &&
-                                 !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
+    const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code
+        && !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
     std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[{geometry, state->ShapeNode}];
     for (TShapeCache* item : sameGeometry) {
-        if (attributes.SameForArrays(*item->SettingsUsed) && item->TraverseState->Equals(*state, ignoreTransform) &&
-            SameFog(item->Fog, fogParameters)) {
+        if (attributes.SameForArrays(*item->SettingsUsed) && item->TraverseState->Equals(*state, ignoreTransform)
+            && SameFog(item->Fog, fogParameters)) {
             ++item->UseCount;
             return item;
         }
@@ -422,7 +431,8 @@ void TGLRendererContextCache::Shape_DecReference(TShapeCache*& cache)
         const auto sameGeometry =
             m_shapeArraysOfGeometry.find({at->second->GeometryNode, at->second->TraverseState->ShapeNode});
         std::erase(sameGeometry->second, cache);
-        if (sameGeometry->second.empty()) m_shapeArraysOfGeometry.erase(sameGeometry);
+        if (sameGeometry->second.empty())
+            m_shapeArraysOfGeometry.erase(sameGeometry);
         m_shapeArrays.erase(at);
     }
     cache = nullptr;

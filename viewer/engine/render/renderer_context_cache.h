@@ -81,7 +81,10 @@ struct TTextureDepthOrFloatCache {
 enum TBufferKind : std::uint8_t { bkCoordinate, bkAttribute, bkIndex };
 inline constexpr int BufferKindCount = 3;
 using TBufferKinds = std::uint8_t;
-constexpr TBufferKinds BufferKindBit(TBufferKind kind) { return static_cast<TBufferKinds>(1u << kind); }
+constexpr TBufferKinds BufferKindBit(TBufferKind kind)
+{
+    return static_cast<TBufferKinds>(1u << kind);
+}
 inline constexpr TBufferKinds AllBufferKinds = 0b111;
 
 class TShapeCache {
@@ -124,15 +127,14 @@ public:
 
     // An item matches on (a non-empty equal URL, or the same node) and equal
     // filters, anisotropy and wrap modes; a miss uploads the image.
-    GLuint TextureImage_IncReference(const TEncodedImage& image, const std::string& sourceUrl,
-                                     const TDDSImage* dds, const TTextureWrap2D& wrap, float anisotropy,
-                                     const TTextureFilters& filters, TX3DNode* node);
+    GLuint TextureImage_IncReference(const TEncodedImage& image, const std::string& sourceUrl, const TDDSImage* dds,
+                                     const TTextureWrap2D& wrap, float anisotropy, const TTextureFilters& filters,
+                                     TX3DNode* node);
     void TextureImage_DecReference(GLuint textureId);
 
     // The frames of a movie as textures, by the same key as images.
-    TGLVideo3D* TextureVideo_IncReference(const TVideo& video, const std::string& sourceUrl,
-                                          const TTextureWrap2D& wrap, float anisotropy,
-                                          const TTextureFilters& filters, TX3DNode* node);
+    TGLVideo3D* TextureVideo_IncReference(const TVideo& video, const std::string& sourceUrl, const TTextureWrap2D& wrap,
+                                          float anisotropy, const TTextureFilters& filters, TX3DNode* node);
     void TextureVideo_DecReference(TGLVideo3D* video);
 
     // An item matches on the node, the filters and the anisotropy; a miss

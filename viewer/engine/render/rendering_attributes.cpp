@@ -2,29 +2,51 @@
 
 void TRenderingAttributes::SetRadianceTransferCallback(const TRadianceTransferCallback& value)
 {
-    if (m_radianceTransferCallback.SameCode(value)) return;
+    if (m_radianceTransferCallback.SameCode(value))
+        return;
     DropStaleResources();
     m_radianceTransferCallback = value;
 }
 
 void TRenderingAttributes::SetVertexColorCallback(const TVertexColorCallback& value)
 {
-    if (m_vertexColorCallback.SameCode(value)) return;
+    if (m_vertexColorCallback.SameCode(value))
+        return;
     DropStaleResources();
     m_vertexColorCallback = value;
 }
 
-void TRenderingAttributes::SetTexturesEnabled(bool value) { Release(m_texturesEnabled, value); }
-void TRenderingAttributes::SetDefaultMinFilter(TMinFilterKind value) { Release(m_defaultMinFilter, value); }
-void TRenderingAttributes::SetDefaultMagFilter(TMagFilterKind value) { Release(m_defaultMagFilter, value); }
-void TRenderingAttributes::SetNormalMapMethod(TNormalMapMethod value) { Release(m_normalMapMethod, value); }
-void TRenderingAttributes::SetBufferObjectsEnabled(bool value) { Release(m_bufferObjectsEnabled, value); }
-void TRenderingAttributes::SetShowDepthMaps(bool value) { Release(m_showDepthMaps, value); }
+void TRenderingAttributes::SetTexturesEnabled(bool value)
+{
+    Release(m_texturesEnabled, value);
+}
+void TRenderingAttributes::SetDefaultMinFilter(TMinFilterKind value)
+{
+    Release(m_defaultMinFilter, value);
+}
+void TRenderingAttributes::SetDefaultMagFilter(TMagFilterKind value)
+{
+    Release(m_defaultMagFilter, value);
+}
+void TRenderingAttributes::SetNormalMapMethod(TNormalMapMethod value)
+{
+    Release(m_normalMapMethod, value);
+}
+void TRenderingAttributes::SetBufferObjectsEnabled(bool value)
+{
+    Release(m_bufferObjectsEnabled, value);
+}
+void TRenderingAttributes::SetShowDepthMaps(bool value)
+{
+    Release(m_showDepthMaps, value);
+}
 
 void TRenderingAttributes::SetShadowMapSampling(TShadowMapSampling value)
 {
-    if (m_shadowMapSampling == value) return;
-    if ((m_shadowMapSampling == smsVariance) != (value == smsVariance)) DropStaleResources();
+    if (m_shadowMapSampling == value)
+        return;
+    if ((m_shadowMapSampling == smsVariance) != (value == smsVariance))
+        DropStaleResources();
     m_shadowMapSampling = value;
 }
 
@@ -49,6 +71,6 @@ void TRenderingAttributes::Assign(const TPersistent& source)
 
 bool TRenderingAttributes::SameForArrays(const TRenderingAttributes& other) const
 {
-    return m_radianceTransferCallback.SameCode(other.m_radianceTransferCallback) &&
-           m_vertexColorCallback.SameCode(other.m_vertexColorCallback) && m_texturesEnabled == other.m_texturesEnabled;
+    return m_radianceTransferCallback.SameCode(other.m_radianceTransferCallback)
+        && m_vertexColorCallback.SameCode(other.m_vertexColorCallback) && m_texturesEnabled == other.m_texturesEnabled;
 }

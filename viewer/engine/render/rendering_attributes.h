@@ -39,8 +39,7 @@ struct TTextureFilters {
 
 // A callback with the identity of its code, which is all that two
 // attribute objects compare (the bound data may differ).
-template <class TFunction>
-struct TIdentifiedCallback {
+template <class TFunction> struct TIdentifiedCallback {
     TFunction Call;
     const void* Code = nullptr;
     bool SameCode(const TIdentifiedCallback& other) const { return Code == other.Code; }
@@ -92,7 +91,7 @@ public:
     bool DepthTestEnabled = true;
 
     // Called before a release switch takes a new value.
-    virtual void DropStaleResources() {}
+    virtual void DropStaleResources() { }
 
     // The callbacks, TexturesEnabled, the default filters (through the
     // setters) and the plain lighting, opacity and size switches.
@@ -103,10 +102,10 @@ public:
     TTextureFilters DefaultTextureFilters() const { return {m_defaultMagFilter, m_defaultMinFilter}; }
 
 private:
-    template <class T>
-    void Release(T& field, const T& value)
+    template <class T> void Release(T& field, const T& value)
     {
-        if (field == value) return;
+        if (field == value)
+            return;
         DropStaleResources();
         field = value;
     }

@@ -19,13 +19,18 @@ bool IsPlugNameChar(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Trim(const std::string& s)
 {
     std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -34,20 +39,28 @@ std::string Trim(const std::string& s)
 bool FindPlugFunction(const std::string& text, std::string& name, std::string& parameters)
 {
     for (std::size_t p = text.find("PLUG_"); p != std::string::npos; p = text.find("PLUG_", p + 5)) {
-        if (p > 0 && !IsWhite(text[p - 1])) continue;
+        if (p > 0 && !IsWhite(text[p - 1]))
+            continue;
         std::size_t e = p + 5;
-        while (e < text.size() && IsPlugNameChar(text[e])) ++e;
-        if (e == p + 5 || e >= text.size() || !(IsWhite(text[e]) || text[e] == '(')) continue;
+        while (e < text.size() && IsPlugNameChar(text[e]))
+            ++e;
+        if (e == p + 5 || e >= text.size() || !(IsWhite(text[e]) || text[e] == '('))
+            continue;
         std::size_t open = e;
-        while (open < text.size() && IsWhite(text[open])) ++open;
-        if (open >= text.size() || text[open] != '(') continue;
+        while (open < text.size() && IsWhite(text[open]))
+            ++open;
+        if (open >= text.size() || text[open] != '(')
+            continue;
         int depth = 0;
         std::size_t close = open;
         for (; close < text.size(); ++close) {
-            if (text[close] == '(') ++depth;
-            if (text[close] == ')' && --depth == 0) break;
+            if (text[close] == '(')
+                ++depth;
+            if (text[close] == ')' && --depth == 0)
+                break;
         }
-        if (close >= text.size()) continue;
+        if (close >= text.size())
+            continue;
         name = text.substr(p + 5, e - p - 5);
         parameters = text.substr(open, close - open + 1);
         return true;
@@ -66,12 +79,16 @@ void InsertDeclaration(std::string& item, const std::string& declaration)
 TComposedShaderNode* GlslShaderOf(TX3DNode* item)
 {
     auto* shader = dynamic_cast<TComposedShaderNode*>(item);
-    if (!shader) return nullptr;
+    if (!shader)
+        return nullptr;
     const std::string& language = shader->FdLanguage->Value();
     return language.empty() || language == "GLSL" ? shader : nullptr;
 }
 
-TShader::TShader() : m_source(std::make_unique<TShaderSource>()) { Clear(); }
+TShader::TShader() : m_source(std::make_unique<TShaderSource>())
+{
+    Clear();
+}
 
 TShader::~TShader() = default;
 
@@ -128,15 +145,15 @@ bool TShader::InsertCalls(std::vector<std::string>& list, TShaderStage stage, co
                           "Plug comment \"" + commentStart + "\" not properly closed, treating like not declared");
                 break;
             }
-            const std::string arguments =
-                Trim(item.substr(p + commentStart.size(), end - p - commentStart.size()));
+            const std::string arguments = Trim(item.substr(p + commentStart.size(), end - p - commentStart.size()));
             const std::string call = procedureName + arguments + ";\r\n";
             item.insert(p, call);
             // Past this comment; the comment stays for later plugs of the name.
             p = end + call.size() + 2;
             called = true;
         }
-        if (!called) continue;
+        if (!called)
+            continue;
         any = true;
         if (forward && i == 0)
             InsertDeclaration((*m_source)[stage][0], forwardDeclaration);
@@ -151,7 +168,8 @@ void TShader::PlugFunctions(TShaderStage stage, std::string plugValue, TShaderSo
 {
     std::vector<std::string>& finalList = (*m_source)[stage];
     std::vector<std::string>& target = completeCode ? (*completeCode)[stage] : finalList;
-    if (finalList.empty()) return;
+    if (finalList.empty())
+        return;
     if (stage == TShaderStage::Geometry && plugValue.find("main()") != std::string::npos)
         GeometryMainPresent = true;
 
@@ -167,12 +185,13 @@ void TShader::PlugFunctions(TShaderStage stage, std::string plugValue, TShaderSo
         StringReplaceAllVar(plugValue, "PLUG_" + plugName, procedureName, false);
         ++PlugCounter;
         const std::string forwardDeclaration = "void " + procedureName + parameters + ";\r\n";
-        bool found = InsertCalls(target, stage, plugName, procedureName, forwardDeclaration,
-                                 forwardDeclareInFinalShader);
+        bool found =
+            InsertCalls(target, stage, plugName, procedureName, forwardDeclaration, forwardDeclareInFinalShader);
         if (!found && &target != &finalList)
-            found = InsertCalls(finalList, stage, plugName, procedureName, forwardDeclaration,
-                                forwardDeclareInFinalShader);
-        if (!found && ReportMissingPlugs) OnWarning(0, "VRML/X3D", "Plug name \"" + plugName + "\" not declared");
+            found =
+                InsertCalls(finalList, stage, plugName, procedureName, forwardDeclaration, forwardDeclareInFinalShader);
+        if (!found && ReportMissingPlugs)
+            OnWarning(0, "VRML/X3D", "Plug name \"" + plugName + "\" not declared");
     }
     target.push_back(plugValue);
 }
@@ -192,7 +211,8 @@ bool TShader::InsertAtMarker(std::vector<std::string>& code, std::size_t index, 
             inserted = true;
         }
     }
-    if (!inserted && ReportMissingPlugs) OnWarning(0, "VRML/X3D", "Plug point \"" + plugPoint + "\" not found");
+    if (!inserted && ReportMissingPlugs)
+        OnWarning(0, "VRML/X3D", "Plug point \"" + plugPoint + "\" not found");
     return inserted;
 }
 
@@ -205,7 +225,8 @@ void TShader::PlugEffectNodeList(const TX3DNodeList& nodes, TShaderSource* code,
 {
     for (std::int32_t i = 0; i < nodes.Count(); ++i) {
         auto* effect = dynamic_cast<TEffectNode*>(nodes.Items(i));
-        if (!effect || !effect->FdEnabled->Value()) continue;
+        if (!effect || !effect->FdEnabled->Value())
+            continue;
         if (effect->FdLanguage->Value() != "GLSL") {
             OnWarning(0, "VRML/X3D",
                       "Unknown shading language \"" + effect->FdLanguage->Value() + "\" for Effect node");
@@ -213,10 +234,12 @@ void TShader::PlugEffectNodeList(const TX3DNodeList& nodes, TShaderSource* code,
         }
         for (std::int32_t j = 0; j < effect->FdParts->Count(); ++j) {
             auto* part = dynamic_cast<TEffectPartNode*>(effect->FdParts->GetItem(j));
-            if (!part) continue;
+            if (!part)
+                continue;
             const std::string& text = part->SourceText();
             TShaderType type;
-            if (text.empty() || !part->FdType->StageOfType(type)) continue;
+            if (text.empty() || !part->FdType->StageOfType(type))
+                continue;
             PlugFunctions(static_cast<TShaderStage>(type), text, code, forwardDeclareInFinalShader);
         }
         UniformSourceNodes.push_back(effect);
@@ -230,19 +253,23 @@ bool TShader::UseShaderNodeCode(TMFNodeShaders& shaders, TComposedShaderNode*& s
         TX3DNode* item = shaders.GetItem(i);
         TComposedShaderNode* shader = GlslShaderOf(item);
         if (!shader) {
-            if (auto* other = dynamic_cast<TAbstractShaderNode*>(item)) other->EventIsSelected->Send(false);
+            if (auto* other = dynamic_cast<TAbstractShaderNode*>(item))
+                other->EventIsSelected->Send(false);
             continue;
         }
         (*m_source)[TShaderStage::Vertex].clear();
         (*m_source)[TShaderStage::Fragment].clear();
         for (std::int32_t j = 0; j < shader->FdParts->Count(); ++j) {
             auto* part = dynamic_cast<TShaderPartNode*>(shader->FdParts->GetItem(j));
-            if (!part) continue;
+            if (!part)
+                continue;
             const std::string& text = part->SourceText();
             TShaderType type;
-            if (text.empty() || !part->FdType->StageOfType(type)) continue;
+            if (text.empty() || !part->FdType->StageOfType(type))
+                continue;
             (*m_source)[static_cast<TShaderStage>(type)].push_back(text);
-            if (type == stGeometry) GeometryMainPresent = true;
+            if (type == stGeometry)
+                GeometryMainPresent = true;
         }
         shader->EventIsSelected->Send(true);
         UniformSourceNodes.push_back(shader);
@@ -305,12 +332,16 @@ TShaderHash TShader::FinalHash()
     return AccumulatedHash;
 }
 
-std::string TShader::ConstKeyword() const { return GLVersion && GLVersion->NoConstParameters ? "" : "const"; }
+std::string TShader::ConstKeyword() const
+{
+    return GLVersion && GLVersion->NoConstParameters ? "" : "const";
+}
 
 void TShader::PlugLights()
 {
     TShaderSource& s = *m_source;
-    if (s[TShaderStage::Vertex].empty() || s[TShaderStage::Fragment].empty()) return;
+    if (s[TShaderStage::Vertex].empty() || s[TShaderStage::Fragment].empty())
+        return;
     if (!Lighting) {
         // Without lighting the geometry stage passes the colours on.
         PlugGeometryColorPassThrough();
@@ -354,28 +385,32 @@ void TShader::PlugBumpMapping()
     const std::string heightAt = "texture2D(zidari_normal_map, tex_coord).a";
     std::string vertexDeclarations, vertexCode;
     if (HeightsInAlpha && BumpMethod >= bmParallax) {
-        std::string code =
-            "uniform float zidari_parallax_bm_scale;\r\n"
-            "uniform sampler2D zidari_normal_map;\r\n"
-            "varying vec3 zidari_vertex_to_eye_in_tangent_space;\r\n";
+        std::string code = "uniform float zidari_parallax_bm_scale;\r\n"
+                           "uniform sampler2D zidari_normal_map;\r\n"
+                           "varying vec3 zidari_vertex_to_eye_in_tangent_space;\r\n";
         if (BumpMethod >= bmSteepParallax)
             code += "float zidari_bm_height;\r\nvec2 zidari_parallax_tex_coord;\r\n";
         code += "void PLUG_texture_coord_shift(inout vec2 tex_coord)\r\n{\r\n"
                 "  vec3 v = normalize(zidari_vertex_to_eye_in_tangent_space);\r\n";
         if (BumpMethod == bmParallax)
-            code += "  float h = (" + heightAt + " - 1.0 / 2.0) * zidari_parallax_bm_scale;\r\n"
-                    "  tex_coord += h * v.xy;\r\n";
+            code += "  float h = (" + heightAt
+                + " - 1.0 / 2.0) * zidari_parallax_bm_scale;\r\n"
+                  "  tex_coord += h * v.xy;\r\n";
         else
             code += "  float num_steps = mix(30.0, 10.0, v.z);\r\n"
                     "  float step = 1.0 / num_steps;\r\n"
                     "  vec2 delta = -v.xy * zidari_parallax_bm_scale / (v.z * num_steps);\r\n"
                     "  float height = 1.0;\r\n"
-                    "  zidari_bm_height = " + heightAt + ";\r\n"
-                    "  while (zidari_bm_height < height)\r\n  {\r\n"
-                    "    height -= step;\r\n"
-                    "    tex_coord += delta;\r\n"
-                    "    zidari_bm_height = " + heightAt + ";\r\n  }\r\n"
-                    "  zidari_parallax_tex_coord = tex_coord;\r\n";
+                    "  zidari_bm_height = "
+                + heightAt
+                + ";\r\n"
+                  "  while (zidari_bm_height < height)\r\n  {\r\n"
+                  "    height -= step;\r\n"
+                  "    tex_coord += delta;\r\n"
+                  "    zidari_bm_height = "
+                + heightAt
+                + ";\r\n  }\r\n"
+                  "  zidari_parallax_tex_coord = tex_coord;\r\n";
         code += "}\r\n";
         PlugFunctions(TShaderStage::Fragment, code, nullptr, false);
         vertexDeclarations += "varying vec3 zidari_vertex_to_eye_in_tangent_space;\r\n";
@@ -388,46 +423,44 @@ void TShader::PlugBumpMapping()
             "  mat3 eye_to_tangent_space = object_to_tangent_space * eye_to_object_space;\r\n"
             "  zidari_vertex_to_eye_in_tangent_space = normalize(eye_to_tangent_space * (-vertex_eye.xyz));\r\n";
         if (BumpMethod == bmSteepParallaxShadowing) {
-            PlugFunctions(
-                TShaderStage::Fragment,
-                "uniform float zidari_parallax_bm_scale;\r\n"
-                "uniform sampler2D zidari_normal_map;\r\n"
-                "varying vec3 zidari_light_direction_tangent_space;\r\n"
-                "float zidari_bm_height;\r\nvec2 zidari_parallax_tex_coord;\r\n"
-                "void PLUG_steep_parallax_shadow_apply(inout vec4 fragment_color)\r\n{\r\n"
-                "  vec3 light_dir = normalize(zidari_light_direction_tangent_space);\r\n"
-                "  float num_steps = mix(30.0, 10.0, light_dir.z);\r\n"
-                "  float step = 1.0 / num_steps;\r\n"
-                "  vec2 delta = light_dir.xy * zidari_parallax_bm_scale / (light_dir.z * num_steps);\r\n"
-                "  /* The first step is always taken, so that a point does not shadow itself. */\r\n"
-                "  float height = zidari_bm_height + step;\r\n"
-                "  vec2 tex_coord = zidari_parallax_tex_coord + delta;\r\n"
-                "  float map_height = texture2D(zidari_normal_map, tex_coord).a;\r\n"
-                "  while (map_height < height && height < 1.0)\r\n  {\r\n"
-                "    height += step;\r\n"
-                "    tex_coord += delta;\r\n"
-                "    map_height = texture2D(zidari_normal_map, tex_coord).a;\r\n  }\r\n"
-                "  if (map_height >= height)\r\n"
-                "    fragment_color.rgb /= 2.0;\r\n"
-                "}\r\n",
-                nullptr, false);
+            PlugFunctions(TShaderStage::Fragment,
+                          "uniform float zidari_parallax_bm_scale;\r\n"
+                          "uniform sampler2D zidari_normal_map;\r\n"
+                          "varying vec3 zidari_light_direction_tangent_space;\r\n"
+                          "float zidari_bm_height;\r\nvec2 zidari_parallax_tex_coord;\r\n"
+                          "void PLUG_steep_parallax_shadow_apply(inout vec4 fragment_color)\r\n{\r\n"
+                          "  vec3 light_dir = normalize(zidari_light_direction_tangent_space);\r\n"
+                          "  float num_steps = mix(30.0, 10.0, light_dir.z);\r\n"
+                          "  float step = 1.0 / num_steps;\r\n"
+                          "  vec2 delta = light_dir.xy * zidari_parallax_bm_scale / (light_dir.z * num_steps);\r\n"
+                          "  /* The first step is always taken, so that a point does not shadow itself. */\r\n"
+                          "  float height = zidari_bm_height + step;\r\n"
+                          "  vec2 tex_coord = zidari_parallax_tex_coord + delta;\r\n"
+                          "  float map_height = texture2D(zidari_normal_map, tex_coord).a;\r\n"
+                          "  while (map_height < height && height < 1.0)\r\n  {\r\n"
+                          "    height += step;\r\n"
+                          "    tex_coord += delta;\r\n"
+                          "    map_height = texture2D(zidari_normal_map, tex_coord).a;\r\n  }\r\n"
+                          "  if (map_height >= height)\r\n"
+                          "    fragment_color.rgb /= 2.0;\r\n"
+                          "}\r\n",
+                          nullptr, false);
             vertexDeclarations += "varying vec3 zidari_light_direction_tangent_space;\r\n";
-            vertexCode +=
-                "  vec3 light_dir = gl_LightSource[0].position.xyz;\r\n"
-                "  if (gl_LightSource[0].position.w != 0.0)\r\n"
-                "    light_dir -= vertex_eye.xyz;\r\n"
-                "  light_dir = normalize(light_dir);\r\n"
-                "  zidari_light_direction_tangent_space = eye_to_tangent_space * light_dir;\r\n";
+            vertexCode += "  vec3 light_dir = gl_LightSource[0].position.xyz;\r\n"
+                          "  if (gl_LightSource[0].position.w != 0.0)\r\n"
+                          "    light_dir -= vertex_eye.xyz;\r\n"
+                          "  light_dir = normalize(light_dir);\r\n"
+                          "  zidari_light_direction_tangent_space = eye_to_tangent_space * light_dir;\r\n";
         }
     }
     PlugFunctions(TShaderStage::Vertex,
                   "#version 120\r\n"
                   "attribute mat3 zidari_tangent_to_object_space;\r\n"
-                  "varying mat3 zidari_tangent_to_eye_space;\r\n" +
-                      vertexDeclarations +
-                      "void PLUG_vertex_eye_space(const in vec4 vertex_eye, const in vec3 normal_eye)\r\n{\r\n"
-                      "  zidari_tangent_to_eye_space = gl_NormalMatrix * zidari_tangent_to_object_space;\r\n" +
-                      vertexCode + "}\r\n",
+                  "varying mat3 zidari_tangent_to_eye_space;\r\n"
+                      + vertexDeclarations
+                      + "void PLUG_vertex_eye_space(const in vec4 vertex_eye, const in vec3 normal_eye)\r\n{\r\n"
+                        "  zidari_tangent_to_eye_space = gl_NormalMatrix * zidari_tangent_to_object_space;\r\n"
+                      + vertexCode + "}\r\n",
                   nullptr, false);
     PlugFunctions(TShaderStage::Fragment,
                   "varying mat3 zidari_tangent_to_eye_space;\r\n"
@@ -442,7 +475,8 @@ void TShader::PlugBumpMapping()
 
 void TShader::AddFogUniforms()
 {
-    if (m_fogUniformsAdded) return;
+    if (m_fogUniformsAdded)
+        return;
     m_fogUniformsAdded = true;
     auto amount = std::make_unique<TDynamicUniformSingle>();
     if (FogType == sftLinear) {
@@ -482,15 +516,17 @@ void TShader::PlugFog()
     PlugFunctions(TShaderStage::Vertex,
                   "varying float zidari_FogFragCoord;\r\n"
                   "void PLUG_vertex_eye_space(const in vec4 vertex_eye, const in vec3 normal_eye)\r\n{\r\n"
-                  "  zidari_FogFragCoord = " + coordinate + ";\r\n}\r\n",
+                  "  zidari_FogFragCoord = "
+                      + coordinate + ";\r\n}\r\n",
                   nullptr, false);
     AddFogUniforms();
     PlugFunctions(TShaderStage::Fragment,
                   "varying float zidari_FogFragCoord;\r\n"
-                  "uniform vec3 zidari_FogColor;\r\n" + uniform +
-                      "void PLUG_fog_apply(inout vec4 fragment_color, const vec3 normal)\r\n{\r\n"
-                      "  fragment_color.rgb = mix(fragment_color.rgb, zidari_FogColor, clamp(" + factor +
-                      ", 0.0, 1.0));\r\n}\r\n",
+                  "uniform vec3 zidari_FogColor;\r\n"
+                      + uniform
+                      + "void PLUG_fog_apply(inout vec4 fragment_color, const vec3 normal)\r\n{\r\n"
+                        "  fragment_color.rgb = mix(fragment_color.rgb, zidari_FogColor, clamp("
+                      + factor + ", 0.0, 1.0));\r\n}\r\n",
                   nullptr, false);
 }
 
@@ -501,7 +537,8 @@ void TShader::SetupBumpMapping(TBumpMethod method, std::int32_t normalMapUnit, b
     NormalMapUnit = normalMapUnit;
     HeightsInAlpha = heightMapInAlpha;
     HeightMapScale = heightMapScale;
-    if (method == bmNone) return;
+    if (method == bmNone)
+        return;
     NeedsShaderPipeline = true;
     AccumulatedHash.MixInteger(47u * static_cast<std::uint32_t>(method + normalMapUnit + (heightMapInAlpha ? 1 : 0)));
     AccumulatedHash.MixFloat(heightMapScale);
@@ -516,8 +553,8 @@ void TShader::SetupFog(TShaderFogType type, TShaderFogSource source, const TVect
     FogColor = color;
     FogLinearEnd = linearEnd;
     FogExpDensity = density;
-    AccumulatedHash.MixInteger(static_cast<std::uint32_t>(type) * 67u + static_cast<std::uint32_t>(source) * 709u +
-                               776u);
+    AccumulatedHash.MixInteger(static_cast<std::uint32_t>(type) * 67u + static_cast<std::uint32_t>(source) * 709u
+                               + 776u);
 }
 
 void TShader::ReplaceFogParameters(TShaderFogType type, TShaderFogSource source, float linearEnd, float density)
@@ -526,8 +563,8 @@ void TShader::ReplaceFogParameters(TShaderFogType type, TShaderFogSource source,
     FogCoordinateSource = source;
     FogLinearEnd = linearEnd;
     FogExpDensity = density;
-    AccumulatedHash.MixInteger(static_cast<std::uint32_t>(type) * 431u + static_cast<std::uint32_t>(source) * 433u +
-                               864u);
+    AccumulatedHash.MixInteger(static_cast<std::uint32_t>(type) * 431u + static_cast<std::uint32_t>(source) * 433u
+                               + 864u);
 }
 
 void TShader::GenerateCode()
@@ -538,10 +575,10 @@ void TShader::GenerateCode()
     auto& fragment = s[TShaderStage::Fragment];
 
     TTextureShaderCode texture;
-    for (auto& unit : m_textureShaders) unit->Prepare(texture);
+    for (auto& unit : m_textureShaders)
+        unit->Prepare(texture);
 
-    InsertAtMarker(vertex, 0, false,
-                   texture.VertexCoordinates + TexGenCode + texture.TextureMatrix + ClipVertexCode,
+    InsertAtMarker(vertex, 0, false, texture.VertexCoordinates + TexGenCode + texture.TextureMatrix + ClipVertexCode,
                    "/* PLUG: vertex_eye_space");
     InsertAtMarker(fragment, 0, false, texture.TextureColorDeclaration + texture.FragmentTextureApply,
                    "/* PLUG: texture_apply");
@@ -550,12 +587,13 @@ void TShader::GenerateCode()
     InsertAtMarker(geometry, 0, false, texture.GeometryVertexZero, "/* PLUG: geometry_vertex_zero");
     InsertAtMarker(geometry, 0, false, texture.GeometryVertexAdd, "/* PLUG: geometry_vertex_add");
 
-    m_setSamplerUniforms = InsertAtMarker(fragment, 0, false,
-                                          "\r\n" + texture.UniformDeclarations + "\r\n" + ShadowFunctionDeclarations(),
-                                          PlugDeclarations);
+    m_setSamplerUniforms =
+        InsertAtMarker(fragment, 0, false, "\r\n" + texture.UniformDeclarations + "\r\n" + ShadowFunctionDeclarations(),
+                       PlugDeclarations);
     if (m_setSamplerUniforms) {
         std::string declarations;
-        for (auto& uniform : m_perDrawUniforms) declarations += uniform->Declaration;
+        for (auto& uniform : m_perDrawUniforms)
+            declarations += uniform->Declaration;
         m_setSamplerUniforms = InsertAtMarker(vertex, 0, false, declarations, PlugDeclarations);
     }
 
@@ -565,9 +603,9 @@ void TShader::GenerateCode()
         else {
             static const char* const defines[4] = {"", "#define PCF4\r\n", "#define PCF4_BILINEAR\r\n",
                                                    "#define PCF16\r\n"};
-            fragment.push_back(std::string(defines[ShadowFilterKind >= 0 && ShadowFilterKind < 4 ? ShadowFilterKind
-                                                                                                 : 0]) +
-                               ShadowMapLibrary);
+            fragment.push_back(
+                std::string(defines[ShadowFilterKind >= 0 && ShadowFilterKind < 4 ? ShadowFilterKind : 0])
+                + ShadowMapLibrary);
         }
     }
 
@@ -582,22 +620,32 @@ void TShader::GenerateCode()
         PlugFunctions(TShaderStage::Fragment,
                       "void PLUG_material_light_diffuse(inout vec4 diffuse,\r\n"
                       "  const in vec4 vertex_eye, const in vec3 normal_eye,\r\n"
-                      "  " + c + " in gl_LightSourceParameters light_source,\r\n"
-                      "  " + c + " in gl_MaterialParameters material)\r\n{\r\n"
-                      "  diffuse = light_source.diffuse * gl_Color;\r\n}\r\n"
-                      "void PLUG_lighting_apply(inout vec4 fragment_color, const vec4 vertex_eye, const vec3 normal_eye)\r\n{\r\n"
-                      "  fragment_color.a = gl_Color.a;\r\n}\r\n",
+                      "  " + c
+                          + " in gl_LightSourceParameters light_source,\r\n"
+                            "  "
+                          + c
+                          + " in gl_MaterialParameters material)\r\n{\r\n"
+                            "  diffuse = light_source.diffuse * gl_Color;\r\n}\r\n"
+                            "void PLUG_lighting_apply(inout vec4 fragment_color, const vec4 vertex_eye, const vec3 "
+                            "normal_eye)\r\n{\r\n"
+                            "  fragment_color.a = gl_Color.a;\r\n}\r\n",
                       nullptr, false);
     }
-    if (BumpMethod != bmNone) PlugBumpMapping();
-    if (FogEnabled) PlugFog();
-    if (AppearanceEffectList) PlugEffectNodes(*AppearanceEffectList, nullptr, false);
-    if (GroupEffectList) PlugEffectNodeList(*GroupEffectList, nullptr, false);
+    if (BumpMethod != bmNone)
+        PlugBumpMapping();
+    if (FogEnabled)
+        PlugFog();
+    if (AppearanceEffectList)
+        PlugEffectNodes(*AppearanceEffectList, nullptr, false);
+    if (GroupEffectList)
+        PlugEffectNodeList(*GroupEffectList, nullptr, false);
 
     if (GeometryMainPresent) {
-        for (std::string& item : fragment) InsertDeclaration(item, "#define HAS_GEOMETRY_SHADER\r\n");
+        for (std::string& item : fragment)
+            InsertDeclaration(item, "#define HAS_GEOMETRY_SHADER\r\n");
         const std::string size = GLVersion && GLVersion->VendorATI ? "gl_in.length()" : "";
-        for (std::string& item : geometry) StringReplaceAllVar(item, "ZIDARI_GEOMETRY_INPUT_SIZE", size, false);
+        for (std::string& item : geometry)
+            StringReplaceAllVar(item, "ZIDARI_GEOMETRY_INPUT_SIZE", size, false);
     } else
         geometry.clear();
 }
@@ -612,9 +660,11 @@ void TShader::LinkGeneratedCode(TX3DShaderProgram& program)
         program.AttachShaderList(TShaderStage::Geometry, s[TShaderStage::Geometry]);
         program.AttachShaderList(TShaderStage::Fragment, s[TShaderStage::Fragment]);
         program.Link(true);
-        if (ChosenShaderNode) ChosenShaderNode->EventIsValid->Send(true);
+        if (ChosenShaderNode)
+            ChosenShaderNode->EventIsValid->Send(true);
     } catch (...) {
-        if (ChosenShaderNode) ChosenShaderNode->EventIsValid->Send(false);
+        if (ChosenShaderNode)
+            ChosenShaderNode->EventIsValid->Send(false);
         throw;
     }
 
@@ -624,14 +674,16 @@ void TShader::LinkGeneratedCode(TX3DShaderProgram& program)
     program.Enable();
     if (m_setSamplerUniforms)
         for (auto& unit : m_textureShaders)
-            if (!unit->SamplerName.empty()) program.SetUniform(unit->SamplerName, unit->SamplerUnit);
+            if (!unit->SamplerName.empty())
+                program.SetUniform(unit->SamplerName, unit->SamplerUnit);
     if (BumpMethod != bmNone) {
         program.SetUniform("zidari_normal_map", NormalMapUnit);
         program.SetUniform("zidari_parallax_bm_scale", HeightMapScale);
     }
     program.ConnectNodeFieldsList(UniformSourceNodes, false);
     if (m_lightsPlugged)
-        for (auto& light : m_lightShaders.Items()) light->SetLightUniforms(program);
+        for (auto& light : m_lightShaders.Items())
+            light->SetLightUniforms(program);
     TGLSLProgram::MakeCurrent(previous);
 }
 
@@ -643,9 +695,12 @@ void TShader::GenerateAndLink(TX3DShaderProgram& program)
 
 void TShader::UpdateDrawUniforms(TGLSLProgram& program)
 {
-    for (auto& light : m_lightShaders.Items()) light->UpdateDrawUniforms(program);
+    for (auto& light : m_lightShaders.Items())
+        light->UpdateDrawUniforms(program);
     // A program taken from the cache was generated in an earlier draw: its
     // fog values come from this draw's settings, not from that one.
-    if (FogEnabled) AddFogUniforms();
-    for (auto& uniform : m_perDrawUniforms) uniform->SetUniform(program);
+    if (FogEnabled)
+        AddFogUniforms();
+    for (auto& uniform : m_perDrawUniforms)
+        uniform->SetUniform(program);
 }

@@ -60,8 +60,7 @@ public:
     void EnableLight(std::int32_t number, const TLightInstance& light);
     // Textures, coordinate generation, clipping, alpha test.
     void EnableTexture(std::int32_t unit, TUnitTextureKind kind, TX3DNode* node, const TTextureCombineSetup& env,
-                       std::int32_t shadowMapSize = 0, TX3DNode* shadowLight = nullptr,
-                       bool visualizeDepth = false);
+                       std::int32_t shadowMapSize = 0, TX3DNode* shadowLight = nullptr, bool visualizeDepth = false);
     // generation: 0 sphere map, 1 normal map, 2 reflection map.
     void EnableTexGen(std::int32_t unit, std::int32_t generation, bool worldSpace);
     // generation: 0 eye-linear, 1 object-linear; component 0..3 for S, T, R, Q.
@@ -72,8 +71,7 @@ public:
     void RequestAlphaTest();
     std::string ShadowFunctionDeclarations() const;
     // Bump mapping and fog.
-    void SetupBumpMapping(TBumpMethod method, std::int32_t normalMapUnit, bool heightMapInAlpha,
-                          float heightMapScale);
+    void SetupBumpMapping(TBumpMethod method, std::int32_t normalMapUnit, bool heightMapInAlpha, float heightMapScale);
     void SetupFog(TShaderFogType type, TShaderFogSource source, const TVector3Single& color, float linearEnd,
                   float density);
     void ReplaceFogParameters(TShaderFogType type, TShaderFogSource source, float linearEnd, float density);

@@ -9,8 +9,8 @@ TShaderProgramCache::TItem* TShaderProgramCache::FindShared(TShader& shader)
     const TShaderHash hash = shader.FinalHash();
     shader.GenerateCode();
     for (auto& entry : m_entries)
-        if (entry->Hash == hash && entry->Source == shader.Source() &&
-            entry->UniformSourceNodes == shader.UniformSourceNodes) {
+        if (entry->Hash == hash && entry->Source == shader.Source()
+            && entry->UniformSourceNodes == shader.UniformSourceNodes) {
             ++entry->UseCount;
             return entry.get();
         }
@@ -31,7 +31,8 @@ TShaderProgramCache::TItem& TShaderProgramCache::AddItem(TShader& shader)
 
 TX3DShaderProgram* TShaderProgramCache::Program_IncReference(TShader& shader, const TProgramFactory& factory)
 {
-    if (TItem* shared = FindShared(shader)) return shared->Program.get();
+    if (TItem* shared = FindShared(shader))
+        return shared->Program.get();
     std::unique_ptr<TX3DShaderProgram> program = factory ? factory() : std::make_unique<TX3DShaderProgram>();
     shader.LinkGeneratedCode(*program);
     TItem& item = AddItem(shader);
@@ -51,7 +52,8 @@ void TShaderProgramCache::Program_DecReference(TX3DShaderProgram*& program)
 TShaderProgramCache::TItem* TShaderProgramCache::Item_IncReference(TShader& shader, const std::string& shapeName,
                                                                    const TProgramFactory& factory)
 {
-    if (TItem* shared = FindShared(shader)) return shared;
+    if (TItem* shared = FindShared(shader))
+        return shared;
     std::unique_ptr<TX3DShaderProgram> program;
     try {
         program = factory ? factory() : std::make_unique<TX3DShaderProgram>();
@@ -73,8 +75,10 @@ void TShaderProgramCache::Item_DecReference(TItem*& item)
 
 void TShaderProgramCache::Release(const TItem* item, const char* notFound)
 {
-    const auto it =
-        std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& entry) { return item && entry.get() == item; });
-    if (it == m_entries.end()) throw EInternalError(notFound);
-    if (--(*it)->UseCount == 0) m_entries.erase(it);
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&](const auto& entry) { return item && entry.get() == item; });
+    if (it == m_entries.end())
+        throw EInternalError(notFound);
+    if (--(*it)->UseCount == 0)
+        m_entries.erase(it);
 }

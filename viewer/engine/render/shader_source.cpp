@@ -9,7 +9,8 @@ void TShaderSource::Append(const TShaderSource& other)
 {
     for (int s = 0; s < ShaderStageCount; ++s) {
         const std::size_t first = s == static_cast<int>(TShaderStage::Fragment) ? 1 : 0;
-        for (std::size_t i = first; i < other.m_lists[s].size(); ++i) m_lists[s].push_back(other.m_lists[s][i]);
+        for (std::size_t i = first; i < other.m_lists[s].size(); ++i)
+            m_lists[s].push_back(other.m_lists[s][i]);
     }
 }
 

@@ -16,7 +16,10 @@
 
 namespace {
 
-bool IsGenerated(const TX3DNode* node) { return node && IsSuffix(ShadowMapsGeneratedSuffix, node->NodeName, true); }
+bool IsGenerated(const TX3DNode* node)
+{
+    return node && IsSuffix(ShadowMapsGeneratedSuffix, node->NodeName, true);
+}
 
 // One per light that shines shadows on at least one shape.
 struct TLight {
@@ -28,9 +31,9 @@ struct TLight {
 
 void RememberShadowMapSettings(TAbstractLightNode& light, const TGeneratedShadowMapNode& map)
 {
-    light.RememberedShadowMap = TAbstractLightNode::TShadowMapSettings{
-        map.FdUpdate->Value(), map.FdSize->Value(), map.FdScale->Value(), map.FdBias->Value(),
-        map.FdCompareMode->Value()};
+    light.RememberedShadowMap =
+        TAbstractLightNode::TShadowMapSettings{map.FdUpdate->Value(), map.FdSize->Value(), map.FdScale->Value(),
+                                               map.FdBias->Value(), map.FdCompareMode->Value()};
 }
 
 void RestoreShadowMapSettings(const TAbstractLightNode& light, TGeneratedShadowMapNode& map)
@@ -45,12 +48,13 @@ void RestoreShadowMapSettings(const TAbstractLightNode& light, TGeneratedShadowM
 
 class TLightList {
 public:
-    TLightList(std::int32_t fallbackMapSize) : m_fallbackMapSize(fallbackMapSize) {}
+    TLightList(std::int32_t fallbackMapSize) : m_fallbackMapSize(fallbackMapSize) { }
     ~TLightList()
     {
         // The generated nodes that ended up used nowhere go.
         for (const std::unique_ptr<TLight>& light : m_lights) {
-            for (TX3DNode* node : {static_cast<TX3DNode*>(light->ShadowMapNode), static_cast<TX3DNode*>(light->TexGenNode)}) {
+            for (TX3DNode* node :
+                 {static_cast<TX3DNode*>(light->ShadowMapNode), static_cast<TX3DNode*>(light->TexGenNode)}) {
                 node->DecKeepAlive();
                 TX3DNode::FreeWhenUnreferenced(node);
             }
@@ -63,8 +67,8 @@ public:
             &TAbstractLightNode::ClassInfo,
             [this](TX3DNode* node) {
                 auto* light = static_cast<TAbstractLightNode*>(node);
-                if (light->FdShadows->Value() &&
-                    std::find(m_everywhere.begin(), m_everywhere.end(), light) == m_everywhere.end())
+                if (light->FdShadows->Value()
+                    && std::find(m_everywhere.begin(), m_everywhere.end(), light) == m_everywhere.end())
                     m_everywhere.push_back(light);
             },
             false);
@@ -86,13 +90,15 @@ public:
             AddCaster(shape);
             return;
         }
-        if (appearance->FdShadowCaster->Value()) AddCaster(shape);
-        if (appearance->FdReceiveShadows->Count() == 0 && m_everywhere.empty()) return;
+        if (appearance->FdShadowCaster->Value())
+            AddCaster(shape);
+        if (appearance->FdReceiveShadows->Count() == 0 && m_everywhere.empty())
+            return;
         TAbstractGeometryNode* geometry = shape.Geometry(true);
         if (!geometry->TexCoordField()) {
             OnWarning(wtMinor, "VRML/X3D",
-                      "Geometry node \"" + geometry->NodeTypeName() +
-                          "\" does not have a texCoord, cannot be shadow maps receiver.");
+                      "Geometry node \"" + geometry->NodeTypeName()
+                          + "\" does not have a texCoord, cannot be shadow maps receiver.");
             return;
         }
         // The list may change while receivers are added (a new Appearance
@@ -102,12 +108,14 @@ public:
             if (auto* light = dynamic_cast<TAbstractLightNode*>(appearance->FdReceiveShadows->GetItem(i)))
                 lights.push_back(light);
         lights.insert(lights.end(), m_everywhere.begin(), m_everywhere.end());
-        for (TAbstractLightNode* light : lights) AddReceiver(shape, *shapeNode, *appearance, *light);
+        for (TAbstractLightNode* light : lights)
+            AddReceiver(shape, *shapeNode, *appearance, *light);
     }
 
     void AutoProjectionRanges()
     {
-        for (const std::unique_ptr<TLight>& light : m_lights) AutoProjectionRange(*light);
+        for (const std::unique_ptr<TLight>& light : m_lights)
+            AutoProjectionRange(*light);
     }
 
 private:
@@ -116,7 +124,8 @@ private:
     TLight& RecordOfLight(TAbstractLightNode& light)
     {
         for (const std::unique_ptr<TLight>& record : m_lights)
-            if (record->LightNode == &light) return *record;
+            if (record->LightNode == &light)
+                return *record;
         auto record = std::make_unique<TLight>();
         record->LightNode = &light;
         // A per-run counter, not a random number: runs repeat exactly and two
@@ -184,7 +193,8 @@ private:
             }
         }
         if (multiCoord->FdTexCoord->Items().IndexOf(record.TexGenNode) < 0) {
-            while (multiCoord->FdTexCoord->Count() > unit) multiCoord->FdTexCoord->Delete(multiCoord->FdTexCoord->Count() - 1);
+            while (multiCoord->FdTexCoord->Count() > unit)
+                multiCoord->FdTexCoord->Delete(multiCoord->FdTexCoord->Count() - 1);
             while (multiCoord->FdTexCoord->Count() < unit) {
                 auto* bounds = new TTextureCoordinateGeneratorNode("", geometry->BaseUrl);
                 bounds->FdMode->SetValue(std::string("BOUNDS"));
@@ -195,7 +205,8 @@ private:
         texCoordField->SetValue(multiCoord);
         TAbstractGeometryNode* source = shape.SourceGeometry();
         if (source && source != geometry)
-            if (TSFNode* sourceField = source->TexCoordField()) sourceField->SetValue(multiCoord);
+            if (TSFNode* sourceField = source->TexCoordField())
+                sourceField->SetValue(multiCoord);
 
         if (auto* single = dynamic_cast<TTextureTransformNode*>(appearance.FdTextureTransform->Value())) {
             auto* multiTransform = new TMultiTextureTransformNode("", appearance.BaseUrl);
@@ -226,11 +237,14 @@ private:
             nearDistance = 0.1f;
             farDistance = 1;
         } else {
-            if (!(farDistance > 0)) farDistance = 1;
+            if (!(farDistance > 0))
+                farDistance = 1;
             nearDistance = std::max(nearDistance, farDistance / 1000);
         }
-        if (record.LightNode->FdProjectionNear->Value() == 0) record.LightNode->FdProjectionNear->SetValue(nearDistance);
-        if (record.LightNode->FdProjectionFar->Value() == 0) record.LightNode->FdProjectionFar->SetValue(farDistance);
+        if (record.LightNode->FdProjectionNear->Value() == 0)
+            record.LightNode->FdProjectionNear->SetValue(nearDistance);
+        if (record.LightNode->FdProjectionFar->Value() == 0)
+            record.LightNode->FdProjectionFar->SetValue(farDistance);
     }
 
     std::vector<std::unique_ptr<TLight>> m_lights;
@@ -243,12 +257,14 @@ private:
 void RemoveGeneratedNodes(TShape& shape)
 {
     TAbstractShapeNode* shapeNode = shape.ShapeNode();
-    if (!shapeNode) return;
+    if (!shapeNode)
+        return;
     if (TAppearanceNode* appearance = shapeNode->GetAppearance())
         if (auto* multi = dynamic_cast<TMultiTextureNode*>(appearance->FdTexture->Value()))
             for (std::int32_t i = multi->FdTexture->Count() - 1; i >= 0; --i) {
                 TX3DNode* item = multi->FdTexture->GetItem(i);
-                if (IsGenerated(item) && dynamic_cast<TGeneratedShadowMapNode*>(item)) multi->FdTexture->Delete(i);
+                if (IsGenerated(item) && dynamic_cast<TGeneratedShadowMapNode*>(item))
+                    multi->FdTexture->Delete(i);
             }
     if (TSFNode* field = shape.Geometry(true)->TexCoordField())
         if (auto* multi = dynamic_cast<TMultiTextureCoordinateNode*>(field->Value()))
@@ -264,12 +280,16 @@ void RemoveGeneratedNodes(TShape& shape)
 void ProcessShadowMapsReceivers(TX3DNode* rootNode, TShapeTree& shapes, bool shadowMapsOn,
                                 std::uint32_t defaultShadowMapSize)
 {
-    if (!rootNode) return;
+    if (!rootNode)
+        return;
     TShapeList all(shapes, false, false, false);
-    for (std::int32_t i = 0; i < all.Count(); ++i) RemoveGeneratedNodes(*all.GetItem(i));
-    if (!shadowMapsOn) return;
+    for (std::int32_t i = 0; i < all.Count(); ++i)
+        RemoveGeneratedNodes(*all.GetItem(i));
+    if (!shadowMapsOn)
+        return;
     TLightList lights(static_cast<std::int32_t>(defaultShadowMapSize));
     lights.CollectEverywhereLights(*rootNode);
-    for (std::int32_t i = 0; i < all.Count(); ++i) lights.VisitShape(*all.GetItem(i));
+    for (std::int32_t i = 0; i < all.Count(); ++i)
+        lights.VisitShape(*all.GetItem(i));
     lights.AutoProjectionRanges();
 }

@@ -7,9 +7,15 @@
 
 namespace {
 
-TVector3Double Point3(const TVector4Double& v) { return {v[0], v[1], v[2]}; }
+TVector3Double Point3(const TVector4Double& v)
+{
+    return {v[0], v[1], v[2]};
+}
 
-TVector3Double Plus(const TVector3Double& a, const TVector3Double& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+TVector3Double Plus(const TVector3Double& a, const TVector3Double& b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
 
 // A plane excludes the box when it is a real plane and every corner lies strictly on its positive side.
 bool PlaneExcludesBox(const TVector4Double& plane, const TVector3Single (&corners)[8])
@@ -64,8 +70,8 @@ bool TGLShadowVolumeRenderer::BoxMayMeetNearVolume(const TBox3D& box) const
     const TVector3Double l = Point3(LightPositionDouble);
     TVector4Double n = TrianglePlane3Double(c2, c1, c0);
     if (LightPositionDouble[3] != 0) {
-        const double side = n[0] * LightPositionDouble[0] + n[1] * LightPositionDouble[1] +
-                            n[2] * LightPositionDouble[2] + n[3] * LightPositionDouble[3];
+        const double side = n[0] * LightPositionDouble[0] + n[1] * LightPositionDouble[1]
+            + n[2] * LightPositionDouble[2] + n[3] * LightPositionDouble[3];
         TVector4Double sides[4];
         if (side > 0) {
             n = {-n[0], -n[1], -n[2], -n[3]};

@@ -24,7 +24,8 @@ void DrawBoxWireframe(const TBox3D& box)
     };
     for (int z = 0; z < 2; ++z) {
         glBegin(GL_LINE_LOOP);
-        for (int i = 0; i < 4; ++i) corner(i, z);
+        for (int i = 0; i < 4; ++i)
+            corner(i, z);
         glEnd();
     }
     glBegin(GL_LINES);
@@ -38,7 +39,8 @@ void DrawBoxWireframe(const TBox3D& box)
 void DrawBoxSolid(const TBox3D& box)
 {
     static constexpr GLuint Faces[24] = {0, 1, 3, 2, 1, 5, 7, 3, 5, 4, 6, 7, 4, 0, 2, 6, 2, 3, 7, 6, 0, 4, 5, 1};
-    if (box.IsEmpty()) return;
+    if (box.IsEmpty())
+        return;
     TVector3Single corners[8];
     for (int k = 0; k < 8; ++k)
         corners[k] = {box.Data[k & 1][0], box.Data[(k >> 1) & 1][1], box.Data[(k >> 2) & 1][2]};
@@ -65,7 +67,8 @@ void FillRectangle2D(const TFloatRectangle2D& rect, const TVector4Single& color,
         static_cast<GLshort>(rect.Bottom + rect.Height),
     };
     const bool buffers = GLFeatures && GLFeatures->UseVertexBuffers && GLExt.glGenBuffers;
-    if (buffers && GLRectangleBuffer == 0) GLExt.glGenBuffers(1, &GLRectangleBuffer);
+    if (buffers && GLRectangleBuffer == 0)
+        GLExt.glGenBuffers(1, &GLRectangleBuffer);
     if (buffers) {
         GLExt.glBindBuffer(GL_ARRAY_BUFFER, GLRectangleBuffer);
         GLExt.glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
@@ -82,13 +85,15 @@ void FillRectangle2D(const TFloatRectangle2D& rect, const TVector4Single& color,
         GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
         GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    if (blending) glDisable(GL_BLEND);
+    if (blending)
+        glDisable(GL_BLEND);
 }
 
 GLUquadric* CreateQuadric(bool texture, GLenum normals, GLenum orientation, GLenum drawStyle)
 {
     GLUquadric* quadric = gluNewQuadric();
-    if (!quadric) throw Exception("gluNewQuadric cannot be created");
+    if (!quadric)
+        throw Exception("gluNewQuadric cannot be created");
     gluQuadricCallback(quadric, GLU_ERROR, reinterpret_cast<_GLUfuncptr>(&RaiseGLUError));
     gluQuadricTexture(quadric, texture ? GL_TRUE : GL_FALSE);
     gluQuadricNormals(quadric, normals);

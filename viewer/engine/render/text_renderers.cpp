@@ -36,7 +36,8 @@ const TOutlineFontData& StyleFont(const TFontStyleNode* style)
 TFontStyleNode_1& LastFontStyle(const TX3DGraphTraverseState& state)
 {
     auto* style = dynamic_cast<TFontStyleNode_1*>(state.LastNodes(snFontStyle));
-    if (!style) style = dynamic_cast<TFontStyleNode_1*>(X3DDefaultStateNode(snFontStyle));
+    if (!style)
+        style = dynamic_cast<TFontStyleNode_1*>(X3DDefaultStateNode(snFontStyle));
     return *style;
 }
 
@@ -61,10 +62,13 @@ TTextLinesParams FontStyleParams(TFontStyleNode* style)
 const TOutlineFontData* TextFontOfState(const TX3DGraphTraverseState& state)
 {
     auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
-    if (!shapeNode) return &LastFontStyle(state).SelectFont();
+    if (!shapeNode)
+        return &LastFontStyle(state).SelectFont();
     TX3DNode* geometry = shapeNode->FdGeometry->Value();
-    if (auto* text = dynamic_cast<TTextNode*>(geometry)) return &StyleFont(text->GetFontStyle());
-    if (auto* text = dynamic_cast<TText3DNode*>(geometry)) return &StyleFont(text->GetFontStyle());
+    if (auto* text = dynamic_cast<TTextNode*>(geometry))
+        return &StyleFont(text->GetFontStyle());
+    if (auto* text = dynamic_cast<TText3DNode*>(geometry))
+        return &StyleFont(text->GetFontStyle());
     return nullptr;
 }
 
@@ -87,7 +91,8 @@ TTextLayout LayoutTextLines(const std::vector<float>& widths, float scale, float
 void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
 {
     TGLOutlineFont& font = OwnerRenderer.HeldFont(*params.Font);
-    if (PrepareOnly) return;
+    if (PrepareOnly)
+        return;
     // Through the program class, so that the next shape's program is made current again.
     TGLSLProgram::Disable();
 
@@ -119,7 +124,8 @@ void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
     glPushMatrix();
     glScalef(1, scale, 1);
     OwnerRenderer.SetCullFace(params.Solid ? 2 : 0);
-    if (complete) OwnerRenderer.ApplySmoothShading(true);
+    if (complete)
+        OwnerRenderer.ApplySmoothShading(true);
     // The front takes the back faces' normal, as this engine always drew it.
     glNormal3f(0, 0, -1);
     eachLine(0, [&](const std::string& line) {
@@ -137,7 +143,8 @@ void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
             else
                 font.PrintAndMove(line);
         });
-        if (complete) OwnerRenderer.ApplySmoothShading(false);
+        if (complete)
+            OwnerRenderer.ApplySmoothShading(false);
         eachLine(-params.Depth, [&](const std::string& line) {
             if (textured)
                 font.DrawTextSidesTexGen(line, params.Depth, 0, 0);
@@ -154,14 +161,16 @@ void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
 void TAbstractTextRenderer::SendTextEvents(TTextNode& node, const TTextLayout& layout)
 {
     TX3DEventsEngine* scene = node.EventOrigin->ParentScene();
-    if (!scene) return;
+    if (!scene)
+        return;
     const TX3DTime time = scene->CurrentTime();
     node.EventOrigin->Send(layout.Origin, time);
     if (node.EventLineBounds->HasReceivers()) {
         auto* bounds = static_cast<TMFVec2f*>(node.EventLineBounds->CreateTemp());
         try {
             bounds->Items().Clear();
-            for (const TVector2Single& line : layout.LineBounds) bounds->Items().Add(line);
+            for (const TVector2Single& line : layout.LineBounds)
+                bounds->Items().Add(line);
             node.EventLineBounds->Send(*bounds, time);
         } catch (...) {
             node.EventLineBounds->FreeTemp(bounds);
@@ -207,8 +216,11 @@ void TText3DRenderer::Draw()
 std::unique_ptr<TAbstractTextRenderer> MakeTextRenderer(TGLRenderer& renderer, TX3DRendererShape& shape)
 {
     TAbstractGeometryNode* geometry = shape.Geometry(true);
-    if (dynamic_cast<TAsciiTextNode_1*>(geometry)) return std::make_unique<TAsciiTextRenderer>(renderer, shape);
-    if (dynamic_cast<TTextNode*>(geometry)) return std::make_unique<TTextRenderer>(renderer, shape);
-    if (dynamic_cast<TText3DNode*>(geometry)) return std::make_unique<TText3DRenderer>(renderer, shape);
+    if (dynamic_cast<TAsciiTextNode_1*>(geometry))
+        return std::make_unique<TAsciiTextRenderer>(renderer, shape);
+    if (dynamic_cast<TTextNode*>(geometry))
+        return std::make_unique<TTextRenderer>(renderer, shape);
+    if (dynamic_cast<TText3DNode*>(geometry))
+        return std::make_unique<TText3DRenderer>(renderer, shape);
     return nullptr;
 }

@@ -11,7 +11,8 @@ namespace {
 std::string Trimmed(const std::string& s)
 {
     const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
@@ -20,7 +21,8 @@ std::string Trimmed(const std::string& s)
 bool SplitChannels(const std::string& text, std::string& rgb, std::string& alpha)
 {
     const auto at = text.find_first_of(",/");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     rgb = Trimmed(text.substr(0, at));
     alpha = Trimmed(text.substr(at + 1));
     return true;
@@ -46,7 +48,8 @@ void TTextureCombineSetup::ParseMultiTexture(const std::string& mode, const std:
 {
     ResetToCombine(coModulate);
     ParseMode(mode);
-    if (OtherArgument.Rgb != 0 || OtherArgument.Alpha != 0) ParseSource(source);
+    if (OtherArgument.Rgb != 0 || OtherArgument.Alpha != 0)
+        ParseSource(source);
     ResultFunction = ParseFunction(function);
 }
 
@@ -117,18 +120,18 @@ void TTextureCombineSetup::ParseSimpleMode(const std::string& mode, int channel,
         float Scale;  // 0: unchanged
     };
     static constexpr TRow Rows[] = {
-        {"modulate", coModulate, 1, 2, 0},    {"modulate2x", coModulate, 1, 2, 2},
-        {"modulate4x", coModulate, 1, 2, 4},  {"replace", coReplace, 1, 0, 0},
-        {"selectarg1", coReplace, 1, 0, 0},   {"selectarg2", coReplace, 0, 1, 0},
-        {"add", coAdd, 1, 2, 0},              {"addsigned", coAddSigned, 1, 2, 0},
-        {"addsigned2x", coAddSigned, 1, 2, 2}, {"subtract", coSubtract, 1, 2, 0},
+        {"modulate", coModulate, 1, 2, 0}, {"modulate2x", coModulate, 1, 2, 2}, {"modulate4x", coModulate, 1, 2, 4},
+        {"replace", coReplace, 1, 0, 0},   {"selectarg1", coReplace, 1, 0, 0},  {"selectarg2", coReplace, 0, 1, 0},
+        {"add", coAdd, 1, 2, 0},           {"addsigned", coAddSigned, 1, 2, 0}, {"addsigned2x", coAddSigned, 1, 2, 2},
+        {"subtract", coSubtract, 1, 2, 0},
     };
     for (const TRow& row : Rows)
         if (mode == row.Text) {
             Combine[channel] = row.Combine;
             TextureArgument[channel] = row.TextureArgument;
             OtherArgument[channel] = row.OtherArgument;
-            if (row.Scale != 0) Scale[channel] = row.Scale;
+            if (row.Scale != 0)
+                Scale[channel] = row.Scale;
             return;
         }
     Combine[channel] = coModulate;
@@ -140,8 +143,10 @@ void TTextureCombineSetup::ParseSimpleMode(const std::string& mode, int channel,
 void TTextureCombineSetup::ParseSource(const std::string& source)
 {
     const auto sourceOf = [this](const std::string& text) {
-        if (text.empty()) return csPrevious;
-        if (text == "diffuse" || text == "specular") return csPrimaryColor;
+        if (text.empty())
+            return csPrevious;
+        if (text == "diffuse" || text == "specular")
+            return csPrimaryColor;
         if (text == "factor") {
             UsesConstantColor = true;
             return csConstant;
@@ -163,9 +168,12 @@ void TTextureCombineSetup::ParseSource(const std::string& source)
 TResultFunction TTextureCombineSetup::ParseFunction(const std::string& function)
 {
     const std::string lower = AnsiLowerCase(function);
-    if (lower.empty()) return rfNone;
-    if (lower == "complement") return rfComplement;
-    if (lower == "alphareplicate") return rfAlphaReplicate;
+    if (lower.empty())
+        return rfNone;
+    if (lower == "complement")
+        return rfComplement;
+    if (lower == "alphareplicate")
+        return rfAlphaReplicate;
     VrmlX3DWarning("Invalid multi-texturing function \"" + function + "\"");
     return rfNone;
 }

@@ -22,8 +22,7 @@ enum TCombinerSource : std::uint8_t { csPrimaryColor, csTexture, csConstant, csP
 enum TResultFunction : std::uint8_t { rfNone, rfComplement, rfAlphaReplicate };
 
 // Channel 0 is RGB, channel 1 alpha.
-template <class T>
-struct TChannelPair {
+template <class T> struct TChannelPair {
     T Rgb{};
     T Alpha{};
     T& operator[](int channel) { return channel == 0 ? Rgb : Alpha; }

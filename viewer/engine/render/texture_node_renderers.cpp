@@ -18,7 +18,10 @@
 
 namespace {
 
-void Warn(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D", message); }
+void Warn(int kind, const std::string& message)
+{
+    OnWarning(kind, "VRML/X3D", message);
+}
 
 const char* const MultiTextureChildWarning = "Child of MultiTexture node cannot be another MultiTexture node";
 
@@ -26,17 +29,26 @@ TMinFilterKind MinFilterFromName(const std::string& value, const TRenderingAttri
 {
     const std::string name = AnsiUpperCase(value);
     const auto avalon = [&](const char* suggested) {
-        Warn(wtMajor, "\"" + value + "\" is not allowed texture minification, this is an Avalon-only extension, please fix to \"" +
-                          suggested + "\"");
+        Warn(wtMajor,
+             "\"" + value + "\" is not allowed texture minification, this is an Avalon-only extension, please fix to \""
+                 + suggested + "\"");
     };
-    if (name == "AVG_PIXEL") return minfLinear;
-    if (name == "AVG_PIXEL_AVG_MIPMAP") return minfLinearMipLinear;
-    if (name == "AVG_PIXEL_NEAREST_MIPMAP") return minfLinearMipNearest;
-    if (name == "NEAREST_PIXEL_AVG_MIPMAP") return minfNearestMipLinear;
-    if (name == "NEAREST_PIXEL_NEAREST_MIPMAP") return minfNearestMipNearest;
-    if (name == "NEAREST_PIXEL" || name == "FASTEST") return minfNearest;
-    if (name == "DEFAULT") return attributes.DefaultMinFilter();
-    if (name == "NICEST") return minfLinearMipLinear;
+    if (name == "AVG_PIXEL")
+        return minfLinear;
+    if (name == "AVG_PIXEL_AVG_MIPMAP")
+        return minfLinearMipLinear;
+    if (name == "AVG_PIXEL_NEAREST_MIPMAP")
+        return minfLinearMipNearest;
+    if (name == "NEAREST_PIXEL_AVG_MIPMAP")
+        return minfNearestMipLinear;
+    if (name == "NEAREST_PIXEL_NEAREST_MIPMAP")
+        return minfNearestMipNearest;
+    if (name == "NEAREST_PIXEL" || name == "FASTEST")
+        return minfNearest;
+    if (name == "DEFAULT")
+        return attributes.DefaultMinFilter();
+    if (name == "NICEST")
+        return minfLinearMipLinear;
     if (name == "NEAREST") {
         avalon("NEAREST_PIXEL");
         return minfNearest;
@@ -53,12 +65,17 @@ TMagFilterKind MagFilterFromName(const std::string& value, const TRenderingAttri
 {
     const std::string name = AnsiUpperCase(value);
     const auto avalon = [&](const char* suggested) {
-        Warn(wtMajor, "\"" + value + "\" is not allowed texture magnification, this is an Avalon-only extension, please fix to \"" +
-                          suggested + "\"");
+        Warn(wtMajor,
+             "\"" + value
+                 + "\" is not allowed texture magnification, this is an Avalon-only extension, please fix to \""
+                 + suggested + "\"");
     };
-    if (name == "AVG_PIXEL" || name == "NICEST") return magfLinear;
-    if (name == "NEAREST_PIXEL" || name == "FASTEST") return magfNearest;
-    if (name == "DEFAULT") return attributes.DefaultMagFilter();
+    if (name == "AVG_PIXEL" || name == "NICEST")
+        return magfLinear;
+    if (name == "NEAREST_PIXEL" || name == "FASTEST")
+        return magfNearest;
+    if (name == "DEFAULT")
+        return attributes.DefaultMagFilter();
     if (name == "NEAREST") {
         avalon("NEAREST_PIXEL");
         return magfNearest;
@@ -71,7 +88,10 @@ TMagFilterKind MagFilterFromName(const std::string& value, const TRenderingAttri
     return attributes.DefaultMagFilter();
 }
 
-bool IsTextureNode(const TX3DNode* node) { return dynamic_cast<const TAbstractTextureNode*>(node) != nullptr; }
+bool IsTextureNode(const TX3DNode* node)
+{
+    return dynamic_cast<const TAbstractTextureNode*>(node) != nullptr;
+}
 
 }  // namespace
 
@@ -98,9 +118,11 @@ TResourceRenderer* TResourceRendererList::RendererOfNode(const TX3DNode* node) c
 
 void TResourceRendererList::ReleaseNode(const TX3DNode* node)
 {
-    if (ReleaseDepth > 0) return;
+    if (ReleaseDepth > 0)
+        return;
     const std::int32_t index = FindNodeIndex(node);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     std::unique_ptr<TResourceRenderer> item = std::move(m_items[static_cast<std::size_t>(index)]);
     m_items.erase(m_items.begin() + index);
     // The items after it move one place up; another item of the node, if
@@ -115,7 +137,8 @@ void TResourceRendererList::ReleaseAll()
 {
     ++ReleaseDepth;
     try {
-        for (auto& item : m_items) item->Release();
+        for (auto& item : m_items)
+            item->Release();
         m_items.clear();
         m_indexOfNode.clear();
     } catch (...) {
@@ -138,8 +161,7 @@ bool TGLTextureNodes::BindNode(const TX3DNode* node, std::int32_t unit) const
     return item && item->BindToUnit(unit);
 }
 
-bool TGLTextureNodes::EnableNode(const TX3DNode* node, std::int32_t unit, const TTextureEnv& env,
-                                 TShader* shader) const
+bool TGLTextureNodes::EnableNode(const TX3DNode* node, std::int32_t unit, const TTextureEnv& env, TShader* shader) const
 {
     TGLTextureNode* item = RendererOfNode(node);
     return item && item->EnableOnUnit(unit, env, shader);
@@ -147,10 +169,10 @@ bool TGLTextureNodes::EnableNode(const TX3DNode* node, std::int32_t unit, const 
 
 namespace {
 
-template <class TClass>
-std::unique_ptr<TGLTextureNode> MakeIfHandled(TX3DNode* node, TGLRenderer& renderer)
+template <class TClass> std::unique_ptr<TGLTextureNode> MakeIfHandled(TX3DNode* node, TGLRenderer& renderer)
 {
-    if (!TClass::HandlesNode(node)) return nullptr;
+    if (!TClass::HandlesNode(node))
+        return nullptr;
     return std::make_unique<TClass>(renderer, node);
 }
 
@@ -158,14 +180,20 @@ std::unique_ptr<TGLTextureNode> MakeIfHandled(TX3DNode* node, TGLRenderer& rende
 
 void TGLTextureNodes::PrepareNode(TX3DGraphTraverseState* state, TX3DNode* node, TGLRenderer& renderer)
 {
-    if (!node || FindNodeIndex(node) >= 0) return;
+    if (!node || FindNodeIndex(node) >= 0)
+        return;
     using TMaker = std::unique_ptr<TGLTextureNode> (*)(TX3DNode*, TGLRenderer&);
     static constexpr TMaker Makers[] = {
-        MakeIfHandled<TGLMultiTextureNode>,           MakeIfHandled<TGLImageTextureNode>,
-        MakeIfHandled<TGLMovieTextureNode>,           MakeIfHandled<TGLRenderedTextureNode>,
-        MakeIfHandled<TGLComposedCubeMapTextureNode>, MakeIfHandled<TGLImageCubeMapTextureNode>,
-        MakeIfHandled<TGLGeneratedCubeMapTextureNode>, MakeIfHandled<TGL3DTextureNode>,
-        MakeIfHandled<TGLGeneratedShadowMap>,         MakeIfHandled<TGLShaderTexture>,
+        MakeIfHandled<TGLMultiTextureNode>,
+        MakeIfHandled<TGLImageTextureNode>,
+        MakeIfHandled<TGLMovieTextureNode>,
+        MakeIfHandled<TGLRenderedTextureNode>,
+        MakeIfHandled<TGLComposedCubeMapTextureNode>,
+        MakeIfHandled<TGLImageCubeMapTextureNode>,
+        MakeIfHandled<TGLGeneratedCubeMapTextureNode>,
+        MakeIfHandled<TGL3DTextureNode>,
+        MakeIfHandled<TGLGeneratedShadowMap>,
+        MakeIfHandled<TGLShaderTexture>,
     };
     for (TMaker make : Makers)
         if (std::unique_ptr<TGLTextureNode> item = make(node, renderer)) {
@@ -180,14 +208,17 @@ void TGLTextureNodes::PrepareNode(TX3DGraphTraverseState* state, TX3DNode* node,
 void TGLTextureNodes::PrepareFieldTextures(TX3DNode* node, TX3DGraphTraverseState* state, TGLRenderer& renderer)
 {
     const TX3DInterfaceDeclarationList* declarations = node ? node->InterfaceDeclarations() : nullptr;
-    if (!declarations) return;
+    if (!declarations)
+        return;
     for (std::int32_t i = 0; i < declarations->Count(); ++i) {
         TX3DField* field = declarations->Items(i)->Field;
         if (auto* single = dynamic_cast<TSFNode*>(field)) {
-            if (IsTextureNode(single->Value())) PrepareNode(state, single->Value(), renderer);
+            if (IsTextureNode(single->Value()))
+                PrepareNode(state, single->Value(), renderer);
         } else if (auto* multi = dynamic_cast<TMFNode*>(field)) {
             for (std::int32_t j = 0; j < multi->Count(); ++j)
-                if (IsTextureNode(multi->GetItem(j))) PrepareNode(state, multi->GetItem(j), renderer);
+                if (IsTextureNode(multi->GetItem(j)))
+                    PrepareNode(state, multi->GetItem(j), renderer);
         }
     }
 }
@@ -208,7 +239,10 @@ void TGLTextureNode::PrepareSafely(TX3DGraphTraverseState* state)
     }
 }
 
-GLenum TGLTextureNode::RepeatToWrapMode(bool repeat) { return repeat ? GL_REPEAT : GLFeatures->ClampToEdgeMode; }
+GLenum TGLTextureNode::RepeatToWrapMode(bool repeat)
+{
+    return repeat ? GL_REPEAT : GLFeatures->ClampToEdgeMode;
+}
 
 void TGLTextureNode::FiltersFrom(const TX3DNode* textureProperties, TTextureFilters& filters, float& anisotropy) const
 {
@@ -238,7 +272,8 @@ void TGLSingleTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& uni
 
 bool TGLSingleTextureNode::EnableOnUnit(std::int32_t unit, const TTextureEnv& env, TShader* shader)
 {
-    if (!BindToUnit(unit)) return false;
+    if (!BindToUnit(unit))
+        return false;
     if (shader)
         EnableInShader(unit, env, *shader);
     else
@@ -254,7 +289,8 @@ void TGLSingleTextureNode::EnableInShader(std::int32_t unit, const TTextureEnv& 
 
 bool TGLSingleTextureNode::BindTexture(std::int32_t unit, GLenum target)
 {
-    if (TextureId == 0) return false;
+    if (TextureId == 0)
+        return false;
     OwnerRenderer().SelectTextureUnit(unit);
     glBindTexture(target, TextureId);
     return true;
@@ -279,7 +315,8 @@ void TGLImageTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 
 void TGLImageTextureNode::Release()
 {
-    if (TextureId != 0) OwnerRenderer().ContextCache().TextureImage_DecReference(TextureId);
+    if (TextureId != 0)
+        OwnerRenderer().ContextCache().TextureImage_DecReference(TextureId);
     TextureId = 0;
 }
 
@@ -304,16 +341,19 @@ void TGLMovieTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 
 void TGLMovieTextureNode::Release()
 {
-    if (m_videoTexture) OwnerRenderer().ContextCache().TextureVideo_DecReference(m_videoTexture);
+    if (m_videoTexture)
+        OwnerRenderer().ContextCache().TextureVideo_DecReference(m_videoTexture);
     m_videoTexture = nullptr;
 }
 
 bool TGLMovieTextureNode::BindToUnit(std::int32_t unit)
 {
-    if (!m_videoTexture) return false;
+    if (!m_videoTexture)
+        return false;
     auto* node = static_cast<TMovieTextureNode*>(SourceNode());
     double time = node->TimeHandler().ElapsedSinceStart() * node->FdSpeed->Value();
-    if (node->FdSpeed->Value() < 0) time += node->Duration;
+    if (node->FdSpeed->Value() < 0)
+        time += node->Duration;
     OwnerRenderer().SelectTextureUnit(unit);
     glBindTexture(GL_TEXTURE_2D, m_videoTexture->GLTextureFromTime(time));
     return true;
@@ -324,14 +364,16 @@ bool TGLMovieTextureNode::BindToUnit(std::int32_t unit)
 
 bool TGLCubeMapTextureNode::CubeMapsAvailable()
 {
-    if (GLFeatures->CubeMapSupport != TGLSupportLevel::None) return true;
+    if (GLFeatures->CubeMapSupport != TGLSupportLevel::None)
+        return true;
     Warn(wtMajor, "Your OpenGL doesn't support ARB_texture_cube_map, cannot use CubeMapTexture");
     return false;
 }
 
 void TGLCubeMapTextureNode::Release()
 {
-    if (TextureId != 0) OwnerRenderer().ContextCache().TextureCubeMap_DecReference(TextureId);
+    if (TextureId != 0)
+        OwnerRenderer().ContextCache().TextureCubeMap_DecReference(TextureId);
     TextureId = 0;
 }
 
@@ -342,7 +384,8 @@ bool TGLComposedCubeMapTextureNode::HandlesNode(TX3DNode* node)
 
 void TGLComposedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 {
-    if (!CubeMapsAvailable()) return;
+    if (!CubeMapsAvailable())
+        return;
     auto* node = static_cast<TComposedCubeMapTextureNode*>(SourceNode());
     if (!node->CheckSides()) {
         Warn(wtMajor, "Not all sides of a CubeMapTexture are correctly set and loaded, cannot use cube map");
@@ -360,8 +403,8 @@ void TGLComposedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     const std::unique_ptr<TZidariImage> front = image(node->FdFront)->MakeRotated(2);
     const std::unique_ptr<TZidariImage> left = image(node->FdLeft)->MakeRotated(2);
     const std::unique_ptr<TZidariImage> right = image(node->FdRight)->MakeRotated(2);
-    const TEncodedImage* const faces[6] = {right.get(), left.get(), image(node->FdTop), image(node->FdBottom),
-                                           back.get(), front.get()};
+    const TEncodedImage* const faces[6] = {right.get(),           left.get(), image(node->FdTop),
+                                           image(node->FdBottom), back.get(), front.get()};
     TextureId = OwnerRenderer().ContextCache().TextureCubeMap_IncReference(node, filters, nullptr, faces, anisotropy);
 }
 
@@ -372,21 +415,26 @@ bool TGLImageCubeMapTextureNode::HandlesNode(TX3DNode* node)
 
 void TGLImageCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 {
-    if (!CubeMapsAvailable()) return;
+    if (!CubeMapsAvailable())
+        return;
     auto* node = static_cast<TImageCubeMapTextureNode*>(SourceNode());
     const std::unique_ptr<TDDSImage> dds = node->LoadCubeMapFile();
-    if (!dds) return;
+    if (!dds)
+        return;
     TTextureFilters filters;
     float anisotropy = 1;
     FiltersFrom(node->FdTextureProperties->Value(), filters, anisotropy);
     // The file's vertical axis runs the other way.
-    const TEncodedImage* const faces[6] = {
-        dds->CubeMapImage(dcsPositiveX, 0), dds->CubeMapImage(dcsNegativeX, 0), dds->CubeMapImage(dcsNegativeY, 0),
-        dds->CubeMapImage(dcsPositiveY, 0), dds->CubeMapImage(dcsPositiveZ, 0), dds->CubeMapImage(dcsNegativeZ, 0)};
+    const TEncodedImage* const faces[6] = {dds->CubeMapImage(dcsPositiveX, 0), dds->CubeMapImage(dcsNegativeX, 0),
+                                           dds->CubeMapImage(dcsNegativeY, 0), dds->CubeMapImage(dcsPositiveY, 0),
+                                           dds->CubeMapImage(dcsPositiveZ, 0), dds->CubeMapImage(dcsNegativeZ, 0)};
     TextureId = OwnerRenderer().ContextCache().TextureCubeMap_IncReference(node, filters, dds.get(), faces, anisotropy);
 }
 
-bool TGL3DTextureNode::HandlesNode(TX3DNode* node) { return dynamic_cast<TAbstractTexture3DNode*>(node) != nullptr; }
+bool TGL3DTextureNode::HandlesNode(TX3DNode* node)
+{
+    return dynamic_cast<TAbstractTexture3DNode*>(node) != nullptr;
+}
 
 void TGL3DTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 {
@@ -396,7 +444,8 @@ void TGL3DTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     }
     auto* node = static_cast<TAbstractTexture3DNode*>(SourceNode());
     node->SetTextureLoaded(true);
-    if (!node->TextureImage()) return;
+    if (!node->TextureImage())
+        return;
     TTextureFilters filters;
     float anisotropy = 1;
     FiltersFrom(node->FdTextureProperties->Value(), filters, anisotropy);
@@ -408,16 +457,23 @@ void TGL3DTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 
 void TGL3DTextureNode::Release()
 {
-    if (TextureId != 0) OwnerRenderer().ContextCache().Texture3D_DecReference(TextureId);
+    if (TextureId != 0)
+        OwnerRenderer().ContextCache().Texture3D_DecReference(TextureId);
     TextureId = 0;
 }
 
-bool TGLShaderTexture::HandlesNode(TX3DNode* node) { return dynamic_cast<TShaderTextureNode*>(node) != nullptr; }
+bool TGLShaderTexture::HandlesNode(TX3DNode* node)
+{
+    return dynamic_cast<TShaderTextureNode*>(node) != nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // TGLMultiTextureNode
 
-bool TGLMultiTextureNode::HandlesNode(TX3DNode* node) { return dynamic_cast<TMultiTextureNode*>(node) != nullptr; }
+bool TGLMultiTextureNode::HandlesNode(TX3DNode* node)
+{
+    return dynamic_cast<TMultiTextureNode*>(node) != nullptr;
+}
 
 void TGLMultiTextureNode::PrepareTexture(TX3DGraphTraverseState* state)
 {
@@ -425,7 +481,8 @@ void TGLMultiTextureNode::PrepareTexture(TX3DGraphTraverseState* state)
     auto* node = static_cast<TMultiTextureNode*>(SourceNode());
     for (std::int32_t i = 0; i < node->FdTexture->Count(); ++i) {
         TX3DNode* child = node->FdTexture->GetItem(i);
-        if (!IsTextureNode(child)) continue;
+        if (!IsTextureNode(child))
+            continue;
         if (dynamic_cast<TMultiTextureNode*>(child)) {
             Warn(wtMajor, MultiTextureChildWarning);
             continue;
@@ -437,14 +494,16 @@ void TGLMultiTextureNode::PrepareTexture(TX3DGraphTraverseState* state)
 
 void TGLMultiTextureNode::Release()
 {
-    for (TX3DNode* child : ChildNodes) OwnerRenderer().TextureRenderers().ReleaseNode(child);
+    for (TX3DNode* child : ChildNodes)
+        OwnerRenderer().TextureRenderers().ReleaseNode(child);
 }
 
 void TGLMultiTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed, TShader* shader)
 {
     auto* node = static_cast<TMultiTextureNode*>(SourceNode());
     unitsUsed = std::min(node->FdTexture->Count(), unitCount);
-    if (!GLFeatures->MultiTextureEnabled) unitsUsed = std::min(unitsUsed, 1);
+    if (!GLFeatures->MultiTextureEnabled)
+        unitsUsed = std::min(unitsUsed, 1);
     const auto textOf = [](const TMFString* field, std::int32_t i) {
         return i < field->Count() ? field->Item(i) : std::string();
     };
@@ -463,7 +522,8 @@ void TGLMultiTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unit
             OwnerRenderer().ClearTextureUnit(i);
             continue;
         }
-        if (!GLFeatures->MultiTextureEnabled) continue;
+        if (!GLFeatures->MultiTextureEnabled)
+            continue;
         if (env.Disabled) {
             GLEnableTexture(ttNone);
             continue;
@@ -473,7 +533,8 @@ void TGLMultiTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unit
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, static_cast<GLint>(CombinerOpGL(env.Combine.Alpha)));
         glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, env.Scale.Rgb);
         glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, env.Scale.Alpha);
-        static constexpr GLenum Sources[2][2] = {{GL_SOURCE0_RGB, GL_SOURCE1_RGB}, {GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA}};
+        static constexpr GLenum Sources[2][2] = {{GL_SOURCE0_RGB, GL_SOURCE1_RGB},
+                                                 {GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA}};
         static constexpr GLenum Operands[2][2] = {{GL_OPERAND0_RGB, GL_OPERAND1_RGB},
                                                   {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA}};
         for (int channel = 0; channel < 2; ++channel) {

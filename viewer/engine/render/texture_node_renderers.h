@@ -27,7 +27,9 @@ class TShader;
 class TResourceRenderer {
 public:
     TResourceRenderer(TGLRenderer& ownerRenderer, TX3DNode* sourceNode)
-        : m_ownerRenderer(ownerRenderer), m_sourceNode(sourceNode) {}
+        : m_ownerRenderer(ownerRenderer), m_sourceNode(sourceNode)
+    {
+    }
     virtual ~TResourceRenderer() = default;
     TResourceRenderer(const TResourceRenderer&) = delete;
     TResourceRenderer& operator=(const TResourceRenderer&) = delete;
@@ -35,7 +37,7 @@ public:
     TGLRenderer& OwnerRenderer() const { return m_ownerRenderer; }
     TX3DNode* SourceNode() const { return m_sourceNode; }
     // Gives back the OpenGL resources; the object may be prepared again.
-    virtual void Release() {}
+    virtual void Release() { }
 
 private:
     TGLRenderer& m_ownerRenderer;
@@ -168,7 +170,7 @@ class TGLShaderTexture : public TGLSingleTextureNode {
 public:
     using TGLSingleTextureNode::TGLSingleTextureNode;
     static bool HandlesNode(TX3DNode* node);
-    void PrepareTexture(TX3DGraphTraverseState*) override {}
+    void PrepareTexture(TX3DGraphTraverseState*) override { }
     bool BindToUnit(std::int32_t) override { return true; }
 
 protected:

@@ -35,16 +35,23 @@ std::string TTextureShader::SamplerType() const
 std::string TTextureShader::MixingCode() const
 {
     const TTextureCombineSetup& env = Combining;
-    if (env.Disabled) return std::string();
+    if (env.Disabled)
+        return std::string();
     const std::string other =
         env.Source.Rgb == csConstant ? "gl_TextureEnvColor[" + std::to_string(UnitIndex) + "]" : "fragment_color";
     const bool previous = other == "fragment_color";
     std::string code;
     switch (env.Combine.Rgb) {
-    case coReplace: code = env.OtherArgument.Rgb == 1 ? "fragment_color = " + other + ";" : "fragment_color = texture_color;"; break;
-    case coAdd: code = previous ? "fragment_color += texture_color;" : "fragment_color = texture_color + " + other + ";"; break;
+    case coReplace:
+        code = env.OtherArgument.Rgb == 1 ? "fragment_color = " + other + ";" : "fragment_color = texture_color;";
+        break;
+    case coAdd:
+        code = previous ? "fragment_color += texture_color;" : "fragment_color = texture_color + " + other + ";";
+        break;
     case coSubtract: code = "fragment_color = texture_color - " + other + ";"; break;
-    default: code = previous ? "fragment_color *= texture_color;" : "fragment_color = texture_color * " + other + ";"; break;
+    default:
+        code = previous ? "fragment_color *= texture_color;" : "fragment_color = texture_color * " + other + ";";
+        break;
     }
     if (env.ResultFunction == rfComplement)
         code += "\r\nfragment_color.rgb = vec3(1.0) - fragment_color.rgb;";
@@ -77,27 +84,35 @@ void TTextureShader::Prepare(TTextureShaderCode& code)
     if (UnitKind == utkShadowMap && ShadowOfLight) {
         if (TLightShader* light = Shader->LightSourceShaders().Find(ShadowOfLight)) {
             const std::string k = GLVersion && GLVersion->NoConstParameters ? "" : "const ";
-            Shader->PlugFunctions(
-                TShaderStage::Fragment,
-                "uniform " + SamplerType() + " " + u + ";\r\n" + Shader->ShadowFunctionDeclarations() + "\r\n" +
-                    "void PLUG_light_scale(inout float scale,\r\n"
-                    "  const in vec3 normal_eye, const in vec3 light_dir,\r\n"
-                    "  " + k + "in gl_LightSourceParameters light_source,\r\n"
-                    "  " + k + "in gl_LightProducts light_products,\r\n"
-                    "  " + k + "in gl_MaterialParameters material)\r\n{\r\n"
-                    "  scale *= shadow(" + u + ", " + c + ", " + std::to_string(ShadowSize) + ".0);\r\n}\r\n",
-                &light->Code(), false);
+            Shader->PlugFunctions(TShaderStage::Fragment,
+                                  "uniform " + SamplerType() + " " + u + ";\r\n" + Shader->ShadowFunctionDeclarations()
+                                      + "\r\n"
+                                      + "void PLUG_light_scale(inout float scale,\r\n"
+                                        "  const in vec3 normal_eye, const in vec3 light_dir,\r\n"
+                                        "  "
+                                      + k
+                                      + "in gl_LightSourceParameters light_source,\r\n"
+                                        "  "
+                                      + k
+                                      + "in gl_LightProducts light_products,\r\n"
+                                        "  "
+                                      + k
+                                      + "in gl_MaterialParameters material)\r\n{\r\n"
+                                        "  scale *= shadow("
+                                      + u + ", " + c + ", " + std::to_string(ShadowSize) + ".0);\r\n}\r\n",
+                                  &light->Code(), false);
             return;
         }
     }
 
-    if (code.TextureColorDeclaration.empty()) code.TextureColorDeclaration = "vec4 texture_color;\r\n";
+    if (code.TextureColorDeclaration.empty())
+        code.TextureColorDeclaration = "vec4 texture_color;\r\n";
     std::string sampling;
     switch (UnitKind) {
     case utk2D:
         if (UnitIndex == 0)
-            sampling = "\r\n#ifdef HAS_TEXTURE_COORD_SHIFT\r\n  texture2D(" + u + ", texture_coord_shifted(" + c +
-                       ".st))\r\n#else\r\n  texture2DProj(" + u + ", " + c + ")\r\n#endif\r\n";
+            sampling = "\r\n#ifdef HAS_TEXTURE_COORD_SHIFT\r\n  texture2D(" + u + ", texture_coord_shifted(" + c
+                + ".st))\r\n#else\r\n  texture2DProj(" + u + ", " + c + ")\r\n#endif\r\n";
         else
             sampling = "texture2DProj(" + u + ", " + c + ")";
         break;
@@ -111,15 +126,17 @@ void TTextureShader::Prepare(TTextureShaderCode& code)
     }
 
     TShaderSource effects;
-    const std::string arguments = UnitKind == utkShader ? "(texture_color, " + c + ")"
-                                                        : "(texture_color, " + u + ", " + c + ")";
-    effects[TShaderStage::Fragment].push_back("texture_color = " + sampling + ";\r\n/* PLUG: texture_color " +
-                                              arguments + " */\r\n");
-    if (TMFNode* nodeEffects = TextureEffects(Node)) Shader->PlugEffectNodes(*nodeEffects, &effects, true);
+    const std::string arguments =
+        UnitKind == utkShader ? "(texture_color, " + c + ")" : "(texture_color, " + u + ", " + c + ")";
+    effects[TShaderStage::Fragment].push_back("texture_color = " + sampling + ";\r\n/* PLUG: texture_color " + arguments
+                                              + " */\r\n");
+    if (TMFNode* nodeEffects = TextureEffects(Node))
+        Shader->PlugEffectNodes(*nodeEffects, &effects, true);
     code.FragmentTextureApply += effects[TShaderStage::Fragment][0];
     Shader->Source().Append(effects);
     code.FragmentTextureApply += MixingCode() + "\r\n";
-    if (UnitKind != utkShader) code.UniformDeclarations += "uniform " + SamplerType() + " " + u + ";\r\n";
+    if (UnitKind != utkShader)
+        code.UniformDeclarations += "uniform " + SamplerType() + " " + u + ";\r\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -151,11 +168,13 @@ void TShader::EnableTexture(std::int32_t unit, TUnitTextureKind kind, TX3DNode* 
     TMFNode* effects = TextureEffects(node);
     if (kind == utkShadowMap || kind == utkShader || (effects && effects->Count() > 0) || env.ResultFunction != rfNone)
         NeedsShaderPipeline = true;
-    std::uint32_t v = static_cast<std::uint32_t>(kind) * 181u + static_cast<std::uint32_t>(shadowMapSize) * 191u +
-                      (visualizeDepth ? 193u : 0u) + env.Hash() + 1u;
-    if (shadowLight) v += static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(shadowLight));
+    std::uint32_t v = static_cast<std::uint32_t>(kind) * 181u + static_cast<std::uint32_t>(shadowMapSize) * 191u
+        + (visualizeDepth ? 193u : 0u) + env.Hash() + 1u;
+    if (shadowLight)
+        v += static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(shadowLight));
     AccumulatedHash.MixInteger(v * static_cast<std::uint32_t>(unit + 1) * 179u);
-    if (effects) AccumulatedHash.MixEffects(effects->Items());
+    if (effects)
+        AccumulatedHash.MixEffects(effects->Items());
 }
 
 void TShader::EnableTexGen(std::int32_t unit, std::int32_t generation, bool /*worldSpace*/)
@@ -171,8 +190,8 @@ void TShader::EnableTexGen(std::int32_t unit, std::int32_t generation, bool /*wo
         glEnable(GL_TEXTURE_GEN_S);
         glEnable(GL_TEXTURE_GEN_T);
         TexGenCode += "vec3 r = reflect(normalize(zidari_vertex_eye.xyz), zidari_normal_eye);\r\n"
-                      "float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));\r\n" +
-                      c + ".st = r.xy / m + vec2(1.0, 1.0) / 2.0;\r\n";
+                      "float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));\r\n"
+            + c + ".st = r.xy / m + vec2(1.0, 1.0) / 2.0;\r\n";
         AccumulatedHash.MixInteger(hashUnit * 1301u);
         break;
     case 1:
@@ -201,16 +220,18 @@ void TShader::EnableTexGen(std::int32_t unit, std::int32_t generation, std::int3
 {
     static const char* const planeNames[2] = {"EyePlane", "ObjectPlane"};
     static const char* const points[2] = {"zidari_vertex_eye", "vertex_object"};
-    if (generation < 0 || generation > 1) throw EInternalError("TShader.EnableTexGen:Generation?");
-    if (component < 0 || component > 3) throw EInternalError("TShader.EnableTexGen:Component?");
+    if (generation < 0 || generation > 1)
+        throw EInternalError("TShader.EnableTexGen:Generation?");
+    if (component < 0 || component > 3)
+        throw EInternalError("TShader.EnableTexGen:Component?");
     ActiveTexture(unit);
     glEnable(GL_TEXTURE_GEN_S + static_cast<GLenum>(component));
     const std::string u = std::to_string(unit);
     const std::string plane = std::string("gl_") + planeNames[generation] + "STRQ"[component] + "[" + u + "]";
-    TexGenCode += "gl_TexCoord[" + u + "]." + "stpq"[component] + " = dot(" + points[generation] + ", " + plane +
-                  ");\r\n";
-    AccumulatedHash.MixInteger(static_cast<std::uint32_t>(generation + 1) * static_cast<std::uint32_t>(unit + 1) *
-                               1319u * static_cast<std::uint32_t>(component + 1));
+    TexGenCode +=
+        "gl_TexCoord[" + u + "]." + "stpq"[component] + " = dot(" + points[generation] + ", " + plane + ");\r\n";
+    AccumulatedHash.MixInteger(static_cast<std::uint32_t>(generation + 1) * static_cast<std::uint32_t>(unit + 1) * 1319u
+                               * static_cast<std::uint32_t>(component + 1));
 }
 
 void TShader::StopTexGen(std::int32_t unit)
@@ -231,7 +252,10 @@ void TShader::AddClipPlane(std::int32_t index)
     }
 }
 
-void TShader::RemoveClipPlane(std::int32_t index) { glDisable(GL_CLIP_PLANE0 + static_cast<GLenum>(index)); }
+void TShader::RemoveClipPlane(std::int32_t index)
+{
+    glDisable(GL_CLIP_PLANE0 + static_cast<GLenum>(index));
+}
 
 void TShader::RequestAlphaTest()
 {
@@ -243,6 +267,6 @@ std::string TShader::ShadowFunctionDeclarations() const
 {
     return std::string(ShadowFilterKind == 4
                            ? "float shadow(sampler2D       shadowMap, const vec4 shadowMapCoord, const in float size);"
-                           : "float shadow(sampler2DShadow shadowMap, const vec4 shadowMapCoord, const in float size);") +
-           "\r\nfloat shadow_depth(sampler2D shadowMap, const vec4 shadowMapCoord);";
+                           : "float shadow(sampler2DShadow shadowMap, const vec4 shadowMapCoord, const in float size);")
+        + "\r\nfloat shadow_depth(sampler2D shadowMap, const vec4 shadowMapCoord);";
 }

@@ -8,7 +8,8 @@
 
 std::int32_t TX3DGLSLProgram::BindTextureNode(TX3DNode* node, std::uint32_t& boundTextureUnits, bool& allBound)
 {
-    if (!dynamic_cast<TAbstractTextureNode*>(node)) return -1;
+    if (!dynamic_cast<TAbstractTextureNode*>(node))
+        return -1;
     if (!GLFeatures || boundTextureUnits >= static_cast<std::uint32_t>(GLFeatures->TextureUnitCount)) {
         OnWarning(0, "VRML/X3D", "Not enough free texture units to bind all textures for this GLSL shader");
         return -1;
@@ -31,7 +32,8 @@ bool TX3DGLSLProgram::BeforeDrawUniforms(std::uint32_t& boundTextureUnits)
         try {
             if (auto* single = dynamic_cast<TSFNode*>(field)) {
                 const std::int32_t unit = BindTextureNode(single->Value(), boundTextureUnits, result);
-                if (unit != -1) SetUniform(field->Name(), unit, true);
+                if (unit != -1)
+                    SetUniform(field->Name(), unit, true);
             } else if (auto* multiple = dynamic_cast<TMFNode*>(field)) {
                 TLongIntList units;
                 units.SetCount(multiple->Count());

@@ -11,7 +11,7 @@ class TGLRenderer;
 
 class TX3DGLSLProgram : public TX3DShaderProgram {
 public:
-    explicit TX3DGLSLProgram(TGLRenderer& ownerRenderer) : OwnerRenderer(ownerRenderer) {}
+    explicit TX3DGLSLProgram(TGLRenderer& ownerRenderer) : OwnerRenderer(ownerRenderer) { }
 
     // Whose texture-node renderers bind the textures.
     TGLRenderer& OwnerRenderer;

@@ -24,7 +24,10 @@
 
 namespace {
 
-bool IsFinitePoint(const TVector3Single& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+bool IsFinitePoint(const TVector3Single& p)
+{
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
 
 }  // namespace
 
@@ -45,7 +48,8 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
 {
     auto result = std::make_unique<TGeometryArrays>();
     Arrays = result.get();
-    if (!Coord) return result;
+    if (!Coord)
+        return result;
     m_nonFiniteWarned = false;
     m_allCoordinatesFinite.reset();
     ExpandedIndexes.reset();
@@ -86,7 +90,8 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
         // drawn in coordinate order) is drawn at the origin, never as NaN.
         if (!AllCoordinatesFinite())
             for (std::int32_t i = 0; i < Arrays->VertexCount(); ++i)
-                if (!IsFinitePoint(*Arrays->PositionAddress(i))) *Arrays->PositionAddress(i) = TVector3Single{0, 0, 0};
+                if (!IsFinitePoint(*Arrays->PositionAddress(i)))
+                    *Arrays->PositionAddress(i) = TVector3Single{0, 0, 0};
         BeforeEmit();
         try {
             EmitGeometry();
@@ -114,7 +119,10 @@ void TArraysGenerator::EmitVertex(std::int32_t indexNum)
         ++ArrayIndex;
 }
 
-void TArraysGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t, std::int32_t) { CurrentRange = rangeNumber; }
+void TArraysGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t, std::int32_t)
+{
+    CurrentRange = rangeNumber;
+}
 
 void TArraysGenerator::RegisterAttributes(bool&)
 {
@@ -126,15 +134,20 @@ void TArraysGenerator::RegisterAttributes(bool&)
 
 TVector3Single TArraysGenerator::VertexPositionAt(std::int32_t indexNum)
 {
-    if (CoordIndex) return Coord->SafeItem(CoordIndex->SafeItem(indexNum));
+    if (CoordIndex)
+        return Coord->SafeItem(CoordIndex->SafeItem(indexNum));
     return Coord->SafeItem(indexNum);
 }
 
-std::int32_t TArraysGenerator::IndexNumCount() const { return CoordIndex ? CoordIndex->Count() : Coord->Count(); }
+std::int32_t TArraysGenerator::IndexNumCount() const
+{
+    return CoordIndex ? CoordIndex->Count() : Coord->Count();
+}
 
 std::int32_t TArraysGenerator::CoordinateOf(std::int32_t indexNum) const
 {
-    if (!CoordIndex) return indexNum;
+    if (!CoordIndex)
+        return indexNum;
     return indexNum >= 0 && indexNum < CoordIndex->Count() ? CoordIndex->Item(indexNum) : -1;
 }
 
@@ -156,10 +169,12 @@ bool TArraysGenerator::AllCoordinatesFinite()
 
 bool TArraysGenerator::PositionsFinite(std::initializer_list<std::int32_t> indexNums)
 {
-    if (AllCoordinatesFinite()) return true;
+    if (AllCoordinatesFinite())
+        return true;
     for (std::int32_t indexNum : indexNums) {
         const std::int32_t c = CoordinateOf(indexNum);
-        if (c < 0 || c >= Coord->Count() || IsFinitePoint(Coord->Item(c))) continue;
+        if (c < 0 || c >= Coord->Count() || IsFinitePoint(Coord->Item(c)))
+            continue;
         if (!m_nonFiniteWarned) {
             Geometry->WarnOnce(
                 Format("Coordinates of node %s are not finite numbers: the faces using them are not drawn",
@@ -173,26 +188,29 @@ bool TArraysGenerator::PositionsFinite(std::initializer_list<std::int32_t> index
 
 bool TArraysGenerator::RangeFinite(std::int32_t beginIndex, std::int32_t endIndex)
 {
-    if (AllCoordinatesFinite()) return true;
+    if (AllCoordinatesFinite())
+        return true;
     for (std::int32_t i = beginIndex; i < endIndex; ++i)
-        if (!PositionsFinite({i})) return false;
+        if (!PositionsFinite({i}))
+            return false;
     return true;
 }
 
 void TArraysGenerator::EmitRanges()
 {
-    Geometry->MakeCoordRanges(*State, [this](std::uint32_t range, std::int32_t begin, std::int32_t end) {
-        EmitRange(range, begin, end);
-    });
+    Geometry->MakeCoordRanges(
+        *State, [this](std::uint32_t range, std::int32_t begin, std::int32_t end) { EmitRange(range, begin, end); });
 }
 
 void TArraysGenerator::PrepareRuns(TPrimitiveKind kind, std::int32_t minimumCount, bool finiteOnly)
 {
     Arrays->PrimitiveKind = kind;
     Arrays->RunCounts = std::make_unique<TCardinalList>();
-    if (CoordIndex) ExpandedIndexes = std::make_unique<TLongIntList>();
+    if (CoordIndex)
+        ExpandedIndexes = std::make_unique<TLongIntList>();
     Geometry->MakeCoordRanges(*State, [&](std::uint32_t, std::int32_t begin, std::int32_t end) {
-        if (end - begin < minimumCount || (finiteOnly && !RangeFinite(begin, end))) return;
+        if (end - begin < minimumCount || (finiteOnly && !RangeFinite(begin, end)))
+            return;
         Arrays->RunCounts->Add(static_cast<std::uint32_t>(end - begin));
         if (ExpandedIndexes)
             for (std::int32_t i = begin; i < end; ++i)
@@ -200,8 +218,8 @@ void TArraysGenerator::PrepareRuns(TPrimitiveKind kind, std::int32_t minimumCoun
     });
 }
 
-void TArraysGenerator::CopyInterleaved(const void* source, std::int32_t sourceCount, std::size_t itemSize,
-                                       void* target, std::int32_t stride, std::int32_t count)
+void TArraysGenerator::CopyInterleaved(const void* source, std::int32_t sourceCount, std::size_t itemSize, void* target,
+                                       std::int32_t stride, std::int32_t count)
 {
     if (sourceCount < count)
         throw EAssignInterleavedRangeError(
@@ -250,9 +268,11 @@ TTexCoordGeneration ModeToGeneration(const std::string& mode, bool is3D)
                                     {"PROJECTION", tcgProjection},
                                     {"BOUNDS2D", tcgBounds2D},
                                     {"BOUNDS3D", tcgBounds3D}};
-    if (mode == "BOUNDS") return is3D ? tcgBounds3D : tcgBounds2D;
+    if (mode == "BOUNDS")
+        return is3D ? tcgBounds3D : tcgBounds2D;
     for (const TModeRow& row : rows)
-        if (mode == row.Mode) return row.Generation;
+        if (mode == row.Mode)
+            return row.Generation;
     VrmlX3DWarning(Format("Unsupported TextureCoordinateGenerator.mode: \"%s\", will use \"COORD\" instead", {mode}));
     return tcgObjectLinear;
 }
@@ -270,7 +290,8 @@ namespace {
 TVector4Single AxisPlane(int axis, float low, float high, const TVector3Single& min, const TVector3Single& size)
 {
     TVector4Single plane{0, 0, 0, low};
-    if (size[axis] == 0 || !std::isfinite(size[axis]) || !std::isfinite(min[axis])) return plane;
+    if (size[axis] == 0 || !std::isfinite(size[axis]) || !std::isfinite(min[axis]))
+        return plane;
     plane[axis] = (high - low) / size[axis];
     plane[3] = low - min[axis] * (high - low) / size[axis];
     return plane;
@@ -338,9 +359,12 @@ namespace {
 // A texture (an item of a MultiTexture included) that takes 3D coordinates.
 bool IsTexture3D(TX3DNode* texture)
 {
-    if (!texture) return false;
-    if (dynamic_cast<TAbstractTexture3DNode*>(texture)) return true;
-    if (!texture->NodeClass()->InheritsFromTypeName("ShaderTexture")) return false;
+    if (!texture)
+        return false;
+    if (dynamic_cast<TAbstractTexture3DNode*>(texture))
+        return true;
+    if (!texture->NodeClass()->InheritsFromTypeName("ShaderTexture"))
+        return false;
     const auto* defaultTexCoord = dynamic_cast<const TSFString*>(texture->FindField("defaultTexCoord"));
     return defaultTexCoord && defaultTexCoord->Value() == "BOUNDS3D";
 }
@@ -361,7 +385,8 @@ TX3DNode* SFNodeFieldValue(TX3DNode& node, const char* name)
 std::function<TMatrix4Single()> LightProjector(TX3DNode* node)
 {
     auto* light = dynamic_cast<TAbstractLightNode*>(node);
-    if (!light) return nullptr;
+    if (!light)
+        return nullptr;
     return [light] { return light->ProjectionModelviewMatrix(); };
 }
 
@@ -370,14 +395,17 @@ std::function<TMatrix4Single()> LightProjector(TX3DNode* node)
 std::function<TMatrix4Single()> ProjectorFor(TX3DNode* node)
 {
     if (dynamic_cast<TTextureCoordinateGeneratorNode*>(node)) {
-        if (auto projector = LightProjector(SFNodeFieldValue(*node, "projectedLight"))) return projector;
-        VrmlX3DWarning("Using TextureCoordinateGenerator.mode = \"PROJECTION\", but TextureCoordinateGenerator.projectedLight "
-             "is NULL or incorrect");
+        if (auto projector = LightProjector(SFNodeFieldValue(*node, "projectedLight")))
+            return projector;
+        VrmlX3DWarning(
+            "Using TextureCoordinateGenerator.mode = \"PROJECTION\", but TextureCoordinateGenerator.projectedLight "
+            "is NULL or incorrect");
         return nullptr;
     }
     if (IsProjectedTextureCoordinate(node)) {
         TX3DNode* projector = SFNodeFieldValue(*node, "projector");
-        if (auto light = LightProjector(projector)) return light;
+        if (auto light = LightProjector(projector))
+            return light;
         if (auto* viewpoint = dynamic_cast<TAbstractX3DViewpointNode*>(projector))
             return [viewpoint] { return viewpoint->GetProjectorMatrix(); };
         VrmlX3DWarning("ProjectedTextureCoordinate.projector is NULL or incorrect");
@@ -418,7 +446,7 @@ void TAbstractTextureCoordinateGenerator::UnitFromNode(TX3DNode* node, std::int3
         Arrays->ReserveGeneratedTexCoord(tcgBounds2D, unit);
         if (node)
             VrmlX3DWarning(Format("Unsupported texture coordinate node: %s, inside multiple texture coordinate",
-                        {node->NodeTypeName()}));
+                                  {node->NodeTypeName()}));
         else if (insideMulti)
             VrmlX3DWarning("NULL texture coordinate node");
     }
@@ -439,7 +467,8 @@ void TAbstractTextureCoordinateGenerator::RegisterAttributes(bool& allowIndexed)
 {
     TArraysGenerator::RegisterAttributes(allowIndexed);
     TexCoordSource = tcsNoUnits;
-    if (TexCoordUnits == 0) return;
+    if (TexCoordUnits == 0)
+        return;
     if (Shape.SourceGeometry() && Shape.SourceGeometry()->Auto3DTexCoords() && Texture3DOnUnit(0)) {
         AllUnitsBounds(true);
         return;
@@ -479,17 +508,20 @@ void TAbstractTextureCoordinateGenerator::RegisterAttributes(bool& allowIndexed)
         TexCoordSource = tcsFollowCoordIndex;
     else
         TexCoordSource = tcsOwnIndexList;
-    if (TexCoordSource == tcsOwnIndexList || TexCoordSource == tcsVertexOrder) allowIndexed = false;
+    if (TexCoordSource == tcsOwnIndexList || TexCoordSource == tcsVertexOrder)
+        allowIndexed = false;
 }
 
 void TAbstractTextureCoordinateGenerator::BeforeEmit()
 {
     TArraysGenerator::BeforeEmit();
-    if (TexCoordSource != tcsFollowCoordIndex && TexCoordSource != tcsVertexOrder) return;
+    if (TexCoordSource != tcsFollowCoordIndex && TexCoordSource != tcsVertexOrder)
+        return;
     const bool follow = TexCoordSource == tcsFollowCoordIndex;
     for (std::size_t unit = 0; unit < UnitPoints2D.size() && unit < Arrays->TexCoords.size(); ++unit) {
         const TGeometryTexCoord* texCoord = Arrays->TexCoords[unit].get();
-        if (!texCoord || texCoord->GenerationKind != tcgExplicit) continue;
+        if (!texCoord || texCoord->GenerationKind != tcgExplicit)
+            continue;
         void* target = Arrays->TexCoordAddress(static_cast<std::int32_t>(unit), 0);
         if (UnitPoints2D[unit])
             CopyPerVertex(UnitPoints2D[unit]->Items(), target, Arrays->AttributeStride, follow);
@@ -510,7 +542,8 @@ TVector4Single TAbstractTextureCoordinateGenerator::ExplicitCoord(std::size_t un
         const TVector3Single p = UnitPoints3D[unit]->SafeItem(k);
         return {p[0], p[1], p[2], 1};
     }
-    if (UnitPoints4D[unit]) return UnitPoints4D[unit]->SafeItem(k);
+    if (UnitPoints4D[unit])
+        return UnitPoints4D[unit]->SafeItem(k);
     return {0, 0, 0, 1};
 }
 
@@ -521,32 +554,34 @@ bool TAbstractTextureCoordinateGenerator::GetTextureCoord(std::int32_t indexNum,
     if (TexCoordSource == tcsNoUnits || unit < 0 || static_cast<std::size_t>(unit) >= Arrays->TexCoords.size())
         return false;
     const TGeometryTexCoord* texCoord = Arrays->TexCoords[static_cast<std::size_t>(unit)].get();
-    if (!texCoord) return false;
+    if (!texCoord)
+        return false;
     if (texCoord->GenerationKind != tcgExplicit) {
         const TVector3Single p = VertexPositionAt(indexNum);
         const TVector4Single p1{p[0], p[1], p[2], 1};
         auto plane = [&](int i) { return VectorDotProduct4Single(texCoord->BoundsPlanes[i], p1); };
         switch (texCoord->GenerationKind) {
-            case tcgBounds2D: coord = {plane(0), plane(1), 0, 1}; break;
-            case tcgBounds3D: coord = {plane(0), plane(1), plane(2), 1}; break;
-            case tcgObjectLinear: coord = p1; break;
-            default:
-                VrmlX3DWarning(Format("Generating on CPU texture coordinates with %d not implemented yet",
-                            {static_cast<int>(texCoord->GenerationKind)}));
-                break;
+        case tcgBounds2D: coord = {plane(0), plane(1), 0, 1}; break;
+        case tcgBounds3D: coord = {plane(0), plane(1), plane(2), 1}; break;
+        case tcgObjectLinear: coord = p1; break;
+        default:
+            VrmlX3DWarning(Format("Generating on CPU texture coordinates with %d not implemented yet",
+                                  {static_cast<int>(texCoord->GenerationKind)}));
+            break;
         }
         return true;
     }
     std::int32_t k = indexNum;
     switch (TexCoordSource) {
-        case tcsOwnIndexList: k = TexCoordIndex->SafeItem(indexNum); break;
-        case tcsFollowCoordIndex: k = CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum; break;
-        case tcsVertexOrder: break;
-        default: throw EInternalError("TAbstractTextureCoordinateGenerator.GetTextureCoord?");
+    case tcsOwnIndexList: k = TexCoordIndex->SafeItem(indexNum); break;
+    case tcsFollowCoordIndex: k = CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum; break;
+    case tcsVertexOrder: break;
+    default: throw EInternalError("TAbstractTextureCoordinateGenerator.GetTextureCoord?");
     }
     if (static_cast<std::size_t>(unit) < UnitPoints2D.size()) {
         const TVector4Single c = ExplicitCoord(static_cast<std::size_t>(unit), k);
-        for (int i = 0; i < texCoord->Dimensions; ++i) coord[i] = c[i];
+        for (int i = 0; i < texCoord->Dimensions; ++i)
+            coord[i] = c[i];
     }
     return true;
 }
@@ -563,11 +598,13 @@ bool TAbstractTextureCoordinateGenerator::GetTextureCoord2D(std::int32_t indexNu
 void TAbstractTextureCoordinateGenerator::EmitVertex(std::int32_t indexNum)
 {
     TArraysGenerator::EmitVertex(indexNum);
-    if (TexCoordSource != tcsOwnIndexList) return;
+    if (TexCoordSource != tcsOwnIndexList)
+        return;
     const std::int32_t k = TexCoordIndex->SafeItem(indexNum);
     for (std::size_t unit = 0; unit < UnitPoints2D.size() && unit < Arrays->TexCoords.size(); ++unit) {
         const TGeometryTexCoord* texCoord = Arrays->TexCoords[unit].get();
-        if (!texCoord || texCoord->GenerationKind != tcgExplicit) continue;
+        if (!texCoord || texCoord->GenerationKind != tcgExplicit)
+            continue;
         const auto u = static_cast<std::int32_t>(unit);
         if (UnitPoints2D[unit])
             *Arrays->TexCoord2DAddress(u, ArrayIndex) = UnitPoints2D[unit]->SafeItem(k);
@@ -593,20 +630,21 @@ void TAbstractMaterial1Generator::ChooseMaterial1Mode()
     const bool indexUsable =
         MaterialIndex && MaterialIndex->Count() > 0 && !(MaterialIndex->Count() == 1 && MaterialIndex->Item(0) == -1);
     switch (MaterialBinding) {
-        case BIND_PER_VERTEX: Material1Mode = m1VertexByCoordinate; break;
-        case BIND_PER_VERTEX_INDEXED: Material1Mode = indexUsable ? m1VertexByMaterialIndex : m1Uniform; break;
-        case BIND_PER_PART:
-        case BIND_PER_FACE: Material1Mode = m1FaceByNumber; break;
-        case BIND_PER_PART_INDEXED:
-        case BIND_PER_FACE_INDEXED: Material1Mode = indexUsable ? m1FaceByMaterialIndex : m1Uniform; break;
-        default: Material1Mode = m1Uniform; break;
+    case BIND_PER_VERTEX: Material1Mode = m1VertexByCoordinate; break;
+    case BIND_PER_VERTEX_INDEXED: Material1Mode = indexUsable ? m1VertexByMaterialIndex : m1Uniform; break;
+    case BIND_PER_PART:
+    case BIND_PER_FACE: Material1Mode = m1FaceByNumber; break;
+    case BIND_PER_PART_INDEXED:
+    case BIND_PER_FACE_INDEXED: Material1Mode = indexUsable ? m1FaceByMaterialIndex : m1Uniform; break;
+    default: Material1Mode = m1Uniform; break;
     }
 }
 
 TVector4Single TAbstractMaterial1Generator::Material1Color(std::int32_t materialIndex)
 {
     auto* material = dynamic_cast<TMaterialNode_1*>(State->LastNodes(snMaterial));
-    if (!material) material = dynamic_cast<TMaterialNode_1*>(X3DDefaultStateNode(snMaterial));
+    if (!material)
+        material = dynamic_cast<TMaterialNode_1*>(X3DDefaultStateNode(snMaterial));
     return material->IsEmissiveOnly() ? material->EmissiveColorRgbaAt(materialIndex)
                                       : material->DiffuseColorRgbaAt(materialIndex);
 }
@@ -614,14 +652,15 @@ TVector4Single TAbstractMaterial1Generator::Material1Color(std::int32_t material
 void TAbstractMaterial1Generator::RegisterAttributes(bool& allowIndexed)
 {
     TAbstractTextureCoordinateGenerator::RegisterAttributes(allowIndexed);
-    if (Material1Mode == m1Uniform) return;
+    if (Material1Mode == m1Uniform)
+        return;
     Arrays->ReserveColor();
     // Only colours per coordinate follow the coordinate index.
-    if (Material1Mode != m1VertexByCoordinate) allowIndexed = false;
+    if (Material1Mode != m1VertexByCoordinate)
+        allowIndexed = false;
 }
 
-void TAbstractMaterial1Generator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex,
-                                            std::int32_t endIndex)
+void TAbstractMaterial1Generator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
 {
     TAbstractTextureCoordinateGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
     const auto range = static_cast<std::int32_t>(rangeNumber);
@@ -637,15 +676,15 @@ void TAbstractMaterial1Generator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractTextureCoordinateGenerator::EmitVertex(indexNum);
     switch (Material1Mode) {
-        case m1VertexByCoordinate:
-            *Arrays->ColorAddress(ArrayIndex) = Material1Color(CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum);
-            break;
-        case m1VertexByMaterialIndex:
-            *Arrays->ColorAddress(ArrayIndex) = Material1Color(MaterialIndex->SafeItem(indexNum));
-            break;
-        case m1FaceByNumber:
-        case m1FaceByMaterialIndex: *Arrays->ColorAddress(ArrayIndex) = CurrentFaceMaterialColor; break;
-        default: break;
+    case m1VertexByCoordinate:
+        *Arrays->ColorAddress(ArrayIndex) = Material1Color(CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum);
+        break;
+    case m1VertexByMaterialIndex:
+        *Arrays->ColorAddress(ArrayIndex) = Material1Color(MaterialIndex->SafeItem(indexNum));
+        break;
+    case m1FaceByNumber:
+    case m1FaceByMaterialIndex: *Arrays->ColorAddress(ArrayIndex) = CurrentFaceMaterialColor; break;
+    default: break;
     }
 }
 
@@ -679,14 +718,16 @@ void TAbstractColorGenerator::RegisterAttributes(bool& allowIndexed)
     } else if (Color || ColorRGBA) {
         Arrays->ReserveColor();
         // An empty colorIndex makes the colours follow coordIndex, as the positions do.
-        if ((ColorIndex && ColorIndex->Count() > 0) || !ColorPerVertex) allowIndexed = false;
+        if ((ColorIndex && ColorIndex->Count() > 0) || !ColorPerVertex)
+            allowIndexed = false;
     }
 }
 
 void TAbstractColorGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
 {
     TAbstractMaterial1Generator::EmitRange(rangeNumber, beginIndex, endIndex);
-    if (VertexColorCallback || RadianceTransfer || ColorPerVertex) return;
+    if (VertexColorCallback || RadianceTransfer || ColorPerVertex)
+        return;
     const auto range = static_cast<std::int32_t>(rangeNumber);
     const std::int32_t k = ColorIndex && ColorIndex->Count() > 0 ? ColorIndex->SafeItem(range) : range;
     if (Color)
@@ -698,7 +739,8 @@ void TAbstractColorGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t 
 void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractMaterial1Generator::EmitVertex(indexNum);
-    if (!Arrays->HasColors) return;
+    if (!Arrays->HasColors)
+        return;
     std::int32_t colorIndex = indexNum;
     if (ColorIndex && ColorIndex->Count() > 0)
         colorIndex = ColorIndex->SafeItem(indexNum);
@@ -712,7 +754,8 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
             if (Color && ColorPerVertex)
                 color = Color->SafeItem(colorIndex);
             else if (TAbstractShapeNode* shapeNode = Shape.ShapeNode())
-                if (TMaterialNode* material = shapeNode->GetMaterial()) color = material->FdDiffuseColor->Value();
+                if (TMaterialNode* material = shapeNode->GetMaterial())
+                    color = material->FdDiffuseColor->Value();
             VertexColorCallback(color, Shape, VertexPositionAt(indexNum), coord);
         } else if (coord >= 0 && coord < Coord->Count()) {
             color = RadianceTransferCallback(*Geometry, RadianceTransfer->L() + coord * TransferVectorsPerVertex,
@@ -722,7 +765,8 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
         }
         target = Vector4SingleFromVector3(color, ShapeOpacity);
     } else if (Color) {
-        target = ColorPerVertex ? Vector4SingleFromVector3(Color->SafeItem(colorIndex), ShapeOpacity) : CurrentFaceColor;
+        target =
+            ColorPerVertex ? Vector4SingleFromVector3(Color->SafeItem(colorIndex), ShapeOpacity) : CurrentFaceColor;
     } else if (ColorRGBA) {
         target = ColorPerVertex ? ColorRGBA->SafeItem(colorIndex) : CurrentFaceColor;
     }
@@ -741,7 +785,8 @@ void TAbstractNormalGenerator::UseComputedNormals(const TVector3SingleList* norm
 
 void TAbstractNormalGenerator::UseCreaseAngle(float angle)
 {
-    if (!Coord) return;
+    if (!Coord)
+        return;
     if (angle >= std::numbers::pi_v<float>)
         UseComputedNormals(Shape.SmoothNormals(NormalsRefined()), niPerCoordinate);
     else if (!CoordIndex)
@@ -759,18 +804,19 @@ bool TAbstractNormalGenerator::NormalsRefined()
 
 TNormalImplementation TAbstractNormalGenerator::NormalImplementationFromBinding(std::int32_t binding) const
 {
-    if (!NormalsSource || !NormalIndex || NormalsSource->Count() == 0) return niNone;
+    if (!NormalsSource || !NormalIndex || NormalsSource->Count() == 0)
+        return niNone;
     const bool indexUsable = NormalIndex->Count() > 0 && NormalIndex->Item(0) >= 0;
     switch (binding) {
-        case BIND_DEFAULT:
-        case BIND_PER_VERTEX_INDEXED: return indexUsable ? niPerVertexOwnIndex : niNone;
-        case BIND_OVERALL: return niOneForAll;
-        case BIND_PER_PART:
-        case BIND_PER_FACE: return niPerFaceNumber;
-        case BIND_PER_PART_INDEXED:
-        case BIND_PER_FACE_INDEXED: return indexUsable ? niPerFaceOwnIndex : niNone;
-        case BIND_PER_VERTEX: return CoordIndex ? niPerCoordinate : niNone;
-        default: return niNone;
+    case BIND_DEFAULT:
+    case BIND_PER_VERTEX_INDEXED: return indexUsable ? niPerVertexOwnIndex : niNone;
+    case BIND_OVERALL: return niOneForAll;
+    case BIND_PER_PART:
+    case BIND_PER_FACE: return niPerFaceNumber;
+    case BIND_PER_PART_INDEXED:
+    case BIND_PER_FACE_INDEXED: return indexUsable ? niPerFaceOwnIndex : niNone;
+    case BIND_PER_VERTEX: return CoordIndex ? niPerCoordinate : niNone;
+    default: return niNone;
     }
 }
 
@@ -779,7 +825,8 @@ void TAbstractNormalGenerator::RegisterAttributes(bool& allowIndexed)
     TAbstractColorGenerator::RegisterAttributes(allowIndexed);
     const bool followsCoordinate =
         NorImplementation == niPerCoordinate || (NorImplementation == niPerIndexPosition && !CoordIndex);
-    if (!followsCoordinate) allowIndexed = false;
+    if (!followsCoordinate)
+        allowIndexed = false;
 }
 
 void TAbstractNormalGenerator::BeforeEmit()
@@ -794,7 +841,8 @@ void TAbstractNormalGenerator::BeforeEmit()
             NormalList = m_negated.get();
         }
     }
-    if (!NormalList) return;
+    if (!NormalList)
+        return;
     if (NorImplementation == niPerCoordinate) {
         CopyPerVertex(*NormalList, Arrays->NormalBase(), TGeometryArrays::CoordinateStride, true);
     } else if (NorImplementation == niPerIndexPosition && !CoordIndex) {
@@ -820,15 +868,16 @@ void TAbstractNormalGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractColorGenerator::EmitVertex(indexNum);
     switch (NorImplementation) {
-        case niPerIndexPosition:
-            if (CoordIndex) *Arrays->NormalAddress(ArrayIndex) = NormalFromList(indexNum);
-            break;
-        case niPerVertexOwnIndex:
-            *Arrays->NormalAddress(ArrayIndex) = NormalFromList(NormalIndex ? NormalIndex->SafeItem(indexNum) : -1);
-            break;
-        case niPerFaceNumber:
-        case niPerFaceOwnIndex: *Arrays->NormalAddress(ArrayIndex) = CurrentFaceNormal; break;
-        default: break;
+    case niPerIndexPosition:
+        if (CoordIndex)
+            *Arrays->NormalAddress(ArrayIndex) = NormalFromList(indexNum);
+        break;
+    case niPerVertexOwnIndex:
+        *Arrays->NormalAddress(ArrayIndex) = NormalFromList(NormalIndex ? NormalIndex->SafeItem(indexNum) : -1);
+        break;
+    case niPerFaceNumber:
+    case niPerFaceOwnIndex: *Arrays->NormalAddress(ArrayIndex) = CurrentFaceNormal; break;
+    default: break;
     }
 }
 
@@ -842,28 +891,28 @@ TVector3Single TAbstractNormalGenerator::GetNormal(std::int32_t indexNum, std::u
 {
     const auto range = static_cast<std::int32_t>(rangeNumber);
     switch (NorImplementation) {
-        case niOneForAll: return NormalFromList(0);
-        case niPerIndexPosition: return NormalFromList(indexNum);
-        case niPerCoordinate: return NormalFromList(CoordinateOf(indexNum));
-        case niPerVertexOwnIndex: return NormalFromList(NormalIndex ? NormalIndex->SafeItem(indexNum) : -1);
-        case niPerFaceNumber: return NormalFromList(range);
-        case niPerFaceOwnIndex: return NormalFromList(NormalIndex ? NormalIndex->SafeItem(range) : -1);
-        case niNone: break;
+    case niOneForAll: return NormalFromList(0);
+    case niPerIndexPosition: return NormalFromList(indexNum);
+    case niPerCoordinate: return NormalFromList(CoordinateOf(indexNum));
+    case niPerVertexOwnIndex: return NormalFromList(NormalIndex ? NormalIndex->SafeItem(indexNum) : -1);
+    case niPerFaceNumber: return NormalFromList(range);
+    case niPerFaceOwnIndex: return NormalFromList(NormalIndex ? NormalIndex->SafeItem(range) : -1);
+    case niNone: break;
     }
-    throw EInternalError(Format(
-        "NorImplementation unknown (probably niNone, and not overridden GetNormal) in class %s",
-        {"TAbstractNormalGenerator"}));
+    throw EInternalError(Format("NorImplementation unknown (probably niNone, and not overridden GetNormal) in class %s",
+                                {"TAbstractNormalGenerator"}));
 }
 
 bool TAbstractNormalGenerator::NormalsArePerFace() const
 {
-    return NorImplementation == niOneForAll || NorImplementation == niPerFaceNumber ||
-           NorImplementation == niPerFaceOwnIndex;
+    return NorImplementation == niOneForAll || NorImplementation == niPerFaceNumber
+        || NorImplementation == niPerFaceOwnIndex;
 }
 
 TVector3Single TAbstractNormalGenerator::NormalFromList(std::int32_t i) const
 {
-    if (NormalList && i >= 0 && i < NormalList->Count()) return (*NormalList)[i];
+    if (NormalList && i >= 0 && i < NormalList->Count())
+        return (*NormalList)[i];
     return {0, 0, 0};
 }
 
@@ -879,7 +928,8 @@ const TSingleList* FogCoordValues(TAbstractGeometryNode* geometry)
         field = composed->FdFogCoord;
     else if (auto* linesOrPoints = dynamic_cast<TX3DLineOrPointSetNode*>(geometry))
         field = linesOrPoints->FdFogCoord;
-    if (!field) return nullptr;
+    if (!field)
+        return nullptr;
     auto* fogCoordinate = dynamic_cast<TFogCoordinateNode*>(field->Value());
     return fogCoordinate ? &fogCoordinate->FdDepth->Items() : nullptr;
 }
@@ -903,7 +953,8 @@ void TAbstractFogGenerator::RegisterAttributes(bool& allowIndexed)
 void TAbstractFogGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractNormalGenerator::EmitVertex(indexNum);
-    if (!Arrays->HasFogCoords) return;
+    if (!Arrays->HasFogCoords)
+        return;
     const std::int32_t i = CoordinateOf(indexNum);
     float value = 0;
     if (FogDepths) {
@@ -915,7 +966,8 @@ void TAbstractFogGenerator::EmitVertex(std::int32_t indexNum)
         const TVector3Single p = MatrixMultPoint(State->Transform, Coord->SafeItem(i));
         const float dirLenSqr = VectorLenSqr(VolumetricFogDirection);
         float distance = 0;
-        if (dirLenSqr > 0) distance = VectorDotProduct(p, VolumetricFogDirection) / std::sqrt(dirLenSqr);
+        if (dirLenSqr > 0)
+            distance = VectorDotProduct(p, VolumetricFogDirection) / std::sqrt(dirLenSqr);
         value = distance - VolumetricFogStart;
     }
     *Arrays->FogCoordAddress(ArrayIndex) = std::isfinite(value) ? std::max(0.0f, value) : 0.0f;
@@ -939,7 +991,8 @@ namespace {
 bool FloatAttribKind(std::int32_t components, TAttribValueKind& kind)
 {
     static constexpr TAttribValueKind kinds[] = {avkFloat, avkVec2, avkVec3, avkVec4};
-    if (components < 1 || components > 4) return false;
+    if (components < 1 || components > 4)
+        return false;
     kind = kinds[components - 1];
     return true;
 }
@@ -956,7 +1009,7 @@ void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
         if (auto* floats = dynamic_cast<TFloatVertexAttributeNode*>(node)) {
             if (!FloatAttribKind(floats->FdNumComponents->Value(), kind)) {
                 VrmlX3DWarning(Format("Invalid FloatVertexAttribute.numComponents: %d (should be between 1..4)",
-                            {floats->FdNumComponents->Value()}));
+                                      {floats->FdNumComponents->Value()}));
                 continue;
             }
             name = floats->FdName->Value();
@@ -985,7 +1038,8 @@ void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
 void TAbstractShaderAttribGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractFogGenerator::EmitVertex(indexNum);
-    if (m_reserved.empty()) return;
+    if (m_reserved.empty())
+        return;
     const std::int32_t i = CoordinateOf(indexNum);
     for (TX3DNode* node : m_reserved) {
         if (auto* floats = dynamic_cast<TFloatVertexAttributeNode*>(node)) {
@@ -1012,7 +1066,8 @@ void TAbstractShaderAttribGenerator::EmitVertex(std::int32_t indexNum)
 void TAbstractBumpMappingGenerator::RegisterAttributes(bool& allowIndexed)
 {
     TAbstractShaderAttribGenerator::RegisterAttributes(allowIndexed);
-    if (NormalMapActive) Arrays->ReserveGLSLMat3(TangentToObjectSpaceAttrib, true);
+    if (NormalMapActive)
+        Arrays->ReserveGLSLMat3(TangentToObjectSpaceAttrib, true);
 }
 
 namespace {
@@ -1033,7 +1088,8 @@ bool DirectionOfIncrease(int u, TVector3Single p[3], TVector2Single t[3], TVecto
             best = e;
         }
     }
-    if (IsZero(bestDifference)) return false;
+    if (IsZero(bestDifference))
+        return false;
     // Corner 0 becomes the corner off that edge.
     const int off = 3 - edges[best].first - edges[best].second;
     std::swap(p[0], p[off]);
@@ -1048,11 +1104,13 @@ bool DirectionOfIncrease(int u, TVector3Single p[3], TVector2Single t[3], TVecto
     }
     const TVector3Single line = Line2DThroughPoints(t[1], t[2]);
     const float f = std::fabs(line[1]) > std::fabs(line[0]) ? (x[0] - t[1][0]) / (t[2][0] - t[1][0])
-                                                             : (x[1] - t[1][1]) / (t[2][1] - t[1][1]);
-    if (!std::isfinite(f)) return false;
+                                                            : (x[1] - t[1][1]) / (t[2][1] - t[1][1]);
+    if (!std::isfinite(f))
+        return false;
     const TVector3Single q = VectorAdd(VectorScale(p[1], 1 - f), VectorScale(p[2], f));
     const TVector3Single d = x[u] > t[0][u] ? VectorSubtract(q, p[0]) : VectorSubtract(p[0], q);
-    if (IsZeroVector(d)) return false;
+    if (IsZeroVector(d))
+        return false;
     direction = Normalized(d);
     return true;
 }
@@ -1062,30 +1120,35 @@ bool DirectionOfIncrease(int u, TVector3Single p[3], TVector2Single t[3], TVecto
 void TAbstractBumpMappingGenerator::ComputeFaceTangents(std::int32_t a, std::int32_t b, std::int32_t c)
 {
     TangentsValid = false;
-    if (!NormalMapActive) return;
+    if (!NormalMapActive)
+        return;
     TVector3Single positions[3] = {VertexPositionAt(a), VertexPositionAt(b), VertexPositionAt(c)};
     TVector2Single texCoords[3];
     const std::int32_t corners[3] = {a, b, c};
     for (int i = 0; i < 3; ++i)
-        if (!GetTextureCoord2D(corners[i], 0, texCoords[i])) return;
+        if (!GetTextureCoord2D(corners[i], 0, texCoords[i]))
+            return;
     // Each search renumbers its own copy of the corners.
     TVector3Single p[3] = {positions[0], positions[1], positions[2]};
     TVector2Single t[3] = {texCoords[0], texCoords[1], texCoords[2]};
-    if (!DirectionOfIncrease(0, p, t, FaceTangent)) return;
+    if (!DirectionOfIncrease(0, p, t, FaceTangent))
+        return;
     std::copy(std::begin(positions), std::end(positions), p);
     std::copy(std::begin(texCoords), std::end(texCoords), t);
-    if (!DirectionOfIncrease(1, p, t, FaceBitangent)) return;
+    if (!DirectionOfIncrease(1, p, t, FaceBitangent))
+        return;
     TangentsValid = std::fabs(VectorDotProduct(FaceTangent, FaceBitangent)) < 0.95f;
 }
 
 void TAbstractBumpMappingGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractShaderAttribGenerator::EmitVertex(indexNum);
-    if (!NormalMapActive) return;
+    if (!NormalMapActive)
+        return;
     const TVector3Single n = GetNormal(indexNum, CurrentRange);
     TVector3Single tangent{1, 0, 0}, bitangent{0, 1, 0};
-    if (TangentsValid && std::fabs(VectorDotProduct(FaceTangent, n)) < 0.95f &&
-        std::fabs(VectorDotProduct(FaceBitangent, n)) < 0.95f) {
+    if (TangentsValid && std::fabs(VectorDotProduct(FaceTangent, n)) < 0.95f
+        && std::fabs(VectorDotProduct(FaceBitangent, n)) < 0.95f) {
         tangent = FaceTangent;
         bitangent = FaceBitangent;
         if (!NormalsArePerFace()) {

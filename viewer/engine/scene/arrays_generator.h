@@ -64,8 +64,8 @@ protected:
     // Chooses ArrayIndex; the levels then write their data there.
     virtual void EmitVertex(std::int32_t indexNum);
     virtual void EmitGeometry() = 0;
-    virtual void BeforeEmit() {}
-    virtual void AfterEmit() {}
+    virtual void BeforeEmit() { }
+    virtual void AfterEmit() { }
     virtual void EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex);
     virtual void PrepareIndexes() = 0;
     virtual void RegisterAttributes(bool& allowIndexed);
@@ -87,9 +87,8 @@ protected:
 
     static void CopyInterleaved(const void* source, std::int32_t sourceCount, std::size_t itemSize, void* target,
                                 std::int32_t stride, std::int32_t count);
-    static void CopyInterleavedIndexed(const void* source, std::int32_t sourceCount, std::size_t itemSize,
-                                       void* target, std::int32_t stride, std::int32_t count,
-                                       const TLongIntList& indexes);
+    static void CopyInterleavedIndexed(const void* source, std::int32_t sourceCount, std::size_t itemSize, void* target,
+                                       std::int32_t stride, std::int32_t count, const TLongIntList& indexes);
     template <class TList>
     void CopyPerVertex(const TList& source, void* target, std::int32_t stride, bool followCoordIndex)
     {

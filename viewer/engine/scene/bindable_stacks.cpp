@@ -10,8 +10,7 @@ TTypedBindableStack<TNode>::TTypedBindableStack(TZidariSceneCore* ownerScene)
 {
 }
 
-template <class TNode>
-TNode* TTypedBindableStack<TNode>::TopNode() const
+template <class TNode> TNode* TTypedBindableStack<TNode>::TopNode() const
 {
     return TopAs<TNode>();
 }

@@ -11,8 +11,7 @@ class TFogNode;
 class TNavigationInfoNode;
 class TAbstractViewpointNode;
 
-template <class TNode>
-class TTypedBindableStack : public TX3DBindableStack {
+template <class TNode> class TTypedBindableStack : public TX3DBindableStack {
 public:
     explicit TTypedBindableStack(TZidariSceneCore* ownerScene);
     TZidariSceneCore* Scene() const { return m_scene; }

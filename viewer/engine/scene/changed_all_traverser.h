@@ -15,7 +15,9 @@ class TShapeTreeGroup;
 class TChangedAllTraverser {
 public:
     TChangedAllTraverser(TZidariSceneCore* ownerScene, TShapeTreeGroup* targetGroup, bool active)
-        : OwnerScene(ownerScene), TargetGroup(targetGroup), Active(active) {}
+        : OwnerScene(ownerScene), TargetGroup(targetGroup), Active(active)
+    {
+    }
 
     // The node and what lies below it. A content error in it is a warning
     // that skips the rest of that node; the walk goes on with the next one.

@@ -7,7 +7,8 @@
 std::int32_t TGeneratedTextureList::IndexOfTextureNode(const TX3DNode* textureNode) const
 {
     for (std::size_t i = 0; i < size(); ++i)
-        if ((*this)[i].TextureNode == textureNode) return static_cast<std::int32_t>(i);
+        if ((*this)[i].TextureNode == textureNode)
+            return static_cast<std::int32_t>(i);
     return -1;
 }
 
@@ -20,7 +21,8 @@ TGeneratedTexture* TGeneratedTextureList::FindTextureNode(const TX3DNode* textur
 void TGeneratedTextureList::AddShapeTexture(TShape* shape, TX3DNode* texture)
 {
     auto* generated = dynamic_cast<IX3DGeneratedTextureNode*>(texture);
-    if (!generated) return;
+    if (!generated)
+        return;
     if (TGeneratedTexture* existing = FindTextureNode(texture)) {
         // A cube map is captured around its shape: with two shapes the place is ambiguous.
         if (existing->Shape != shape && dynamic_cast<TGeneratedCubeMapTextureNode*>(texture))

@@ -5,7 +5,10 @@
 
 namespace {
 
-const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
+const char* BoolText(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
 
 // The blocks of arrays that are gone, the largest of each kind per thread,
 // for the next arrays made there: each shape's arrays then find memory that
@@ -38,7 +41,8 @@ void KeepSpare(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spar
 // zeroed; an empty one first takes the spare block when that is large enough.
 void ResizeBlock(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spare, std::size_t bytes)
 {
-    if (!SpareGone && block.capacity() == 0 && bytes > 0 && spare.capacity() >= bytes) block.swap(spare);
+    if (!SpareGone && block.capacity() == 0 && bytes > 0 && spare.capacity() >= bytes)
+        block.swap(spare);
     if (bytes > block.capacity()) {
         block.reserve(bytes);
         platform::AdviseLargePages(block.data() + block.size(), bytes - block.size());
@@ -63,13 +67,15 @@ std::int32_t AttribValueKindSize(TAttribValueKind kind)
 TGeometryAttrib* TGeometryAttribList::Find(const std::string& name) const
 {
     for (const auto& attrib : *this)
-        if (attrib->Name == name) return attrib.get();
+        if (attrib->Name == name)
+            return attrib.get();
     return nullptr;
 }
 
 void TGeometryArrays::SetVertexCount(std::int32_t count)
 {
-    if (count == m_vertexCount) return;
+    if (count == m_vertexCount)
+        return;
     m_vertexCount = count;
     ResizeBlock(m_coordinateBlock, Spare.Coordinate, static_cast<std::size_t>(count) * CoordinateStride);
     ResizeBlock(m_attributeBlock, Spare.Attribute,
@@ -88,7 +94,10 @@ void TGeometryArrays::FreeData()
     ReleaseBlocks();
 }
 
-TGeometryArrays::~TGeometryArrays() { ReleaseBlocks(); }
+TGeometryArrays::~TGeometryArrays()
+{
+    ReleaseBlocks();
+}
 
 void TGeometryArrays::ReleaseBlocks()
 {
@@ -98,7 +107,8 @@ void TGeometryArrays::ReleaseBlocks()
 
 const void* TGeometryArrays::IndexAddress(std::int32_t i) const
 {
-    if (DataReleased) return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4);
+    if (DataReleased)
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4);
     return IndexList->L() + i;
 }
 
@@ -129,7 +139,8 @@ void* TGeometryArrays::TexCoordAddress(std::int32_t unit, std::int32_t i)
 void* TGeometryArrays::GLSLAttributeAddress(TAttribValueKind type, const std::string& name, std::int32_t i)
 {
     const TGeometryAttrib* attrib = Attribs.Find(name);
-    if (!attrib) throw Exception(Format("GLSL attribute \"%s\" is not allocated", {name}));
+    if (!attrib)
+        throw Exception(Format("GLSL attribute \"%s\" is not allocated", {name}));
     if (attrib->AType != type)
         throw Exception(Format("GLSL attribute \"%s\" is allocated but for different type (%s) than currently "
                                "requested (%s)",
@@ -144,7 +155,8 @@ void* TGeometryArrays::AttributeSlotAddress(const TGeometryAttrib& attrib, std::
 
 void TGeometryArrays::ReserveColor()
 {
-    if (HasColors) return;
+    if (HasColors)
+        return;
     HasColors = true;
     ColorSlot = AttributeStride;
     AttributeStride += 16;
@@ -152,7 +164,8 @@ void TGeometryArrays::ReserveColor()
 
 void TGeometryArrays::ReserveFogCoord()
 {
-    if (HasFogCoords) return;
+    if (HasFogCoords)
+        return;
     HasFogCoords = true;
     FogCoordSlot = AttributeStride;
     AttributeStride += 4;
@@ -161,15 +174,16 @@ void TGeometryArrays::ReserveFogCoord()
 void TGeometryArrays::ReserveTexCoord(TTexCoordGeneration generation, std::uint8_t dimensions, std::int32_t unit)
 {
     const auto at = static_cast<std::size_t>(unit);
-    if (TexCoords.size() <= at) TexCoords.resize(at + 1);
+    if (TexCoords.size() <= at)
+        TexCoords.resize(at + 1);
     if (const TGeometryTexCoord* existing = TexCoords[at].get()) {
         if (existing->Dimensions != dimensions)
             throw Exception(Format("Texture unit %d is already allocated but for %d-dimensional tex coords (while "
                                    "%d requested)",
                                    {unit, static_cast<int>(existing->Dimensions), static_cast<int>(dimensions)}));
         if (existing->GenerationKind != generation)
-            throw Exception(Format(
-                "Texture unit %d is already allocated but for different tex coords generation method", {unit}));
+            throw Exception(
+                Format("Texture unit %d is already allocated but for different tex coords generation method", {unit}));
         return;
     }
     auto texCoord = std::make_unique<TGeometryTexCoord>();
@@ -194,10 +208,10 @@ void TGeometryArrays::ReserveTexCoordCopy(std::int32_t newUnit, std::int32_t exi
         return;
     }
     switch (existing.Dimensions) {
-        case 2: ReserveTexCoord2D(newUnit); break;
-        case 3: ReserveTexCoord3D(newUnit); break;
-        case 4: ReserveTexCoord4D(newUnit); break;
-        default: throw EInternalError("TexCoords[ExistingTextureUnit].Dimensions?");
+    case 2: ReserveTexCoord2D(newUnit); break;
+    case 3: ReserveTexCoord3D(newUnit); break;
+    case 4: ReserveTexCoord4D(newUnit); break;
+    default: throw EInternalError("TexCoords[ExistingTextureUnit].Dimensions?");
     }
 }
 

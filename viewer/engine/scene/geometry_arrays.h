@@ -194,9 +194,11 @@ private:
     std::uint8_t* BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset)
     {
         // Once released an address is the offset into the bound buffer object.
-        if (DataReleased) return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(offset));
+        if (DataReleased)
+            return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(offset));
         // Arrays without vertices have no block to point into.
-        if (block.empty()) return nullptr;
+        if (block.empty())
+            return nullptr;
         return block.data() + offset;
     }
     // Empties both blocks, the memory of each kept as its thread's spare.

@@ -23,7 +23,8 @@ void UseUnlitFixedColor(TGeometryArrays& arrays, TShape& shape, float opacity, c
 {
     TVector3Single color{1, 1, 1};
     if (TAbstractShapeNode* shapeNode = shape.ShapeNode()) {
-        if (TMaterialNode* material = shapeNode->GetMaterial()) color = material->FdEmissiveColor->Value();
+        if (TMaterialNode* material = shapeNode->GetMaterial())
+            color = material->FdEmissiveColor->Value();
     } else {
         VrmlX3DWarning(outsideShapeWarning);
     }
@@ -31,14 +32,17 @@ void UseUnlitFixedColor(TGeometryArrays& arrays, TShape& shape, float opacity, c
     arrays.FixedColor = Vector4SingleFromVector3(color, opacity);
 }
 
-bool IsFiniteVector(const TVector3Single& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool IsFiniteVector(const TVector3Single& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 // The VRML 1.0 state node of the slot in force (the default one when a
 // node of another class holds the slot).
-template <class TNode>
-TNode& StateNode_1(const TX3DGraphTraverseState& state, int slot)
+template <class TNode> TNode& StateNode_1(const TX3DGraphTraverseState& state, int slot)
 {
-    if (auto* node = dynamic_cast<TNode*>(state.LastNodes(slot))) return *node;
+    if (auto* node = dynamic_cast<TNode*>(state.LastNodes(slot)))
+        return *node;
     return static_cast<TNode&>(*X3DDefaultStateNode(slot));
 }
 
@@ -65,7 +69,8 @@ void TAbstractNormalGenerator::UseBindings_1(TAbstractIndexedNode_1& node)
     HintsInForce_1(*State, NormalsMatchCcw, solid);
     NorImplementation =
         NormalImplementationFromBinding(StateNode_1<TNormalBindingNode_1>(*State, snNormalBinding).FdValue->Value());
-    if (NorImplementation == niNone) NormalsSource = nullptr;
+    if (NorImplementation == niNone)
+        NormalsSource = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -84,7 +89,10 @@ TPointSetGenerator::TPointSetGenerator(TShape& shape, bool refined) : TAbstractC
     }
 }
 
-void TPointSetGenerator::PrepareIndexes() { Arrays->PrimitiveKind = pkPoints; }
+void TPointSetGenerator::PrepareIndexes()
+{
+    Arrays->PrimitiveKind = pkPoints;
+}
 
 void TPointSetGenerator::EmitGeometry()
 {
@@ -100,7 +108,10 @@ void TPointSetGenerator::BeforeEmit()
                            "PointSet in VRML >= 2.0 must be specified only inside Shape.geometry (but it's not)");
 }
 
-void TPointSet_1Generator::PrepareIndexes() { Arrays->PrimitiveKind = pkPoints; }
+void TPointSet_1Generator::PrepareIndexes()
+{
+    Arrays->PrimitiveKind = pkPoints;
+}
 
 void TPointSet_1Generator::EmitGeometry()
 {
@@ -118,9 +129,15 @@ void TPointSet_1Generator::BeforeEmit()
 // ---------------------------------------------------------------------------
 // Line strips
 
-void TAbstractLineSetGenerator::PrepareIndexes() { PrepareRuns(pkLineStrip, 0, false); }
+void TAbstractLineSetGenerator::PrepareIndexes()
+{
+    PrepareRuns(pkLineStrip, 0, false);
+}
 
-void TAbstractLineSetGenerator::EmitGeometry() { EmitRanges(); }
+void TAbstractLineSetGenerator::EmitGeometry()
+{
+    EmitRanges();
+}
 
 void TAbstractLineSetGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
 {
@@ -158,7 +175,8 @@ TIndexedLineSet_1Generator::TIndexedLineSet_1Generator(TShape& shape, bool refin
 // ---------------------------------------------------------------------------
 // Flat-normal geometry
 
-TFlatNormalsGenerator::TFlatNormalsGenerator(TShape& shape, bool refined) : TAbstractBumpMappingGenerator(shape, refined)
+TFlatNormalsGenerator::TFlatNormalsGenerator(TShape& shape, bool refined)
+    : TAbstractBumpMappingGenerator(shape, refined)
 {
     Color = Geometry->GetColor();
     ColorRGBA = Geometry->GetColorRGBA();
@@ -175,14 +193,14 @@ TFlatNormalsGenerator::TFlatNormalsGenerator(TShape& shape, bool refined) : TAbs
 void TFlatNormalsGenerator::UseNormalNode(bool smoothWithoutNormals)
 {
     auto* composed = dynamic_cast<TAbstractComposedGeometryNode*>(Geometry);
-    if (!composed) return;
+    if (!composed)
+        return;
     if (TMFVec3f* normals = composed->GetNormal()) {
         NormalsSource = &normals->Items();
         NormalsMatchCcw = composed->FdCcw->Value();
         NorImplementation = CoordIndex ? niPerCoordinate : niPerIndexPosition;
     } else if (smoothWithoutNormals && composed->FdNormalPerVertex->Value()) {
-        UseComputedNormals(Shape.SmoothNormals(NormalsRefined()),
-                           CoordIndex ? niPerCoordinate : niPerIndexPosition);
+        UseComputedNormals(Shape.SmoothNormals(NormalsRefined()), CoordIndex ? niPerCoordinate : niPerIndexPosition);
     }
 }
 
@@ -195,12 +213,14 @@ TVector3Single TFlatNormalsGenerator::NormalOf(std::int32_t a, std::int32_t b, s
 void TFlatNormalsGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractBumpMappingGenerator::EmitVertex(indexNum);
-    if (NorImplementation == niNone) *Arrays->NormalAddress(ArrayIndex) = FlatNormal;
+    if (NorImplementation == niNone)
+        *Arrays->NormalAddress(ArrayIndex) = FlatNormal;
 }
 
 TVector3Single TFlatNormalsGenerator::GetNormal(std::int32_t indexNum, std::uint32_t rangeNumber)
 {
-    if (NorImplementation == niNone) return FlatNormal;
+    if (NorImplementation == niNone)
+        return FlatNormal;
     return TAbstractBumpMappingGenerator::GetNormal(indexNum, rangeNumber);
 }
 
@@ -215,15 +235,19 @@ TTriangleSetGenerator::TTriangleSetGenerator(TShape& shape, bool refined) : TFla
 void TTriangleSetGenerator::PrepareIndexes()
 {
     Arrays->PrimitiveKind = pkTriangles;
-    if (!CoordIndex) return;
+    if (!CoordIndex)
+        return;
     ExpandedIndexes = std::make_unique<TLongIntList>();
-    if (WantFaceIndexes) Arrays->FaceIndexes = std::make_unique<TFaceIndexList>();
+    if (WantFaceIndexes)
+        Arrays->FaceIndexes = std::make_unique<TFaceIndexList>();
     const std::int32_t whole = CoordIndex->Count() / 3 * 3;
     for (std::int32_t a = 0; a < whole; a += 3) {
-        if (!PositionsFinite({a, a + 1, a + 2})) continue;
+        if (!PositionsFinite({a, a + 1, a + 2}))
+            continue;
         for (std::int32_t i = a; i < a + 3; ++i) {
             ExpandedIndexes->Add(CoordIndex->Item(i));
-            if (WantFaceIndexes) Arrays->FaceIndexes->Add(TFaceIndex{a, a + 2});
+            if (WantFaceIndexes)
+                Arrays->FaceIndexes->Add(TFaceIndex{a, a + 2});
         }
     }
 }
@@ -231,8 +255,10 @@ void TTriangleSetGenerator::PrepareIndexes()
 void TTriangleSetGenerator::EmitGeometry()
 {
     for (std::int32_t a = 0; a + 2 < IndexNumCount(); a += 3) {
-        if (!PositionsFinite({a, a + 1, a + 2})) continue;
-        if (NorImplementation == niNone) FlatNormal = NormalOf(a, a + 1, a + 2);
+        if (!PositionsFinite({a, a + 1, a + 2}))
+            continue;
+        if (NorImplementation == niNone)
+            FlatNormal = NormalOf(a, a + 1, a + 2);
         ComputeFaceTangents(a, a + 1, a + 2);
         EmitVertex(a);
         EmitVertex(a + 1);
@@ -248,7 +274,8 @@ TQuadSetGenerator::TQuadSetGenerator(TShape& shape, bool refined) : TFlatNormals
 void TQuadSetGenerator::PrepareIndexes()
 {
     Arrays->PrimitiveKind = pkQuads;
-    if (!CoordIndex) return;
+    if (!CoordIndex)
+        return;
     ExpandedIndexes = std::make_unique<TLongIntList>();
     const std::int32_t whole = CoordIndex->Count() / 4 * 4;
     for (std::int32_t a = 0; a < whole; a += 4)
@@ -260,7 +287,8 @@ void TQuadSetGenerator::PrepareIndexes()
 void TQuadSetGenerator::EmitGeometry()
 {
     for (std::int32_t a = 0; a + 3 < IndexNumCount(); a += 4) {
-        if (!PositionsFinite({a, a + 1, a + 2, a + 3})) continue;
+        if (!PositionsFinite({a, a + 1, a + 2, a + 3}))
+            continue;
         if (NorImplementation == niNone)
             FlatNormal = Normalized(VectorAdd(NormalOf(a, a + 2, a + 3), NormalOf(a, a + 1, a + 2)));
         ComputeFaceTangents(a, a + 1, a + 2);
@@ -277,9 +305,15 @@ TTriangleRunsGenerator::TTriangleRunsGenerator(TShape& shape, bool refined) : TF
     UseNormalNode(true);
 }
 
-void TTriangleRunsGenerator::PrepareIndexes() { PrepareRuns(RunKind(), 3, true); }
+void TTriangleRunsGenerator::PrepareIndexes()
+{
+    PrepareRuns(RunKind(), 3, true);
+}
 
-void TTriangleRunsGenerator::EmitGeometry() { EmitRanges(); }
+void TTriangleRunsGenerator::EmitGeometry()
+{
+    EmitRanges();
+}
 
 void TTriangleRunsGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
 {
@@ -288,8 +322,10 @@ void TTriangleRunsGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t b
         Geometry->WarnOnce(ShortRunWarning());
         return;
     }
-    if (!RangeFinite(beginIndex, endIndex)) return;
-    if (NorImplementation == niNone) FlatNormal = NormalOf(beginIndex, beginIndex + 1, beginIndex + 2);
+    if (!RangeFinite(beginIndex, endIndex))
+        return;
+    if (NorImplementation == niNone)
+        FlatNormal = NormalOf(beginIndex, beginIndex + 1, beginIndex + 2);
     ComputeFaceTangents(beginIndex, beginIndex + 1, beginIndex + 2);
     EmitVertex(beginIndex);
     EmitVertex(beginIndex + 1);
@@ -306,14 +342,16 @@ void TTriangleRunsGenerator::BeforeEmit()
 {
     TFlatNormalsGenerator::BeforeEmit();
     Arrays->FlatShadingRequired = NorImplementation == niNone && !Color;
-    if (Color && NorImplementation == niNone) WarnColorsAndNormals(ColorPerVertex, false);
+    if (Color && NorImplementation == niNone)
+        WarnColorsAndNormals(ColorPerVertex, false);
 }
 
 TTriangleStripSetGenerator::TTriangleStripSetGenerator(TShape& shape, bool refined)
     : TTriangleRunsGenerator(shape, refined)
 {
     auto* mesh = dynamic_cast<TIndexedTriangleMeshNode_1*>(Geometry);
-    if (!mesh) return;
+    if (!mesh)
+        return;
     Mesh_1 = true;
     UseBindings_1(*mesh);
     HintsInForce_1(*State, HintsCcw, HintsSolid);
@@ -347,13 +385,16 @@ void TAbstractIndexedFaceSetGenerator::FaceTriangles(std::int32_t beginIndex, st
 void TAbstractIndexedFaceSetGenerator::PrepareIndexes()
 {
     Arrays->PrimitiveKind = pkTriangles;
-    if (!CoordIndex) return;
+    if (!CoordIndex)
+        return;
     m_concaveTriangles.clear();
     // Pass one counts (and triangulates concave faces once), pass two fills.
     TriangulatedIndexCount = 0;
     Geometry->MakeCoordRanges(*State, [this](std::uint32_t range, std::int32_t begin, std::int32_t end) {
-        if (m_concaveTriangles.size() <= range) m_concaveTriangles.resize(range + 1);
-        if (!RangeFinite(begin, end)) return;
+        if (m_concaveTriangles.size() <= range)
+            m_concaveTriangles.resize(range + 1);
+        if (!RangeFinite(begin, end))
+            return;
         if (Convex) {
             TriangulatedIndexCount += std::max(end - begin - 2, 0) * 3;
         } else {
@@ -370,9 +411,11 @@ void TAbstractIndexedFaceSetGenerator::PrepareIndexes()
     TriangulatedWritten = 0;
     const TLongIntList& index = CoordIndex->Items();
     Geometry->MakeCoordRanges(*State, [&](std::uint32_t range, std::int32_t begin, std::int32_t end) {
-        if (!RangeFinite(begin, end)) return;
+        if (!RangeFinite(begin, end))
+            return;
         const auto write = [&](std::int32_t position) {
-            if (WantFaceIndexes) (*Arrays->FaceIndexes)[TriangulatedWritten] = TFaceIndex{begin, end};
+            if (WantFaceIndexes)
+                (*Arrays->FaceIndexes)[TriangulatedWritten] = TFaceIndex{begin, end};
             (*ExpandedIndexes)[TriangulatedWritten++] = index[position];
         };
         if (Convex) {
@@ -389,14 +432,19 @@ void TAbstractIndexedFaceSetGenerator::PrepareIndexes()
     });
 }
 
-void TAbstractIndexedFaceSetGenerator::EmitGeometry() { EmitRanges(); }
+void TAbstractIndexedFaceSetGenerator::EmitGeometry()
+{
+    EmitRanges();
+}
 
 void TAbstractIndexedFaceSetGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex,
                                                  std::int32_t endIndex)
 {
     TAbstractBumpMappingGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
-    if (!RangeFinite(beginIndex, endIndex)) return;
-    if (endIndex - beginIndex >= 3) ComputeFaceTangents(beginIndex, beginIndex + 1, beginIndex + 2);
+    if (!RangeFinite(beginIndex, endIndex))
+        return;
+    if (endIndex - beginIndex >= 3)
+        ComputeFaceTangents(beginIndex, beginIndex + 1, beginIndex + 2);
     if (Convex) {
         for (std::int32_t i = beginIndex; i <= endIndex - 3; ++i) {
             EmitVertex(beginIndex);
@@ -443,7 +491,8 @@ TIndexedFaceSet_1Generator::TIndexedFaceSet_1Generator(TShape& shape, bool refin
     RadianceTransfer = &node.FdRadianceTransfer->Items();
     Convex = hints.FdFaceType->Value() == FACETYPE_CONVEX;
     HintsInForce_1(*State, HintsCcw, HintsSolid);
-    if (NorImplementation == niNone) UseCreaseAngle(hints.FdCreaseAngle->Value());
+    if (NorImplementation == niNone)
+        UseCreaseAngle(hints.FdCreaseAngle->Value());
 }
 
 void TIndexedFaceSet_1Generator::BeforeEmit()
@@ -457,8 +506,7 @@ void TIndexedFaceSet_1Generator::BeforeEmit()
 
 namespace {
 
-template <class TGenerator>
-std::unique_ptr<TArraysGenerator> CreateGenerator(TShape& shape, bool refined)
+template <class TGenerator> std::unique_ptr<TArraysGenerator> CreateGenerator(TShape& shape, bool refined)
 {
     return std::make_unique<TGenerator>(shape, refined);
 }
@@ -468,22 +516,27 @@ struct TGeneratorKind {
     bool CanUseNormalMap = false;
 };
 
-template <class TGenerator>
-TGeneratorKind Kind()
+template <class TGenerator> TGeneratorKind Kind()
 {
     return {&CreateGenerator<TGenerator>, TGenerator::CanUseNormalMap()};
 }
 
 TGeneratorKind FindGenerator(TAbstractGeometryNode* geometry)
 {
-    if (dynamic_cast<TIndexedFaceSetNode*>(geometry)) return Kind<TIndexedFaceSetGenerator>();
-    if (dynamic_cast<TIndexedFaceSetNode_1*>(geometry)) return Kind<TIndexedFaceSet_1Generator>();
-    if (dynamic_cast<TIndexedLineSetNode_1*>(geometry)) return Kind<TIndexedLineSet_1Generator>();
-    if (dynamic_cast<TPointSetNode_1*>(geometry)) return Kind<TPointSet_1Generator>();
-    if (dynamic_cast<TIndexedTriangleMeshNode_1*>(geometry)) return Kind<TTriangleStripSetGenerator>();
+    if (dynamic_cast<TIndexedFaceSetNode*>(geometry))
+        return Kind<TIndexedFaceSetGenerator>();
+    if (dynamic_cast<TIndexedFaceSetNode_1*>(geometry))
+        return Kind<TIndexedFaceSet_1Generator>();
+    if (dynamic_cast<TIndexedLineSetNode_1*>(geometry))
+        return Kind<TIndexedLineSet_1Generator>();
+    if (dynamic_cast<TPointSetNode_1*>(geometry))
+        return Kind<TPointSet_1Generator>();
+    if (dynamic_cast<TIndexedTriangleMeshNode_1*>(geometry))
+        return Kind<TTriangleStripSetGenerator>();
     if (dynamic_cast<TIndexedLineSetNode*>(geometry) || dynamic_cast<TLineSetNode*>(geometry))
         return Kind<TLineSetGenerator>();
-    if (dynamic_cast<TPointSetNode*>(geometry)) return Kind<TPointSetGenerator>();
+    if (dynamic_cast<TPointSetNode*>(geometry))
+        return Kind<TPointSetGenerator>();
     if (dynamic_cast<TTriangleSetNode*>(geometry) || dynamic_cast<TIndexedTriangleSetNode*>(geometry))
         return Kind<TTriangleSetGenerator>();
     if (dynamic_cast<TTriangleFanSetNode*>(geometry) || dynamic_cast<TIndexedTriangleFanSetNode*>(geometry))
@@ -497,6 +550,12 @@ TGeneratorKind FindGenerator(TAbstractGeometryNode* geometry)
 
 }  // namespace
 
-TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry) { return FindGenerator(geometry).Create; }
+TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry)
+{
+    return FindGenerator(geometry).Create;
+}
 
-bool GeneratorCanUseNormalMap(TAbstractGeometryNode* geometry) { return FindGenerator(geometry).CanUseNormalMap; }
+bool GeneratorCanUseNormalMap(TAbstractGeometryNode* geometry)
+{
+    return FindGenerator(geometry).CanUseNormalMap;
+}

@@ -12,14 +12,14 @@ namespace {
 
 // The faces of an index list: maximal runs of non-negative items, each
 // closed by the negative item after it or by the list's end.
-template <class THandler>
-void ForEachFace(const TLongIntList& coordIndex, THandler&& handler)
+template <class THandler> void ForEachFace(const TLongIntList& coordIndex, THandler&& handler)
 {
     const std::int32_t count = coordIndex.Count();
     std::int32_t begin = 0;
     for (std::int32_t i = 0; i <= count; ++i) {
         if (i == count || coordIndex[i] < 0) {
-            if (i < count || begin < count) handler(begin, i);
+            if (i < count || begin < count)
+                handler(begin, i);
             begin = i + 1;
         }
     }
@@ -27,7 +27,8 @@ void ForEachFace(const TLongIntList& coordIndex, THandler&& handler)
 
 void NegateUnlessCcw(TVector3SingleList& normals, bool fromCcw)
 {
-    if (!fromCcw) normals.Negate();
+    if (!fromCcw)
+        normals.Negate();
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ std::unique_ptr<TVector3SingleList> ComputeSmoothNormals(TAbstractGeometryNode& 
                                                          const TX3DGraphTraverseState& state, bool fromCcw)
 {
     TMFVec3f* coordField = geometry.Coordinates(state);
-    if (!coordField) return nullptr;
+    if (!coordField)
+        return nullptr;
     const TVector3SingleList& coords = coordField->Items();
     auto result = std::make_unique<TVector3SingleList>();
     result->SetCount(coords.Count());
@@ -48,19 +50,19 @@ std::unique_ptr<TVector3SingleList> ComputeSmoothNormals(TAbstractGeometryNode& 
         for (std::uint32_t v : vertices)
             corners.push_back(coordIndex ? coordIndex->Item(static_cast<std::int32_t>(v))
                                          : static_cast<std::int32_t>(v));
-        const TVector3Single normal =
-            AnyPolygonNormal(corners.data(), static_cast<std::int32_t>(corners.size()), coords.L(), coords.Count(),
-                             TVector3Single{0, 0, 0}, convex);
+        const TVector3Single normal = AnyPolygonNormal(corners.data(), static_cast<std::int32_t>(corners.size()),
+                                                       coords.L(), coords.Count(), TVector3Single{0, 0, 0}, convex);
         for (std::int32_t v : corners)
-            if (v >= 0 && v < coords.Count()) (*result)[v] = VectorAdd((*result)[v], normal);
+            if (v >= 0 && v < coords.Count())
+                (*result)[v] = VectorAdd((*result)[v], normal);
     });
     result->Normalize();
     NegateUnlessCcw(*result, fromCcw);
     return result;
 }
 
-std::unique_ptr<TVector3SingleList> ComputeFlatNormals(const TLongIntList& coordIndex,
-                                                       const TVector3SingleList& coords, bool fromCcw, bool convex)
+std::unique_ptr<TVector3SingleList> ComputeFlatNormals(const TLongIntList& coordIndex, const TVector3SingleList& coords,
+                                                       bool fromCcw, bool convex)
 {
     auto result = std::make_unique<TVector3SingleList>();
     ForEachFace(coordIndex, [&](std::int32_t begin, std::int32_t end) {
@@ -97,7 +99,8 @@ std::unique_ptr<TVector3SingleList> ComputeCreaseNormals(const TLongIntList& coo
         for (std::size_t f = 0; f < faces.size(); ++f)
             for (std::int32_t p = faces[f].StartIndex; p < faces[f].StartIndex + faces[f].IndicesCount; ++p) {
                 const std::int32_t v = coordIndex[p];
-                if (v >= coordCount || lastFace[static_cast<std::size_t>(v)] == static_cast<std::int32_t>(f)) continue;
+                if (v >= coordCount || lastFace[static_cast<std::size_t>(v)] == static_cast<std::int32_t>(f))
+                    continue;
                 lastFace[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(f);
                 visit(static_cast<std::size_t>(v), static_cast<std::int32_t>(f));
             }
@@ -118,14 +121,16 @@ std::unique_ptr<TVector3SingleList> ComputeCreaseNormals(const TLongIntList& coo
             const TFace& face = faces[static_cast<std::size_t>(f)];
             TVector3Single sum = face.Normal;
             for (std::int32_t g : list) {
-                if (g == f) continue;
+                if (g == f)
+                    continue;
                 const TVector3Single& other = faces[static_cast<std::size_t>(g)].Normal;
                 if (std::clamp(VectorDotProduct(face.Normal, other), -1.0f, 1.0f) > cosAngle)
                     sum = VectorAdd(sum, other);
             }
             const TVector3Single normal = Normalized(sum);
             for (std::int32_t p = face.StartIndex; p < face.StartIndex + face.IndicesCount; ++p)
-                if (coordIndex[p] == v) (*result)[p] = normal;
+                if (coordIndex[p] == v)
+                    (*result)[p] = normal;
         }
     }
     NegateUnlessCcw(*result, fromCcw);

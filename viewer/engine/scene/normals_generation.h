@@ -16,8 +16,8 @@ class TLongIntList;
 // geometry that is not coordinate-based.
 std::unique_ptr<TVector3SingleList> ComputeSmoothNormals(TAbstractGeometryNode& geometry,
                                                          const TX3DGraphTraverseState& state, bool fromCcw);
-std::unique_ptr<TVector3SingleList> ComputeFlatNormals(const TLongIntList& coordIndex,
-                                                       const TVector3SingleList& coords, bool fromCcw, bool convex);
+std::unique_ptr<TVector3SingleList> ComputeFlatNormals(const TLongIntList& coordIndex, const TVector3SingleList& coords,
+                                                       bool fromCcw, bool convex);
 // creaseAngle in radians.
 std::unique_ptr<TVector3SingleList> ComputeCreaseNormals(const TLongIntList& coordIndex,
                                                          const TVector3SingleList& coords, bool fromCcw, bool convex,

@@ -9,7 +9,8 @@ bool BoxHeight(const TBox3D& box, const TVector3Single& position, const TVector3
 {
     TVector3Single point;
     float t;
-    if (!box.TryRayClosestIntersectionT(point, t, position, -gravityUp) || t < 0) return false;
+    if (!box.TryRayClosestIntersectionT(point, t, position, -gravityUp) || t < 0)
+        return false;
     height = t;
     return true;
 }
@@ -27,7 +28,7 @@ bool StateCollides(const TBox3D& box, const TVector3Single& pos, const TBox3D& s
 bool RenderDebug3D = false;
 bool RenderDebugCaptions = false;
 
-T3D::T3D(TComponent* owner) : TComponent(owner) {}
+T3D::T3D(TComponent* owner) : TComponent(owner) { }
 
 T3D::~T3D()
 {
@@ -38,26 +39,38 @@ T3D::~T3D()
 
 void T3D::SetCursorKind(std::int32_t kind)
 {
-    if (kind == m_cursorKind) return;
+    if (kind == m_cursorKind)
+        return;
     m_cursorKind = kind;
     CursorChange();
 }
 
 void T3D::CursorChange()
 {
-    if (m_parent) m_parent->CursorChange();
+    if (m_parent)
+        m_parent->CursorChange();
 }
 
-bool T3D::GetExists() const { return Exists && m_disabledCount == 0; }
+bool T3D::GetExists() const
+{
+    return Exists && m_disabledCount == 0;
+}
 
-bool T3D::GetCollides() const { return Collides && GetExists(); }
+bool T3D::GetCollides() const
+{
+    return Collides && GetExists();
+}
 
 void T3D::VisibleChangeHere(TVisibleChanges changes)
 {
-    if (m_parent) m_parent->VisibleChangeHere(changes);
+    if (m_parent)
+        m_parent->VisibleChangeHere(changes);
 }
 
-T3DWorld* T3D::World() const { return m_parent ? m_parent->World() : nullptr; }
+T3DWorld* T3D::World() const
+{
+    return m_parent ? m_parent->World() : nullptr;
+}
 
 bool T3D::Sphere(float& radius) const
 {
@@ -71,7 +84,8 @@ bool T3D::HeightCollision(const TVector3Single& position, const TVector3Single& 
 {
     aboveHeight = NoGroundHeight;
     aboveGround = nullptr;
-    if (!GetCollides()) return false;
+    if (!GetCollides())
+        return false;
     return BoxHeight(BoundingBox(), position, gravityUp, aboveHeight);
 }
 
@@ -80,24 +94,28 @@ bool T3D::MoveAllowed(const TVector3Single& oldPos, const TVector3Single& propos
                       const TTriangleIgnoreFunc& trianglesToIgnore)
 {
     const bool allowed = MoveAllowedExact(oldPos, proposedNewPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
-    if (allowed) newPos = proposedNewPos;
+    if (allowed)
+        newPos = proposedNewPos;
     return allowed;
 }
 
 bool T3D::MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius, float radius,
                            const TBox3D& oldBox, const TBox3D& newBox, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return true;
+    if (!GetCollides())
+        return true;
     const TBox3D box = BoundingBox();
     const bool oldCollides = StateCollides(box, oldPos, oldBox, isRadius, radius);
     const bool newCollides = StateCollides(box, newPos, newBox, isRadius, radius);
-    if (newCollides && !oldCollides) return false;
+    if (newCollides && !oldCollides)
+        return false;
     if (newCollides && oldCollides) {
         // Already inside: may move out, not deeper.
         const TVector3Single middle = Middle();
         return PointsDistanceSqr(newPos, middle) >= PointsDistanceSqr(oldPos, middle);
     }
-    if (!newCollides && !oldCollides) return !box.SegmentCollision(oldPos, newPos);
+    if (!newCollides && !oldCollides)
+        return !box.SegmentCollision(oldPos, newPos);
     return true;
 }
 
@@ -105,7 +123,8 @@ bool T3D::SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos
                            const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight)
 {
     // Objects that do not collide still block sight.
-    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists()))) return false;
+    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists())))
+        return false;
     return BoundingBox().SegmentCollision(pos1, pos2);
 }
 
@@ -122,10 +141,12 @@ bool T3D::BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesTo
 std::unique_ptr<TRayCollision> T3D::RayCollision(const TVector3Single& rayOrigin, const TVector3Single& rayDirection,
                                                  const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetExists()) return nullptr;
+    if (!GetExists())
+        return nullptr;
     TVector3Single point;
     float t;
-    if (!BoundingBox().TryRayEntranceT(point, t, rayOrigin, rayDirection)) return nullptr;
+    if (!BoundingBox().TryRayEntranceT(point, t, rayOrigin, rayDirection))
+        return nullptr;
     auto result = std::make_unique<TRayCollision>();
     result->HitDistance = t;
     TRayCollisionNode& node = result->AddNode();
@@ -140,8 +161,7 @@ std::unique_ptr<TRayCollision> T3D::RayCollision(const TVector3Single& rayOrigin
 namespace {
 
 // Runs the query with the object disabled, so that it never meets itself.
-template <class TQuery>
-auto WithoutSelf(T3D& object, TQuery query)
+template <class TQuery> auto WithoutSelf(T3D& object, TQuery query)
 {
     object.Disable();
     struct TEnableAgain {
@@ -158,7 +178,8 @@ bool T3D::QueryHeight(const TVector3Single& position, float& aboveHeight, const 
     aboveHeight = NoGroundHeight;
     aboveGround = nullptr;
     T3DWorld* world = World();
-    if (!world) return false;
+    if (!world)
+        return false;
     return WithoutSelf(*this, [&] { return world->HeightInWorld(position, aboveHeight, aboveGround); });
 }
 
@@ -171,7 +192,8 @@ bool T3D::QueryHeight(const TVector3Single& position, float& aboveHeight)
 bool T3D::QueryLineOfSight(const TVector3Single& pos1, const TVector3Single& pos2)
 {
     T3DWorld* world = World();
-    if (!world) return true;
+    if (!world)
+        return true;
     return WithoutSelf(*this, [&] { return world->LineOfSightInWorld(pos1, pos2); });
 }
 
@@ -188,7 +210,8 @@ TMoveShape MoveShapeOf(const T3D& object, TBox3D box, const TVector3Single& move
 {
     TMoveShape shape;
     shape.IsRadius = object.Sphere(shape.Radius);
-    if (!shape.IsRadius) shape.Radius = 0;
+    if (!shape.IsRadius)
+        shape.Radius = 0;
     shape.OldBox = box;
     shape.NewBox = box.Translate(move);
     return shape;
@@ -200,7 +223,8 @@ bool T3D::QueryMoveAllowed(const TVector3Single& oldPos, const TVector3Single& p
                            TVector3Single& newPos)
 {
     T3DWorld* world = World();
-    if (!world) return false;
+    if (!world)
+        return false;
     const TMoveShape s = MoveShapeOf(*this, BoundingBox(), proposedNewPos - oldPos);
     return WithoutSelf(*this, [&] {
         return world->MoveAllowedInWorld(oldPos, proposedNewPos, newPos, s.IsRadius, s.Radius, s.OldBox, s.NewBox,
@@ -211,7 +235,8 @@ bool T3D::QueryMoveAllowed(const TVector3Single& oldPos, const TVector3Single& p
 bool T3D::QueryMoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool becauseOfGravity)
 {
     T3DWorld* world = World();
-    if (!world) return false;
+    if (!world)
+        return false;
     const TMoveShape s = MoveShapeOf(*this, BoundingBox(), newPos - oldPos);
     return WithoutSelf(*this, [&] {
         return world->MoveAllowedInWorldExact(oldPos, newPos, s.IsRadius, s.Radius, s.OldBox, s.NewBox,
@@ -222,7 +247,8 @@ bool T3D::QueryMoveAllowedExact(const TVector3Single& oldPos, const TVector3Sing
 std::unique_ptr<TRayCollision> T3D::Ray(const TVector3Single& rayOrigin, const TVector3Single& rayDirection)
 {
     T3DWorld* world = World();
-    if (!world) return nullptr;
+    if (!world)
+        return nullptr;
     return WithoutSelf(*this, [&] { return world->RayCastInWorld(rayOrigin, rayDirection); });
 }
 
@@ -233,7 +259,8 @@ bool T3D::MoveBy(const TVector3Single& translation, bool becauseOfGravity, bool 
     TVector3Single newMiddle = proposed;
     const bool allowed = enableWallSliding ? QueryMoveAllowed(oldMiddle, proposed, becauseOfGravity, newMiddle)
                                            : QueryMoveAllowedExact(oldMiddle, proposed, becauseOfGravity);
-    if (allowed) Translate(newMiddle - oldMiddle);
+    if (allowed)
+        Translate(newMiddle - oldMiddle);
     return allowed;
 }
 
@@ -242,7 +269,8 @@ bool T3D::MoveBy(const TVector3Single& translation, bool becauseOfGravity, bool 
 
 T3DListCore::~T3DListCore()
 {
-    while (!m_items.empty()) Delete(Count() - 1);
+    while (!m_items.empty())
+        Delete(Count() - 1);
 }
 
 void T3DListCore::Add(T3D* item)
@@ -261,38 +289,44 @@ void T3DListCore::Delete(std::int32_t index)
 void T3DListCore::Remove(T3D* item)
 {
     for (std::int32_t i = Count() - 1; i >= 0; --i)
-        if (m_items[static_cast<std::size_t>(i)] == item) Delete(i);
+        if (m_items[static_cast<std::size_t>(i)] == item)
+            Delete(i);
 }
 
 void T3DListCore::Clear()
 {
-    while (!m_items.empty()) Delete(Count() - 1);
+    while (!m_items.empty())
+        Delete(Count() - 1);
 }
 
 void T3DListCore::Notify(T3D* item, TListNotification action)
 {
-    if (!m_owner) return;
+    if (!m_owner)
+        return;
     switch (action) {
-        case lnAdded:
-            if (!item->m_parent) item->m_parent = m_owner;
-            m_owner->FreeNotification(item);
-            break;
-        case lnExtracted:
-        case lnDeleted:
-            if (item->m_parent == m_owner) item->m_parent = nullptr;
-            // An item held twice stays registered while one occurrence is left.
-            if (std::find(m_items.begin(), m_items.end(), item) == m_items.end())
-                m_owner->RemoveFreeNotification(item);
-            break;
-        default: throw EInternalError("T3DListCore.Notify action?");
+    case lnAdded:
+        if (!item->m_parent)
+            item->m_parent = m_owner;
+        m_owner->FreeNotification(item);
+        break;
+    case lnExtracted:
+    case lnDeleted:
+        if (item->m_parent == m_owner)
+            item->m_parent = nullptr;
+        // An item held twice stays registered while one occurrence is left.
+        if (std::find(m_items.begin(), m_items.end(), item) == m_items.end())
+            m_owner->RemoveFreeNotification(item);
+        break;
+    default: throw EInternalError("T3DListCore.Notify action?");
     }
-    if (m_owner->List()) m_owner->CursorChange();
+    if (m_owner->List())
+        m_owner->CursorChange();
 }
 
 // ---------------------------------------------------------------------------
 // T3DList
 
-T3DList::T3DList(TComponent* owner) : T3D(owner), m_list(std::make_unique<T3DListCore>(this)) {}
+T3DList::T3DList(TComponent* owner) : T3D(owner), m_list(std::make_unique<T3DListCore>(this)) { }
 
 T3DList::~T3DList()
 {
@@ -304,14 +338,17 @@ T3DList::~T3DList()
 void T3DList::Notification(TComponent* component, TOperation operation)
 {
     T3D::Notification(component, operation);
-    if (operation != opRemove || !m_list) return;
-    if (auto* child = dynamic_cast<T3D*>(component)) m_list->Remove(child);
+    if (operation != opRemove || !m_list)
+        return;
+    if (auto* child = dynamic_cast<T3D*>(component))
+        m_list->Remove(child);
 }
 
 TBox3D T3DList::BoundingBox()
 {
     TBox3D result = EmptyBox3D;
-    if (!GetExists()) return result;
+    if (!GetExists())
+        return result;
     AnyChild([&](T3D* child) {
         result = Box3DSum(result, child->BoundingBox());
         return false;
@@ -321,7 +358,8 @@ TBox3D T3DList::BoundingBox()
 
 void T3DList::Render(const TFrustum& frustum, TRenderParams& params)
 {
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     AnyChild([&](T3D* child) {
         child->Render(frustum, params);
         return false;
@@ -331,7 +369,8 @@ void T3DList::Render(const TFrustum& frustum, TRenderParams& params)
 void T3DList::RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer, bool parentTransformIsIdentity,
                                  const TMatrix4Single& parentTransform)
 {
-    if (!GetExists() || !CastShadowVolumes) return;
+    if (!GetExists() || !CastShadowVolumes)
+        return;
     AnyChild([&](T3D* child) {
         child->RenderShadowVolume(shadowVolumeRenderer, parentTransformIsIdentity, parentTransform);
         return false;
@@ -358,19 +397,22 @@ std::int32_t T3DList::PrepareResourcesSteps()
 
 bool T3DList::Press(const TInputPressRelease& event)
 {
-    if (!GetExists()) return T3D::Press(event);
+    if (!GetExists())
+        return T3D::Press(event);
     return AnyChild([&](T3D* child) { return child->Press(event); });
 }
 
 bool T3DList::Release(const TInputPressRelease& event)
 {
-    if (!GetExists()) return T3D::Release(event);
+    if (!GetExists())
+        return T3D::Release(event);
     return AnyChild([&](T3D* child) { return child->Release(event); });
 }
 
 void T3DList::Idle(float compSpeed, TRemoveRequest& removeMe)
 {
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     if (T3D* extra = ExtraChild()) {
         TRemoveRequest ignored = rrKeep;
         extra->Idle(compSpeed, ignored);
@@ -436,7 +478,8 @@ bool T3DList::HeightCollision(const TVector3Single& position, const TVector3Sing
     aboveHeight = NoGroundHeight;
     aboveGround = nullptr;
     bool result = false;
-    if (!GetCollides()) return result;
+    if (!GetCollides())
+        return result;
     AnyChild([&](T3D* child) {
         float height;
         const TTriangle* ground;
@@ -456,7 +499,8 @@ bool T3DList::MoveAllowed(const TVector3Single& oldPos, const TVector3Single& pr
                           const TTriangleIgnoreFunc& trianglesToIgnore)
 {
     newPos = proposedNewPos;
-    if (!GetCollides()) return true;
+    if (!GetCollides())
+        return true;
     // One child slides along walls; the others must accept where it ends.
     T3D* slider = ExtraChild();
     std::int32_t firstExact = 0;
@@ -464,7 +508,8 @@ bool T3DList::MoveAllowed(const TVector3Single& oldPos, const TVector3Single& pr
         slider = Items(0);
         firstExact = 1;
     }
-    if (!slider) return true;
+    if (!slider)
+        return true;
     if (!slider->MoveAllowed(oldPos, proposedNewPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore))
         return false;
     for (std::int32_t i = firstExact; i < Count(); ++i)
@@ -473,11 +518,11 @@ bool T3DList::MoveAllowed(const TVector3Single& oldPos, const TVector3Single& pr
     return true;
 }
 
-bool T3DList::MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius,
-                               float radius, const TBox3D& oldBox, const TBox3D& newBox,
-                               const TTriangleIgnoreFunc& trianglesToIgnore)
+bool T3DList::MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius, float radius,
+                               const TBox3D& oldBox, const TBox3D& newBox, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return true;
+    if (!GetCollides())
+        return true;
     return !AnyChild([&](T3D* child) {
         return !child->MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
     });
@@ -486,20 +531,23 @@ bool T3DList::MoveAllowedExact(const TVector3Single& oldPos, const TVector3Singl
 bool T3DList::SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
                                const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight)
 {
-    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists()))) return false;
+    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists())))
+        return false;
     return AnyChild(
         [&](T3D* child) { return child->SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight); });
 }
 
 bool T3DList::SphereCollision(const TVector3Single& pos, float radius, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return false;
+    if (!GetCollides())
+        return false;
     return AnyChild([&](T3D* child) { return child->SphereCollision(pos, radius, trianglesToIgnore); });
 }
 
 bool T3DList::BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return false;
+    if (!GetCollides())
+        return false;
     return AnyChild([&](T3D* child) { return child->BoxCollision(box, trianglesToIgnore); });
 }
 
@@ -507,11 +555,13 @@ std::unique_ptr<TRayCollision> T3DList::RayCollision(const TVector3Single& rayOr
                                                      const TVector3Single& rayDirection,
                                                      const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetExists()) return nullptr;
+    if (!GetExists())
+        return nullptr;
     std::unique_ptr<TRayCollision> best;
     AnyChild([&](T3D* child) {
         std::unique_ptr<TRayCollision> hit = child->RayCollision(rayOrigin, rayDirection, trianglesToIgnore);
-        if (hit && (!best || hit->HitDistance < best->HitDistance)) best = std::move(hit);
+        if (hit && (!best || hit->HitDistance < best->HitDistance))
+            best = std::move(hit);
         return false;
     });
     if (best) {
@@ -529,4 +579,7 @@ std::unique_ptr<TRayCollision> T3DList::RayCollision(const TVector3Single& rayOr
 // ---------------------------------------------------------------------------
 // T3DWorld
 
-int T3DWorld::GravityAxisIndex() { return MaxAbsVectorCoord(GetGravityUp()); }
+int T3DWorld::GravityAxisIndex()
+{
+    return MaxAbsVectorCoord(GetGravityUp());
+}

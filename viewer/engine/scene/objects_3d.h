@@ -26,7 +26,7 @@ class TLightInstancesList;
 class TSectorList;
 
 // A key, mouse button or wheel event as the world items get it.
-struct TInputPressRelease : TInputEvent {};
+struct TInputPressRelease : TInputEvent { };
 
 class T3DList;
 class T3DWorld;
@@ -76,16 +76,15 @@ public:
     virtual bool HeightCollision(const TVector3Single& position, const TVector3Single& gravityUp,
                                  const TTriangleIgnoreFunc& trianglesToIgnore, float& aboveHeight,
                                  const TTriangle*& aboveGround);
-    virtual bool MoveAllowed(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
-                             TVector3Single& newPos, bool isRadius, float radius, const TBox3D& oldBox,
-                             const TBox3D& newBox, const TTriangleIgnoreFunc& trianglesToIgnore);
+    virtual bool MoveAllowed(const TVector3Single& oldPos, const TVector3Single& proposedNewPos, TVector3Single& newPos,
+                             bool isRadius, float radius, const TBox3D& oldBox, const TBox3D& newBox,
+                             const TTriangleIgnoreFunc& trianglesToIgnore);
     virtual bool MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius,
                                   float radius, const TBox3D& oldBox, const TBox3D& newBox,
                                   const TTriangleIgnoreFunc& trianglesToIgnore);
     virtual bool SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
                                   const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight);
-    virtual bool SphereCollision(const TVector3Single& pos, float radius,
-                                 const TTriangleIgnoreFunc& trianglesToIgnore);
+    virtual bool SphereCollision(const TVector3Single& pos, float radius, const TTriangleIgnoreFunc& trianglesToIgnore);
     virtual bool BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore);
     // Null when nothing is hit; rays see objects that do not collide.
     virtual std::unique_ptr<TRayCollision> RayCollision(const TVector3Single& rayOrigin,
@@ -93,28 +92,33 @@ public:
                                                         const TTriangleIgnoreFunc& trianglesToIgnore);
 
     virtual TBox3D BoundingBox() = 0;
-    virtual void Render(const TFrustum& frustum, TRenderParams& params) {}
-    virtual void RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer,
-                                    bool parentTransformIsIdentity, const TMatrix4Single& parentTransform) {}
-    virtual void PrepareResources(TPrepareResourcesOptions options, bool progressStep,
-                                  TLightInstancesList* baseLights) {}
+    virtual void Render(const TFrustum& frustum, TRenderParams& params) { }
+    virtual void RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer, bool parentTransformIsIdentity,
+                                    const TMatrix4Single& parentTransform)
+    {
+    }
+    virtual void PrepareResources(TPrepareResourcesOptions options, bool progressStep, TLightInstancesList* baseLights)
+    {
+    }
     virtual std::int32_t PrepareResourcesSteps() { return 0; }
     virtual bool Press(const TInputPressRelease& event) { return false; }
     virtual bool Release(const TInputPressRelease& event) { return false; }
     virtual bool PointingDeviceActivate(bool active, float distance) { return false; }
     virtual bool PointingDeviceMove(const TRayCollisionNode& pick, float distance) { return false; }
-    virtual void Idle(float compSpeed, TRemoveRequest& removeMe) {}
+    virtual void Idle(float compSpeed, TRemoveRequest& removeMe) { }
     // Travels up to the world.
     virtual void VisibleChangeHere(TVisibleChanges changes);
     // Null outside any world.
     virtual T3DWorld* World() const;
     // Travels down from the world to every object.
-    virtual void VisibleChangeNotification(TVisibleChanges changes) {}
-    virtual void GLContextClose() {}
+    virtual void VisibleChangeNotification(TVisibleChanges changes) { }
+    virtual void GLContextClose() { }
     virtual void UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear,
-                                         float projectionFar, const TRectangle& originalViewport) {}
+                                         float projectionFar, const TRectangle& originalViewport)
+    {
+    }
     virtual bool Dragging() const { return false; }
-    virtual void Translate(const TVector3Single& translation) {}
+    virtual void Translate(const TVector3Single& translation) { }
     virtual TVector3Single Middle() { return ZeroVector3Single; }
     virtual bool Sphere(float& radius) const;
     virtual T3D* CollisionOwner() { return this; }
@@ -144,7 +148,7 @@ class T3DListCore final {
 public:
     enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 
-    explicit T3DListCore(T3DList* owner) : m_owner(owner) {}
+    explicit T3DListCore(T3DList* owner) : m_owner(owner) { }
     // The items leave one by one, as by Delete.
     ~T3DListCore();
     T3DListCore(const T3DListCore&) = delete;
@@ -208,8 +212,8 @@ public:
     void Idle(float compSpeed, TRemoveRequest& removeMe) override;
     void VisibleChangeNotification(TVisibleChanges changes) override;
     void GLContextClose() override;
-    void UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear,
-                                 float projectionFar, const TRectangle& originalViewport) override;
+    void UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear, float projectionFar,
+                                 const TRectangle& originalViewport) override;
     bool Dragging() const override;
 
     // Asked before the items; none here.
@@ -223,13 +227,15 @@ private:
     // every step; stops when visit answers true, and answers that. A
     // template: the world's queries walk it for every object they meet, so
     // the visit is called directly, with nothing to allocate.
-    template <class TVisit>
-    bool AnyChild(TVisit&& visit) const
+    template <class TVisit> bool AnyChild(TVisit&& visit) const
     {
-        if (T3D* extra = ExtraChild(); extra && visit(extra)) return true;
-        if (!m_list) return false;
+        if (T3D* extra = ExtraChild(); extra && visit(extra))
+            return true;
+        if (!m_list)
+            return false;
         for (std::int32_t i = 0; i < m_list->Count(); ++i)
-            if (visit(m_list->Items(i))) return true;
+            if (visit(m_list->Items(i)))
+                return true;
         return false;
     }
 
@@ -255,8 +261,7 @@ public:
     virtual bool MoveAllowedInWorldExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius,
                                          float radius, const TBox3D& oldBox, const TBox3D& newBox,
                                          bool becauseOfGravity) = 0;
-    virtual bool HeightInWorld(const TVector3Single& position, float& aboveHeight,
-                               const TTriangle*& aboveGround) = 0;
+    virtual bool HeightInWorld(const TVector3Single& position, float& aboveHeight, const TTriangle*& aboveGround) = 0;
     virtual bool LineOfSightInWorld(const TVector3Single& pos1, const TVector3Single& pos2) = 0;
     virtual std::unique_ptr<TRayCollision> RayCastInWorld(const TVector3Single& rayOrigin,
                                                           const TVector3Single& rayDirection) = 0;

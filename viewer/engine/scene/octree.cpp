@@ -135,7 +135,10 @@ TOctreeNode::TOctreeNode(const TBox3D& box, TOctree* parentTree, TOctreeNode* pa
         m_subNodesPending = true;
 }
 
-TOctreeNode::~TOctreeNode() { DestroySubNodes(); }
+TOctreeNode::~TOctreeNode()
+{
+    DestroySubNodes();
+}
 
 void TOctreeNode::AppendItem(std::int32_t itemIndex)
 {
@@ -199,8 +202,8 @@ void TOctreeNode::SubNodesInBoxRanges(const TBox3D* boxes, std::size_t count, st
         const __m128 high = _mm_loadu_ps(corners + 2);
         const unsigned lower = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpnge_ps(low, split))) & 7u;
         const unsigned below = static_cast<unsigned>(_mm_movemask_ps(
-                                   _mm_cmplt_ps(_mm_shuffle_ps(high, high, _MM_SHUFFLE(3, 3, 2, 1)), split))) &
-                               7u;
+                                   _mm_cmplt_ps(_mm_shuffle_ps(high, high, _MM_SHUFFLE(3, 3, 2, 1)), split)))
+            & 7u;
         masks[i] = SubNodesInHalves(lower, ~(lower & below) & 7u);
     }
 #else
@@ -226,11 +229,11 @@ std::uint8_t TOctreeNode::SubNodesHoldingCorners(const TTriangle3Single& triangl
     static_assert(sizeof(TTriangle3Single) == 9 * sizeof(float));
     const float* coordinates = &triangle[0][0];
     const __m128 last = _mm_loadu_ps(coordinates + 5);
-    return static_cast<std::uint8_t>(holding(_mm_loadu_ps(coordinates)) | holding(_mm_loadu_ps(coordinates + 3)) |
-                                     holding(_mm_shuffle_ps(last, last, _MM_SHUFFLE(3, 3, 2, 1))));
+    return static_cast<std::uint8_t>(holding(_mm_loadu_ps(coordinates)) | holding(_mm_loadu_ps(coordinates + 3))
+                                     | holding(_mm_shuffle_ps(last, last, _MM_SHUFFLE(3, 3, 2, 1))));
 #else
-    return static_cast<std::uint8_t>(SubNodesHoldingPoint(triangle[0]) | SubNodesHoldingPoint(triangle[1]) |
-                                     SubNodesHoldingPoint(triangle[2]));
+    return static_cast<std::uint8_t>(SubNodesHoldingPoint(triangle[0]) | SubNodesHoldingPoint(triangle[1])
+                                     | SubNodesHoldingPoint(triangle[2]));
 #endif
 }
 
@@ -245,8 +248,8 @@ void TOctreeNode::CreateSubNodes(TBuild* build)
     std::size_t count = 0;
     try {
         for (; count < 8; ++count)
-            made[count] = CreateSubNodeAt(block + count * size, SubNodeBox(static_cast<std::int32_t>(count)),
-                                          m_depth + 1);
+            made[count] =
+                CreateSubNodeAt(block + count * size, SubNodeBox(static_cast<std::int32_t>(count)), m_depth + 1);
     } catch (...) {
         while (count > 0)
             made[--count]->~TOctreeNode();
@@ -254,8 +257,8 @@ void TOctreeNode::CreateSubNodes(TBuild* build)
     }
     // Each at the same place in its part of the block, so that the stride finds them all.
     for (std::size_t k = 1; k < 8; ++k)
-        if (reinterpret_cast<std::byte*>(made[k]) - reinterpret_cast<std::byte*>(made[0]) !=
-            static_cast<std::ptrdiff_t>(k * size)) {
+        if (reinterpret_cast<std::byte*>(made[k]) - reinterpret_cast<std::byte*>(made[0])
+            != static_cast<std::ptrdiff_t>(k * size)) {
             for (TOctreeNode* sub : made)
                 sub->~TOctreeNode();
             throw std::logic_error("TOctreeNode.CreateSubNodes error: sub-nodes not at their places in the block");
@@ -294,7 +297,10 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
     }
 }
 
-std::uint8_t TOctreeNode::SubNodesForItem(std::int32_t) const { return 0; }
+std::uint8_t TOctreeNode::SubNodesForItem(std::int32_t) const
+{
+    return 0;
+}
 
 bool TOctreeNode::SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving,
                                  float& duplication) const
@@ -342,7 +348,10 @@ void TOctreeNode::SetSubNodesDuplication(float duplication)
         SubNodeAt(bits)->m_duplication = duplication;
 }
 
-bool TOctreeNode::ItemReachesEverySubNode(std::int32_t itemIndex) const { return SubNodesForItem(itemIndex) == 0xFF; }
+bool TOctreeNode::ItemReachesEverySubNode(std::int32_t itemIndex) const
+{
+    return SubNodesForItem(itemIndex) == 0xFF;
+}
 
 void TOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const
 {
@@ -350,7 +359,10 @@ void TOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, st
         masks[i] = SubNodesForItem(itemIndexes[i]);
 }
 
-bool TOctreeNode::ChoosesByItemBoxes() const { return false; }
+bool TOctreeNode::ChoosesByItemBoxes() const
+{
+    return false;
+}
 
 // Asked only of classes that choose by boxes.
 void TOctreeNode::ItemBoxes(std::span<const std::int32_t> itemIndexes, TBox3D* boxes) const
@@ -519,9 +531,8 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
     parts.push_back({this, std::vector<std::int32_t>(itemIndexes.begin(), itemIndexes.end()), {}});
     TBuild build(*m_parentTree, byBoxes);
     while (parts.size() < 4 * threads) {
-        const auto longest = std::max_element(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
-            return a.Items.size() < b.Items.size();
-        });
+        const auto longest = std::max_element(
+            parts.begin(), parts.end(), [](const TPart& a, const TPart& b) { return a.Items.size() < b.Items.size(); });
         if (longest->Items.size() < ParallelItemsMinimum)
             break;
         TPart part = std::move(*longest);
@@ -594,8 +605,7 @@ void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerate
     if (!frustum.SphereMayCollide(m_splitPoint, m_sphereRadiusSqr))
         return;
     switch (frustum.BoxCollision(m_box)) {
-    case fbrOutside:
-        return;
+    case fbrOutside: return;
     case fbrInside:
         if (m_hasItemList)
             for (std::int32_t index : m_items)
@@ -652,7 +662,10 @@ void TOctree::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctr
     m_root->ForEachItemInFrustum(frustum, callback);
 }
 
-std::string TOctree::Statistics(std::int64_t, std::int64_t, std::int64_t) { return {}; }
+std::string TOctree::Statistics(std::int64_t, std::int64_t, std::int64_t)
+{
+    return {};
+}
 
 std::string TOctree::TotalStatistics()
 {

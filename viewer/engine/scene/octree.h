@@ -61,8 +61,8 @@ public:
     {
         if (!m_subNodes)
             return nullptr;
-        return reinterpret_cast<TOctreeNode*>(reinterpret_cast<std::byte*>(m_subNodes) +
-                                              static_cast<std::size_t>(bits) * m_subNodeStride);
+        return reinterpret_cast<TOctreeNode*>(reinterpret_cast<std::byte*>(m_subNodes)
+                                              + static_cast<std::size_t>(bits) * m_subNodeStride);
     }
     // The box the sub-node of these index bits has (or would have, in a leaf).
     TBox3D SubNodeBox(std::int32_t bits) const;

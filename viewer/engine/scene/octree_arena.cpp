@@ -48,7 +48,7 @@ bool KeptSize(std::size_t bytes)
 
 }  // namespace
 
-TOctreeArena::TOctreeArena() : m_own(*this) {}
+TOctreeArena::TOctreeArena() : m_own(*this) { }
 
 TOctreeArena::~TOctreeArena()
 {
@@ -92,7 +92,7 @@ std::byte* TOctreeArena::Allocate(std::size_t bytes)
     return m_own.Allocate(bytes);
 }
 
-TOctreeArenaShare::TOctreeArenaShare(TOctreeArena& arena) : m_arena(arena), m_nextChunkBytes(FirstChunkBytes) {}
+TOctreeArenaShare::TOctreeArenaShare(TOctreeArena& arena) : m_arena(arena), m_nextChunkBytes(FirstChunkBytes) { }
 
 std::byte* TOctreeArenaShare::Allocate(std::size_t bytes)
 {

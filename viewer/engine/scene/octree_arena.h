@@ -19,8 +19,7 @@ public:
     explicit TOctreeArenaShare(TOctreeArena& arena);
 
     std::byte* Allocate(std::size_t bytes);
-    template <class T>
-    T* AllocateArray(std::size_t count);
+    template <class T> T* AllocateArray(std::size_t count);
 
 private:
     TOctreeArena& m_arena;
@@ -55,8 +54,7 @@ private:
     TOctreeArenaShare m_own;
 };
 
-template <class T>
-T* TOctreeArenaShare::AllocateArray(std::size_t count)
+template <class T> T* TOctreeArenaShare::AllocateArray(std::size_t count)
 {
     static_assert(alignof(T) <= TOctreeArena::Alignment);
     return reinterpret_cast<T*>(Allocate(sizeof(T) * count));

@@ -9,7 +9,10 @@
 
 namespace {
 
-bool IsZeroVec(const TVector3Single& v) { return IsZero(v[0]) && IsZero(v[1]) && IsZero(v[2]); }
+bool IsZeroVec(const TVector3Single& v)
+{
+    return IsZero(v[0]) && IsZero(v[1]) && IsZero(v[2]);
+}
 
 bool IsFiniteVec(const TVector3Single& v)
 {
@@ -72,15 +75,19 @@ public:
     {
         previous = PreviousRemaining(at);
         while (VectorsEqual(Point(previous), Point(at))) {
-            if (previous == at) return false;
+            if (previous == at)
+                return false;
             previous = PreviousRemaining(previous);
         }
-        if (previous == at) return false;
+        if (previous == at)
+            return false;
         next = NextRemaining(at);
         for (;;) {
-            if (next == previous) return false;
+            if (next == previous)
+                return false;
             direction = TriangleDirection(Point(previous), Point(at), Point(next));
-            if (!IsZeroVec(direction)) return true;
+            if (!IsZeroVec(direction))
+                return true;
             next = NextRemaining(next);
         }
     }
@@ -97,16 +104,20 @@ bool RayCrossesEdge(const TVector3Single& x, const TVector3Single& dir, const TV
 {
     const TVector3Single ab = VectorSubtract(b, a);
     const float abLenSqr = VectorLenSqr(ab);
-    if (IsZero(abLenSqr)) return false;
+    if (IsZero(abLenSqr))
+        return false;
     const TVector3Single ac = VectorSubtract(c, a);
     const TVector3Single q = VectorSubtract(ac, VectorScale(ab, VectorDotProduct(ac, ab) / abLenSqr));
     const float qLenSqr = VectorLenSqr(q);
-    if (IsZero(qLenSqr)) return false;
+    if (IsZero(qLenSqr))
+        return false;
     const float f = VectorDotProduct(dir, q);
-    if (IsZero(f / qLenSqr)) return false;
+    if (IsZero(f / qLenSqr))
+        return false;
     const TVector3Single ax = VectorSubtract(x, a);
     const float t = -(VectorDotProduct(ax, q) / qLenSqr) / (f / qLenSqr);
-    if (t < 0) return false;
+    if (t < 0)
+        return false;
     const float s = t * VectorDotProduct(dir, ab) / abLenSqr + VectorDotProduct(ax, ab) / abLenSqr;
     return s >= 0 && s <= 1;
 }
@@ -118,16 +129,17 @@ bool BorderCornerInside(const TCorners& corners, std::int32_t i, std::int32_t p,
 {
     std::int32_t previous, next;
     TVector3Single unused;
-    if (!corners.Neighbours(i, previous, next, unused)) return true;
+    if (!corners.Neighbours(i, previous, next, unused))
+        return true;
     const TVector3Single& x = corners.Point(i);
-    const TVector3Single centroid = VectorScale(
-        VectorAdd(VectorAdd(x, corners.Point(previous)), corners.Point(next)), 1.0f / 3.0f);
+    const TVector3Single centroid =
+        VectorScale(VectorAdd(VectorAdd(x, corners.Point(previous)), corners.Point(next)), 1.0f / 3.0f);
     const TVector3Single dir = VectorSubtract(centroid, x);
     const std::int32_t edges[3][3] = {{p, m, n}, {m, n, p}, {n, p, m}};
     for (int e = 0; e < 3; ++e) {
-        if (d[e] > -SingleEpsilon) continue;
-        if (RayCrossesEdge(x, dir, corners.Point(edges[e][0]), corners.Point(edges[e][1]),
-                           corners.Point(edges[e][2])))
+        if (d[e] > -SingleEpsilon)
+            continue;
+        if (RayCrossesEdge(x, dir, corners.Point(edges[e][0]), corners.Point(edges[e][1]), corners.Point(edges[e][2])))
             return true;
     }
     return false;
@@ -143,13 +155,15 @@ bool EarIsEmpty(const TCorners& corners, std::int32_t p, std::int32_t m, std::in
     const TVector3Single e1 = VectorProduct(earNormal, VectorSubtract(pm, pn));
     const TVector3Single e2 = VectorProduct(earNormal, VectorSubtract(pn, pp));
     for (std::int32_t i = 0; i < corners.Count(); ++i) {
-        if (corners.IsCut(i) || i == p || i == m || i == n) continue;
+        if (corners.IsCut(i) || i == p || i == m || i == n)
+            continue;
         const TVector3Single& x = corners.Point(i);
         const float d[3] = {VectorDotProduct(e0, VectorSubtract(x, pp)), VectorDotProduct(e1, VectorSubtract(x, pm)),
                             VectorDotProduct(e2, VectorSubtract(x, pn))};
-        if (d[0] <= -SingleEpsilon && d[1] <= -SingleEpsilon && d[2] <= -SingleEpsilon) return false;
-        if (d[0] <= SingleEpsilon && d[1] <= SingleEpsilon && d[2] <= SingleEpsilon &&
-            BorderCornerInside(corners, i, p, m, n, d))
+        if (d[0] <= -SingleEpsilon && d[1] <= -SingleEpsilon && d[2] <= -SingleEpsilon)
+            return false;
+        if (d[0] <= SingleEpsilon && d[1] <= SingleEpsilon && d[2] <= SingleEpsilon
+            && BorderCornerInside(corners, i, p, m, n, d))
             return false;
     }
     return true;
@@ -174,7 +188,8 @@ void EmitTriangle(const TPolygonTriangleHandler& triangle, std::int32_t a, std::
 void CutEars(const std::int32_t* faceIndices, std::int32_t count, const TPolygonVertices& vertices,
              const TPolygonTriangleHandler& triangle, std::int32_t addToIndices)
 {
-    if (count < 3) return;
+    if (count < 3)
+        return;
     if (count == 3) {
         EmitTriangle(triangle, 0, 1, 2, addToIndices);
         return;
@@ -201,7 +216,8 @@ void CutEars(const std::int32_t* faceIndices, std::int32_t count, const TPolygon
 
     std::int32_t unusedPrevious, unusedNext;
     TVector3Single polygonNormal;
-    if (!corners.Neighbours(far, unusedPrevious, unusedNext, polygonNormal)) return;
+    if (!corners.Neighbours(far, unusedPrevious, unusedNext, polygonNormal))
+        return;
     polygonNormal = Normalized(polygonNormal);
 
     bool warned = false;
@@ -223,14 +239,18 @@ void CutEars(const std::int32_t* faceIndices, std::int32_t count, const TPolygon
                 break;
             }
             const TVector3Single earDir = TriangleDirection(corners.Point(p), corners.Point(m), corners.Point(n));
-            if (IsZeroVec(earDir)) break;
+            if (IsZeroVec(earDir))
+                break;
             const TVector3Single earNormal = Normalized(earDir);
-            if (VectorLenSqr(VectorSubtract(earNormal, polygonNormal)) > 1.0f) continue;
-            if (!EarIsEmpty(corners, p, m, n, earNormal)) continue;
+            if (VectorLenSqr(VectorSubtract(earNormal, polygonNormal)) > 1.0f)
+                continue;
+            if (!EarIsEmpty(corners, p, m, n, earNormal))
+                continue;
             ear = true;
             break;
         }
-        if (ear) EmitTriangle(triangle, p, m, n, addToIndices);
+        if (ear)
+            EmitTriangle(triangle, p, m, n, addToIndices);
         corners.Cut(m);
         --remaining;
     }
@@ -249,22 +269,24 @@ void TriangulateIndexedPolygon(const std::int32_t* faceIndices, std::int32_t cou
 TVector3Single ConcavePolygonNormal(const std::int32_t* indices, std::int32_t count, const TVector3Single* verts,
                                     std::int32_t vertsCount, const TVector3Single& resultForIncorrectPoly)
 {
-    if (count <= 2) return resultForIncorrectPoly;
+    if (count <= 2)
+        return resultForIncorrectPoly;
     const TPolygonVertices generator = [verts, vertsCount](std::int32_t v) {
         return v >= 0 && v < vertsCount ? verts[v] : TVector3Single{0, 0, 0};
     };
     const TCorners corners(indices, count, generator);
     std::int32_t previous, next;
     TVector3Single direction;
-    if (!corners.Neighbours(corners.Farthest(), previous, next, direction)) return resultForIncorrectPoly;
+    if (!corners.Neighbours(corners.Farthest(), previous, next, direction))
+        return resultForIncorrectPoly;
     return Normalized(direction);
 }
 
 TVector3Single AnyPolygonNormal(const std::int32_t* indices, std::int32_t count, const TVector3Single* verts,
                                 std::int32_t vertsCount, const TVector3Single& resultForIncorrectPoly, bool convex)
 {
-    const TVector3Single normal =
-        convex ? PolygonNormalFan(indices, count, verts, vertsCount, resultForIncorrectPoly)
-               : ConcavePolygonNormal(indices, count, verts, vertsCount, resultForIncorrectPoly);
+    const TVector3Single normal = convex
+        ? PolygonNormalFan(indices, count, verts, vertsCount, resultForIncorrectPoly)
+        : ConcavePolygonNormal(indices, count, verts, vertsCount, resultForIncorrectPoly);
     return IsFiniteVec(normal) ? normal : resultForIncorrectPoly;
 }

@@ -8,19 +8,22 @@ TRayCollisionNode& TRayCollision::AddNode()
 
 TRayCollisionNode TRayCollision::FirstNode() const
 {
-    if (m_nodes.empty()) throw ERayCollisionEmpty("TRayCollision.First: no nodes");
+    if (m_nodes.empty())
+        throw ERayCollisionEmpty("TRayCollision.First: no nodes");
     return m_nodes.front();
 }
 
 TRayCollisionNode TRayCollision::LastNode() const
 {
-    if (m_nodes.empty()) throw ERayCollisionEmpty("TRayCollision.Last: no nodes");
+    if (m_nodes.empty())
+        throw ERayCollisionEmpty("TRayCollision.Last: no nodes");
     return m_nodes.back();
 }
 
 std::int32_t TRayCollision::IndexOfItem(const T3D* object) const
 {
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
-        if (m_nodes[i].HitObject == object) return static_cast<std::int32_t>(i);
+        if (m_nodes[i].HitObject == object)
+            return static_cast<std::int32_t>(i);
     return -1;
 }

@@ -2,6 +2,7 @@
 
 TMatrix4Single TRenderParams::ModelViewTransform() const
 {
-    if (ExtraTransformIsIdentity) return CameraMatrix();
+    if (ExtraTransformIsIdentity)
+        return CameraMatrix();
     return CameraMatrix() * ExtraTransform;
 }

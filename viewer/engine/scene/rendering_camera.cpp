@@ -7,7 +7,8 @@
 void TCameraChangedEventList::Remove(const TCameraChangedEvent& event)
 {
     auto at = std::find(m_items.begin(), m_items.end(), event);
-    if (at != m_items.end()) m_items.erase(at);
+    if (at != m_items.end())
+        m_items.erase(at);
 }
 
 std::int32_t TCameraChangedEventList::IndexOf(const TCameraChangedEvent& event) const
@@ -21,7 +22,8 @@ void TCameraChangedEventList::ExecuteAll(TRenderingCamera& camera, TAbstractView
     // A listener may remove itself; walk a copy.
     const std::vector<TCameraChangedEvent> items = m_items;
     for (const TCameraChangedEvent& item : items)
-        if (item.Routine) item.Routine(item.Object, camera, viewpoint);
+        if (item.Routine)
+            item.Routine(item.Object, camera, viewpoint);
 }
 
 void TRenderingCamera::SetFromCamera(TCamera& camera, TAbstractViewpointNode* viewpoint)
@@ -43,24 +45,30 @@ void TRenderingCamera::SetFromMatrices(const TMatrix4Single& viewMatrix, const T
     NotifyChanged(viewpoint);
 }
 
-void TRenderingCamera::NotifyChanged(TAbstractViewpointNode* viewpoint) { ChangeListeners.ExecuteAll(*this, viewpoint); }
+void TRenderingCamera::NotifyChanged(TAbstractViewpointNode* viewpoint)
+{
+    ChangeListeners.ExecuteAll(*this, viewpoint);
+}
 
 void TRenderingCamera::Invert(const TMatrix4Single& source, TMatrix4Single& inverse)
 {
     ++m_inversionCount;
-    if (!TryMatrixInverse(source, inverse)) inverse = IdentityMatrix4Single;
+    if (!TryMatrixInverse(source, inverse))
+        inverse = IdentityMatrix4Single;
 }
 
 void TRenderingCamera::EnsureInverseViewMatrix()
 {
-    if (m_inverseValid) return;
+    if (m_inverseValid)
+        return;
     Invert(m_viewMatrix, m_inverseViewMatrix);
     m_inverseValid = true;
 }
 
 void TRenderingCamera::EnsureInverseViewRotation()
 {
-    if (m_rotationInverseValid) return;
+    if (m_rotationInverseValid)
+        return;
     Invert(m_viewRotation, m_inverseViewRotation);
     m_rotationInverseValid = true;
 }
@@ -69,12 +77,19 @@ static TMatrix3Single UpperLeft3(const TMatrix4Single& m)
 {
     TMatrix3Single r{};
     for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row) r[column][row] = m[column][row];
+        for (int row = 0; row < 3; ++row)
+            r[column][row] = m[column][row];
     return r;
 }
 
-TMatrix3Single TRenderingCamera::ViewRotation3() const { return UpperLeft3(m_viewRotation); }
-TMatrix3Single TRenderingCamera::InverseViewRotation3() const { return UpperLeft3(m_inverseViewRotation); }
+TMatrix3Single TRenderingCamera::ViewRotation3() const
+{
+    return UpperLeft3(m_viewRotation);
+}
+TMatrix3Single TRenderingCamera::InverseViewRotation3() const
+{
+    return UpperLeft3(m_inverseViewRotation);
+}
 
 TRenderingCamera& ActiveRenderingCamera()
 {

@@ -27,7 +27,8 @@ bool UsableView(const TVector3Single& position, const TVector3Single& direction,
 {
     for (const TVector3Single* v : {&position, &direction, &up})
         for (int i = 0; i < 3; ++i)
-            if (!std::isfinite((*v)[i])) return false;
+            if (!std::isfinite((*v)[i]))
+                return false;
     return !IsZeroVector(direction) && !IsZeroVector(up);
 }
 
@@ -83,7 +84,8 @@ void TZidariSceneCore::ApplyNavigationType(const std::string& type, TCamera& cam
         found = true;
     } else if (type == "EXAMINE" || type == "LOOKAT") {
         if (type == "LOOKAT")
-            OnWarning(0, "VRML/X3D", "TODO: Navigation type \"LOOKAT\" is not yet supported, treating like \"EXAMINE\"");
+            OnWarning(0, "VRML/X3D",
+                      "TODO: Navigation type \"LOOKAT\" is not yet supported, treating like \"EXAMINE\"");
         examineWith(false);
     } else if (type == "ARCHITECTURE" || type == "TURNTABLE") {
         examineWith(true);
@@ -92,8 +94,8 @@ void TZidariSceneCore::ApplyNavigationType(const std::string& type, TCamera& cam
     }
 }
 
-void TZidariSceneCore::ConfigureCameraFromNavigation(TCamera& camera, const TBox3D& box,
-                                                     const std::string& forcedType, float forcedRadius)
+void TZidariSceneCore::ConfigureCameraFromNavigation(TCamera& camera, const TBox3D& box, const std::string& forcedType,
+                                                     float forcedRadius)
 {
     TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
     auto* universal = dynamic_cast<TUniversalCamera*>(&camera);
@@ -142,8 +144,7 @@ void TZidariSceneCore::ConfigureCameraFromNavigation(TCamera& camera, const TBox
         examine->SetModelBox(box);
 }
 
-TUniversalCamera* TZidariSceneCore::MakeSceneCamera(TComponent* owner, const TBox3D& box,
-                                                    const std::string& forcedType)
+TUniversalCamera* TZidariSceneCore::MakeSceneCamera(TComponent* owner, const TBox3D& box, const std::string& forcedType)
 {
     auto* camera = new TUniversalCamera(owner);
     ConfigureCameraFromNavigation(*camera, box, forcedType, 0);

@@ -20,8 +20,7 @@
 namespace {
 
 // Every shape of the tree (active or not), in tree order, that the test picks.
-template <class TTest>
-void ApplyToShapes(TShapeTreeGroup& tree, const TX3DChanges& changes, TTest test)
+template <class TTest> void ApplyToShapes(TShapeTreeGroup& tree, const TX3DChanges& changes, TTest test)
 {
     TShapeTreeIterator it(tree, false);
     while (it.Advance())
@@ -146,9 +145,8 @@ void TZidariSceneCore::ChangedField(TX3DField* field)
     if (changes.Contains(chTexTransform))
         ApplyToShapes(tree, changes, [&](TShape* shape) { return UsesTextureTransform(shape, node); });
     if (changes.Contains(chGeometryNode))
-        ApplyToShapes(tree, changes, [&](TShape* shape) {
-            return shape->SourceGeometry() == node || shape->Geometry(true) == node;
-        });
+        ApplyToShapes(tree, changes,
+                      [&](TShape* shape) { return shape->SourceGeometry() == node || shape->Geometry(true) == node; });
     if (changes.Contains(chSensorRegion)) {
         if (dynamic_cast<TProximitySensorNode*>(node)) {
             if (m_cameraViewReceived)
@@ -165,8 +163,8 @@ void TZidariSceneCore::ChangedField(TX3DField* field)
         if (auto* timed = dynamic_cast<IX3DTimeDependentNode*>(node))
             // A new start or stop time takes effect at once.
             timed->TimeHandler().UpdateAtTime(m_worldTime, false, 0);
-    if (changes.Contains(chViewpointPose) && ViewpointStack()->Top() == dynamic_cast<TX3DNodeIdentity*>(node) &&
-        OnBoundViewpointMoved)
+    if (changes.Contains(chViewpointPose) && ViewpointStack()->Top() == dynamic_cast<TX3DNodeIdentity*>(node)
+        && OnBoundViewpointMoved)
         OnBoundViewpointMoved(this);
     if (changes.Contains(chTextureSource) || changes.Contains(chTextureParameters)) {
         if (changes.Contains(chTextureSource))
@@ -220,8 +218,8 @@ void TZidariSceneCore::ChangedField(TX3DField* field)
         m_shadowMapPassPending = true;
         RequestRebuild();
     }
-    if (changes.Contains(chRedrawGeometry) || changes.Contains(chRedrawAppearance) || changes.Contains(chCamera) ||
-        changes.Contains(chRedrawOnly)) {
+    if (changes.Contains(chRedrawGeometry) || changes.Contains(chRedrawAppearance) || changes.Contains(chCamera)
+        || changes.Contains(chRedrawOnly)) {
         TVisibleChanges visible = 0;
         if (changes.Contains(chRedrawGeometry))
             visible |= vcVisibleGeometry;
@@ -241,9 +239,9 @@ void TZidariSceneCore::TransformationChanged(TX3DNode* node, const std::vector<T
             helper.WalkInstance(instance, instance->SavedState());
             anythingChanged = anythingChanged || helper.AnythingChanged;
             TX3DNode* humanoid = instance->SavedState().Humanoid;
-            if (humanoid && dynamic_cast<THAnimJointNode*>(node) &&
-                std::find(m_humanoidsToAnimate.begin(), m_humanoidsToAnimate.end(), humanoid) ==
-                    m_humanoidsToAnimate.end())
+            if (humanoid && dynamic_cast<THAnimJointNode*>(node)
+                && std::find(m_humanoidsToAnimate.begin(), m_humanoidsToAnimate.end(), humanoid)
+                    == m_humanoidsToAnimate.end())
                 m_humanoidsToAnimate.push_back(humanoid);
         }
     } catch (const EShapeTreeMismatch& e) {

@@ -13,7 +13,7 @@ namespace {
 // comparing addresses only (the node asked about may have been freed).
 class TGraphPresence : public TX3DNodeIdentity {
 public:
-    explicit TGraphPresence(TX3DNode* root) : m_root(root) {}
+    explicit TGraphPresence(TX3DNode* root) : m_root(root) { }
     bool IsNodePresent(const TX3DNodeIdentity* node, bool onlyActive) const override
     {
         bool found = false;
@@ -39,8 +39,7 @@ void TTimeDependentHandlerList::AddIfAbsent(TTimeDependentNodeHandler* handler)
 
 // --- the scene
 
-TZidariSceneCore::TZidariSceneCore(TComponent* owner)
-    : T3D(owner), m_shapeTree(std::make_unique<TShapeTreeGroup>(this))
+TZidariSceneCore::TZidariSceneCore(TComponent* owner) : T3D(owner), m_shapeTree(std::make_unique<TShapeTreeGroup>(this))
 {
 }
 

@@ -74,8 +74,7 @@ inline constexpr TPrepareResourcesOptions prSpatial = 1u << 5;
 // The nodes of one kind met in the graph, each with the tree nodes it
 // became (one per occurrence), in the order the nodes were first met. Owns
 // the instance lists, not the nodes nor the instances.
-template <class TInstance>
-class TNodeInstancesList {
+template <class TInstance> class TNodeInstancesList {
 public:
     // Null when the node has none and createIfMissing is false.
     std::vector<TInstance*>* Instances(TX3DNode* node, bool createIfMissing)
@@ -109,7 +108,7 @@ using TVisibilitySensors = TNodeInstancesList<TVisibilitySensorInstance>;
 // Adding a handler already present does nothing.
 class TTimeDependentHandlerList : public TZidariObjectList<TTimeDependentNodeHandler> {
 public:
-    TTimeDependentHandlerList() : TZidariObjectList<TTimeDependentNodeHandler>(false) {}
+    TTimeDependentHandlerList() : TZidariObjectList<TTimeDependentNodeHandler>(false) { }
     void AddIfAbsent(TTimeDependentNodeHandler* handler);
 };
 
@@ -353,13 +352,13 @@ public:
 
     // --- hooks the scene's other parts and the renderable scene fill
 
-    virtual void BackgroundChanged() {}
+    virtual void BackgroundChanged() { }
     // Drops the cached box and counts; the spatial structures follow it.
     virtual void GeometryChanged(TGeometryChange change, TShape* localGeometryShape);
     void BoundNavigationInfoChanged();
-    virtual void ViewpointBound() {}
+    virtual void ViewpointBound() { }
     virtual void UpdateHeadlightOnFromNavigationInfo() { SyncHeadlightWithNavigation(); }
-    virtual void ProcessShadowMapsReceivers() {}
+    virtual void ProcessShadowMapsReceivers() { }
 
     // --- the events engine
 

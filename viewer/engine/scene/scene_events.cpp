@@ -46,8 +46,8 @@ void SendIsOverForMissing(TPointingDeviceSensorList& from, const TPointingDevice
 {
     for (std::int32_t i = 0; i < from.Count(); ++i) {
         TX3DNode* node = from.Items(i);
-        if (from.Enabled(i) && dynamic_cast<TAbstractPointingDeviceSensorNode*>(node) &&
-            (!other || other->IndexOf(node) < 0))
+        if (from.Enabled(i) && dynamic_cast<TAbstractPointingDeviceSensorNode*>(node)
+            && (!other || other->IndexOf(node) < 0))
             SendIsOver(node, value, time);
     }
 }
@@ -55,8 +55,7 @@ void SendIsOverForMissing(TPointingDeviceSensorList& from, const TPointingDevice
 // One node's or one cascade's fault (a file's odd values, a script's error)
 // becomes a warning: the other nodes, and the next frame, go on.
 // Null names the scene as a whole.
-template <class TWork>
-void WarnOnFault(const TX3DNode* node, const TWork& work)
+template <class TWork> void WarnOnFault(const TX3DNode* node, const TWork& work)
 {
     try {
         work();
@@ -82,7 +81,8 @@ void TZidariSceneCore::ForEachScript(const std::function<void(TX3DNode* script)>
     // Without a script alive anywhere the walk over the whole graph finds none.
     if (!m_rootNode || TAbstractScriptNode::LiveCount() == 0)
         return;
-    m_rootNode->EnumerateNodes(&TAbstractScriptNode::ClassInfo, [&](TX3DNode* node) { action(node); }, false);
+    m_rootNode->EnumerateNodes(
+        &TAbstractScriptNode::ClassInfo, [&](TX3DNode* node) { action(node); }, false);
 }
 
 void TZidariSceneCore::SetProcessEvents(bool value)
@@ -131,9 +131,10 @@ TCameraChangedEvent TZidariSceneCore::RenderingCameraListener()
 
 void TZidariSceneCore::RenderingCameraChanged(TRenderingCamera& camera, TAbstractViewpointNode* viewpoint)
 {
-    if (!viewpoint) viewpoint = ViewpointStack()->TopNode();
-    if (!m_processEvents || !viewpoint ||
-        (camera.TargetKind != ctScreen && !viewpoint->FdCameraMatrixSendAlsoOnOffscreenRendering->Value()))
+    if (!viewpoint)
+        viewpoint = ViewpointStack()->TopNode();
+    if (!m_processEvents || !viewpoint
+        || (camera.TargetKind != ctScreen && !viewpoint->FdCameraMatrixSendAlsoOnOffscreenRendering->Value()))
         return;
     NextTimeTick();
     TChangeBatch batch(*this);
@@ -164,8 +165,8 @@ void TZidariSceneCore::ApplyWorldTimeChange(const TX3DTime& newTime, double time
             TTimeDependentNodeHandler* handler = m_timedNodeHandlers.Items(i);
             // The handler starts from the old time it keeps.
             WarnOnFault(handler->Node, [&] {
-                if (handler->UpdateAtTime(newTime, reset, timeStep) && handler->Node &&
-                    handler->Node->NodeTypeName() == "MovieTexture")
+                if (handler->UpdateAtTime(newTime, reset, timeStep) && handler->Node
+                    && handler->Node->NodeTypeName() == "MovieTexture")
                     somethingVisibleChanged = true;
             });
         }
@@ -286,7 +287,10 @@ bool TZidariSceneCore::Release(const TInputPressRelease& event)
 
 // --- the pointer
 
-TPointingDeviceSensorList* TZidariSceneCore::SensorsUnderPointer() const { return SensorsOf(m_pointerOverTriangle); }
+TPointingDeviceSensorList* TZidariSceneCore::SensorsUnderPointer() const
+{
+    return SensorsOf(m_pointerOverTriangle);
+}
 
 void TZidariSceneCore::SensorsUnderPointerChanged()
 {
@@ -411,8 +415,8 @@ bool TZidariSceneCore::PointingDeviceActivate(bool active, float distance)
                     continue;
                 WarnOnFault(sensor, [&] {
                     sensor->Deactivate(m_worldTime);
-                    if (auto* touch = dynamic_cast<TAbstractTouchSensorNode*>(node); touch && under &&
-                                                                                      under->IndexOf(node) >= 0)
+                    if (auto* touch = dynamic_cast<TAbstractTouchSensorNode*>(node);
+                        touch && under && under->IndexOf(node) >= 0)
                         touch->EventTouchTime->Send(m_worldTime.Seconds, m_worldTime);
                 });
             }
@@ -498,8 +502,8 @@ void TZidariSceneCore::EvaluateProximitySensor(TProximitySensorInstance& instanc
     const TVector3Single size = sensor->FdSize->Value();
     bool inside = true;
     for (int axis = 0; axis < 3; ++axis)
-        inside = inside && size[axis] > 0 && center[axis] - size[axis] / 2 <= position[axis] &&
-                 position[axis] <= center[axis] + size[axis] / 2;
+        inside = inside && size[axis] > 0 && center[axis] - size[axis] / 2 <= position[axis]
+            && position[axis] <= center[axis] + size[axis] / 2;
     if (inside != instance.Active) {
         instance.Active = inside;
         sensor->EventIsActive->Send(inside, m_worldTime);

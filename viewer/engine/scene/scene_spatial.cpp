@@ -19,7 +19,10 @@
 
 namespace {
 
-constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s) { return static_cast<TSceneSpatialStructures>(1u << s); }
+constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s)
+{
+    return static_cast<TSceneSpatialStructures>(1u << s);
+}
 
 // Steps the process-wide progress when a title asks for it and nothing else runs.
 class TOptionalProgress {
@@ -50,7 +53,7 @@ private:
 };
 
 // Raised to leave the walk over the graph's lights at the first main light.
-struct TBreakMainLightForShadows {};
+struct TBreakMainLightForShadows { };
 
 }  // namespace
 
@@ -126,8 +129,8 @@ std::unique_ptr<TShapeOctree> TZidariSceneCore::BuildShapeOctree(bool collidable
     try {
         auto* shapes = new TShapeList(*m_shapeTree, true, !collidable, collidable);
         TBox3D rootBox = BoundingBox();
-        auto tree = std::make_unique<TShapeOctree>(
-            SceneOctreeLimits(ShapeOctreeLimits, collidable ? 1 : 0), rootBox, shapes, true);
+        auto tree = std::make_unique<TShapeOctree>(SceneOctreeLimits(ShapeOctreeLimits, collidable ? 1 : 0), rootBox,
+                                                   shapes, true);
         TOptionalProgress progress(ShapeOctreeProgressTitle, shapes->Count());
         std::vector<std::int32_t> items;
         items.reserve(static_cast<std::size_t>(shapes->Count()));
@@ -160,11 +163,12 @@ std::unique_ptr<TTriangleOctree> TZidariSceneCore::BuildTriangleOctree(bool coll
             TShape* shape = it.Current();
             if (collidable ? !shape->IsCollidable() : !shape->IsVisible())
                 continue;
-            shape->WorldTriangulate(false, [&](TShape* owner, const TTriangle3Single& position,
-                                               const TTriangle3Single&, const TTriangle4Single&, const TFaceIndex&) {
-                progress.Step();
-                tree->AppendTriangleLater(owner, position);
-            });
+            shape->WorldTriangulate(false,
+                                    [&](TShape* owner, const TTriangle3Single& position, const TTriangle3Single&,
+                                        const TTriangle4Single&, const TFaceIndex&) {
+                                        progress.Step();
+                                        tree->AppendTriangleLater(owner, position);
+                                    });
         }
         tree->AddPendingTriangles();
         --m_rebuildDepth;
@@ -254,8 +258,8 @@ bool TZidariSceneCore::MoveAllowedExact(const TVector3Single& oldPos, const TVec
     TBaseTrianglesOctree* octree = OctreeCollisions();
     if (!octree)
         return T3D::MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
-    return !GetCollides() ||
-           octree->MoveTest(oldPos, newPos, isRadius, radius, oldBox, newBox, nullptr, &trianglesToIgnore);
+    return !GetCollides()
+        || octree->MoveTest(oldPos, newPos, isRadius, radius, oldBox, newBox, nullptr, &trianglesToIgnore);
 }
 
 bool TZidariSceneCore::SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
@@ -264,8 +268,8 @@ bool TZidariSceneCore::SegmentCollision(const TVector3Single& pos1, const TVecto
     TBaseTrianglesOctree* octree = OctreeCollisions();
     if (!octree)
         return T3D::SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight);
-    return (GetCollides() || (allowedInsideLineOfSight && GetExists())) &&
-           octree->IsSegmentCollision(pos1, pos2, nullptr, false, &trianglesToIgnore);
+    return (GetCollides() || (allowedInsideLineOfSight && GetExists()))
+        && octree->IsSegmentCollision(pos1, pos2, nullptr, false, &trianglesToIgnore);
 }
 
 bool TZidariSceneCore::SphereCollision(const TVector3Single& pos, float radius,
@@ -296,8 +300,8 @@ std::unique_ptr<TRayCollision> TZidariSceneCore::RayCollision(const TVector3Sing
         return nullptr;
     TVector3Single intersection;
     float distance = 0;
-    const TTriangle* hit = octree->RayCollision(intersection, distance, rayOrigin, rayDirection, true, nullptr, false,
-                                                &trianglesToIgnore);
+    const TTriangle* hit =
+        octree->RayCollision(intersection, distance, rayOrigin, rayDirection, true, nullptr, false, &trianglesToIgnore);
     if (!hit)
         return nullptr;
     auto result = std::make_unique<TRayCollision>();
@@ -369,8 +373,8 @@ TTrianglesShadowCastersList* TZidariSceneCore::ShadowCasterTriangles()
         return m_shadowCasterTriangles.get();
     auto list = std::make_unique<TTrianglesShadowCastersList>();
     list->SetCapacity(SceneTriangleCount(false));
-    auto append = [&list](TShape*, const TTriangle3Single& position, const TTriangle3Single&,
-                          const TTriangle4Single&, const TFaceIndex&) {
+    auto append = [&list](TShape*, const TTriangle3Single& position, const TTriangle3Single&, const TTriangle4Single&,
+                          const TFaceIndex&) {
         if (TriangleNonDegenerate(position))
             *list->AddNew() = position;
     };
@@ -446,16 +450,16 @@ bool TZidariSceneCore::GetMainLight()
     m_mainLightNode = nullptr;
     if (m_rootNode) {
         try {
-            m_rootNode->Traverse(&TAbstractLightNode::ClassInfo,
-                                 [this](TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
-                                        const TTraverseParentInfo*, bool&) {
-                                     auto* light = static_cast<TAbstractLightNode*>(node);
-                                     if (light->FdShadowVolumes->Value() && light->FdShadowVolumesMain->Value()) {
-                                         m_mainLightNode = light;
-                                         m_mainLightTransform = stateStack.Top()->Transform;
-                                         throw TBreakMainLightForShadows{};
-                                     }
-                                 });
+            m_rootNode->Traverse(
+                &TAbstractLightNode::ClassInfo,
+                [this](TX3DNode* node, TX3DGraphTraverseStateStack& stateStack, const TTraverseParentInfo*, bool&) {
+                    auto* light = static_cast<TAbstractLightNode*>(node);
+                    if (light->FdShadowVolumes->Value() && light->FdShadowVolumesMain->Value()) {
+                        m_mainLightNode = light;
+                        m_mainLightTransform = stateStack.Top()->Transform;
+                        throw TBreakMainLightForShadows{};
+                    }
+                });
         } catch (const TBreakMainLightForShadows&) {
             m_mainLightFound = true;
         }

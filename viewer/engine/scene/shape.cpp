@@ -19,7 +19,6 @@
 
 namespace {
 
-
 bool ContainsAny(const TX3DChanges& changes, std::initializer_list<TX3DChangeFlag> flags)
 {
     return std::any_of(flags.begin(), flags.end(), [&](TX3DChangeFlag f) { return changes.Contains(f); });
@@ -75,8 +74,7 @@ void TShapeTreeGroup::ActiveMembers(bool, std::int32_t& first, std::int32_t& las
     last = m_members.Count() - 1;
 }
 
-void TShapeTreeGroup::VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible,
-                                  bool onlyCollidable)
+void TShapeTreeGroup::VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible, bool onlyCollidable)
 {
     std::int32_t first = 0, last = -1;
     ActiveMembers(onlyActive, first, last);
@@ -323,7 +321,10 @@ TX3DGraphTraverseState* TShape::StateOfProxyOrNil(bool refined)
     return ProxyGeometryOrNil(refined) ? State(refined) : nullptr;
 }
 
-TAbstractShapeNode* TShape::ShapeNode() { return dynamic_cast<TAbstractShapeNode*>(State(true)->ShapeNode); }
+TAbstractShapeNode* TShape::ShapeNode()
+{
+    return dynamic_cast<TAbstractShapeNode*>(State(true)->ShapeNode);
+}
 
 TBox3D TShape::LocalBoundingBox()
 {
@@ -446,9 +447,15 @@ bool TShape::CastsShadow()
     return appearance ? appearance->FdShadowCaster->Value() : true;
 }
 
-bool TShape::IsVisible() { return State(true)->InsideInvisible == 0; }
+bool TShape::IsVisible()
+{
+    return State(true)->InsideInvisible == 0;
+}
 
-bool TShape::IsCollidable() { return State(true)->InsideIgnoreCollision == 0; }
+bool TShape::IsCollidable()
+{
+    return State(true)->InsideIgnoreCollision == 0;
+}
 
 bool TShape::Passes(bool onlyVisible, bool onlyCollidable)
 {
@@ -504,9 +511,15 @@ TMaterialProperty* TShape::TextureMaterialProperties()
     return m_materialProperties;
 }
 
-std::string TShape::DescribeGeometry() const { return m_sourceGeometry->DisplayName(); }
+std::string TShape::DescribeGeometry() const
+{
+    return m_sourceGeometry->DisplayName();
+}
 
-void TShape::DescribeTree(const std::string& indent, std::string& text) { text = indent + DescribeGeometry() + "\r\n"; }
+void TShape::DescribeTree(const std::string& indent, std::string& text)
+{
+    text = indent + DescribeGeometry() + "\r\n";
+}
 
 // --- list and iterator
 
@@ -533,8 +546,7 @@ TShapeDistance DistanceOf(TShape* shape, const TVector3Single& position)
     return {false, PointsDistanceSqr(box.Middle(), position)};
 }
 
-template <class TLess>
-void SortShapes(TShapeList& list, const TVector3Single& position, TLess less)
+template <class TLess> void SortShapes(TShapeList& list, const TVector3Single& position, TLess less)
 {
     std::vector<std::pair<TShapeDistance, TShape*>> keyed;
     for (std::int32_t i = 0; i < list.Count(); ++i)

@@ -39,8 +39,7 @@ using TShapeVisitor = TX3DFunctionRef<void(TShape* shape)>;
 class TGeometryArrays;
 
 // Three corners of a triangle in one record (positions, normals or texture coordinates).
-template <class TVector>
-struct TTriangleCorners {
+template <class TVector> struct TTriangleCorners {
     TVector Data[3];
     TVector& operator[](int i) { return Data[i]; }
     const TVector& operator[](int i) const { return Data[i]; }
@@ -48,22 +47,21 @@ struct TTriangleCorners {
 using TTriangle4Single = TTriangleCorners<TVector4Single>;
 // One triangle of a shape: positions, normals (always local), texture
 // coordinates and the face it came from.
-using TTriangleHandler = std::function<void(TShape* shape, const TTriangle3Single& position,
-                                            const TTriangle3Single& normal, const TTriangle4Single& texCoord,
-                                            const TFaceIndex& face)>;
+using TTriangleHandler =
+    std::function<void(TShape* shape, const TTriangle3Single& position, const TTriangle3Single& normal,
+                       const TTriangle4Single& texCoord, const TFaceIndex& face)>;
 using TShapeTextureHandler = TX3DFunctionRef<void(TX3DNode* texture)>;
 
 class TShapeTree {
 public:
-    explicit TShapeTree(TZidariSceneCore* ownerScene) : m_ownerScene(ownerScene) {}
+    explicit TShapeTree(TZidariSceneCore* ownerScene) : m_ownerScene(ownerScene) { }
     virtual ~TShapeTree() = default;
     TShapeTree(const TShapeTree&) = delete;
     TShapeTree& operator=(const TShapeTree&) = delete;
 
     TZidariSceneCore* OwnerScene() const { return m_ownerScene; }
 
-    virtual void VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible,
-                             bool onlyCollidable) = 0;
+    virtual void VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible, bool onlyCollidable) = 0;
     virtual std::int32_t CountShapes(bool onlyActive, bool onlyVisible, bool onlyCollidable) = 0;
     virtual void ForEachTexture(const TShapeTextureHandler& handler) = 0;
     // Sets text (does not append) to this node's lines, each led by indent.
@@ -76,7 +74,7 @@ private:
 // Owns its members.
 class TShapeTreeMemberList : public TZidariObjectList<TShapeTree> {
 public:
-    TShapeTreeMemberList() : TZidariObjectList<TShapeTree>(true) {}
+    TShapeTreeMemberList() : TZidariObjectList<TShapeTree>(true) { }
 };
 
 class TShapeTreeGroup : public TShapeTree {
@@ -147,9 +145,9 @@ protected:
 class TShapeTreeSensorLeaf : public TShapeTree {
 public:
     using TShapeTree::TShapeTree;
-    void VisitShapes(const TShapeVisitor&, bool, bool, bool) override {}
+    void VisitShapes(const TShapeVisitor&, bool, bool, bool) override { }
     std::int32_t CountShapes(bool, bool, bool) override { return 0; }
-    void ForEachTexture(const TShapeTextureHandler&) override {}
+    void ForEachTexture(const TShapeTextureHandler&) override { }
 
 protected:
     // Indent, the type name and the node name in parentheses.
@@ -255,10 +253,10 @@ public:
                                         const TVector3Single& rayVector, bool wantClosest,
                                         const TTriangle* skipTriangle, bool skipHitAtStart,
                                         const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag);
-    const TTriangle* CachedSegmentCollision(TVector3Single& intersection, float& distance,
-                                            const TVector3Single& pos1, const TVector3Single& pos2,
-                                            bool wantClosest, const TTriangle* skipTriangle, bool skipHitAtStart,
-                                            const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag);
+    const TTriangle* CachedSegmentCollision(TVector3Single& intersection, float& distance, const TVector3Single& pos1,
+                                            const TVector3Single& pos2, bool wantClosest, const TTriangle* skipTriangle,
+                                            bool skipHitAtStart, const TTriangleIgnoreFunc* skipFunc,
+                                            std::uint64_t queryTag);
 
     // For the triangles of this shape.
     const TMatrix4Single& TriangleTransform() const override;
@@ -293,8 +291,7 @@ private:
     enum TNormalsKind : std::uint8_t { nkSmooth, nkFlat, nkCrease };
     void ValidateProxy(bool refined);
     // compute(), or fallback once the geometry has failed or fails now.
-    template <class TResult, class TCompute>
-    TResult GuardGeometry(TResult fallback, TCompute&& compute)
+    template <class TResult, class TCompute> TResult GuardGeometry(TResult fallback, TCompute&& compute)
     {
         if (m_geometryFailed)
             return fallback;
@@ -359,7 +356,7 @@ void BoxTriangles(TShape* shape, const TBox3D& box, const TTriangleHandler& hand
 // Does not own its shapes.
 class TShapeList : public TZidariObjectList<TShape> {
 public:
-    TShapeList() : TZidariObjectList<TShape>(false) {}
+    TShapeList() : TZidariObjectList<TShape>(false) { }
     // The tree's shapes passing the filters, in tree order.
     TShapeList(TShapeTree& tree, bool onlyActive, bool onlyVisible, bool onlyCollidable);
     TShape* GetItem(std::int32_t index) const { return Items(index); }

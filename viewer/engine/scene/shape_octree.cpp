@@ -25,15 +25,18 @@ TTriangle* Refreshed(const TTriangle* triangle)
 bool Collapsed(TShape* shape)
 {
     const TMatrix4Single& m = shape->State(true)->Transform;
-    const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[2][1]) * m[1][2]) -
-                       double(m[1][0]) * (double(m[0][1]) * m[2][2] - double(m[2][1]) * m[0][2]) +
-                       double(m[2][0]) * (double(m[0][1]) * m[1][2] - double(m[1][1]) * m[0][2]);
+    const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[2][1]) * m[1][2])
+        - double(m[1][0]) * (double(m[0][1]) * m[2][2] - double(m[2][1]) * m[0][2])
+        + double(m[2][0]) * (double(m[0][1]) * m[1][2] - double(m[1][1]) * m[0][2]);
     return det == 0 || !std::isfinite(det);
 }
 
 }  // namespace
 
-TShapeList& TShapeOctreeNode::Shapes() const { return static_cast<TShapeOctree*>(ParentTree())->ShapeItems(); }
+TShapeList& TShapeOctreeNode::Shapes() const
+{
+    return static_cast<TShapeOctree*>(ParentTree())->ShapeItems();
+}
 
 TOctreeNode* TShapeOctreeNode::CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth)
 {
@@ -97,9 +100,9 @@ TLineHit TShapeOctreeNode::LineCollisionInLeaf(const TLineQuery& query)
                                                              query.SkipHitAtStart, query.SkipFunc, query.QueryTag);
             } else {
                 const TVector3Single direction = MatrixMultDirection(inverse, query.Vector);
-                hit.Triangle = shape->CachedRayCollision(hit.Intersection, hit.Distance, start, direction,
-                                                         query.WantClosest, query.SkipTriangle, query.SkipHitAtStart,
-                                                         query.SkipFunc, query.QueryTag);
+                hit.Triangle =
+                    shape->CachedRayCollision(hit.Intersection, hit.Distance, start, direction, query.WantClosest,
+                                              query.SkipTriangle, query.SkipHitAtStart, query.SkipFunc, query.QueryTag);
             }
         } catch (const ETransformedResultInvalid&) {
             continue;
@@ -125,8 +128,7 @@ TLineHit TShapeOctreeNode::LineCollisionInLeaf(const TLineQuery& query)
 }
 
 const TTriangle* TShapeOctreeNode::SphereCollision(const TVector3Single& pos, float radius,
-                                                   const TTriangle* skipTriangle,
-                                                   const TTriangleIgnoreFunc* skipFunc)
+                                                   const TTriangle* skipTriangle, const TTriangleIgnoreFunc* skipFunc)
 {
     return Refreshed(TBaseTrianglesOctreeNode::SphereCollision(pos, radius, skipTriangle, skipFunc));
 }
@@ -149,11 +151,11 @@ TLineHit TShapeOctreeNode::LineCollision(const TLineQuery& query)
 TShapeOctree::TShapeOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox, TShapeList* shapeItems,
                            bool shapeItemsOwned)
     : TBaseTrianglesOctree(
-          limits, rootBox,
-          [](const TBox3D& box, TOctree* tree) {
-              return std::make_unique<TShapeOctreeNode>(box, tree, nullptr, 0, true);
-          },
-          true),
+        limits, rootBox,
+        [](const TBox3D& box, TOctree* tree) {
+            return std::make_unique<TShapeOctreeNode>(box, tree, nullptr, 0, true);
+        },
+        true),
       m_shapeItems(shapeItems), m_shapeItemsOwned(shapeItemsOwned)
 {
     m_itemBoxes.reserve(static_cast<std::size_t>(shapeItems->Count()));
@@ -169,16 +171,16 @@ TShapeOctree::~TShapeOctree()
 
 std::string TShapeOctree::Statistics(std::int64_t, std::int64_t itemsCount, std::int64_t)
 {
-    std::string text = "\r\n" +
-                       Format("  Octree constructed with limits: max depth %d, leaf capacity %d.",
-                              {MaxDepth(), LeafCapacity()}) +
-                       "\r\n\r\n";
+    std::string text = "\r\n"
+        + Format("  Octree constructed with limits: max depth %d, leaf capacity %d.", {MaxDepth(), LeafCapacity()})
+        + "\r\n\r\n";
     const std::int32_t count = m_shapeItems->Count();
     if (count == 0)
         return text + "  Empty octree - scene has no Shapes, i.e. no visible nodes.\r\n";
-    return text + Format("  %d items (=Shapes) defined for octree, %d items in octree's nodes\r\n"
-                         "  - so each shape is present in tree about %f times.\r\n",
-                         {count, itemsCount, static_cast<double>(itemsCount) / static_cast<double>(count)});
+    return text
+        + Format("  %d items (=Shapes) defined for octree, %d items in octree's nodes\r\n"
+                 "  - so each shape is present in tree about %f times.\r\n",
+                 {count, itemsCount, static_cast<double>(itemsCount) / static_cast<double>(count)});
 }
 
 void TShapeOctree::ForEachTriangle(const TTriangleVisitor& handler)

@@ -46,8 +46,7 @@ private:
 class TShapeOctree : public TBaseTrianglesOctree {
 public:
     // The queries need every listed shape to have its own triangle octree.
-    TShapeOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox, TShapeList* shapeItems,
-                 bool shapeItemsOwned);
+    TShapeOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox, TShapeList* shapeItems, bool shapeItemsOwned);
     ~TShapeOctree() override;
 
     TShapeOctreeNode* Root() const { return static_cast<TShapeOctreeNode*>(TOctree::Root()); }
@@ -58,8 +57,7 @@ public:
     // sub-trees fill side by side).
     const TBox3D& ItemBox(std::int32_t itemIndex) const { return m_itemBoxes[static_cast<std::size_t>(itemIndex)]; }
 
-    std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount,
-                           std::int64_t nonLeafNodesCount) override;
+    std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount, std::int64_t nonLeafNodesCount) override;
     // Every shape's triangles in world coordinates, shapes in list order.
     void ForEachTriangle(const TTriangleVisitor& handler) override;
     std::int32_t CountTriangles() override;

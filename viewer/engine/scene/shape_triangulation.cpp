@@ -27,8 +27,7 @@
 namespace {
 
 // The local vertex numbers of the triangles of one run of n positions.
-template <class THandler>
-void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
+template <class THandler> void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
 {
     switch (kind) {
     case pkTriangles:
@@ -53,15 +52,13 @@ void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
                 triangle(i + 1, i, i + 2);
         break;
     case pkLineStrip:
-    case pkPoints:
-        break;
+    case pkPoints: break;
     }
 }
 
 // The triangles of the arrays: each as its three array positions and the
 // vertex numbers they name, run by run.
-template <class TVisitor>
-void ForEachArraysTriangle(const TGeometryArrays& arrays, const TVisitor& triangle)
+template <class TVisitor> void ForEachArraysTriangle(const TGeometryArrays& arrays, const TVisitor& triangle)
 {
     std::int32_t offset = 0;
     auto emit = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
@@ -86,8 +83,8 @@ void ForEachArraysTriangle(const TGeometryArrays& arrays, const TVisitor& triang
 const TGeometryTexCoord* ExplicitFirstTexCoord(const TGeometryArrays& arrays)
 {
     return !arrays.TexCoords.empty() && arrays.TexCoords[0] && arrays.TexCoords[0]->GenerationKind == tcgExplicit
-               ? arrays.TexCoords[0].get()
-               : nullptr;
+        ? arrays.TexCoords[0].get()
+        : nullptr;
 }
 
 [[noreturn]] void RaiseTexCoordDimensions()
@@ -120,7 +117,8 @@ std::vector<std::vector<std::size_t>> LongestFirst(std::vector<std::vector<std::
             triangles[g] += shapes[i]->TriangleCount(false);
     std::vector<std::size_t> order(groups.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return triangles[a] > triangles[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return triangles[a] > triangles[b]; });
     std::vector<std::vector<std::size_t>> sorted;
     sorted.reserve(groups.size());
     for (std::size_t g : order)
@@ -163,7 +161,10 @@ void BoxTriangles(TShape* shape, const TBox3D& box, const TTriangleHandler& hand
 
 // --- the triangle octree
 
-const TMatrix4Single& TShape::TriangleTransform() const { return m_sourceState->Transform; }
+const TMatrix4Single& TShape::TriangleTransform() const
+{
+    return m_sourceState->Transform;
+}
 
 float TShape::TriangleMaterialTransparency() const
 {
@@ -255,8 +256,8 @@ void TShape::BuildTriangleOctrees(const std::vector<TShape*>& shapes)
             const TDeferredWarnings::TScope deferred(warnings[i]);
             try {
                 // A progress of its own only when one shape follows the other.
-                trees[i] = wanted[i]->BuildTriangleOctree(limits[i], alone ? wanted[i]->OctreeProgressCaption
-                                                                           : std::string());
+                trees[i] =
+                    wanted[i]->BuildTriangleOctree(limits[i], alone ? wanted[i]->OctreeProgressCaption : std::string());
             } catch (...) {
                 failures[i] = std::current_exception();
                 return;
@@ -312,10 +313,10 @@ std::unique_ptr<TTriangleOctree> TShape::BuildTriangleOctree(const TOctreeLimitP
     auto tree = std::make_unique<TTriangleOctree>(limits, rootBox);
     if (m_detectedDynamic) {
         tree->ReserveTriangles(12);
-        BoxTriangles(this, rootBox, [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
-                                            const TTriangle4Single&, const TFaceIndex&) {
-            tree->AppendTriangleLater(shape, position);
-        });
+        BoxTriangles(this, rootBox,
+                     [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
+                             const TTriangle4Single&,
+                             const TFaceIndex&) { tree->AppendTriangleLater(shape, position); });
         return tree;
     }
     tree->ReserveTriangles(TriangleCount(false));
@@ -410,9 +411,8 @@ std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined, bool 
 
 void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
 {
-    const std::unique_ptr<TGeometryArrays> arrays = GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] {
-        return TriangulationArrays(refined, true);
-    });
+    const std::unique_ptr<TGeometryArrays> arrays =
+        GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] { return TriangulationArrays(refined, true); });
     if (!arrays)
         return;
     const TGeometryTexCoord* texCoord = ExplicitFirstTexCoord(*arrays);
@@ -427,14 +427,12 @@ void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
             const TVector3Single t = *arrays->TexCoord3DAddress(0, vertex);
             return {t[0], t[1], t[2], 1};
         }
-        case 4:
-            return *arrays->TexCoord4DAddress(0, vertex);
-        default:
-            RaiseTexCoordDimensions();
+        case 4: return *arrays->TexCoord4DAddress(0, vertex);
+        default: RaiseTexCoordDimensions();
         }
     };
 
-    ForEachArraysTriangle(*arrays, [&](const std::int32_t (&positions)[3], const std::int32_t (&vertices)[3]) {
+    ForEachArraysTriangle(*arrays, [&](const std::int32_t(&positions)[3], const std::int32_t(&vertices)[3]) {
         TTriangle3Single position, normal;
         TTriangle4Single texCoords{{{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}};
         for (int i = 0; i < 3; ++i) {
@@ -450,15 +448,14 @@ void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
 
 void TShape::LocalTrianglePositions(TX3DFunctionRef<void(const TTriangle3Single& position)> handler)
 {
-    const std::unique_ptr<TGeometryArrays> arrays = GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] {
-        return TriangulationArrays(false, false);
-    });
+    const std::unique_ptr<TGeometryArrays> arrays =
+        GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] { return TriangulationArrays(false, false); });
     if (!arrays)
         return;
     // What LocalTriangulate would raise at every triangle.
     const TGeometryTexCoord* texCoord = ExplicitFirstTexCoord(*arrays);
     const bool texCoordFails = texCoord && (texCoord->Dimensions < 2 || texCoord->Dimensions > 4);
-    ForEachArraysTriangle(*arrays, [&](const std::int32_t (&)[3], const std::int32_t (&vertices)[3]) {
+    ForEachArraysTriangle(*arrays, [&](const std::int32_t(&)[3], const std::int32_t(&vertices)[3]) {
         if (texCoordFails)
             RaiseTexCoordDimensions();
         TTriangle3Single position;
@@ -471,18 +468,19 @@ void TShape::LocalTrianglePositions(TX3DFunctionRef<void(const TTriangle3Single&
 void TShape::WorldTriangulate(bool refined, const TTriangleHandler& handler)
 {
     const TMatrix4Single& transform = State(true)->Transform;
-    LocalTriangulate(refined, [&](TShape* shape, const TTriangle3Single& position, const TTriangle3Single& normal,
-                                  const TTriangle4Single& texCoord, const TFaceIndex& face) {
-        handler(shape, TransformTriangleAsPoints(position, transform), normal, texCoord, face);
-    });
+    LocalTriangulate(refined,
+                     [&](TShape* shape, const TTriangle3Single& position, const TTriangle3Single& normal,
+                         const TTriangle4Single& texCoord, const TFaceIndex& face) {
+                         handler(shape, TransformTriangleAsPoints(position, transform), normal, texCoord, face);
+                     });
 }
 
 // --- normals
 
 const TVector3SingleList* TShape::CachedNormals(TNormalsKind kind, bool refined, float angle)
 {
-    if ((m_valid & svNormals) && m_normalsKind == kind && m_normalsRefined == refined &&
-        (kind != nkCrease || m_normalsAngle == angle))
+    if ((m_valid & svNormals) && m_normalsKind == kind && m_normalsRefined == refined
+        && (kind != nkCrease || m_normalsAngle == angle))
         return m_normals.get();
     m_normals.reset();
     m_valid &= static_cast<std::uint8_t>(~svNormals);
@@ -497,8 +495,8 @@ const TVector3SingleList* TShape::CachedNormals(TNormalsKind kind, bool refined,
         const TLongIntList& indexes = coordIndex ? coordIndex->Items() : noIndexes;
         if (coords)
             m_normals = kind == nkFlat
-                            ? ComputeFlatNormals(indexes, coords->Items(), true, geometry->Convex())
-                            : ComputeCreaseNormals(indexes, coords->Items(), true, geometry->Convex(), angle);
+                ? ComputeFlatNormals(indexes, coords->Items(), true, geometry->Convex())
+                : ComputeCreaseNormals(indexes, coords->Items(), true, geometry->Convex(), angle);
     }
     m_normalsKind = kind;
     m_normalsRefined = refined;
@@ -507,9 +505,15 @@ const TVector3SingleList* TShape::CachedNormals(TNormalsKind kind, bool refined,
     return m_normals.get();
 }
 
-const TVector3SingleList* TShape::SmoothNormals(bool refined) { return CachedNormals(nkSmooth, refined, 0); }
+const TVector3SingleList* TShape::SmoothNormals(bool refined)
+{
+    return CachedNormals(nkSmooth, refined, 0);
+}
 
-const TVector3SingleList* TShape::FlatNormals(bool refined) { return CachedNormals(nkFlat, refined, 0); }
+const TVector3SingleList* TShape::FlatNormals(bool refined)
+{
+    return CachedNormals(nkFlat, refined, 0);
+}
 
 const TVector3SingleList* TShape::CreaseNormals(bool refined, float angle)
 {
@@ -520,8 +524,7 @@ const TVector3SingleList* TShape::CreaseNormals(bool refined, float angle)
 
 const TTriangle* TShape::CachedLine(TLineHit& result, bool segment, const TVector3Single& start,
                                     const TVector3Single& other, bool wantClosest, const TTriangle* skipTriangle,
-                                    bool skipHitAtStart, const TTriangleIgnoreFunc* skipFunc,
-                                    std::uint64_t queryTag)
+                                    bool skipHitAtStart, const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag)
 {
     if (m_lastQueryValid && m_lastQueryTag == queryTag) {
         result = m_lastQueryResult;
@@ -540,9 +543,9 @@ const TTriangle* TShape::CachedLine(TLineHit& result, bool segment, const TVecto
     return hit.Triangle;
 }
 
-const TTriangle* TShape::CachedRayCollision(TVector3Single& intersection, float& distance,
-                                            const TVector3Single& ray0, const TVector3Single& rayVector,
-                                            bool wantClosest, const TTriangle* skipTriangle, bool skipHitAtStart,
+const TTriangle* TShape::CachedRayCollision(TVector3Single& intersection, float& distance, const TVector3Single& ray0,
+                                            const TVector3Single& rayVector, bool wantClosest,
+                                            const TTriangle* skipTriangle, bool skipHitAtStart,
                                             const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag)
 {
     TLineHit hit;

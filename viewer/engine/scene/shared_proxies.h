@@ -41,8 +41,8 @@ private:
 
         bool operator==(const TKey& o) const
         {
-            return Source == o.Source && Refined == o.Refined && Detail.Slices == o.Detail.Slices &&
-                   Detail.Stacks == o.Detail.Stacks && Detail.Divisions == o.Detail.Divisions;
+            return Source == o.Source && Refined == o.Refined && Detail.Slices == o.Detail.Slices
+                && Detail.Stacks == o.Detail.Stacks && Detail.Divisions == o.Detail.Divisions;
         }
     };
     struct TKeyHash {

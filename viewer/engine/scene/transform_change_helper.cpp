@@ -11,7 +11,7 @@ namespace {
 // Puts the cursor back when a nested walk ends, also on the way out of an error.
 class TCursorRestore {
 public:
-    explicit TCursorRestore(TTransformChangeHelper::TCursor& cursor) : m_cursor(cursor), m_saved(cursor) {}
+    explicit TCursorRestore(TTransformChangeHelper::TCursor& cursor) : m_cursor(cursor), m_saved(cursor) { }
     ~TCursorRestore() { m_cursor = m_saved; }
     TCursorRestore(const TCursorRestore&) = delete;
     TCursorRestore& operator=(const TCursorRestore&) = delete;
@@ -34,8 +34,7 @@ void TTransformChangeHelper::WalkInstance(TShapeTreeGroup* instance, const TX3DG
     TraverseNode(ChangingNode, stateStack);
 }
 
-template <class TMember>
-TMember* TTransformChangeHelper::NextMember()
+template <class TMember> TMember* TTransformChangeHelper::NextMember()
 {
     TShapeTreeGroup* group = Cursor.Group;
     if (!group || Cursor.Index >= group->Members().Count())
@@ -137,9 +136,7 @@ void TTransformChangeHelper::HandleTransform(TX3DNode* node, TX3DGraphTraverseSt
     // Every child goes through TraverseNode, which keeps the state in front of transforming nodes.
     traverseIntoChildren = false;
     switch (node->NodeClass()->TransformationChangeKind()) {
-    case tcNone:
-        TraverseChildren(node, stateStack);
-        break;
+    case tcNone: TraverseChildren(node, stateStack); break;
     case tcTransform:
         if (node == ChangingNode) {
             Inside = true;
@@ -181,21 +178,17 @@ void TTransformChangeHelper::HandleTransform(TX3DNode* node, TX3DGraphTraverseSt
         TraverseChildren(node, stateStack);
         break;
     }
-    case tcBackground:
-        AnythingChanged = true;
-        break;
+    case tcBackground: AnythingChanged = true; break;
     case tcFog:
         if (InactiveDepth == 0)
             OwnerScene->VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
         break;
     case tcViewpoint:
-        if (OwnerScene->ViewpointStack()->Top() == dynamic_cast<TX3DNodeIdentity*>(node) &&
-            OwnerScene->OnBoundViewpointMoved)
+        if (OwnerScene->ViewpointStack()->Top() == dynamic_cast<TX3DNodeIdentity*>(node)
+            && OwnerScene->OnBoundViewpointMoved)
             OwnerScene->OnBoundViewpointMoved(OwnerScene);
         break;
-    case tcLight:
-        UpdateLight(node, state);
-        break;
+    case tcLight: UpdateLight(node, state); break;
     case tcProximitySensor: {
         auto* instance = NextMember<TProximitySensorInstance>();
         instance->InverseTransform = state.InvertedTransform;
@@ -203,10 +196,7 @@ void TTransformChangeHelper::HandleTransform(TX3DNode* node, TX3DGraphTraverseSt
             OwnerScene->EvaluateProximitySensor(*instance);
         break;
     }
-    case tcVisibilitySensor:
-        NextMember<TVisibilitySensorInstance>()->SetTransform(state.Transform);
-        break;
-    default:
-        throw EInternalError("HandleTransform: NodeTransformationChange?");
+    case tcVisibilitySensor: NextMember<TVisibilitySensorInstance>()->SetTransform(state.Transform); break;
+    default: throw EInternalError("HandleTransform: NodeTransformationChange?");
     }
 }

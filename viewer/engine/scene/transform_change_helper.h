@@ -28,7 +28,9 @@ public:
     };
 
     TTransformChangeHelper(TZidariSceneCore* ownerScene, TX3DNode* changingNode, const TX3DChanges& changes)
-        : OwnerScene(ownerScene), ChangingNode(changingNode), Changes(changes) {}
+        : OwnerScene(ownerScene), ChangingNode(changingNode), Changes(changes)
+    {
+    }
 
     // One instance: the walk of the changing node from the state in front
     // of it, against the instance's members. EShapeTreeMismatch when the
@@ -50,8 +52,7 @@ private:
     void TraverseChildren(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack);
     void HandleTransform(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack, bool& traverseIntoChildren);
     // The cursor's member, advancing the cursor; of the expected class.
-    template <class TMember>
-    TMember* NextMember();
+    template <class TMember> TMember* NextMember();
     // The children of a chooser, child i against member group i.
     void WalkChoices(TX3DNode* node, TShapeTreeGroup& chooser, std::int32_t chosen,
                      TX3DGraphTraverseStateStack& stateStack);

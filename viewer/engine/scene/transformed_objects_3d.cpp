@@ -12,8 +12,14 @@ TOrientationKind DefaultOrientationKind = okYUpLookMinusZ;
 
 namespace {
 
-TBox3D BoxAntiTranslated(const TBox3D& box, const TVector3Single& t) { return box.IsEmpty() ? box : box.AntiTranslate(t); }
-TBox3D BoxTransformed(const TBox3D& box, const TMatrix4Single& m) { return box.IsEmpty() ? box : box.Transform(m); }
+TBox3D BoxAntiTranslated(const TBox3D& box, const TVector3Single& t)
+{
+    return box.IsEmpty() ? box : box.AntiTranslate(t);
+}
+TBox3D BoxTransformed(const TBox3D& box, const TMatrix4Single& m)
+{
+    return box.IsEmpty() ? box : box.Transform(m);
+}
 
 // --- the test of a query's reach before the children are asked
 
@@ -21,7 +27,8 @@ bool Finite(const TBox3D& box)
 {
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(box[c][k])) return false;
+            if (!std::isfinite(box[c][k]))
+                return false;
     return true;
 }
 
@@ -31,8 +38,10 @@ bool GrowForRounding(TBox3D& box)
 {
     float largest = 0;
     for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < 3; ++k) largest = std::max(largest, std::fabs(box[c][k]));
-    if (!std::isfinite(largest)) return false;
+        for (int k = 0; k < 3; ++k)
+            largest = std::max(largest, std::fabs(box[c][k]));
+    if (!std::isfinite(largest))
+        return false;
     const float margin = 1e-4f * (1 + largest);
     for (int k = 0; k < 3; ++k) {
         box[0][k] -= margin;
@@ -45,7 +54,8 @@ bool GrowForRounding(TBox3D& box)
 bool Overlap(const TBox3D& a, const TBox3D& b)
 {
     for (int k = 0; k < 3; ++k)
-        if (a[1][k] < b[0][k] || b[1][k] < a[0][k]) return false;
+        if (a[1][k] < b[0][k] || b[1][k] < a[0][k])
+            return false;
     return true;
 }
 
@@ -55,15 +65,20 @@ bool LineMayMeet(const TBox3D& box, const TVector3Single& p, const TVector3Singl
 {
     for (int k = 0; k < 3; ++k) {
         if (d[k] == 0) {
-            if (p[k] < box[0][k] || p[k] > box[1][k]) return false;
+            if (p[k] < box[0][k] || p[k] > box[1][k])
+                return false;
             continue;
         }
         float a = (box[0][k] - p[k]) / d[k];
         float b = (box[1][k] - p[k]) / d[k];
-        if (a > b) std::swap(a, b);
-        if (a > t0) t0 = a;
-        if (b < t1) t1 = b;
-        if (t0 > t1) return false;
+        if (a > b)
+            std::swap(a, b);
+        if (a > t0)
+            t0 = a;
+        if (b < t1)
+            t1 = b;
+        if (t0 > t1)
+            return false;
     }
     return true;
 }
@@ -76,11 +91,14 @@ bool MoveReach(const TVector3Single& oldPos, const TVector3Single& newPos, bool 
     reach = Box3D(oldPos, oldPos);
     reach.AddPoint(newPos);
     if (isRadius) {
-        if (!(radius >= 0)) return false;
+        if (!(radius >= 0))
+            return false;
         reach.ExpandVar(radius);
     }
-    if (!oldBox.IsEmpty()) reach.Add(oldBox);
-    if (!newBox.IsEmpty()) reach.Add(newBox);
+    if (!oldBox.IsEmpty())
+        reach.Add(oldBox);
+    if (!newBox.IsEmpty())
+        reach.Add(newBox);
     return Finite(reach);
 }
 
@@ -120,7 +138,8 @@ TMatrix4Single T3DCustomTransform::InverseTransformMatrix() const
 
 bool T3DCustomTransform::WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const
 {
-    if (!IsTranslationOnly()) return false;
+    if (!IsTranslationOnly())
+        return false;
     world = local.Translate(CurrentTranslation());
     return true;
 }
@@ -140,7 +159,8 @@ float T3DCustomTransform::MeanScaleFactor() const
 TBox3D T3DCustomTransform::BoundingBox()
 {
     const TBox3D local = LocalBoundingBox();
-    if (IsTranslationOnly()) return local.IsEmpty() ? local : local.Translate(CurrentTranslation());
+    if (IsTranslationOnly())
+        return local.IsEmpty() ? local : local.Translate(CurrentTranslation());
     return BoxTransformed(local, TransformMatrix());
 }
 
@@ -219,7 +239,8 @@ float T3DCustomTransform::StandingHeight()
     TBox3D box;
     float bottom;
     MiddleBox(gc, box, bottom);
-    if (box.IsEmpty()) return 0;
+    if (box.IsEmpty())
+        return 0;
     return (box[1][gc] - bottom) * MiddleFraction;
 }
 
@@ -227,9 +248,11 @@ void T3DCustomTransform::Idle(float compSpeed, TRemoveRequest& removeMe)
 {
     T3DList::Idle(compSpeed, removeMe);
     // Falling and rising ask the world; an object outside one stays put.
-    if (!GetExists() || !GravityEnabled || !World()) return;
+    if (!GetExists() || !GravityEnabled || !World())
+        return;
     const float h = StandingHeight();
-    if (h != 0 && (FallingSpeed != 0 || RisingSpeed != 0)) GravityStep(h, compSpeed);
+    if (h != 0 && (FallingSpeed != 0 || RisingSpeed != 0))
+        GravityStep(h, compSpeed);
 }
 
 void T3DCustomTransform::GravityStep(float h, float compSpeed)
@@ -239,26 +262,31 @@ void T3DCustomTransform::GravityStep(float h, float compSpeed)
     float above;
     const bool found = QueryHeight(Middle(), above);
     if (FallingSpeed != 0 && above > h * 1.01f) {
-        if (!IsFalling) FallStartPoint = Middle();
+        if (!IsFalling)
+            FallStartPoint = Middle();
         IsFalling = true;
         float distance = compSpeed * FallingSpeed;
         if (found) {
             float unused;
             float limit = above - h;
-            if (!Sphere(unused)) limit -= 0.01f;
+            if (!Sphere(unused))
+                limit -= 0.01f;
             distance = std::min(distance, limit);
         }
-        if (!MoveBy(up * -distance, true, true)) IsFalling = false;
+        if (!MoveBy(up * -distance, true, true))
+            IsFalling = false;
     } else {
         IsFalling = false;
-        if (RisingSpeed != 0 && above < h / 1.01f) MoveBy(up * std::min(h - above, compSpeed * RisingSpeed), false, true);
+        if (RisingSpeed != 0 && above < h / 1.01f)
+            MoveBy(up * std::min(h - above, compSpeed * RisingSpeed), false, true);
     }
     if (wasFalling && !IsFalling) {
         const TVector3Single upDir = Normalized(up);
         const TVector3Single a = upDir * VectorDotProduct(FallStartPoint, upDir);
         const TVector3Single b = upDir * VectorDotProduct(Middle(), upDir);
         const TVector3Single fall = a - b;
-        if (VectorDotProduct(fall, upDir) > 0) NotifyFallen(VectorLen(fall));
+        if (VectorDotProduct(fall, upDir) > 0)
+            NotifyFallen(VectorLen(fall));
     }
 }
 
@@ -268,7 +296,8 @@ bool T3DCustomTransform::HeightCollision(const TVector3Single& position, const T
 {
     aboveHeight = NoGroundHeight;
     aboveGround = nullptr;
-    if (!GetCollides()) return false;
+    if (!GetCollides())
+        return false;
     // The ground is looked for along the line of gravity through the position.
     if (TBox3D reach; QueryReach(reach) && !LineMayMeet(reach, position, gravityUp, -Unbounded, Unbounded))
         return false;
@@ -312,9 +341,10 @@ bool T3DCustomTransform::MoveAllowedExact(const TVector3Single& oldPos, const TV
                                           float radius, const TBox3D& oldBox, const TBox3D& newBox,
                                           const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return true;
-    if (TBox3D reach, move; QueryReach(reach) && MoveReach(oldPos, newPos, isRadius, radius, oldBox, newBox, move) &&
-                            !Overlap(reach, move))
+    if (!GetCollides())
+        return true;
+    if (TBox3D reach, move;
+        QueryReach(reach) && MoveReach(oldPos, newPos, isRadius, radius, oldBox, newBox, move) && !Overlap(reach, move))
         return true;
     if (IsTranslationOnly()) {
         const TVector3Single t = CurrentTranslation();
@@ -330,34 +360,40 @@ bool T3DCustomTransform::MoveAllowedExact(const TVector3Single& oldPos, const TV
 bool T3DCustomTransform::SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
                                           const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight)
 {
-    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists()))) return false;
-    if (TBox3D reach; QueryReach(reach) && !LineMayMeet(reach, pos1, pos2 - pos1, 0, 1)) return false;
+    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists())))
+        return false;
+    if (TBox3D reach; QueryReach(reach) && !LineMayMeet(reach, pos1, pos2 - pos1, 0, 1))
+        return false;
     if (IsTranslationOnly()) {
         const TVector3Single t = CurrentTranslation();
         return T3DList::SegmentCollision(pos1 - t, pos2 - t, trianglesToIgnore, allowedInsideLineOfSight);
     }
     const TMatrix4Single inverse = InverseTransformMatrix();
-    return T3DList::SegmentCollision(MatrixMultPoint(inverse, pos1), MatrixMultPoint(inverse, pos2),
-                                     trianglesToIgnore, allowedInsideLineOfSight);
+    return T3DList::SegmentCollision(MatrixMultPoint(inverse, pos1), MatrixMultPoint(inverse, pos2), trianglesToIgnore,
+                                     allowedInsideLineOfSight);
 }
 
 bool T3DCustomTransform::SphereCollision(const TVector3Single& pos, float radius,
                                          const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return false;
-    if (TBox3D reach; QueryReach(reach) && radius >= 0 &&
-                      !Overlap(reach, Box3D(pos, pos).Expand(radius)))
+    if (!GetCollides())
         return false;
-    if (IsTranslationOnly()) return T3DList::SphereCollision(pos - CurrentTranslation(), radius, trianglesToIgnore);
+    if (TBox3D reach; QueryReach(reach) && radius >= 0 && !Overlap(reach, Box3D(pos, pos).Expand(radius)))
+        return false;
+    if (IsTranslationOnly())
+        return T3DList::SphereCollision(pos - CurrentTranslation(), radius, trianglesToIgnore);
     return T3DList::SphereCollision(MatrixMultPoint(InverseTransformMatrix(), pos), radius / MeanScaleFactor(),
                                     trianglesToIgnore);
 }
 
 bool T3DCustomTransform::BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetCollides()) return false;
-    if (TBox3D reach; !box.IsEmpty() && Finite(box) && QueryReach(reach) && !Overlap(reach, box)) return false;
-    if (IsTranslationOnly()) return T3DList::BoxCollision(BoxAntiTranslated(box, CurrentTranslation()), trianglesToIgnore);
+    if (!GetCollides())
+        return false;
+    if (TBox3D reach; !box.IsEmpty() && Finite(box) && QueryReach(reach) && !Overlap(reach, box))
+        return false;
+    if (IsTranslationOnly())
+        return T3DList::BoxCollision(BoxAntiTranslated(box, CurrentTranslation()), trianglesToIgnore);
     return T3DList::BoxCollision(BoxTransformed(box, InverseTransformMatrix()), trianglesToIgnore);
 }
 
@@ -365,7 +401,8 @@ std::unique_ptr<TRayCollision> T3DCustomTransform::RayCollision(const TVector3Si
                                                                 const TVector3Single& rayDirection,
                                                                 const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!GetExists()) return nullptr;
+    if (!GetExists())
+        return nullptr;
     std::unique_ptr<TRayCollision> result;
     if (IsTranslationOnly()) {
         const TVector3Single t = CurrentTranslation();
@@ -427,7 +464,7 @@ void TOrientationStore::SetView(const TVector3Single& position, const TVector3Si
 // ---------------------------------------------------------------------------
 // T3DOrient
 
-T3DOrient::T3DOrient(TComponent* owner) : T3DCustomTransform(owner) {}
+T3DOrient::T3DOrient(TComponent* owner) : T3DCustomTransform(owner) { }
 
 void T3DOrient::SetDirection(const TVector3Single& direction)
 {
@@ -460,15 +497,28 @@ void T3DOrient::SetDirectionAndUp(const TVector3Single& direction, const TVector
 
 const T3DOrient::TAxes& T3DOrient::Axes() const
 {
-    if (m_axes.Kind == OrientationKind) return m_axes;
+    if (m_axes.Kind == OrientationKind)
+        return m_axes;
     const TVector3Single& d = m_camera.Direction;
     const TVector3Single& u = m_camera.Up;
     TAxes& a = m_axes;
     switch (OrientationKind) {
-        case okYUpLookMinusZ: a.X = VectorProduct(d, u); a.Y = u; a.Z = -d; break;
-        case okZUpLookMinusY: a.X = VectorProduct(-d, u); a.Y = -d; a.Z = u; break;
-        case okZUpLookPlusX: a.X = d; a.Y = VectorProduct(u, d); a.Z = u; break;
-        default: throw EInternalError("T3DOrient.TransformMatricesMult Orientation?");
+    case okYUpLookMinusZ:
+        a.X = VectorProduct(d, u);
+        a.Y = u;
+        a.Z = -d;
+        break;
+    case okZUpLookMinusY:
+        a.X = VectorProduct(-d, u);
+        a.Y = -d;
+        a.Z = u;
+        break;
+    case okZUpLookPlusX:
+        a.X = d;
+        a.Y = VectorProduct(u, d);
+        a.Z = u;
+        break;
+    default: throw EInternalError("T3DOrient.TransformMatricesMult Orientation?");
     }
     const auto unit = [](const TVector3Single& v) { return std::fabs(VectorLenSqr(v) - 1) < 1e-3f; };
     const auto square = [](const TVector3Single& v, const TVector3Single& w) {
@@ -499,7 +549,8 @@ bool T3DOrient::WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const
     // sizes along their absolute values. Axes that lost their length or
     // angle (up along the direction) go the general way.
     const TAxes& a = Axes();
-    if (!a.Orthonormal) return false;
+    if (!a.Orthonormal)
+        return false;
     const TVector3Single middle = (local[0] + local[1]) * 0.5f;
     const TVector3Single half = (local[1] - local[0]) * 0.5f;
     const TVector3Single& p = m_camera.Position;
@@ -523,25 +574,27 @@ void T3DOrient::Translate(const TVector3Single& translation)
 
 void T3DAlive::SetHealth(float value)
 {
-    if (Health > 0 && value <= 0) DeathTime = AliveSeconds;
+    if (Health > 0 && value <= 0)
+        DeathTime = AliveSeconds;
     Health = value;
 }
 
-void T3DAlive::TakeDamage(float lostHealth, const TVector3Single& hurtDirection, float pushbackDistance,
-                          T3D* attacker)
+void T3DAlive::TakeDamage(float lostHealth, const TVector3Single& hurtDirection, float pushbackDistance, T3D* attacker)
 {
     SetHealth(Health - lostHealth);
     PushbackDistanceLeft = pushbackDistance;
     LastDamageDirection = hurtDirection;
     PushbackDirection = hurtDirection;
     if (GravityEnabled)
-        if (T3DWorld* world = World()) MakeVectorsOrthoOnTheirPlane(PushbackDirection, world->GetGravityUp());
+        if (T3DWorld* world = World())
+            MakeVectorsOrthoOnTheirPlane(PushbackDirection, world->GetGravityUp());
 }
 
 void T3DAlive::Idle(float compSpeed, TRemoveRequest& removeMe)
 {
     T3DOrient::Idle(compSpeed, removeMe);
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     AliveSeconds += compSpeed;
     // Pushback moves through the world; outside one the object stays put.
     if (PushbackDistanceLeft > 0 && World()) {

@@ -14,7 +14,7 @@ public:
     TVector3Single FallStartPoint = ZeroVector3Single;
     bool IsFalling = false;
     float FallingSpeed = 0;  // units per second; 0 disables falling
-    float RisingSpeed = 0;   // units per second; 0 disables rising
+    float RisingSpeed = 0;  // units per second; 0 disables rising
     float MiddleFraction = 0.5f;
     bool UseFixedMiddleBox = false;
     TBox3D FixedMiddleBox = EmptyBox3D;
@@ -27,7 +27,7 @@ public:
     virtual bool IsTranslationOnly() const { return false; }
     // transform := transform x M, inverse := M^-1 x inverse.
     virtual void TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const;
-    virtual void NotifyFallen(float fallenHeight) {}
+    virtual void NotifyFallen(float fallenHeight) { }
     virtual float StandingHeight();
 
     void TransformMatrices(TMatrix4Single& transform, TMatrix4Single& inverse) const;

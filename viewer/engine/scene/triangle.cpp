@@ -24,22 +24,40 @@ TVector3Single TriangleDirection(const TVector3Single& p0, const TVector3Single&
     return VectorProduct(p2 - p1, p0 - p1);
 }
 
-TVector3Single TriangleDirOf(const TTriangle3Single& t) { return TriangleDirection(t[0], t[1], t[2]); }
+TVector3Single TriangleDirOf(const TTriangle3Single& t)
+{
+    return TriangleDirection(t[0], t[1], t[2]);
+}
 
 TVector3Single TriangleNormal(const TVector3Single& p0, const TVector3Single& p1, const TVector3Single& p2)
 {
     return Normalized(TriangleDirection(p0, p1, p2));
 }
 
-TVector3Single TriangleNormalOf(const TTriangle3Single& t) { return TriangleNormal(t[0], t[1], t[2]); }
+TVector3Single TriangleNormalOf(const TTriangle3Single& t)
+{
+    return TriangleNormal(t[0], t[1], t[2]);
+}
 
-TVector4Single TriangleRawPlane(const TTriangle3Single& t) { return PlaneOf(TriangleDirOf(t), t[0]); }
+TVector4Single TriangleRawPlane(const TTriangle3Single& t)
+{
+    return PlaneOf(TriangleDirOf(t), t[0]);
+}
 
-TVector4Single TriangleUnitPlane(const TTriangle3Single& t) { return PlaneOf(TriangleNormalOf(t), t[0]); }
+TVector4Single TriangleUnitPlane(const TTriangle3Single& t)
+{
+    return PlaneOf(TriangleNormalOf(t), t[0]);
+}
 
-float TriangleAreaOf(const TTriangle3Single& t) { return VectorLen(VectorProduct(t[1] - t[0], t[2] - t[0])) / 2.0f; }
+float TriangleAreaOf(const TTriangle3Single& t)
+{
+    return VectorLen(VectorProduct(t[1] - t[0], t[2] - t[0])) / 2.0f;
+}
 
-bool TriangleNonDegenerate(const TTriangle3Single& t) { return VectorLenSqr(TriangleDirOf(t)) > Epsilon * Epsilon; }
+bool TriangleNonDegenerate(const TTriangle3Single& t)
+{
+    return VectorLenSqr(TriangleDirOf(t)) > Epsilon * Epsilon;
+}
 
 TTriangle3Single TransformTriangleAsPoints(const TTriangle3Single& t, const TMatrix4Single& m)
 {
@@ -70,17 +88,21 @@ TVector3Single PolygonNormalFanStride(const std::int32_t* indices, std::int32_t 
     TTriangle3Single fan;
     int corners = 0;
     for (std::int32_t i = 0; i < indicesCount; ++i) {
-        if (indices[i] < 0 || indices[i] >= vertsCount) continue;
+        if (indices[i] < 0 || indices[i] >= vertsCount)
+            continue;
         if (corners < 3) {
             fan[corners++] = vertex(indices[i]);
-            if (corners < 3) continue;
+            if (corners < 3)
+                continue;
         } else {
             fan[1] = fan[2];
             fan[2] = vertex(indices[i]);
         }
-        if (TriangleNonDegenerate(fan)) sum = sum + TriangleNormalOf(fan);
+        if (TriangleNonDegenerate(fan))
+            sum = sum + TriangleNormalOf(fan);
     }
-    if (corners < 3 || IsZeroVector(sum)) return resultForIncorrectPoly;
+    if (corners < 3 || IsZeroVector(sum))
+        return resultForIncorrectPoly;
     return Normalized(sum);
 }
 
@@ -97,7 +119,8 @@ bool PointInTriangleOnPlane(const TVector3Single& x, const TTriangle3Single& t, 
     const TVector3Single u = t[1] - t[0], v = t[2] - t[0], w = x - t[0];
     const TVector3Single vn = VectorProduct(v, n), un = VectorProduct(u, n);
     const float s = VectorDotProduct(w, vn) / VectorDotProduct(u, vn);
-    if (s < -Epsilon || s > 1 + Epsilon) return false;
+    if (s < -Epsilon || s > 1 + Epsilon)
+        return false;
     const float tt = VectorDotProduct(w, un) / VectorDotProduct(v, un);
     return tt >= -Epsilon && s + tt <= 1 + Epsilon;
 }
@@ -113,7 +136,8 @@ bool NearTriangleBox(const TVector3Single& x, const TTriangle3Single& t)
         const float low = std::min({t[0][k], t[1][k], t[2][k]});
         const float high = std::max({t[0][k], t[1][k], t[2][k]});
         const float margin = 1e-4f * (high - low) + 1e-5f * (1 + std::fabs(low) + std::fabs(high));
-        if (x[k] < low - margin || x[k] > high + margin) return false;
+        if (x[k] < low - margin || x[k] > high + margin)
+            return false;
     }
     return true;
 }
@@ -123,9 +147,11 @@ bool TriangleLineHit(TVector3Single& intersection, float& t, const TTriangle3Sin
                      bool segment)
 {
     float hitT;
-    if (!TryPlaneLineIntersectionT(hitT, plane, start, vector) || hitT < 0 || (segment && hitT > 1)) return false;
+    if (!TryPlaneLineIntersectionT(hitT, plane, start, vector) || hitT < 0 || (segment && hitT > 1))
+        return false;
     const TVector3Single hit = start + vector * hitT;
-    if (!NearTriangleBox(hit, triangle) || !PointInTriangleOnPlane(hit, triangle, plane)) return false;
+    if (!NearTriangleBox(hit, triangle) || !PointInTriangleOnPlane(hit, triangle, plane))
+        return false;
     intersection = hit;
     t = hitT;
     return true;
@@ -157,7 +183,8 @@ bool TriangleTouchesSphere(const TTriangle3Single& triangle, const TVector4Singl
 {
     const float radiusSqr = radius * radius;
     for (int i = 0; i < 3; ++i)
-        if (PointsDistanceSqr(triangle[i], center) <= radiusSqr) return true;
+        if (PointsDistanceSqr(triangle[i], center) <= radiusSqr)
+            return true;
     const TVector3Single onPlane = PointOnPlaneClosestToPoint(plane, center);
     if (PointsDistanceSqr(onPlane, center) <= radiusSqr && PointInTriangleOnPlane(onPlane, triangle, plane))
         return true;
@@ -165,7 +192,8 @@ bool TriangleTouchesSphere(const TTriangle3Single& triangle, const TVector4Singl
         const TVector3Single& a = triangle[i];
         const TVector3Single& b = triangle[(i + 1) % 3];
         const TVector3Single q = PointOnLineClosestToPoint(a, b - a, center);
-        if (WithinEdge(q, a, b) && PointsDistanceSqr(q, center) <= radiusSqr) return true;
+        if (WithinEdge(q, a, b) && PointsDistanceSqr(q, center) <= radiusSqr)
+            return true;
     }
     return false;
 }

@@ -106,9 +106,15 @@ bool TriangleIsFinite(const TTriangle3Single& triangle)
     return true;
 }
 
-std::uint64_t NewQueryTag() { return QueryCounter++; }
+std::uint64_t NewQueryTag()
+{
+    return QueryCounter++;
+}
 
-bool IgnoreTransparentTriangles(const void*, const TTriangle* triangle) { return triangle->IsSeeThrough(); }
+bool IgnoreTransparentTriangles(const void*, const TTriangle* triangle)
+{
+    return triangle->IsSeeThrough();
+}
 
 bool SkippedBy(const TTriangleIgnoreFunc* skipFunc, const void* sender, const TTriangle* triangle)
 {
@@ -139,7 +145,8 @@ const TTriangle* TBaseTrianglesOctreeNode::SphereWalk(const TVector3Single& pos,
     for (std::int32_t x = low[0]; x <= high[0]; ++x)
         for (std::int32_t y = low[1]; y <= high[1]; ++y)
             for (std::int32_t z = low[2]; z <= high[2]; ++z)
-                if (const TTriangle* hit = Sub(x << 2 | y << 1 | z)->SphereCollision(pos, radius, skipTriangle, skipFunc))
+                if (const TTriangle* hit =
+                        Sub(x << 2 | y << 1 | z)->SphereCollision(pos, radius, skipTriangle, skipFunc))
                     return hit;
     return nullptr;
 }
@@ -222,14 +229,16 @@ TLineHit TBaseTrianglesOctreeNode::LineWalk(const TLineQuery& query)
         sortedFrom = 1;
     }
     for (int i = sortedFrom + 1; i < crossingCount; ++i)
-        for (int j = i; j > sortedFrom && before(crossings[static_cast<std::size_t>(j)],
-                                                 crossings[static_cast<std::size_t>(j - 1)]); --j)
+        for (int j = i; j > sortedFrom
+             && before(crossings[static_cast<std::size_t>(j)], crossings[static_cast<std::size_t>(j - 1)]);
+             --j)
             std::swap(crossings[static_cast<std::size_t>(j)], crossings[static_cast<std::size_t>(j - 1)]);
 
     std::array<std::int32_t, 4> order{};
     order[0] = start;
     for (int i = 0; i < crossingCount; ++i)
-        order[static_cast<std::size_t>(i + 1)] = order[static_cast<std::size_t>(i)] ^ (4 >> crossings[static_cast<std::size_t>(i)].Axis);
+        order[static_cast<std::size_t>(i + 1)] =
+            order[static_cast<std::size_t>(i)] ^ (4 >> crossings[static_cast<std::size_t>(i)].Axis);
 
     // A hit outside the sub-node it came from may have a nearer rival further
     // on; the nearest found so far is kept, so a later empty sub-node cannot
@@ -257,8 +266,8 @@ const TTriangle* TBaseTrianglesOctreeNode::SphereCollision(const TVector3Single&
     return SphereWalk(pos, radius, skipTriangle, skipFunc);
 }
 
-bool TBaseTrianglesOctreeNode::IsSphereCollision(const TVector3Single& pos, float radius,
-                                                 const TTriangle* skipTriangle, const TTriangleIgnoreFunc* skipFunc)
+bool TBaseTrianglesOctreeNode::IsSphereCollision(const TVector3Single& pos, float radius, const TTriangle* skipTriangle,
+                                                 const TTriangleIgnoreFunc* skipFunc)
 {
     return SphereCollision(pos, radius, skipTriangle, skipFunc) != nullptr;
 }
@@ -275,7 +284,10 @@ bool TBaseTrianglesOctreeNode::IsBoxCollision(const TBox3D& box, const TTriangle
     return BoxCollision(box, skipTriangle, skipFunc) != nullptr;
 }
 
-TLineHit TBaseTrianglesOctreeNode::LineCollision(const TLineQuery& query) { return LineWalk(query); }
+TLineHit TBaseTrianglesOctreeNode::LineCollision(const TLineQuery& query)
+{
+    return LineWalk(query);
+}
 
 bool TBaseTrianglesOctreeNode::IsLineCollision(TLineQuery query)
 {
@@ -289,8 +301,8 @@ TLineHit TBaseTrianglesOctree::Line(const TVector3Single& start, const TVector3S
                                     bool wantClosest, const TTriangle* skipTriangle, bool skipHitAtStart,
                                     const TTriangleIgnoreFunc* skipFunc)
 {
-    const TLineQuery query{start, vector, isSegment, wantClosest, skipTriangle, skipHitAtStart, skipFunc,
-                           NewQueryTag()};
+    const TLineQuery query{start,        vector,         isSegment, wantClosest,
+                           skipTriangle, skipHitAtStart, skipFunc,  NewQueryTag()};
     return Root()->LineCollision(query);
 }
 
@@ -391,9 +403,9 @@ bool TBaseTrianglesOctree::IsRayCollision(const TVector3Single& ray0, const TVec
 
 // --- composite queries
 
-bool TBaseTrianglesOctree::MoveTest(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
-                                    bool isRadius, float radius, const TBox3D&, const TBox3D& newBox,
-                                    const TTriangle* skipTriangle, const TTriangleIgnoreFunc* skipFunc)
+bool TBaseTrianglesOctree::MoveTest(const TVector3Single& oldPos, const TVector3Single& proposedNewPos, bool isRadius,
+                                    float radius, const TBox3D&, const TBox3D& newBox, const TTriangle* skipTriangle,
+                                    const TTriangleIgnoreFunc* skipFunc)
 {
     if (IsSegmentCollision(oldPos, proposedNewPos, skipTriangle, false, skipFunc))
         return false;
@@ -403,8 +415,8 @@ bool TBaseTrianglesOctree::MoveTest(const TVector3Single& oldPos, const TVector3
 }
 
 bool TBaseTrianglesOctree::PushOff(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
-                                   TVector3Single& newPos, const TTriangle* blocker, float radius,
-                                   const TBox3D& oldBox, const TBox3D& newBox, const TTriangle* skipTriangle,
+                                   TVector3Single& newPos, const TTriangle* blocker, float radius, const TBox3D& oldBox,
+                                   const TBox3D& newBox, const TTriangle* skipTriangle,
                                    const TTriangleIgnoreFunc* skipFunc)
 {
     const TVector4Single& plane = blocker->WorldGeom.Plane;
@@ -438,9 +450,9 @@ bool TBaseTrianglesOctree::Slide(const TVector3Single& oldPos, const TVector3Sin
     float distance = 0;
     const TTriangle* second = RayCollision(distance, oldPos, slide, true, skipTriangle, false, skipFunc);
     TVector3Single secondIntersection;
-    if (!second || second == blocker ||
-        !TriangleTouchesSphere(second->WorldGeom.Points, second->WorldGeom.Plane, proposedNewPos, 2.0f * radius) ||
-        !TryPlaneLineIntersection(secondIntersection, second->WorldGeom.Plane, oldPos, proposedNewPos - oldPos))
+    if (!second || second == blocker
+        || !TriangleTouchesSphere(second->WorldGeom.Points, second->WorldGeom.Plane, proposedNewPos, 2.0f * radius)
+        || !TryPlaneLineIntersection(secondIntersection, second->WorldGeom.Plane, oldPos, proposedNewPos - oldPos))
         return false;
     TVector3Single slide2 = secondIntersection - PointOnPlaneClosestToPoint(second->WorldGeom.Plane, oldPos);
     if (IsZeroVector(slide2))
@@ -450,9 +462,9 @@ bool TBaseTrianglesOctree::Slide(const TVector3Single& oldPos, const TVector3Sin
 }
 
 bool TBaseTrianglesOctree::MoveWithSliding(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
-                                           TVector3Single& newPos, bool isRadius, float radius,
-                                           const TBox3D& oldBox, const TBox3D& newBox,
-                                           const TTriangle* skipTriangle, const TTriangleIgnoreFunc* skipFunc)
+                                           TVector3Single& newPos, bool isRadius, float radius, const TBox3D& oldBox,
+                                           const TBox3D& newBox, const TTriangle* skipTriangle,
+                                           const TTriangleIgnoreFunc* skipFunc)
 {
     if (!isRadius) {
         newPos = proposedNewPos;
@@ -461,8 +473,8 @@ bool TBaseTrianglesOctree::MoveWithSliding(const TVector3Single& oldPos, const T
     TVector3Single intersection;
     if (const TTriangle* blocker =
             SegmentCollision(intersection, oldPos, proposedNewPos, true, skipTriangle, false, skipFunc))
-        return Slide(oldPos, proposedNewPos, newPos, intersection, true, blocker, radius, oldBox, newBox,
-                     skipTriangle, skipFunc);
+        return Slide(oldPos, proposedNewPos, newPos, intersection, true, blocker, radius, oldBox, newBox, skipTriangle,
+                     skipFunc);
 
     const TTriangle* blocker = SphereCollision(proposedNewPos, radius, skipTriangle, skipFunc);
     if (!blocker) {
@@ -470,8 +482,8 @@ bool TBaseTrianglesOctree::MoveWithSliding(const TVector3Single& oldPos, const T
         return true;
     }
     if (TryPlaneLineIntersection(intersection, blocker->WorldGeom.Plane, oldPos, proposedNewPos - oldPos))
-        return Slide(oldPos, proposedNewPos, newPos, intersection, false, blocker, radius, oldBox, newBox,
-                     skipTriangle, skipFunc);
+        return Slide(oldPos, proposedNewPos, newPos, intersection, false, blocker, radius, oldBox, newBox, skipTriangle,
+                     skipFunc);
     return PushOff(oldPos, proposedNewPos, newPos, blocker, radius, oldBox, newBox, skipTriangle, skipFunc);
 }
 
@@ -594,8 +606,8 @@ const TTriangle* TTriangleOctreeNode::SphereCollisionInLeaf(const TVector3Single
     for (std::int32_t index : *ItemIndexes()) {
         const TTriangle* t = all + index;
         ++TriangleCollisionTestsCounter;
-        if (TriangleTouchesSphere(t->LocalGeom.Points, t->LocalGeom.Plane, pos, radius) && t != skipTriangle &&
-            !SkippedBy(skipFunc, ParentTree(), t))
+        if (TriangleTouchesSphere(t->LocalGeom.Points, t->LocalGeom.Plane, pos, radius) && t != skipTriangle
+            && !SkippedBy(skipFunc, ParentTree(), t))
             return t;
     }
     return nullptr;
@@ -608,8 +620,7 @@ const TTriangle* TTriangleOctreeNode::BoxCollisionInLeaf(const TBox3D& box, cons
     for (std::int32_t index : *ItemIndexes()) {
         const TTriangle* t = all + index;
         ++TriangleCollisionTestsCounter;
-        if (box.IsTriangleCollision(t->LocalGeom.Points) && t != skipTriangle &&
-            !SkippedBy(skipFunc, ParentTree(), t))
+        if (box.IsTriangleCollision(t->LocalGeom.Points) && t != skipTriangle && !SkippedBy(skipFunc, ParentTree(), t))
             return t;
     }
     return nullptr;
@@ -622,8 +633,9 @@ TLineHit TTriangleOctreeNode::LineCollisionInLeaf(const TLineQuery& query)
     for (std::int32_t index : *ItemIndexes()) {
         const TTriangle* t = all + index;
         TLineHit hit;
-        const bool geometric = query.IsSegment ? t->SegmentHit(hit.Intersection, hit.Distance, query.Start, query.Vector)
-                                               : t->RayHit(hit.Intersection, hit.Distance, query.Start, query.Vector);
+        const bool geometric = query.IsSegment
+            ? t->SegmentHit(hit.Intersection, hit.Distance, query.Start, query.Vector)
+            : t->RayHit(hit.Intersection, hit.Distance, query.Start, query.Vector);
         if (!geometric || !AcceptLineHit(query, t, hit.Intersection, ParentTree()))
             continue;
         hit.Triangle = t;
@@ -636,11 +648,11 @@ TLineHit TTriangleOctreeNode::LineCollisionInLeaf(const TLineQuery& query)
 
 TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox)
     : TBaseTrianglesOctree(
-          limits, rootBox,
-          [](const TBox3D& box, TOctree* tree) {
-              return std::make_unique<TTriangleOctreeNode>(box, tree, nullptr, 0, true);
-          },
-          false)
+        limits, rootBox,
+        [](const TBox3D& box, TOctree* tree) {
+            return std::make_unique<TTriangleOctreeNode>(box, tree, nullptr, 0, true);
+        },
+        false)
 {
     // Long triangles crossing a whole shape reach most sub-nodes at every
     // level; without a bound their tree would take gigabytes. Triangles
@@ -648,7 +660,10 @@ TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& r
     SetDuplicationLimit(TriangleDuplicationLimit);
 }
 
-TTriangleOctree::~TTriangleOctree() { KeepSpareRecords(std::move(m_triangles)); }
+TTriangleOctree::~TTriangleOctree()
+{
+    KeepSpareRecords(std::move(m_triangles));
+}
 
 void TTriangleOctree::ReserveTriangles(std::int32_t count)
 {
@@ -659,7 +674,8 @@ void TTriangleOctree::ReserveTriangles(std::int32_t count)
         }
     m_triangles->SetCapacity(std::max(count, m_triangles->Count()));
     platform::AdviseLargePages(m_triangles->L() + m_triangles->Count(),
-                               sizeof(TTriangle) * static_cast<std::size_t>(m_triangles->Capacity() - m_triangles->Count()));
+                               sizeof(TTriangle)
+                                   * static_cast<std::size_t>(m_triangles->Capacity() - m_triangles->Count()));
 }
 
 void TTriangleOctree::AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position)
@@ -708,14 +724,14 @@ void TTriangleOctree::ForEachWorldTriangle(const TTriangleVisitor& handler)
 
 std::string TTriangleOctree::Statistics(std::int64_t, std::int64_t itemsCount, std::int64_t)
 {
-    std::string text = "\r\n" +
-                       Format("  Octree constructed with limits: max depth %d, leaf capacity %d.",
-                              {MaxDepth(), LeafCapacity()}) +
-                       "\r\n\r\n";
+    std::string text = "\r\n"
+        + Format("  Octree constructed with limits: max depth %d, leaf capacity %d.", {MaxDepth(), LeafCapacity()})
+        + "\r\n\r\n";
     if (m_triangles->Count() == 0)
         return text + "  Empty octree - no triangles defined.\r\n";
-    return text + Format("  %d items (=triangles) defined for octree, %d items in octree's nodes\r\n"
-                         "  - so each triangle is present in tree about %f times.\r\n",
-                         {m_triangles->Count(), itemsCount,
-                          static_cast<double>(itemsCount) / static_cast<double>(m_triangles->Count())});
+    return text
+        + Format("  %d items (=triangles) defined for octree, %d items in octree's nodes\r\n"
+                 "  - so each triangle is present in tree about %f times.\r\n",
+                 {m_triangles->Count(), itemsCount,
+                  static_cast<double>(itemsCount) / static_cast<double>(m_triangles->Count())});
 }

@@ -210,8 +210,7 @@ public:
     // Each triangle first brought to world coordinates.
     void ForEachWorldTriangle(const TTriangleVisitor& handler);
     std::int32_t CountTriangles() override { return m_triangles->Count(); }
-    std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount,
-                           std::int64_t nonLeafNodesCount) override;
+    std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount, std::int64_t nonLeafNodesCount) override;
 
 private:
     std::unique_ptr<TTriangleRecordList> m_triangles = std::make_unique<TTriangleRecordList>();

@@ -40,7 +40,7 @@ TZidariFont* DefaultUIFont()
 
 // TUIControlFont ------------------------------------------------------------
 
-TUIControlFont::TUIControlFont(TComponent* owner) : TUIRectangularControl(owner) {}
+TUIControlFont::TUIControlFont(TComponent* owner) : TUIRectangularControl(owner) { }
 
 TUIControlFont::~TUIControlFont()
 {
@@ -97,7 +97,7 @@ void TUIControlFont::GLContextClose()
 
 // TZidariButton -------------------------------------------------------------
 
-TZidariButton::TZidariButton(TComponent* owner) : TUIControlFont(owner) {}
+TZidariButton::TZidariButton(TComponent* owner) : TUIControlFont(owner) { }
 
 TZidariButton::~TZidariButton()
 {
@@ -109,22 +109,56 @@ TZidariButton::~TZidariButton()
 void TZidariButton::SetWidth(std::uint32_t value)
 {
     m_width = value;
-    if (Container()) Container()->UpdateFocusAndMouseCursor();
+    if (Container())
+        Container()->UpdateFocusAndMouseCursor();
 }
 
 void TZidariButton::SetHeight(std::uint32_t value)
 {
     m_height = value;
-    if (Container()) Container()->UpdateFocusAndMouseCursor();
+    if (Container())
+        Container()->UpdateFocusAndMouseCursor();
 }
 
-void TZidariButton::SetAutoSize(bool value) { m_autoSize = value; UpdateTextSize(); }
-void TZidariButton::SetAutoSizeWidth(bool value) { m_autoSizeWidth = value; UpdateTextSize(); }
-void TZidariButton::SetAutoSizeHeight(bool value) { m_autoSizeHeight = value; UpdateTextSize(); }
-void TZidariButton::SetMinWidth(std::uint32_t value) { m_minWidth = value; UpdateSize(); VisibleChange(); }
-void TZidariButton::SetMinHeight(std::uint32_t value) { m_minHeight = value; UpdateSize(); VisibleChange(); }
-void TZidariButton::SetMinImageWidth(std::uint32_t value) { m_minImageWidth = value; UpdateSize(); VisibleChange(); }
-void TZidariButton::SetMinImageHeight(std::uint32_t value) { m_minImageHeight = value; UpdateSize(); VisibleChange(); }
+void TZidariButton::SetAutoSize(bool value)
+{
+    m_autoSize = value;
+    UpdateTextSize();
+}
+void TZidariButton::SetAutoSizeWidth(bool value)
+{
+    m_autoSizeWidth = value;
+    UpdateTextSize();
+}
+void TZidariButton::SetAutoSizeHeight(bool value)
+{
+    m_autoSizeHeight = value;
+    UpdateTextSize();
+}
+void TZidariButton::SetMinWidth(std::uint32_t value)
+{
+    m_minWidth = value;
+    UpdateSize();
+    VisibleChange();
+}
+void TZidariButton::SetMinHeight(std::uint32_t value)
+{
+    m_minHeight = value;
+    UpdateSize();
+    VisibleChange();
+}
+void TZidariButton::SetMinImageWidth(std::uint32_t value)
+{
+    m_minImageWidth = value;
+    UpdateSize();
+    VisibleChange();
+}
+void TZidariButton::SetMinImageHeight(std::uint32_t value)
+{
+    m_minImageHeight = value;
+    UpdateSize();
+    VisibleChange();
+}
 
 void TZidariButton::SetImageLayout(TZidariButtonImageLayout value)
 {
@@ -262,7 +296,10 @@ bool TZidariButton::PositionInside(std::int32_t x, std::int32_t y)
     return Rect().Contains(x, static_cast<std::int32_t>(ContainerHeight()) - y);
 }
 
-TRectangle TZidariButton::Rect() { return Rectangle(Left(), Bottom(), m_width, m_height); }
+TRectangle TZidariButton::Rect()
+{
+    return Rectangle(Left(), Bottom(), m_width, m_height);
+}
 
 void TZidariButton::Draw()
 {
@@ -274,10 +311,10 @@ void TZidariButton::Draw()
         const std::int64_t halfWidth = (m_image->Width() + m_imageMargin) / 2;
         const std::int64_t halfHeight = (m_image->Height() + m_imageMargin) / 2;
         switch (m_imageLayout) {
-            case ilLeft: textLeft += halfWidth; break;
-            case ilRight: textLeft -= halfWidth; break;
-            case ilBottom: textBottom += halfHeight; break;
-            case ilTop: textBottom -= halfHeight; break;
+        case ilLeft: textLeft += halfWidth; break;
+        case ilRight: textLeft -= halfWidth; break;
+        case ilBottom: textBottom += halfHeight; break;
+        case ilTop: textBottom -= halfHeight; break;
         }
     }
     if (TZidariFont* font = Font())
@@ -290,16 +327,16 @@ void TZidariButton::Draw()
     const std::int64_t imageWidth = m_image->Width(), imageHeight = m_image->Height();
     std::int64_t x = 0, y = 0;
     switch (m_imageLayout) {
-        case ilTop:
-        case ilBottom: x = Left() + (std::int64_t(m_width) - imageWidth) / 2; break;
-        case ilLeft: x = textLeft - imageWidth - m_imageMargin; break;
-        case ilRight: x = textLeft + m_textWidth + m_imageMargin; break;
+    case ilTop:
+    case ilBottom: x = Left() + (std::int64_t(m_width) - imageWidth) / 2; break;
+    case ilLeft: x = textLeft - imageWidth - m_imageMargin; break;
+    case ilRight: x = textLeft + m_textWidth + m_imageMargin; break;
     }
     switch (m_imageLayout) {
-        case ilTop: y = textBottom + m_textHeight + m_imageMargin; break;
-        case ilBottom: y = textBottom - imageHeight - m_imageMargin; break;
-        case ilLeft:
-        case ilRight: y = Bottom() + (std::int64_t(m_height) - imageHeight) / 2; break;
+    case ilTop: y = textBottom + m_textHeight + m_imageMargin; break;
+    case ilBottom: y = textBottom - imageHeight - m_imageMargin; break;
+    case ilLeft:
+    case ilRight: y = Bottom() + (std::int64_t(m_height) - imageHeight) / 2; break;
     }
     m_glImage->Draw(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
 }
@@ -319,7 +356,7 @@ void TZidariButton::GLContextClose()
 
 // TZidariImageControl -------------------------------------------------------
 
-TZidariImageControl::TZidariImageControl(TComponent* owner) : TUIRectangularControl(owner) {}
+TZidariImageControl::TZidariImageControl(TComponent* owner) : TUIRectangularControl(owner) { }
 
 TZidariImageControl::~TZidariImageControl()
 {
@@ -364,28 +401,32 @@ void TZidariImageControl::SetAlphaChannel(TAutoAlphaChannel value)
 
 void TZidariImageControl::SetStretch(bool value)
 {
-    if (value == m_stretch) return;
+    if (value == m_stretch)
+        return;
     m_stretch = value;
     VisibleChange();
 }
 
 void TZidariImageControl::SetWidth(std::uint32_t value)
 {
-    if (value == m_width) return;
+    if (value == m_width)
+        return;
     m_width = value;
     VisibleChange();
 }
 
 void TZidariImageControl::SetHeight(std::uint32_t value)
 {
-    if (value == m_height) return;
+    if (value == m_height)
+        return;
     m_height = value;
     VisibleChange();
 }
 
 void TZidariImageControl::SetFullSize(bool value)
 {
-    if (value == m_fullSize) return;
+    if (value == m_fullSize)
+        return;
     m_fullSize = value;
     VisibleChange();
 }
@@ -426,7 +467,7 @@ void TZidariImageControl::GLContextClose()
 
 // TZidariLabel --------------------------------------------------------------
 
-TZidariLabel::TZidariLabel(TComponent* owner) : TUIControlFont(owner) {}
+TZidariLabel::TZidariLabel(TComponent* owner) : TUIControlFont(owner) { }
 
 TRectangle TZidariLabel::Rect()
 {

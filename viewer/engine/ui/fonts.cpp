@@ -8,9 +8,12 @@ namespace {
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -23,7 +26,10 @@ bool HexByte(const std::string& s, std::size_t pos, float& component)
     return true;
 }
 
-bool IsBreakSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBreakSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 }  // namespace
 
@@ -82,7 +88,10 @@ std::int32_t TZidariFont::RowHeightBase()
     return m_rowHeightBase;
 }
 
-std::int32_t TZidariFont::Descend() { return TextHeight("y") - TextHeight("a"); }
+std::int32_t TZidariFont::Descend()
+{
+    return TextHeight("y") - TextHeight("a");
+}
 
 std::int32_t TZidariFont::MaxTextWidth(const TZidariStringList& strings, bool tags)
 {
@@ -189,7 +198,10 @@ void TTextureFont::PrepareResources()
     m_glImage->SetAlpha(m_fontData->AntiAliased() ? acFullRange : acSimpleYesNo);
 }
 
-void TTextureFont::GLContextClose() { m_glImage.reset(); }
+void TTextureFont::GLContextClose()
+{
+    m_glImage.reset();
+}
 
 void TTextureFont::Print(std::int32_t x, std::int32_t y, const TZidariColor& color, const std::string& s)
 {
@@ -202,14 +214,16 @@ void TTextureFont::Print(std::int32_t x, std::int32_t y, const TZidariColor& col
             continue;
         if (g->Width != 0 && g->Height != 0)
             m_glImage->Draw(penX - g->X, penY - g->Y, g->Width, g->Height, static_cast<float>(g->ImageX),
-                            static_cast<float>(g->ImageY), static_cast<float>(g->Width),
-                            static_cast<float>(g->Height));
+                            static_cast<float>(g->ImageY), static_cast<float>(g->Width), static_cast<float>(g->Height));
         penX += g->AdvanceX;
         penY += g->AdvanceY;
     }
 }
 
-std::int32_t TTextureFont::TextWidth(const std::string& s) { return TextMove(s)[0]; }
+std::int32_t TTextureFont::TextWidth(const std::string& s)
+{
+    return TextMove(s)[0];
+}
 
 TVector2Integer TTextureFont::TextMove(const std::string& s)
 {

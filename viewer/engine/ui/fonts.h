@@ -32,8 +32,8 @@ public:
     TZidariFont& operator=(const TZidariFont&) = delete;
 
     virtual void Print(std::int32_t x, std::int32_t y, const TZidariColor& color, const std::string& s) = 0;
-    virtual void PrepareResources() {}
-    virtual void GLContextClose() {}
+    virtual void PrepareResources() { }
+    virtual void GLContextClose() { }
     virtual std::int32_t TextWidth(const std::string& s) = 0;
     virtual std::int32_t TextHeight(const std::string& s) = 0;
     // Height above the baseline.

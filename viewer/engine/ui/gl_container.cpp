@@ -4,7 +4,10 @@
 
 namespace {
 
-bool Drawable(TUIControl& control) { return control.GetExists() && control.GLInitialized(); }
+bool Drawable(TUIControl& control)
+{
+    return control.GetExists() && control.GLInitialized();
+}
 
 }  // namespace
 
@@ -35,7 +38,8 @@ void TGLContainer::EventRender()
         need2D = true;
     } else {
         glLoadIdentity();
-        if (OnDraw) OnDraw(*this);
+        if (OnDraw)
+            OnDraw(*this);
     }
     if (!need2D)
         return;
@@ -64,6 +68,7 @@ void TGLContainer::EventRender()
     }
     if (RenderStyle == rs2D) {
         prepare();
-        if (OnDraw) OnDraw(*this);
+        if (OnDraw)
+            OnDraw(*this);
     }
 }

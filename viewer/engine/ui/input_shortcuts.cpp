@@ -29,8 +29,14 @@ struct TShortcutRegistry {
             while (group.Count() > 0)
                 group.Remove(group[0]);
     }
-    TZidariConfigEvent LoadEvent() { return TZidariConfigEvent::Of<TInputShortcutList, &TInputShortcutList::LoadFromConfig>(&All); }
-    TZidariConfigEvent SaveEvent() { return TZidariConfigEvent::Of<TInputShortcutList, &TInputShortcutList::SaveToConfig>(&All); }
+    TZidariConfigEvent LoadEvent()
+    {
+        return TZidariConfigEvent::Of<TInputShortcutList, &TInputShortcutList::LoadFromConfig>(&All);
+    }
+    TZidariConfigEvent SaveEvent()
+    {
+        return TZidariConfigEvent::Of<TInputShortcutList, &TInputShortcutList::SaveToConfig>(&All);
+    }
 
     static inline bool Alive = true;
 };
@@ -47,11 +53,17 @@ const char* const ConflictWarning =
     "than previous version. It can also happen if you manually edited the configuration file. I will reset your "
     "key/mouse shortcuts to default now.";
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
 
 }  // namespace
 
-TInputShortcutList& AllInputShortcuts() { return Registry().All; }
+TInputShortcutList& AllInputShortcuts()
+{
+    return Registry().All;
+}
 
 TInputShortcutList& GroupInputShortcuts(TInputGroup group)
 {
@@ -60,11 +72,14 @@ TInputShortcutList& GroupInputShortcuts(TInputGroup group)
     return Registry().Groups[static_cast<std::size_t>(group - igBasic)];
 }
 
-bool InputShortcutsAvailable() { return TShortcutRegistry::Alive; }
+bool InputShortcutsAvailable()
+{
+    return TShortcutRegistry::Alive;
+}
 
 // TInputShortcut ------------------------------------------------------------
 
-TInputShortcut::TInputShortcut(TComponent* owner) : TInputShortcut(owner, std::string(), std::string(), igLocal) {}
+TInputShortcut::TInputShortcut(TComponent* owner) : TInputShortcut(owner, std::string(), std::string(), igLocal) { }
 
 TInputShortcut::TInputShortcut(TComponent* owner, const std::string& caption, const std::string& name,
                                TInputGroup group)
@@ -87,12 +102,36 @@ TInputShortcut::~TInputShortcut()
     GroupInputShortcuts(Group).Remove(this);
 }
 
-void TInputShortcut::SetKey1(TKey value) { m_key1 = value; Changed(); }
-void TInputShortcut::SetKey2(TKey value) { m_key2 = value; Changed(); }
-void TInputShortcut::SetCharacter(char value) { m_character = value; Changed(); }
-void TInputShortcut::SetMouseButtonUse(bool value) { m_mouseButtonUse = value; Changed(); }
-void TInputShortcut::SetMouseButton(TMouseButton value) { m_mouseButton = value; Changed(); }
-void TInputShortcut::SetMouseWheel(TMouseWheelDirection value) { m_mouseWheel = value; Changed(); }
+void TInputShortcut::SetKey1(TKey value)
+{
+    m_key1 = value;
+    Changed();
+}
+void TInputShortcut::SetKey2(TKey value)
+{
+    m_key2 = value;
+    Changed();
+}
+void TInputShortcut::SetCharacter(char value)
+{
+    m_character = value;
+    Changed();
+}
+void TInputShortcut::SetMouseButtonUse(bool value)
+{
+    m_mouseButtonUse = value;
+    Changed();
+}
+void TInputShortcut::SetMouseButton(TMouseButton value)
+{
+    m_mouseButton = value;
+    Changed();
+}
+void TInputShortcut::SetMouseWheel(TMouseWheelDirection value)
+{
+    m_mouseWheel = value;
+    Changed();
+}
 
 void TInputShortcut::Assign(TKey key1, TKey key2, char character, bool mouseButtonUse, TMouseButton mouseButton,
                             TMouseWheelDirection mouseWheel)
@@ -162,7 +201,10 @@ bool TInputShortcut::IsKey(TKey key, char character) const
     return (key != K_None && (key == m_key1 || key == m_key2)) || (m_character != 0 && character == m_character);
 }
 
-bool TInputShortcut::IsMouseButton(TMouseButton button) const { return m_mouseButtonUse && button == m_mouseButton; }
+bool TInputShortcut::IsMouseButton(TMouseButton button) const
+{
+    return m_mouseButtonUse && button == m_mouseButton;
+}
 
 bool TInputShortcut::IsMouseWheel(TMouseWheelDirection direction) const
 {
@@ -172,9 +214,9 @@ bool TInputShortcut::IsMouseWheel(TMouseWheelDirection direction) const
 bool TInputShortcut::IsEvent(const TInputEvent& event) const
 {
     switch (event.EventType) {
-        case itKey: return IsKey(event.Key, event.KeyCharacter);
-        case itMouseButton: return IsMouseButton(event.MouseButton);
-        case itMouseWheel: return IsMouseWheel(event.MouseWheel());
+    case itKey: return IsKey(event.Key, event.KeyCharacter);
+    case itMouseButton: return IsMouseButton(event.MouseButton);
+    case itMouseWheel: return IsMouseWheel(event.MouseWheel());
     }
     return false;
 }
@@ -183,9 +225,12 @@ TModifierKeys TInputShortcut::Modifiers() const
 {
     TModifierKeys result = 0;
     for (TKey key : {m_key1, m_key2}) {
-        if (key == K_Ctrl) result |= mksCtrl;
-        if (key == K_Shift) result |= mksShift;
-        if (key == K_Alt) result |= mksAlt;
+        if (key == K_Ctrl)
+            result |= mksCtrl;
+        if (key == K_Shift)
+            result |= mksShift;
+        if (key == K_Alt)
+            result |= mksAlt;
     }
     return result;
 }
@@ -194,7 +239,8 @@ std::string TInputShortcut::Description(const std::string& noneText) const
 {
     std::string result;
     const auto add = [&result](const std::string& part) {
-        if (!result.empty()) result += " or ";
+        if (!result.empty())
+            result += " or ";
         result += part;
     };
     if (m_key1 != K_None && m_key2 != K_None)
@@ -210,7 +256,10 @@ std::string TInputShortcut::Description(const std::string& noneText) const
     return result.empty() ? noneText : result;
 }
 
-std::string TInputShortcut::Description() const { return Description(Quoted(Caption) + " key"); }
+std::string TInputShortcut::Description() const
+{
+    return Description(Quoted(Caption) + " key");
+}
 
 // TInputShortcutList --------------------------------------------------------
 
@@ -258,8 +307,8 @@ bool TInputShortcutList::SeekConflict(std::string& text) const
         const TInputShortcut& a = *m_items[i];
         for (std::size_t j = i + 1; j < m_items.size(); ++j) {
             const TInputShortcut& b = *m_items[j];
-            if (b.IsKey(a.Key1(), 0) || b.IsKey(a.Key2(), 0) ||
-                (a.MouseButtonUse() && b.IsMouseButton(a.MouseButton()))) {
+            if (b.IsKey(a.Key1(), 0) || b.IsKey(a.Key2(), 0)
+                || (a.MouseButtonUse() && b.IsMouseButton(a.MouseButton()))) {
                 text = Quoted(a.Caption) + " conflicts with " + Quoted(b.Caption);
                 return true;
             }

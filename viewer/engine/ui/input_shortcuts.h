@@ -56,7 +56,7 @@ public:
     void SetMouseWheel(TMouseWheelDirection value);
 
     // After every change of the current binding.
-    virtual void Changed() {}
+    virtual void Changed() { }
 
     // Sets the defaults, then MakeDefault.
     void Assign(TKey key1, TKey key2 = K_None, char character = 0, bool mouseButtonUse = false,
@@ -91,7 +91,7 @@ private:
 
 class TInputShortcutList {
 public:
-    explicit TInputShortcutList(bool ownsObjects) : m_ownsObjects(ownsObjects) {}
+    explicit TInputShortcutList(bool ownsObjects) : m_ownsObjects(ownsObjects) { }
     ~TInputShortcutList();
     TInputShortcutList(const TInputShortcutList&) = delete;
     TInputShortcutList& operator=(const TInputShortcutList&) = delete;

@@ -8,9 +8,10 @@ std::array<std::string, KeyCount> MakeKeyNames()
     for (TKey k = 0; k < KeyCount; ++k)
         names[static_cast<std::size_t>(k)] = "Reserved_" + std::to_string(k);
     auto set = [&names](TKey key, const char* name) { names[static_cast<std::size_t>(key)] = name; };
-    const char* const low[] = {"None", "Print Screen", "Caps Lock", "Scroll Lock", "Num Lock", "Pause",
-                               "Apostrophe", "Semicolon", "BackSpace", "Tab", "Slash", "BackQuote", "Minus",
-                               "Enter", "Equal", "BackSlash", "Shift", "Ctrl", "Alt", "Plus"};
+    const char* const low[] = {"None",      "Print Screen", "Caps Lock", "Scroll Lock", "Num Lock",
+                               "Pause",     "Apostrophe",   "Semicolon", "BackSpace",   "Tab",
+                               "Slash",     "BackQuote",    "Minus",     "Enter",       "Equal",
+                               "BackSlash", "Shift",        "Ctrl",      "Alt",         "Plus"};
     for (TKey k = 0; k <= K_Plus; ++k)
         set(k, low[k]);
     set(K_Escape, "Escape");
@@ -31,8 +32,8 @@ std::array<std::string, KeyCount> MakeKeyNames()
         names[static_cast<std::size_t>(k)] = "F" + std::to_string(k - K_F1 + 1);
     for (TKey k = K_Numpad_0; k <= K_Numpad_9; ++k)
         names[static_cast<std::size_t>(k)] = "Numpad " + std::to_string(k - K_Numpad_0);
-    const char* const pad[] = {"End", "Down", "PageDown", "Left", "Begin", "Right", "Home",
-                               "Up", "PageUp", "Insert", "Delete", "Enter", "Multiply", "Divide"};
+    const char* const pad[] = {"End", "Down",   "PageDown", "Left",   "Begin", "Right",    "Home",
+                               "Up",  "PageUp", "Insert",   "Delete", "Enter", "Multiply", "Divide"};
     for (TKey k = K_Numpad_End; k <= K_Numpad_Divide; ++k)
         names[static_cast<std::size_t>(k)] = std::string("Numpad ") + pad[k - K_Numpad_End];
     set(K_Comma, "Comma");
@@ -46,7 +47,10 @@ const std::array<std::string, KeyCount>& KeyNames()
     return names;
 }
 
-std::string KeyName(TKey key) { return KeyToStr(key); }
+std::string KeyName(TKey key)
+{
+    return KeyToStr(key);
+}
 
 // The configuration stores keys by these names.
 const bool ConfigKeyNamesInstalled = [] {
@@ -80,9 +84,12 @@ std::string KeyToStr(TKey key, TModifierKeys modifiers, bool ctrlIsCommand)
     if (key == K_None)
         return "None";
     std::string result;
-    if (modifiers & mksShift) result += "Shift+";
-    if (modifiers & mksAlt) result += "Alt+";
-    if (modifiers & mksCtrl) result += ctrlIsCommand ? "Command+" : "Ctrl+";
+    if (modifiers & mksShift)
+        result += "Shift+";
+    if (modifiers & mksAlt)
+        result += "Alt+";
+    if (modifiers & mksCtrl)
+        result += ctrlIsCommand ? "Command+" : "Ctrl+";
     if (key > K_None && key < KeyCount)
         result += KeyNames()[static_cast<std::size_t>(key)];
     else
@@ -105,16 +112,26 @@ std::string CharToNiceStr(char c, TModifierKeys modifiers, bool backSpaceTabEnte
     if (code == 0)
         return "#0";
     std::string result;
-    if ((modifiers & mksShift) || (c >= 'A' && c <= 'Z')) result += "Shift+";
-    if (modifiers & mksAlt) result += "Alt+";
-    if ((modifiers & mksCtrl) || (code >= 1 && code <= 26)) result += ctrlIsCommand ? "Command+" : "Ctrl+";
-    if (backSpaceTabEnterString && code == 8) return result + "BackSpace";
-    if (backSpaceTabEnterString && code == 9) return result + "Tab";
-    if (backSpaceTabEnterString && code == 13) return result + "Enter";
-    if (code >= 1 && code <= 26) return result + static_cast<char>(code + 64);
-    if (code == 27) return result + "Esc";
-    if (c == ' ') return result + "Space";
-    if (c >= 'a' && c <= 'z') return result + static_cast<char>(c - 'a' + 'A');
+    if ((modifiers & mksShift) || (c >= 'A' && c <= 'Z'))
+        result += "Shift+";
+    if (modifiers & mksAlt)
+        result += "Alt+";
+    if ((modifiers & mksCtrl) || (code >= 1 && code <= 26))
+        result += ctrlIsCommand ? "Command+" : "Ctrl+";
+    if (backSpaceTabEnterString && code == 8)
+        return result + "BackSpace";
+    if (backSpaceTabEnterString && code == 9)
+        return result + "Tab";
+    if (backSpaceTabEnterString && code == 13)
+        return result + "Enter";
+    if (code >= 1 && code <= 26)
+        return result + static_cast<char>(code + 64);
+    if (code == 27)
+        return result + "Esc";
+    if (c == ' ')
+        return result + "Space";
+    if (c >= 'a' && c <= 'z')
+        return result + static_cast<char>(c - 'a' + 'A');
     return result + c;
 }
 
@@ -154,9 +171,12 @@ TModifierKeys ModifiersDown(const TKeysPressed* pressed)
     if (!pressed)
         return 0;
     TModifierKeys result = 0;
-    if (pressed->Key(K_Ctrl)) result |= mksCtrl;
-    if (pressed->Key(K_Shift)) result |= mksShift;
-    if (pressed->Key(K_Alt)) result |= mksAlt;
+    if (pressed->Key(K_Ctrl))
+        result |= mksCtrl;
+    if (pressed->Key(K_Shift))
+        result |= mksShift;
+    if (pressed->Key(K_Alt))
+        result |= mksAlt;
     return result;
 }
 

@@ -13,7 +13,10 @@
 enum TMouseButton : std::uint8_t { mbLeft, mbMiddle, mbRight };
 // Bits in the order of TMouseButton: left 1, middle 2, right 4.
 using TMouseButtons = std::uint8_t;
-constexpr TMouseButtons MouseButtonBit(TMouseButton button) { return static_cast<TMouseButtons>(1u << button); }
+constexpr TMouseButtons MouseButtonBit(TMouseButton button)
+{
+    return static_cast<TMouseButtons>(1u << button);
+}
 const char* MouseButtonStr(TMouseButton button);
 
 enum TMouseWheelDirection : std::uint8_t { mwNone, mwUp, mwDown, mwLeft, mwRight };
@@ -24,7 +27,10 @@ TMouseWheelDirection MouseWheelDirection(float scroll, bool vertical);
 enum TModifierKey : std::uint8_t { mkCtrl, mkShift, mkAlt };
 // Bits in the order of TModifierKey.
 using TModifierKeys = std::uint8_t;
-constexpr TModifierKeys ModifierBit(TModifierKey key) { return static_cast<TModifierKeys>(1u << key); }
+constexpr TModifierKeys ModifierBit(TModifierKey key)
+{
+    return static_cast<TModifierKeys>(1u << key);
+}
 constexpr TModifierKeys mksCtrl = 1, mksShift = 2, mksAlt = 4;
 
 // "None" for K_None whatever the modifiers; otherwise "Shift+", "Alt+" and

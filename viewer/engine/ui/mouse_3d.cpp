@@ -1,6 +1,6 @@
 #include "viewer/engine/ui/mouse_3d.h"
 
-T3DConnexionDevice::T3DConnexionDevice(const std::string& applicationName) : m_applicationName(applicationName) {}
+T3DConnexionDevice::T3DConnexionDevice(const std::string& applicationName) : m_applicationName(applicationName) { }
 
 void T3DConnexionDevice::GetSensorTranslation(double& x, double& y, double& z, double& length)
 {

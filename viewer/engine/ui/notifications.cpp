@@ -3,7 +3,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/ui/controls_2d.h"
 
-TZidariNotifications::TZidariNotifications(TComponent* owner) : TUIControl(owner) {}
+TZidariNotifications::TZidariNotifications(TComponent* owner) : TUIControl(owner) { }
 
 void TZidariNotifications::ShowText(const std::string& s)
 {
@@ -18,8 +18,7 @@ void TZidariNotifications::Show(const TZidariStringList& strings)
         WriteLog("Time message", strings.Text());
     if (ContainerSizeKnown() && GLInitialized()) {
         TZidariStringList broken;
-        DefaultUIFont()->BreakLines(strings, broken,
-                                    std::int32_t(ContainerWidth()) - 2 * HorizontalMargin);
+        DefaultUIFont()->BreakLines(strings, broken, std::int32_t(ContainerWidth()) - 2 * HorizontalMargin);
         for (std::int32_t i = 0; i < broken.Count(); ++i)
             AddLine(broken[i]);
     } else {
@@ -52,7 +51,10 @@ void TZidariNotifications::Idle(float secondsPassed, bool& handleInput)
         }
 }
 
-bool TZidariNotifications::GetExists() { return TUIControl::GetExists() && !m_messages.empty(); }
+bool TZidariNotifications::GetExists()
+{
+    return TUIControl::GetExists() && !m_messages.empty();
+}
 
 void TZidariNotifications::Draw()
 {

@@ -59,7 +59,7 @@ void FillBlended(const TRectangle& rect, const TZidariColor& color)
 
 }  // namespace
 
-TZidariOnScreenMenu::TZidariOnScreenMenu(TComponent* owner) : TUIControl(owner) {}
+TZidariOnScreenMenu::TZidariOnScreenMenu(TComponent* owner) : TUIControl(owner) { }
 
 TZidariOnScreenMenu::~TZidariOnScreenMenu()
 {
@@ -71,7 +71,10 @@ TZidariOnScreenMenu::~TZidariOnScreenMenu()
     }
 }
 
-TZidariFont* TZidariOnScreenMenu::MenuFont() { return DefaultUIFont(); }
+TZidariFont* TZidariOnScreenMenu::MenuFont()
+{
+    return DefaultUIFont();
+}
 
 std::int32_t TZidariOnScreenMenu::CurrentItem() const
 {
@@ -151,7 +154,8 @@ void TZidariOnScreenMenu::FixItemsRectangles()
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t itemWidth =
             accessoriesWidth != 0 ? MaxItemWidth + accessoriesWidth + AccessoryGap : font->TextWidth(Items[i]);
-        Rectangles.GetList()[std::size_t(i)] = Rectangle(0, 0, std::uint32_t(itemWidth), std::uint32_t(descend + rowHeight));
+        Rectangles.GetList()[std::size_t(i)] =
+            Rectangle(0, 0, std::uint32_t(itemWidth), std::uint32_t(descend + rowHeight));
     }
 
     PositionScreenAnchor = {RelativeOffset(PositionRelativeScreenX, std::int32_t(ContainerWidth())),
@@ -193,12 +197,10 @@ void TZidariOnScreenMenu::Draw()
         return;
     TZidariFont* font = MenuFont();
     if (DrawBackgroundRectangle)
-        FillBlended(AllItemsRectangle,
-                    {0, 0, 0, Focused() ? BackgroundOpacityFocused : BackgroundOpacityNotFocused});
-    const TZidariColor highlight =
-        MenuAnimation <= 0.5f
-            ? LerpVector4(MenuAnimation / 0.5f, CurrentItemBorderColor1, CurrentItemBorderColor2)
-            : LerpVector4((MenuAnimation - 0.5f) / 0.5f, CurrentItemBorderColor2, CurrentItemBorderColor1);
+        FillBlended(AllItemsRectangle, {0, 0, 0, Focused() ? BackgroundOpacityFocused : BackgroundOpacityNotFocused});
+    const TZidariColor highlight = MenuAnimation <= 0.5f
+        ? LerpVector4(MenuAnimation / 0.5f, CurrentItemBorderColor1, CurrentItemBorderColor2)
+        : LerpVector4((MenuAnimation - 0.5f) / 0.5f, CurrentItemBorderColor2, CurrentItemBorderColor1);
     if (Focused() && DrawFocusedBorder)
         Theme().Draw(AllItemsRectangle, thWhiteFrame, highlight);
     const std::int32_t current = CurrentItem();
@@ -312,8 +314,8 @@ bool TZidariOnScreenMenu::MousePress(const TInputEvent& event)
     const std::int32_t my = std::int32_t(ContainerHeight()) - Container()->MouseY();
     const std::int32_t current = CurrentItem();
     const TMouseButtons others = Container()->MousePressed() & TMouseButtons(~MouseButtonBit(event.MouseButton));
-    if (current >= 0 && Accessory(current) && current < AccessoryRectangles.Count() &&
-        AccessoryRectangles.Get(current).Contains(mx, my) && others == 0) {
+    if (current >= 0 && Accessory(current) && current < AccessoryRectangles.Count()
+        && AccessoryRectangles.Get(current).Contains(mx, my) && others == 0) {
         ItemAccessoryGrabbed = current;
         Accessory(current)->MouseDown(mx, my, *this, AccessoryRectangles.Get(current), event.MouseButton);
         return ExclusiveEvents;
@@ -351,8 +353,8 @@ bool TZidariOnScreenMenu::MouseMove(std::int32_t oldX, std::int32_t oldY, std::i
     if (hit >= 0) {
         if (hit != CurrentItem()) {
             SetCurrentItem(hit);
-        } else if (Accessory(hit) && hit < AccessoryRectangles.Count() &&
-                   AccessoryRectangles.Get(hit).Contains(newX, my) && ItemAccessoryGrabbed == hit && Container()) {
+        } else if (Accessory(hit) && hit < AccessoryRectangles.Count()
+                   && AccessoryRectangles.Get(hit).Contains(newX, my) && ItemAccessoryGrabbed == hit && Container()) {
             Accessory(hit)->MouseMove(newX, my, *this, AccessoryRectangles.Get(hit), Container()->MousePressed());
         }
     }

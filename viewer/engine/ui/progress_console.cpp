@@ -15,8 +15,8 @@ void TProgressConsoleInterface::Init(TProgress& progress)
     } else {
         const std::int64_t before = (Columns - length) / 2 - 1;
         const std::int64_t after = Columns - before - length - 2;
-        std::fprintf(m_stream, "[%s%s%s]\n", std::string(static_cast<std::size_t>(before), ' ').c_str(),
-                     title.c_str(), std::string(static_cast<std::size_t>(after), ' ').c_str());
+        std::fprintf(m_stream, "[%s%s%s]\n", std::string(static_cast<std::size_t>(before), ' ').c_str(), title.c_str(),
+                     std::string(static_cast<std::size_t>(after), ' ').c_str());
     }
     m_dotsPrinted = 0;
 }
@@ -32,7 +32,10 @@ void TProgressConsoleInterface::Update(TProgress& progress)
     std::fflush(m_stream);
 }
 
-void TProgressConsoleInterface::Fini(TProgress& progress) { std::fputc('\n', m_stream); }
+void TProgressConsoleInterface::Fini(TProgress& progress)
+{
+    std::fputc('\n', m_stream);
+}
 
 TProgressConsoleInterface& ProgressConsoleInterface()
 {

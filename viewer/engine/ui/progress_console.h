@@ -9,7 +9,7 @@
 class TProgressConsoleInterface : public TProgressUserInterface {
 public:
     // The stream is the error output unless given.
-    explicit TProgressConsoleInterface(std::FILE* stream = stderr) : m_stream(stream) {}
+    explicit TProgressConsoleInterface(std::FILE* stream = stderr) : m_stream(stream) { }
 
     void Init(TProgress& progress) override;
     // A maximum of 0 prints no dots.

@@ -13,7 +13,10 @@ namespace {
 
 const char* const CountPath = "recent_files/count";
 
-std::string ItemPath(std::int32_t index) { return "recent_files/item" + std::to_string(index) + "/url"; }
+std::string ItemPath(std::int32_t index)
+{
+    return "recent_files/item" + std::to_string(index) + "/url";
+}
 
 // The numbers of the "itemN" elements present under "recent_files" below
 // count, ascending: a huge stored count costs nothing.
@@ -32,8 +35,8 @@ std::vector<std::int32_t> PresentItems(TZidariConfig& config, std::int32_t count
         const std::string_view digits = name.substr(4);
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
         // Only the canonical spelling, as ItemPath writes it.
-        if (error != std::errc() || end != digits.data() + digits.size() || number < 0 || number >= count ||
-            std::to_string(number) != digits)
+        if (error != std::errc() || end != digits.data() + digits.size() || number < 0 || number >= count
+            || std::to_string(number) != digits)
             continue;
         numbers.push_back(number);
     }

@@ -21,8 +21,8 @@ public:
     TZidariStringList URLs;
     std::int32_t MaxCount = 5;
 
-    virtual void MenuCreate() {}
-    virtual void MenuDestroy() {}
+    virtual void MenuCreate() { }
+    virtual void MenuDestroy() { }
     // "-" with maybeStdIn is standard input and is not remembered.
     virtual void Add(const std::string& url, bool maybeStdIn = true);
 

@@ -22,12 +22,12 @@ struct TBuiltInImage {
 };
 
 const TBuiltInImage BuiltIn[ThemeImageKindCount] = {
-    {4, 256, true, {0, 0, 0, 0}},      {2, 8, false, {0, 0, 0, 0}},      {32, 32, true, {7, 7, 7, 7}},
-    {32, 32, true, {1, 1, 1, 1}},      {8, 256, true, {2, 2, 2, 2}},     {8, 256, true, {2, 2, 2, 2}},
-    {8, 256, true, {2, 2, 2, 2}},      {16, 16, false, {2, 2, 2, 2}},    {16, 16, false, {1, 1, 1, 1}},
-    {16, 128, false, {2, 2, 2, 2}},    {16, 16, true, {4, 7, 4, 7}},     {10, 20, false, {1, 1, 1, 1}},
-    {16, 16, true, {2, 2, 2, 2}},      {16, 16, true, {2, 2, 2, 2}},     {16, 16, false, {1, 1, 1, 1}},
-    {50, 50, true, {0, 0, 0, 0}},      {150, 150, true, {0, 0, 0, 0}},   {50, 50, true, {0, 0, 0, 0}},
+    {4, 256, true, {0, 0, 0, 0}},   {2, 8, false, {0, 0, 0, 0}},    {32, 32, true, {7, 7, 7, 7}},
+    {32, 32, true, {1, 1, 1, 1}},   {8, 256, true, {2, 2, 2, 2}},   {8, 256, true, {2, 2, 2, 2}},
+    {8, 256, true, {2, 2, 2, 2}},   {16, 16, false, {2, 2, 2, 2}},  {16, 16, false, {1, 1, 1, 1}},
+    {16, 128, false, {2, 2, 2, 2}}, {16, 16, true, {4, 7, 4, 7}},   {10, 20, false, {1, 1, 1, 1}},
+    {16, 16, true, {2, 2, 2, 2}},   {16, 16, true, {2, 2, 2, 2}},   {16, 16, false, {1, 1, 1, 1}},
+    {50, 50, true, {0, 0, 0, 0}},   {150, 150, true, {0, 0, 0, 0}}, {50, 50, true, {0, 0, 0, 0}},
     {150, 150, true, {0, 0, 0, 0}},
 };
 
@@ -72,7 +72,10 @@ TZidariTheme::~TZidariTheme()
             delete Images[k];
 }
 
-void TZidariTheme::Draw(const TRectangle& rect, TThemeImageKind kind) { Draw(rect, kind, TZidariColor{1, 1, 1, 1}); }
+void TZidariTheme::Draw(const TRectangle& rect, TThemeImageKind kind)
+{
+    Draw(rect, kind, TZidariColor{1, 1, 1, 1});
+}
 
 void TZidariTheme::Draw(const TRectangle& rect, TThemeImageKind kind, const TZidariColor& color)
 {

@@ -15,9 +15,25 @@
 class TGLImage;
 
 enum TThemeImageKind : std::uint8_t {
-    thPanelStrip, thSeparator, thLightBox, thGreenFill, thButtonPressed, thButtonFocused, thButtonNormal,
-    thFramedDarkBox, thLightGreyBox, thBlueBar, thTrackFrame, thKnob, thLabelBackground, thWhiteFrame,
-    thTooltip, thArrowsInner, thRingOuter, thArrowsInnerAlt, thSlotOuter,
+    thPanelStrip,
+    thSeparator,
+    thLightBox,
+    thGreenFill,
+    thButtonPressed,
+    thButtonFocused,
+    thButtonNormal,
+    thFramedDarkBox,
+    thLightGreyBox,
+    thBlueBar,
+    thTrackFrame,
+    thKnob,
+    thLabelBackground,
+    thWhiteFrame,
+    thTooltip,
+    thArrowsInner,
+    thRingOuter,
+    thArrowsInnerAlt,
+    thSlotOuter,
 };
 constexpr std::size_t ThemeImageKindCount = 19;
 

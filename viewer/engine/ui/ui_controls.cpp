@@ -6,7 +6,7 @@
 
 // TInputListener ------------------------------------------------------------
 
-TInputListener::TInputListener(TComponent* owner) : TComponent(owner) {}
+TInputListener::TInputListener(TComponent* owner) : TComponent(owner) { }
 
 void TInputListener::SetCursor(TMouseCursor value)
 {
@@ -30,9 +30,18 @@ void TInputListener::VisibleChange()
         OnVisibleChange(*this);
 }
 
-bool TInputListener::ContainerSizeKnown() const { return m_container && m_container->GLInitialized(); }
-std::uint32_t TInputListener::ContainerWidth() const { return ContainerSizeKnown() ? m_container->Width() : 0; }
-std::uint32_t TInputListener::ContainerHeight() const { return ContainerSizeKnown() ? m_container->Height() : 0; }
+bool TInputListener::ContainerSizeKnown() const
+{
+    return m_container && m_container->GLInitialized();
+}
+std::uint32_t TInputListener::ContainerWidth() const
+{
+    return ContainerSizeKnown() ? m_container->Width() : 0;
+}
+std::uint32_t TInputListener::ContainerHeight() const
+{
+    return ContainerSizeKnown() ? m_container->Height() : 0;
+}
 TRectangle TInputListener::ContainerRect() const
 {
     return ContainerSizeKnown() ? m_container->Rect() : Rectangle(0, 0, 0, 0);
@@ -48,7 +57,7 @@ void TInputListener::Notification(TComponent* component, TOperation operation)
 
 // TUIControl ----------------------------------------------------------------
 
-TUIControl::TUIControl(TComponent* owner) : TInputListener(owner) {}
+TUIControl::TUIControl(TComponent* owner) : TInputListener(owner) { }
 
 TUIControl::~TUIControl()
 {
@@ -92,7 +101,10 @@ std::int32_t TContainerControls::IndexOf(const TUIControl* control) const
     return it == m_items.end() ? -1 : static_cast<std::int32_t>(it - m_items.begin());
 }
 
-void TContainerControls::Add(TUIControl* control) { Insert(Count(), control); }
+void TContainerControls::Add(TUIControl* control)
+{
+    Insert(Count(), control);
+}
 
 void TContainerControls::Insert(std::int32_t index, TUIControl* control)
 {
@@ -169,12 +181,12 @@ TUIContainer::TUIContainer(TComponent* owner) : TComponent(owner), m_controls(*t
         m_mouse3d = std::make_unique<T3DConnexionDevice>("Zidari Control");
     } catch (const Exception& e) {
         if (Log())
-            WritelnLog("3D Mouse", Format("Exception %s when initializing T3DConnexionDevice: %s",
-                                          {e.ClassName(), e.what()}));
+            WritelnLog("3D Mouse",
+                       Format("Exception %s when initializing T3DConnexionDevice: %s", {e.ClassName(), e.what()}));
     } catch (const std::exception& e) {
         if (Log())
-            WritelnLog("3D Mouse", Format("Exception %s when initializing T3DConnexionDevice: %s",
-                                          {"std::exception", e.what()}));
+            WritelnLog("3D Mouse",
+                       Format("Exception %s when initializing T3DConnexionDevice: %s", {"std::exception", e.what()}));
     }
 }
 
@@ -248,14 +260,18 @@ void TUIContainer::EventOpen(std::int32_t openWindowsCount)
         GLContextOpenEvents().ExecuteForward();
     for (std::int32_t i = 0; i < m_controls.Count(); ++i)
         m_controls[i]->GLContextOpen();
-    if (OnOpen) OnOpen(*this);
-    if (OnOpenObject) OnOpenObject(*this);
+    if (OnOpen)
+        OnOpen(*this);
+    if (OnOpenObject)
+        OnOpenObject(*this);
 }
 
 void TUIContainer::EventClose(std::int32_t openWindowsCount)
 {
-    if (OnCloseObject) OnCloseObject(*this);
-    if (OnClose) OnClose(*this);
+    if (OnCloseObject)
+        OnCloseObject(*this);
+    if (OnClose)
+        OnClose(*this);
     for (std::int32_t i = 0; i < m_controls.Count(); ++i)
         m_controls[i]->GLContextClose();
     if (openWindowsCount == 1)
@@ -269,8 +285,7 @@ bool TUIContainer::EventPress(const TInputEvent& event)
         TUIControl* control = m_controls[i];
         if (control->GetExists() && control->PositionInside(MouseX(), MouseY()) && control->Press(event)) {
             // A control that left the container while handling it is not captured.
-            if (event.EventType == itMouseButton && control->Container() == this &&
-                m_controls.IndexOf(control) >= 0)
+            if (event.EventType == itMouseButton && control->Container() == this && m_controls.IndexOf(control) >= 0)
                 m_captureInput = control;
             return true;
         }
@@ -314,8 +329,8 @@ void TUIContainer::EventMouseMove(std::int32_t newX, std::int32_t newY)
     }
     for (std::int32_t i = 0; i < m_controls.Count(); ++i) {
         TUIControl* control = m_controls[i];
-        if (control->GetExists() && control->PositionInside(MouseX(), MouseY()) &&
-            control->MouseMove(MouseX(), MouseY(), newX, newY))
+        if (control->GetExists() && control->PositionInside(MouseX(), MouseY())
+            && control->MouseMove(MouseX(), MouseY(), newX, newY))
             return;
     }
     if (OnMouseMove)
@@ -336,8 +351,8 @@ void TUIContainer::UpdateTooltip()
         m_tooltipAnchorTime = now;
     } else {
         const TTimerResult frequency = TimerFrequency();
-        visible = m_focus && m_focus->TooltipExists() && frequency > 0 &&
-                  (1000 * (now - m_tooltipAnchorTime)) / frequency > static_cast<TTimerResult>(TooltipDelay);
+        visible = m_focus && m_focus->TooltipExists() && frequency > 0
+            && (1000 * (now - m_tooltipAnchorTime)) / frequency > static_cast<TTimerResult>(TooltipDelay);
     }
     if (visible == m_tooltipVisible)
         return;
@@ -388,7 +403,8 @@ void TUIContainer::EventIdle()
             control->Idle(secondsPassed, dummy);
         }
     }
-    if (OnIdle) OnIdle(*this);
+    if (OnIdle)
+        OnIdle(*this);
 }
 
 void TUIContainer::EventBeforeDraw()
@@ -398,12 +414,14 @@ void TUIContainer::EventBeforeDraw()
         if (control->GetExists() && control->GLInitialized())
             control->BeforeDraw();
     }
-    if (OnBeforeDraw) OnBeforeDraw(*this);
+    if (OnBeforeDraw)
+        OnBeforeDraw(*this);
 }
 
 void TUIContainer::EventResize()
 {
     for (std::int32_t i = 0; i < m_controls.Count(); ++i)
         m_controls[i]->ContainerResize(Width(), Height());
-    if (OnResize) OnResize(*this);
+    if (OnResize)
+        OnResize(*this);
 }

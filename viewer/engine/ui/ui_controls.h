@@ -36,8 +36,7 @@ struct TListenerEvent {
     void operator()(TInputListener& sender) const { Code(Data, sender); }
     bool operator==(const TListenerEvent& other) const = default;
 
-    template <class T, void (T::*Method)(TInputListener&)>
-    static TListenerEvent Of(T* object)
+    template <class T, void (T::*Method)(TInputListener&)> static TListenerEvent Of(T* object)
     {
         TListenerEvent event;
         event.Code = [](void* data, TInputListener& sender) { (static_cast<T*>(data)->*Method)(sender); };
@@ -71,12 +70,12 @@ public:
     virtual bool Mouse3dTranslation(double x, double y, double z, double length, float secondsPassed) { return false; }
     // handleInput: whether the listener may act on held keys and buttons;
     // one that did clears it for the listeners behind it.
-    virtual void Idle(float secondsPassed, bool& handleInput) {}
+    virtual void Idle(float secondsPassed, bool& handleInput) { }
     // Something that changes the picture changed.
     virtual void VisibleChange();
     // Whether the window may sleep until the next event.
     virtual bool SuspendAllowed() { return true; }
-    virtual void ContainerResize(std::uint32_t width, std::uint32_t height) {}
+    virtual void ContainerResize(std::uint32_t width, std::uint32_t height) { }
 
     bool ContainerSizeKnown() const;
     std::uint32_t ContainerWidth() const;
@@ -109,14 +108,14 @@ public:
     virtual bool GetExists() { return m_exists; }
     // The container point (Y from the top); the base never claims the mouse.
     virtual bool PositionInside(std::int32_t x, std::int32_t y) { return false; }
-    virtual void BeforeDraw() {}
+    virtual void BeforeDraw() { }
     virtual void Draw() { DrawContents(); }
     virtual TRenderStyle DrawStyle() { return rs2D; }
-    virtual void DrawContents() {}
+    virtual void DrawContents() { }
     virtual TRenderStyle TooltipStyle() { return rs2D; }
     virtual bool TooltipExists() { return false; }
     // At the container's TooltipX, TooltipY.
-    virtual void DrawTooltip() {}
+    virtual void DrawTooltip() { }
     virtual void GLContextOpen() { m_glInitialized = true; }
     virtual void GLContextClose() { m_glInitialized = false; }
     virtual void SetFocused(bool value) { m_focused = value; }
@@ -146,7 +145,7 @@ private:
 // The controls of a container, index 0 the front one; it does not own them.
 class TContainerControls {
 public:
-    explicit TContainerControls(TUIContainer& container) : m_container(container) {}
+    explicit TContainerControls(TUIContainer& container) : m_container(container) { }
     TContainerControls(const TContainerControls&) = delete;
     TContainerControls& operator=(const TContainerControls&) = delete;
 

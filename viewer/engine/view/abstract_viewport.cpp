@@ -23,7 +23,10 @@ namespace {
 constexpr float DefaultFieldOfView = 0.7853982f;
 constexpr float UnlimitedRadius = 3.4e38f;
 
-float Degrees(float radians) { return static_cast<float>(radians * 180.0 / 3.14159265358979323846); }
+float Degrees(float radians)
+{
+    return static_cast<float>(radians * 180.0 / 3.14159265358979323846);
+}
 
 // The camera's radius, from the world box's size when the scene names
 // none, can pass the distance to what stands right in front of the camera
@@ -33,14 +36,17 @@ float Degrees(float radians) { return static_cast<float>(radians * 180.0 / 3.141
 // where the radius puts it, which keeps the depth buffer's precision.
 float NearClipShortOfShapes(float nearClip, TZidariScene* scene, const TVector3Single& eye)
 {
-    if (!scene) return nearClip;
+    if (!scene)
+        return nearClip;
     float nearest = 2 * nearClip;  // only shapes nearer than that bound the plane
     scene->ShapeTree().VisitShapes(
         [&](TShape* shape) {
             const TBox3D box = shape->BoundingBox();
-            if (box.IsEmpty()) return;
+            if (box.IsEmpty())
+                return;
             const float distance = box.PointDistance(eye);
-            if (distance > 0 && distance < nearest) nearest = distance;
+            if (distance > 0 && distance < nearest)
+                nearest = distance;
         },
         true, true, false);
     return std::max(nearest / 2, nearClip / 1000);
@@ -48,17 +54,19 @@ float NearClipShortOfShapes(float nearClip, TZidariScene* scene, const TVector3S
 
 }  // namespace
 
-
 // ---------------------------------------------------------------------------
 // TManagerRenderParams
 
 TLightInstancesList* TManagerRenderParams::BaseLights(T3D* scene)
 {
     return scene && LightsMainScene && scene == static_cast<T3D*>(LightsMainScene) ? &MainSceneLights
-                                                                                  : &OtherScenesLights;
+                                                                                   : &OtherScenesLights;
 }
 
-TMatrix4Single TManagerRenderParams::CameraMatrix() const { return ActiveRenderingCamera().ViewMatrix(); }
+TMatrix4Single TManagerRenderParams::CameraMatrix() const
+{
+    return ActiveRenderingCamera().ViewMatrix();
+}
 
 // ---------------------------------------------------------------------------
 // Construction, camera
@@ -78,12 +86,14 @@ TZidariAbstractViewport::~TZidariAbstractViewport()
 
 void TZidariAbstractViewport::SetCamera(TCamera* value)
 {
-    if (value == m_camera) return;
+    if (value == m_camera)
+        return;
     if (m_camera) {
         m_camera->OnVisibleChange = {};
         m_camera->OnCursorChange = {};
         TWalkCamera* walk = dynamic_cast<TWalkCamera*>(m_camera);
-        if (auto* universal = dynamic_cast<TUniversalCamera*>(m_camera)) walk = &universal->Walk();
+        if (auto* universal = dynamic_cast<TUniversalCamera*>(m_camera))
+            walk = &universal->Walk();
         if (walk) {
             walk->OnMoveAllowed = nullptr;
             walk->OnHeight = nullptr;
@@ -92,24 +102,29 @@ void TZidariAbstractViewport::SetCamera(TCamera* value)
         m_camera->SetContainer(nullptr);
     }
     m_camera = value;
-    if (!m_camera) return;
+    if (!m_camera)
+        return;
     m_camera->OnVisibleChange =
         TListenerEvent::Of<TZidariAbstractViewport, &TZidariAbstractViewport::CameraViewChanged>(this);
     m_camera->OnCursorChange =
         TListenerEvent::Of<TZidariAbstractViewport, &TZidariAbstractViewport::RefreshCursor>(this);
     TWalkCamera* walk = dynamic_cast<TWalkCamera*>(m_camera);
-    if (auto* universal = dynamic_cast<TUniversalCamera*>(m_camera)) walk = &universal->Walk();
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(m_camera))
+        walk = &universal->Walk();
     if (walk) {
         walk->OnMoveAllowed = [this](TWalkCamera& camera, const TVector3Single& proposed, TVector3Single& newPosition,
                                      bool becauseOfGravity) {
             return CanCameraMove(camera, proposed, newPosition, becauseOfGravity);
         };
         walk->OnHeight = [this](TWalkCamera& camera, const TVector3Single& position, float& height,
-                                const TTriangle*& ground) { return CameraHeightAbove(camera, position, height, ground); };
+                                const TTriangle*& ground) {
+            return CameraHeightAbove(camera, position, height, ground);
+        };
     }
     m_camera->FreeNotification(this);
     m_camera->SetContainer(Container());
-    if (ContainerSizeKnown()) m_camera->ContainerResize(ContainerWidth(), ContainerHeight());
+    if (ContainerSizeKnown())
+        m_camera->ContainerResize(ContainerWidth(), ContainerHeight());
 }
 
 void TZidariAbstractViewport::Notification(TComponent* component, TOperation operation)
@@ -140,25 +155,34 @@ void TZidariAbstractViewport::RefreshCursor(TInputListener& sender)
 
 bool TZidariAbstractViewport::Press(const TInputEvent& event)
 {
-    if (TUIRectangularControl::Press(event) || Paused || !GetExists()) return false;
+    if (TUIRectangularControl::Press(event) || Paused || !GetExists())
+        return false;
     // The pick and the cursor are brought up to date first; the answer does not count.
-    if (Container()) MouseMove(Container()->MouseX(), Container()->MouseY(), Container()->MouseX(), Container()->MouseY());
-    if (ManagerItems() && ManagerItems()->Press(TInputPressRelease{event})) return true;
+    if (Container())
+        MouseMove(Container()->MouseX(), Container()->MouseY(), Container()->MouseX(), Container()->MouseY());
+    if (ManagerItems() && ManagerItems()->Press(TInputPressRelease{event}))
+        return true;
     bool result = false;
-    if (PlayerCanAct() && InteractShortcut().IsEvent(event)) result = ActivatePointingDevice(true);
+    if (PlayerCanAct() && InteractShortcut().IsEvent(event))
+        result = ActivatePointingDevice(true);
     // A click may both activate a sensor and start a camera drag.
-    if (m_camera) result = m_camera->Press(event);
+    if (m_camera)
+        result = m_camera->Press(event);
     return result;
 }
 
 bool TZidariAbstractViewport::Release(const TInputEvent& event)
 {
-    if (TUIRectangularControl::Release(event) || Paused || !GetExists()) return false;
-    if (ManagerItems() && ManagerItems()->Release(TInputPressRelease{event})) return true;
+    if (TUIRectangularControl::Release(event) || Paused || !GetExists())
+        return false;
+    if (ManagerItems() && ManagerItems()->Release(TInputPressRelease{event}))
+        return true;
     bool result = false;
-    if (PlayerCanAct() && InteractShortcut().IsEvent(event)) result = ActivatePointingDevice(false);
+    if (PlayerCanAct() && InteractShortcut().IsEvent(event))
+        result = ActivatePointingDevice(false);
     // A release always reaches the camera, so that its drags end.
-    if (m_camera) result = m_camera->Release(event);
+    if (m_camera)
+        result = m_camera->Release(event);
     return result;
 }
 
@@ -170,7 +194,8 @@ bool TZidariAbstractViewport::MouseMove(std::int32_t oldX, std::int32_t oldY, st
         result = m_camera->MouseMove(oldX, oldY, newX, newY);
         if (!result) {
             TVector3Single rayOrigin, rayDirection;
-            if (PickRay(newX, newY, rayOrigin, rayDirection)) MovePointingDevice(rayOrigin, rayDirection);
+            if (PickRay(newX, newY, rayOrigin, rayDirection))
+                MovePointingDevice(rayOrigin, rayDirection);
         }
     }
     RefreshCursor(*this);
@@ -190,13 +215,15 @@ bool TZidariAbstractViewport::Mouse3dTranslation(double x, double y, double z, d
 void TZidariAbstractViewport::SetContainer(TUIContainer* value)
 {
     TUIRectangularControl::SetContainer(value);
-    if (m_camera) m_camera->SetContainer(value);
+    if (m_camera)
+        m_camera->SetContainer(value);
 }
 
 void TZidariAbstractViewport::ContainerResize(std::uint32_t width, std::uint32_t height)
 {
     TUIRectangularControl::ContainerResize(width, height);
-    if (m_camera) m_camera->ContainerResize(width, height);
+    if (m_camera)
+        m_camera->ContainerResize(width, height);
 }
 
 bool TZidariAbstractViewport::SuspendAllowed()
@@ -207,8 +234,10 @@ bool TZidariAbstractViewport::SuspendAllowed()
 void TZidariAbstractViewport::Idle(float secondsPassed, bool& handleInput)
 {
     TUIRectangularControl::Idle(secondsPassed, handleInput);
-    if (Paused || !GetExists()) return;
-    if (m_camera) m_camera->Idle(secondsPassed, handleInput);
+    if (Paused || !GetExists())
+        return;
+    if (m_camera)
+        m_camera->Idle(secondsPassed, handleInput);
     // Only a swimming player of the game layer distorts the view.
     FieldOfViewDistortion = 1;
     AspectDistortion = 1;
@@ -216,16 +245,18 @@ void TZidariAbstractViewport::Idle(float secondsPassed, bool& handleInput)
 
 TRectangle TZidariAbstractViewport::Rect()
 {
-    if (FullSize) return ContainerRect();
+    if (FullSize)
+        return ContainerRect();
     return Rectangle(Left(), Bottom(), Width, Height);
 }
 
 bool TZidariAbstractViewport::PositionInside(std::int32_t x, std::int32_t y)
 {
-    if (FullSize) return true;
+    if (FullSize)
+        return true;
     const std::int32_t fromBottom = static_cast<std::int32_t>(ContainerHeight()) - y;
-    return x >= Left() && x < Left() + static_cast<std::int32_t>(Width) && fromBottom >= Bottom() &&
-           fromBottom < Bottom() + static_cast<std::int32_t>(Height);
+    return x >= Left() && x < Left() + static_cast<std::int32_t>(Width) && fromBottom >= Bottom()
+        && fromBottom < Bottom() + static_cast<std::int32_t>(Height);
 }
 
 // ---------------------------------------------------------------------------
@@ -233,11 +264,13 @@ bool TZidariAbstractViewport::PositionInside(std::int32_t x, std::int32_t y)
 
 void TZidariAbstractViewport::SetupProjection()
 {
-    if (!m_camera) SetCamera(CreateCameraForWorld(this));
+    if (!m_camera)
+        SetCamera(CreateCameraForWorld(this));
     const TBox3D box = ManagerItems()->BoundingBox();
     const TRectangle rect = Rect();
     // A viewport without area has no aspect to project with.
-    if (rect.Width == 0 || rect.Height == 0) return;
+    if (rect.Width == 0 || rect.Height == 0)
+        return;
     SetViewportRect(rect);
 
     TZidariScene* mainScene = ManagerMainScene();
@@ -254,8 +287,10 @@ void TZidariAbstractViewport::SetupProjection()
     m_nearClip = m_camera->Radius() * 0.6f;
     TNavigationInfoNode* navigation = mainScene ? mainScene->NavigationInfoStack()->TopNode() : nullptr;
     m_farClip = navigation ? navigation->FdVisibilityLimit->Value() : 0;
-    if (!(m_farClip > 0)) m_farClip = DefaultVisibilityLimit;
-    if (!(m_farClip > 0)) m_farClip = 20 * box.AverageSize(false, m_nearClip);
+    if (!(m_farClip > 0))
+        m_farClip = DefaultVisibilityLimit;
+    if (!(m_farClip > 0))
+        m_farClip = 20 * box.AverageSize(false, m_nearClip);
     m_nearClip = NearClipShortOfShapes(m_nearClip, mainScene, m_camera->GetPosition());
 
     const TProjectionType projection = viewpoint ? viewpoint->ProjectionType() : ptPerspective;
@@ -263,25 +298,20 @@ void TZidariAbstractViewport::SetupProjection()
         mainScene->SetSkySphereRadius(SkyRadiusForClipping(m_nearClip, m_farClip, mainScene->SkySphereRadius()));
     m_finiteFarClip = m_farClip;
     switch (projection) {
-        case ptOrthographic:
-            SetupOrthographic(rect, viewpoint, box);
-            break;
-        case ptPerspective:
-            SetupPerspective(rect);
-            break;
-        default:
-            throw EInternalError("TZidariScene.GLProjectionCore-ProjectionType?");
+    case ptOrthographic: SetupOrthographic(rect, viewpoint, box); break;
+    case ptPerspective: SetupPerspective(rect); break;
+    default: throw EInternalError("TZidariScene.GLProjectionCore-ProjectionType?");
     }
 }
 
 void TZidariAbstractViewport::SetupPerspective(const TRectangle& rect)
 {
-    if (GLFeatures && GLFeatures->StencilShadowsPossible && ShadowVolumes) m_farClip = 0;
+    if (GLFeatures && GLFeatures->StencilShadowsPossible && ShadowVolumes)
+        m_farClip = 0;
     m_isPerspective = true;
-    const TMatrix4Single matrix =
-        SetPerspectiveProjection(m_viewAngleY * FieldOfViewDistortion,
-                                 static_cast<float>(rect.Width) * AspectDistortion / static_cast<float>(rect.Height),
-                                 m_nearClip, m_farClip);
+    const TMatrix4Single matrix = SetPerspectiveProjection(
+        m_viewAngleY * FieldOfViewDistortion,
+        static_cast<float>(rect.Width) * AspectDistortion / static_cast<float>(rect.Height), m_nearClip, m_farClip);
     m_camera->SetProjectionMatrix(matrix);
 }
 
@@ -309,7 +339,8 @@ bool TZidariAbstractViewport::PickRay(std::int32_t x, std::int32_t y, TVector3Si
                                       TVector3Single& rayDirection)
 {
     const TRectangle rect = Rect();
-    if (!m_camera || rect.Width == 0 || rect.Height == 0) return false;
+    if (!m_camera || rect.Width == 0 || rect.Height == 0)
+        return false;
     m_camera->CustomRay(rect, ContainerHeight(), x, y, m_isPerspective, {m_viewAngleX, m_viewAngleY}, m_orthoBounds,
                         rayOrigin, rayDirection);
     return true;
@@ -326,13 +357,16 @@ bool TZidariAbstractViewport::ShadowVolumesPossible()
 void TZidariAbstractViewport::RenderToScreen(TCamera& camera)
 {
     const TRectangle rect = Rect();
-    if (rect.Width == 0 || rect.Height == 0) return;
+    if (rect.Width == 0 || rect.Height == 0)
+        return;
     ActiveRenderingCamera().TargetKind = ctScreen;
     ActiveRenderingCamera().SetFromCamera(camera);
     if (!RenderScreenEffects()) {
-        if (!FullSize) EnableScissor(rect);
+        if (!FullSize)
+            EnableScissor(rect);
         RenderCompleteView();
-        if (!FullSize) DisableScissor();
+        if (!FullSize)
+            DisableScissor();
     }
     DrawPlayerFade();
 }
@@ -340,7 +374,8 @@ void TZidariAbstractViewport::RenderToScreen(TCamera& camera)
 void TZidariAbstractViewport::DrawPlayerFade()
 {
     const auto* fade = dynamic_cast<IViewFade*>(ManagerPlayer());
-    if (!fade || !(fade->ViewFadeIntensity() > 0)) return;
+    if (!fade || !(fade->ViewFadeIntensity() > 0))
+        return;
     TVector4Single color = fade->ViewFadeColor();
     color[3] *= std::min(fade->ViewFadeIntensity(), 1.0f);
     const TRectangle rect = Rect();
@@ -375,7 +410,8 @@ TViewportClear TZidariAbstractViewport::FrameClear()
         clear.Color = ClearColor;
     }
     TVector4Single light;
-    if (ShadowVolumesPossible() && ShadowLightPosition(light)) clear.Buffers |= cbClearStencil;
+    if (ShadowVolumesPossible() && ShadowLightPosition(light))
+        clear.Buffers |= cbClearStencil;
     return clear;
 }
 
@@ -396,7 +432,8 @@ void TZidariAbstractViewport::RenderCompleteView()
                                          m_nearClip, m_farClip);
             }
             background->Draw(BackgroundWireframe, renderingCamera.Frustum());
-            if (replaceProjection) SetProjectionMatrix(saved);
+            if (replaceProjection)
+                SetProjectionMatrix(saved);
         }
     }
     const TViewportClear clear = FrameClear();
@@ -413,7 +450,8 @@ void TZidariAbstractViewport::RenderCompleteView()
     CollectViewerLights(params.OtherScenesLights);
     TZidariScene* mainScene = ManagerMainScene();
     TLightInstancesList globalLights;
-    if (UseGlobalLights && mainScene) mainScene->GlobalLights(globalLights);
+    if (UseGlobalLights && mainScene)
+        mainScene->GlobalLights(globalLights);
     if (globalLights.Count() > 0) {
         params.LightsMainScene = mainScene;
         params.MainSceneLights.Assign(params.OtherScenesLights);
@@ -447,7 +485,8 @@ void TZidariAbstractViewport::RenderView3D(TRenderParams& params)
 void TZidariAbstractViewport::RenderItems(TRenderParams& params)
 {
     ManagerItems()->Render(ActiveRenderingCamera().Frustum(), params);
-    if (OnRender3D) OnRender3D(*this, params);
+    if (OnRender3D)
+        OnRender3D(*this, params);
 }
 
 void TZidariAbstractViewport::RenderItemsShadowVolumes()
@@ -462,7 +501,8 @@ bool TZidariAbstractViewport::FindHeadlight(TX3DNode*& node)
 {
     node = nullptr;
     TZidariScene* mainScene = ManagerMainScene();
-    if (!mainScene || !mainScene->HeadlightOn()) return false;
+    if (!mainScene || !mainScene->HeadlightOn())
+        return false;
     node = mainScene->HeadlightNode();
     return true;
 }
@@ -470,18 +510,24 @@ bool TZidariAbstractViewport::FindHeadlight(TX3DNode*& node)
 bool TZidariAbstractViewport::BuildHeadlightInstance(TLightInstance& instance)
 {
     TX3DNode* node = nullptr;
-    if (!FindHeadlight(node)) return false;
+    if (!FindHeadlight(node))
+        return false;
     TCamera* camera = HeadlightFromViewport ? m_camera : ManagerCamera();
-    if (!camera) return false;
+    if (!camera)
+        return false;
     if (!node) {
-        if (!m_defaultHeadlightNode) m_defaultHeadlightNode = std::make_unique<TDirectionalLightNode>();
+        if (!m_defaultHeadlightNode)
+            m_defaultHeadlightNode = std::make_unique<TDirectionalLightNode>();
         node = m_defaultHeadlightNode.get();
     }
     TVector3Single position, direction, up;
     camera->GetView(position, direction, up);
-    if (auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(node)) positional->FdLocation->SetValue(position);
-    if (auto* spot = dynamic_cast<TSpotLightNode*>(node)) spot->FdDirection->SetValue(direction);
-    if (auto* spot1 = dynamic_cast<TSpotLightNode_1*>(node)) spot1->FdDirection->SetValue(direction);
+    if (auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(node))
+        positional->FdLocation->SetValue(position);
+    if (auto* spot = dynamic_cast<TSpotLightNode*>(node))
+        spot->FdDirection->SetValue(direction);
+    if (auto* spot1 = dynamic_cast<TSpotLightNode_1*>(node))
+        spot1->FdDirection->SetValue(direction);
     if (auto* directional = dynamic_cast<TAbstractDirectionalLightNode*>(node))
         directional->FdDirection->SetValue(direction);
     instance = TLightInstance{};
@@ -498,7 +544,8 @@ bool TZidariAbstractViewport::BuildHeadlightInstance(TLightInstance& instance)
 void TZidariAbstractViewport::CollectViewerLights(TLightInstancesList& lights)
 {
     TLightInstance headlight;
-    if (BuildHeadlightInstance(headlight)) lights.Add(headlight);
+    if (BuildHeadlightInstance(headlight))
+        lights.Add(headlight);
 }
 
 TLightInstancesList* TZidariAbstractViewport::ViewerLights()

@@ -164,8 +164,8 @@ public:
     // --- input that needs the world
     virtual bool MovePointingDevice(const TVector3Single& rayOrigin, const TVector3Single& rayDirection) = 0;
     virtual bool ActivatePointingDevice(bool active) = 0;
-    virtual bool CanCameraMove(TWalkCamera& camera, const TVector3Single& proposedPosition,
-                               TVector3Single& newPosition, bool becauseOfGravity) = 0;
+    virtual bool CanCameraMove(TWalkCamera& camera, const TVector3Single& proposedPosition, TVector3Single& newPosition,
+                               bool becauseOfGravity) = 0;
     virtual bool CameraHeightAbove(TWalkCamera& camera, const TVector3Single& position, float& height,
                                    const TTriangle*& ground) = 0;
     virtual std::unique_ptr<TRayCollision> CameraRayCollision(const TVector3Single& rayOrigin,

@@ -17,4 +17,7 @@ struct TGameShortcuts {
 };
 
 const TGameShortcuts& GameShortcuts();
-inline const TInputShortcut& InteractShortcut() { return *GameShortcuts().Interact; }
+inline const TInputShortcut& InteractShortcut()
+{
+    return *GameShortcuts().Interact;
+}

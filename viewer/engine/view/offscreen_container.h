@@ -16,8 +16,8 @@ public:
     // Made true by the caller once the context is current.
     bool Opened = false;
 
-    void SetCursor(TMouseCursor) override {}
-    void Invalidate() override {}
+    void SetCursor(TMouseCursor) override { }
+    void Invalidate() override { }
     bool GLInitialized() override { return Opened; }
     std::uint32_t Width() override { return m_width; }
     std::uint32_t Height() override { return m_height; }

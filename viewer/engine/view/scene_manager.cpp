@@ -18,7 +18,7 @@ constexpr float FarAwayDistance = 3.4e38f;
 // ---------------------------------------------------------------------------
 // T3DWorldConcrete
 
-T3DWorldConcrete::T3DWorldConcrete(TZidariSceneManager* owner) : T3DWorld(owner), m_manager(owner) {}
+T3DWorldConcrete::T3DWorldConcrete(TZidariSceneManager* owner) : T3DWorld(owner), m_manager(owner) { }
 
 bool T3DWorldConcrete::IgnoreTriangle(const void* sender, const TTriangle* triangle)
 {
@@ -30,32 +30,43 @@ TTriangleIgnoreFunc T3DWorldConcrete::IgnoreFilter()
     return [this](const void* sender, const TTriangle* triangle) { return IgnoreTriangle(sender, triangle); };
 }
 
-TVector3Single T3DWorldConcrete::GetGravityUp() { return m_manager->WorldGravityUp(); }
+TVector3Single T3DWorldConcrete::GetGravityUp()
+{
+    return m_manager->WorldGravityUp();
+}
 
-T3D* T3DWorldConcrete::PlayerObject() { return m_manager->Player(); }
+T3D* T3DWorldConcrete::PlayerObject()
+{
+    return m_manager->Player();
+}
 
-TLightInstancesList* T3DWorldConcrete::BaseLightList() { return m_manager->ViewerLights(); }
+TLightInstancesList* T3DWorldConcrete::BaseLightList()
+{
+    return m_manager->ViewerLights();
+}
 
-TBox3D T3DWorldConcrete::WaterBox() { return m_manager->WaterBox; }
+TBox3D T3DWorldConcrete::WaterBox()
+{
+    return m_manager->WaterBox;
+}
 
 bool T3DWorldConcrete::MoveAllowedInWorld(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
                                           TVector3Single& newPos, bool isRadius, float radius, const TBox3D& oldBox,
                                           const TBox3D& newBox, bool becauseOfGravity)
 {
-    return MoveAllowed(oldPos, proposedNewPos, newPos, isRadius, radius, oldBox, newBox, IgnoreFilter()) &&
-           m_manager->MoveLimitAllows(oldPos, newPos, becauseOfGravity);
+    return MoveAllowed(oldPos, proposedNewPos, newPos, isRadius, radius, oldBox, newBox, IgnoreFilter())
+        && m_manager->MoveLimitAllows(oldPos, newPos, becauseOfGravity);
 }
 
 bool T3DWorldConcrete::MoveAllowedInWorldExact(const TVector3Single& oldPos, const TVector3Single& newPos,
-                                               bool isRadius, float radius, const TBox3D& oldBox,
-                                               const TBox3D& newBox, bool becauseOfGravity)
+                                               bool isRadius, float radius, const TBox3D& oldBox, const TBox3D& newBox,
+                                               bool becauseOfGravity)
 {
-    return MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, IgnoreFilter()) &&
-           m_manager->MoveLimitAllows(oldPos, newPos, becauseOfGravity);
+    return MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, IgnoreFilter())
+        && m_manager->MoveLimitAllows(oldPos, newPos, becauseOfGravity);
 }
 
-bool T3DWorldConcrete::HeightInWorld(const TVector3Single& position, float& aboveHeight,
-                                     const TTriangle*& aboveGround)
+bool T3DWorldConcrete::HeightInWorld(const TVector3Single& position, float& aboveHeight, const TTriangle*& aboveGround)
 {
     return HeightCollision(position, GetGravityUp(), IgnoreFilter(), aboveHeight, aboveGround);
 }
@@ -81,7 +92,10 @@ void T3DWorldConcrete::VisibleChangeHere(TVisibleChanges changes)
     VisibleChangeNotification(changes);
 }
 
-void T3DWorldConcrete::CursorChange() { m_manager->CursorChanged(); }
+void T3DWorldConcrete::CursorChange()
+{
+    m_manager->CursorChanged();
+}
 
 // ---------------------------------------------------------------------------
 // TZidariSceneManager: construction, main scene, camera
@@ -99,7 +113,8 @@ TZidariSceneManager::~TZidariSceneManager()
     SetPointerRayHit(nullptr);
     SetPlayer(nullptr);
     for (TZidariAbstractViewport* viewport : m_viewports)
-        if (auto* other = dynamic_cast<TZidariViewport*>(viewport)) other->m_sceneManager = nullptr;
+        if (auto* other = dynamic_cast<TZidariViewport*>(viewport))
+            other->m_sceneManager = nullptr;
     m_viewports.clear();
     // The camera may belong to this manager: let it go while the viewport is whole.
     SetCamera(nullptr);
@@ -107,7 +122,8 @@ TZidariSceneManager::~TZidariSceneManager()
 
 void TZidariSceneManager::SetDefaultViewport(bool value)
 {
-    if (value == m_defaultViewport) return;
+    if (value == m_defaultViewport)
+        return;
     m_defaultViewport = value;
     if (value)
         m_viewports.push_back(this);
@@ -126,14 +142,17 @@ void TZidariSceneManager::DropMainSceneHandlers(TZidariScene* scene)
 void TZidariSceneManager::InstallMainSceneHandlers(TZidariScene* scene)
 {
     scene->ViewpointStack()->OnBoundNodeChanged = [this](IX3DBindableStackOwner*) {
-        if (Camera()) m_mainScene->PlaceCameraAtBoundViewpoint(*Camera(), false, true);
+        if (Camera())
+            m_mainScene->PlaceCameraAtBoundViewpoint(*Camera(), false, true);
         NotifyBoundViewpointChanged();
     };
     scene->OnBoundViewpointMoved = [this](TZidariSceneCore*) {
-        if (Camera()) m_mainScene->PlaceCameraAtBoundViewpoint(*Camera(), true, false);
+        if (Camera())
+            m_mainScene->PlaceCameraAtBoundViewpoint(*Camera(), true, false);
     };
     const auto navigationChanged = [this] {
-        if (Camera()) m_mainScene->ConfigureCameraFromNavigation(*Camera(), m_items->BoundingBox());
+        if (Camera())
+            m_mainScene->ConfigureCameraFromNavigation(*Camera(), m_items->BoundingBox());
         NotifyBoundNavigationInfoChanged();
     };
     scene->NavigationInfoStack()->OnBoundNodeChanged = [navigationChanged](IX3DBindableStackOwner*) {
@@ -144,7 +163,8 @@ void TZidariSceneManager::InstallMainSceneHandlers(TZidariScene* scene)
 
 void TZidariSceneManager::SetMainScene(TZidariScene* value)
 {
-    if (value == m_mainScene) return;
+    if (value == m_mainScene)
+        return;
     if (m_mainScene) {
         if (!m_pointerRayHit || m_pointerRayHit->IndexOfItem(m_mainScene) < 0)
             m_mainScene->RemoveFreeNotification(this);
@@ -154,7 +174,8 @@ void TZidariSceneManager::SetMainScene(TZidariScene* value)
     if (m_mainScene) {
         m_mainScene->FreeNotification(this);
         InstallMainSceneHandlers(m_mainScene);
-        if (Camera()) m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
+        if (Camera())
+            m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
     }
 }
 
@@ -171,10 +192,13 @@ void TZidariSceneManager::LoadMainScene(TZidariScene& scene, TX3DRootNode* rootN
 
 void TZidariSceneManager::SetPlayer(T3D* value)
 {
-    if (value == m_player) return;
-    if (m_player) m_player->RemoveFreeNotification(this);
+    if (value == m_player)
+        return;
+    if (m_player)
+        m_player->RemoveFreeNotification(this);
     m_player = value;
-    if (m_player) m_player->FreeNotification(this);
+    if (m_player)
+        m_player->FreeNotification(this);
 }
 
 TVisibleChanges TZidariSceneManager::CameraChangeFlags()
@@ -189,25 +213,30 @@ void TZidariSceneManager::SetCamera(TCamera* value)
         return;
     }
     TZidariAbstractViewport::SetCamera(value);
-    if (Camera() && m_mainScene) m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
-    if (m_mainScene) m_mainScene->ViewChangedSuddenly();
+    if (Camera() && m_mainScene)
+        m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
+    if (m_mainScene)
+        m_mainScene->ViewChangedSuddenly();
     NotifyBoundNavigationInfoChanged();
 }
 
 void TZidariSceneManager::NotifyBoundNavigationInfoChanged()
 {
-    if (OnBoundNavigationInfoChanged) OnBoundNavigationInfoChanged(*this);
+    if (OnBoundNavigationInfoChanged)
+        OnBoundNavigationInfoChanged(*this);
 }
 
 void TZidariSceneManager::NotifyBoundViewpointChanged()
 {
-    if (OnBoundViewpointChanged) OnBoundViewpointChanged(*this);
+    if (OnBoundViewpointChanged)
+        OnBoundViewpointChanged(*this);
 }
 
 TCamera* TZidariSceneManager::CreateCameraForWorld(TComponent* owner)
 {
     const TBox3D box = m_items->BoundingBox();
-    if (m_mainScene) return m_mainScene->MakeSceneCamera(owner, box);
+    if (m_mainScene)
+        return m_mainScene->MakeSceneCamera(owner, box);
     TVector3Single position, direction, up, gravityUp;
     CameraViewForBox(box, 2, 1, false, true, position, direction, up, gravityUp);
     auto* camera = new TUniversalCamera(owner);
@@ -221,15 +250,18 @@ TCamera* TZidariSceneManager::CreateCameraForWorld(TComponent* owner)
 
 void TZidariSceneManager::CameraViewChanged(TInputListener& sender)
 {
-    if (Camera() && m_mainScene) m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
+    if (Camera() && m_mainScene)
+        m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
     VisibleChange();
-    if (OnCameraChanged) OnCameraChanged(*this);
+    if (OnCameraChanged)
+        OnCameraChanged(*this);
 }
 
 void TZidariSceneManager::Idle(float secondsPassed, bool& handleInput)
 {
     TZidariAbstractViewport::Idle(secondsPassed, handleInput);
-    if (Paused || !GetExists()) return;
+    if (Paused || !GetExists())
+        return;
     TRemoveRequest removeMe = rrKeep;
     m_items->Idle(secondsPassed, removeMe);
 }
@@ -242,15 +274,21 @@ bool TZidariSceneManager::PositionInside(std::int32_t x, std::int32_t y)
 void TZidariSceneManager::Notification(TComponent* component, TOperation operation)
 {
     TZidariAbstractViewport::Notification(component, operation);
-    if (operation != opRemove) return;
-    if (component == m_mainScene) m_mainScene = nullptr;
-    if (component == m_player) m_player = nullptr;
-    if (!m_pointerRayHit) return;
+    if (operation != opRemove)
+        return;
+    if (component == m_mainScene)
+        m_mainScene = nullptr;
+    if (component == m_player)
+        m_player = nullptr;
+    if (!m_pointerRayHit)
+        return;
     // The component may be half destroyed already: compare addresses only.
     bool inHit = false;
     for (std::int32_t i = 0; i < m_pointerRayHit->Count(); ++i)
-        if (static_cast<TComponent*>(m_pointerRayHit->GetNode(i).HitObject) == component) inHit = true;
-    if (!inHit) return;
+        if (static_cast<TComponent*>(m_pointerRayHit->GetNode(i).HitObject) == component)
+            inHit = true;
+    if (!inHit)
+        return;
     for (std::int32_t i = 0; i < m_pointerRayHit->Count(); ++i) {
         T3D* item = m_pointerRayHit->GetNode(i).HitObject;
         if (static_cast<TComponent*>(item) != component && item != m_mainScene && item != m_player)
@@ -261,15 +299,18 @@ void TZidariSceneManager::Notification(TComponent* component, TOperation operati
 
 void TZidariSceneManager::SetPointerRayHit(std::unique_ptr<TRayCollision> value)
 {
-    if (value == m_pointerRayHit) return;
+    if (value == m_pointerRayHit)
+        return;
     if (m_pointerRayHit)
         for (std::int32_t i = 0; i < m_pointerRayHit->Count(); ++i) {
             T3D* item = m_pointerRayHit->GetNode(i).HitObject;
-            if (item != m_mainScene && item != m_player) item->RemoveFreeNotification(this);
+            if (item != m_mainScene && item != m_player)
+                item->RemoveFreeNotification(this);
         }
     m_pointerRayHit = std::move(value);
     if (m_pointerRayHit)
-        for (std::int32_t i = 0; i < m_pointerRayHit->Count(); ++i) m_pointerRayHit->GetNode(i).HitObject->FreeNotification(this);
+        for (std::int32_t i = 0; i < m_pointerRayHit->Count(); ++i)
+            m_pointerRayHit->GetNode(i).HitObject->FreeNotification(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -279,7 +320,8 @@ void TZidariSceneManager::PrepareResources(const std::string& displayProgressTit
 {
     m_generatedTexturesViewport = nullptr;
     m_generatedTexturesDue = false;
-    if (m_viewports.empty()) return;
+    if (m_viewports.empty())
+        return;
     TPrepareResourcesOptions options = prRender | prBackground | prBoundingBox | prScreenEffects;
     TVector4Single light;
     for (TZidariAbstractViewport* viewport : m_viewports)
@@ -289,7 +331,8 @@ void TZidariSceneManager::PrepareResources(const std::string& displayProgressTit
         }
     m_generatedTexturesViewport = m_viewports.front();
     m_generatedTexturesViewport->SetupProjection();
-    if (TCamera* camera = m_generatedTexturesViewport->Camera()) ActiveRenderingCamera().SetFromCamera(*camera);
+    if (TCamera* camera = m_generatedTexturesViewport->Camera())
+        ActiveRenderingCamera().SetFromCamera(*camera);
     if (!displayProgressTitle.empty()) {
         Progress().Init(m_items->PrepareResourcesSteps(), displayProgressTitle);
         try {
@@ -308,12 +351,14 @@ void TZidariSceneManager::PrepareResources(const std::string& displayProgressTit
 void TZidariSceneManager::BeforeDraw()
 {
     TZidariAbstractViewport::BeforeDraw();
-    if (GetExists()) PrepareResources();
+    if (GetExists())
+        PrepareResources();
 }
 
 void TZidariSceneManager::RefreshGeneratedTextures()
 {
-    if (!m_generatedTexturesDue || !m_generatedTexturesViewport) return;
+    if (!m_generatedTexturesDue || !m_generatedTexturesViewport)
+        return;
     m_generatedTexturesDue = false;
     TZidariAbstractViewport* viewport = m_generatedTexturesViewport;
     m_items->UpdateGeneratedTextures([this] { RenderCompleteView(); }, viewport->NearClip(), viewport->FarClip(),
@@ -322,18 +367,22 @@ void TZidariSceneManager::RefreshGeneratedTextures()
 
 void TZidariSceneManager::Draw()
 {
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     RefreshGeneratedTextures();
     TZidariAbstractViewport::Draw();
-    if (!m_defaultViewport) return;
+    if (!m_defaultViewport)
+        return;
     SetupProjection();
-    if (Camera()) RenderToScreen(*Camera());
+    if (Camera())
+        RenderToScreen(*Camera());
 }
 
 void TZidariSceneManager::GLContextOpen()
 {
     TZidariAbstractViewport::GLContextOpen();
-    if (!m_stencilShadowRenderer) m_stencilShadowRenderer = std::make_unique<TGLShadowVolumeRenderer>();
+    if (!m_stencilShadowRenderer)
+        m_stencilShadowRenderer = std::make_unique<TGLShadowVolumeRenderer>();
     m_stencilShadowRenderer->PrepareForContext();
 }
 
@@ -367,7 +416,8 @@ std::unique_ptr<TRayCollision> TZidariSceneManager::CameraRayCollision(const TVe
 bool TZidariSceneManager::CanCameraMove(TWalkCamera& camera, const TVector3Single& proposedPosition,
                                         TVector3Single& newPosition, bool becauseOfGravity)
 {
-    if (m_player) return m_player->QueryMoveAllowed(camera.GetPosition(), proposedPosition, becauseOfGravity, newPosition);
+    if (m_player)
+        return m_player->QueryMoveAllowed(camera.GetPosition(), proposedPosition, becauseOfGravity, newPosition);
     const TVector3Single oldPosition = camera.GetPosition();
     const float radius = camera.Radius();
     const auto around = [radius](const TVector3Single& p) {
@@ -380,7 +430,8 @@ bool TZidariSceneManager::CanCameraMove(TWalkCamera& camera, const TVector3Singl
 bool TZidariSceneManager::CameraHeightAbove(TWalkCamera& camera, const TVector3Single& position, float& height,
                                             const TTriangle*& ground)
 {
-    if (m_player) return m_player->QueryHeight(position, height, ground);
+    if (m_player)
+        return m_player->QueryHeight(position, height, ground);
     return m_items->HeightInWorld(position, height, ground);
 }
 
@@ -390,11 +441,13 @@ bool TZidariSceneManager::MoveLimitAllows(const TVector3Single& oldPosition, con
     bool result = true;
     if (MoveBounds.IsEmpty()) {
         // Only falling is kept inside the world, so that one cannot fall forever.
-        if (becauseOfGravity) result = m_items->BoundingBox().PointInside(newPosition);
+        if (becauseOfGravity)
+            result = m_items->BoundingBox().PointInside(newPosition);
     } else {
         result = MoveBounds.PointInside(newPosition);
     }
-    if (OnMoveAllowed) OnMoveAllowed(*this, result, oldPosition, newPosition, becauseOfGravity);
+    if (OnMoveAllowed)
+        OnMoveAllowed(*this, result, oldPosition, newPosition, becauseOfGravity);
     return result;
 }
 
@@ -405,7 +458,8 @@ bool TZidariSceneManager::MovePointingDevice(const TVector3Single& rayOrigin, co
     if (m_pointerRayHit)
         for (std::int32_t i = 0; i < m_pointerRayHit->Count(); ++i) {
             const TRayCollisionNode node = m_pointerRayHit->GetNode(i);
-            if (node.HitObject == m_mainScene) passToMainScene = false;
+            if (node.HitObject == m_mainScene)
+                passToMainScene = false;
             result = node.HitObject->PointingDeviceMove(node, m_pointerRayHit->HitDistance);
             if (result) {
                 passToMainScene = false;
@@ -436,10 +490,13 @@ bool TZidariSceneManager::ActivateAlongRay(TRayCollision* hit, bool active)
     if (hit)
         for (std::int32_t i = 0; i < hit->Count(); ++i) {
             T3D* item = hit->GetNode(i).HitObject;
-            if (item == m_mainScene) passToMainScene = false;
-            if (ActivateItem(item, active, hit->HitDistance)) return true;
+            if (item == m_mainScene)
+                passToMainScene = false;
+            if (ActivateItem(item, active, hit->HitDistance))
+                return true;
         }
-    if (passToMainScene && m_mainScene) return ActivateItem(m_mainScene, active, FarAwayDistance);
+    if (passToMainScene && m_mainScene)
+        return ActivateItem(m_mainScene, active, FarAwayDistance);
     return false;
 }
 
@@ -452,17 +509,20 @@ bool TZidariSceneManager::ActivatePointingDevice(bool active)
             const std::int32_t offsets[8][2] = {{-d, -d}, {-d, d}, {d, d}, {d, -d}, {0, -d}, {0, d}, {-d, 0}, {d, 0}};
             for (const auto& offset : offsets) {
                 TVector3Single origin, direction;
-                if (!PickRay(x + offset[0], y + offset[1], origin, direction)) continue;
+                if (!PickRay(x + offset[0], y + offset[1], origin, direction))
+                    continue;
                 std::unique_ptr<TRayCollision> hit = CameraRayCollision(origin, direction);
                 if (hit && ActivateAlongRay(hit.get(), active)) {
                     result = true;
                     break;
                 }
             }
-            if (result) break;
+            if (result)
+                break;
         }
     }
-    if (!result) InteractionFailed(active);
+    if (!result)
+        InteractionFailed(active);
     return result;
 }
 
@@ -477,40 +537,63 @@ TZidariViewport::~TZidariViewport()
 
 void TZidariViewport::SetSceneManager(TZidariSceneManager* value)
 {
-    if (value == m_sceneManager) return;
+    if (value == m_sceneManager)
+        return;
     if (m_sceneManager) {
         auto& list = m_sceneManager->m_viewports;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     m_sceneManager = value;
-    if (m_sceneManager) m_sceneManager->m_viewports.push_back(this);
+    if (m_sceneManager)
+        m_sceneManager->m_viewports.push_back(this);
 }
 
 TZidariSceneManager& TZidariViewport::Manager() const
 {
-    if (!m_sceneManager) throw EInternalError("TZidariViewport: no SceneManager");
+    if (!m_sceneManager)
+        throw EInternalError("TZidariViewport: no SceneManager");
     return *m_sceneManager;
 }
 
 void TZidariViewport::Draw()
 {
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     Manager().RefreshGeneratedTextures();
     TZidariAbstractViewport::Draw();
     SetupProjection();
-    if (Camera()) RenderToScreen(*Camera());
+    if (Camera())
+        RenderToScreen(*Camera());
 }
 
-T3DWorld* TZidariViewport::ManagerItems() { return &Manager().Items(); }
-TZidariScene* TZidariViewport::ManagerMainScene() { return Manager().MainScene(); }
+T3DWorld* TZidariViewport::ManagerItems()
+{
+    return &Manager().Items();
+}
+TZidariScene* TZidariViewport::ManagerMainScene()
+{
+    return Manager().MainScene();
+}
 TGLShadowVolumeRenderer* TZidariViewport::ManagerStencilShadowRenderer()
 {
     return Manager().ManagerStencilShadowRenderer();
 }
-TRayCollision* TZidariViewport::ManagerPointerRayHit() { return Manager().PointerRayHit(); }
-TCamera* TZidariViewport::ManagerCamera() { return Manager().Camera(); }
-T3D* TZidariViewport::ManagerPlayer() { return Manager().Player(); }
-TCamera* TZidariViewport::CreateCameraForWorld(TComponent* owner) { return Manager().CreateCameraForWorld(owner); }
+TRayCollision* TZidariViewport::ManagerPointerRayHit()
+{
+    return Manager().PointerRayHit();
+}
+TCamera* TZidariViewport::ManagerCamera()
+{
+    return Manager().Camera();
+}
+T3D* TZidariViewport::ManagerPlayer()
+{
+    return Manager().Player();
+}
+TCamera* TZidariViewport::CreateCameraForWorld(TComponent* owner)
+{
+    return Manager().CreateCameraForWorld(owner);
+}
 
 bool TZidariViewport::MovePointingDevice(const TVector3Single& rayOrigin, const TVector3Single& rayDirection)
 {
@@ -525,7 +608,8 @@ bool TZidariViewport::ActivatePointingDevice(bool active)
 bool TZidariViewport::CanCameraMove(TWalkCamera& camera, const TVector3Single& proposedPosition,
                                     TVector3Single& newPosition, bool becauseOfGravity)
 {
-    if (m_sceneManager) return m_sceneManager->CanCameraMove(camera, proposedPosition, newPosition, becauseOfGravity);
+    if (m_sceneManager)
+        return m_sceneManager->CanCameraMove(camera, proposedPosition, newPosition, becauseOfGravity);
     newPosition = proposedPosition;
     return true;
 }
@@ -533,7 +617,8 @@ bool TZidariViewport::CanCameraMove(TWalkCamera& camera, const TVector3Single& p
 bool TZidariViewport::CameraHeightAbove(TWalkCamera& camera, const TVector3Single& position, float& height,
                                         const TTriangle*& ground)
 {
-    if (m_sceneManager) return m_sceneManager->CameraHeightAbove(camera, position, height, ground);
+    if (m_sceneManager)
+        return m_sceneManager->CameraHeightAbove(camera, position, height, ground);
     height = NoGroundHeight;
     ground = nullptr;
     return false;
@@ -542,6 +627,7 @@ bool TZidariViewport::CameraHeightAbove(TWalkCamera& camera, const TVector3Singl
 std::unique_ptr<TRayCollision> TZidariViewport::CameraRayCollision(const TVector3Single& rayOrigin,
                                                                    const TVector3Single& rayDirection)
 {
-    if (m_sceneManager) return m_sceneManager->CameraRayCollision(rayOrigin, rayDirection);
+    if (m_sceneManager)
+        return m_sceneManager->CameraRayCollision(rayOrigin, rayDirection);
     return nullptr;
 }

@@ -94,7 +94,7 @@ public:
 
     // --- world questions
     virtual bool IgnoreTriangleForCollision(const TTriangle* triangle) { return false; }
-    virtual void InteractionFailed(bool active) {}
+    virtual void InteractionFailed(bool active) { }
     virtual bool ActivateItem(T3D* item, bool active, float distance);
     virtual bool MoveLimitAllows(const TVector3Single& oldPosition, const TVector3Single& newPosition,
                                  bool becauseOfGravity);
@@ -147,7 +147,7 @@ private:
 // A further view of a scene manager's world through its own camera.
 class TZidariViewport : public TZidariAbstractViewport {
 public:
-    explicit TZidariViewport(TComponent* owner) : TZidariAbstractViewport(owner) {}
+    explicit TZidariViewport(TComponent* owner) : TZidariAbstractViewport(owner) { }
     ~TZidariViewport() override;
 
     TZidariSceneManager* SceneManager() const { return m_sceneManager; }

@@ -50,7 +50,9 @@ bool UsesBlending(TGLShape& shape)
 // Restores the attributes' draw mode on every way out.
 class TDrawModeKeeper {
 public:
-    explicit TDrawModeKeeper(TRenderingAttributes& attributes) : m_attributes(attributes), m_mode(attributes.DrawMode()) {}
+    explicit TDrawModeKeeper(TRenderingAttributes& attributes) : m_attributes(attributes), m_mode(attributes.DrawMode())
+    {
+    }
     ~TDrawModeKeeper() { m_attributes.SetDrawMode(m_mode); }
 
 private:
@@ -85,11 +87,14 @@ void TZidariScene::RenderPass(const TShapeTest& test, const TFrustum& frustum, T
     TSceneRenderingAttributes& attributes = Attributes();
     const TRenderingTargetKind target = ActiveRenderingCamera().TargetKind;
     TDrawModeKeeper mode(attributes);
-    if (target == ctShadowMap || target == ctVarianceShadowMap) attributes.SetDrawMode(dmDepthOnly);
+    if (target == ctShadowMap || target == ctVarianceShadowMap)
+        attributes.SetDrawMode(dmDepthOnly);
     TCustomProgramsKeeper programs(attributes);
     if (target == ctVarianceShadowMap) {
-        if (!m_depthMomentsShader) m_depthMomentsShader = DepthMomentsProgram(false);
-        if (!m_depthMomentsShaderAlphaTest) m_depthMomentsShaderAlphaTest = DepthMomentsProgram(true);
+        if (!m_depthMomentsShader)
+            m_depthMomentsShader = DepthMomentsProgram(false);
+        if (!m_depthMomentsShaderAlphaTest)
+            m_depthMomentsShaderAlphaTest = DepthMomentsProgram(true);
         attributes.OverrideProgram = m_depthMomentsShader.get();
         attributes.OverrideProgramAlphaTest = m_depthMomentsShaderAlphaTest.get();
     }
@@ -100,34 +105,30 @@ void TZidariScene::RenderWireframeEffect(const TShapeTest& test, const TFrustum&
 {
     TSceneRenderingAttributes& attributes = Attributes();
     switch (attributes.WireframeEffect) {
-        case weNormal:
-            RenderPassBody(test, frustum, params);
-            break;
-        case weWireframeOnly:
-            RenderWireframePass(test, frustum, params, attributes.DrawMode() == dmOneColor);
-            break;
-        case weSolidWireframe:
-            glPushAttrib(GL_POLYGON_BIT);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glEnable(GL_POLYGON_OFFSET_LINE);
-            glEnable(GL_POLYGON_OFFSET_POINT);
-            glPolygonOffset(1, 1);
-            RenderPassBody(test, frustum, params);
-            glPopAttrib();
-            RenderWireframePass(test, frustum, params, true);
-            break;
-        case weSilhouette:
-            RenderPassBody(test, frustum, params);
-            glPushAttrib(GL_POLYGON_BIT);
-            glEnable(GL_POLYGON_OFFSET_LINE);
-            glPolygonOffset(5, 5);
-            // With culling on, only the back faces are outlined.
-            if (attributes.DrawMode() == dmOneColor) glFrontFace(GL_CW);
-            RenderWireframePass(test, frustum, params, true);
-            glPopAttrib();
-            break;
-        default:
-            throw EInternalError("Render: Attributes.WireframeEffect ?");
+    case weNormal: RenderPassBody(test, frustum, params); break;
+    case weWireframeOnly: RenderWireframePass(test, frustum, params, attributes.DrawMode() == dmOneColor); break;
+    case weSolidWireframe:
+        glPushAttrib(GL_POLYGON_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_POLYGON_OFFSET_LINE);
+        glEnable(GL_POLYGON_OFFSET_POINT);
+        glPolygonOffset(1, 1);
+        RenderPassBody(test, frustum, params);
+        glPopAttrib();
+        RenderWireframePass(test, frustum, params, true);
+        break;
+    case weSilhouette:
+        RenderPassBody(test, frustum, params);
+        glPushAttrib(GL_POLYGON_BIT);
+        glEnable(GL_POLYGON_OFFSET_LINE);
+        glPolygonOffset(5, 5);
+        // With culling on, only the back faces are outlined.
+        if (attributes.DrawMode() == dmOneColor)
+            glFrontFace(GL_CW);
+        RenderWireframePass(test, frustum, params, true);
+        glPopAttrib();
+        break;
+    default: throw EInternalError("Render: Attributes.WireframeEffect ?");
     }
 }
 
@@ -185,8 +186,8 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
         };
         if (attributes.DrawMode() != dmComplete) {
             DrawAllAsOpaque(test, params);
-        } else if (attributes.UseHierarchicalOcclusionQuery() && !attributes.ShowHierarchicalQueryResults &&
-                   ActiveRenderingCamera().TargetKind == ctScreen && OctreeRendering()) {
+        } else if (attributes.UseHierarchicalOcclusionQuery() && !attributes.ShowHierarchicalQueryResults
+                   && ActiveRenderingCamera().TargetKind == ctScreen && OctreeRendering()) {
             m_occlusionShapes.Clear();
             activeVisible([this](TGLShape& shape) { m_occlusionShapes.Add(&shape); });
             m_occlusionRenderer->Render([this, &params](TGLShape& shape) { DrawWithTests(shape, params); }, frustum,
@@ -195,28 +196,31 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
             if (CameraViewKnown() && attributes.UseOcclusionQuery()) {
                 m_sortedShapes.Clear();
                 activeVisible([&](TGLShape& shape) {
-                    if (!UsesBlending(shape) && (!test || test(shape))) m_sortedShapes.Add(&shape);
+                    if (!UsesBlending(shape) && (!test || test(shape)))
+                        m_sortedShapes.Add(&shape);
                 });
                 m_sortedShapes.SortNearFirst(CameraPosition());
                 for (std::int32_t i = 0; i < m_sortedShapes.Count(); ++i)
                     DrawWithTests(*static_cast<TGLShape*>(m_sortedShapes.GetItem(i)), params);
             } else {
                 activeVisible([&](TGLShape& shape) {
-                    if (!UsesBlending(shape)) DrawWithAllTests(shape, test, params);
+                    if (!UsesBlending(shape))
+                        DrawWithAllTests(shape, test, params);
                 });
             }
         } else if (attributes.BlendTransparent()) {
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
-            if (!m_blending || m_blending->DefaultSourceFactor() != attributes.DefaultBlendSource() ||
-                m_blending->DefaultDestinationFactor() != attributes.DefaultBlendDestination())
+            if (!m_blending || m_blending->DefaultSourceFactor() != attributes.DefaultBlendSource()
+                || m_blending->DefaultDestinationFactor() != attributes.DefaultBlendDestination())
                 m_blending = std::make_unique<TBlendingRenderer>(attributes.DefaultBlendSource(),
                                                                  attributes.DefaultBlendDestination());
             m_blending->BeginBlendedPass();
             if (CameraViewKnown() && attributes.SortTransparentShapes()) {
                 m_sortedShapes.Clear();
                 activeVisible([&](TGLShape& shape) {
-                    if (UsesBlending(shape) && (!test || test(shape))) m_sortedShapes.Add(&shape);
+                    if (UsesBlending(shape) && (!test || test(shape)))
+                        m_sortedShapes.Add(&shape);
                 });
                 m_sortedShapes.SortFarFirst(CameraPosition());
                 for (std::int32_t i = 0; i < m_sortedShapes.Count(); ++i) {
@@ -226,7 +230,8 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
                 }
             } else {
                 activeVisible([&](TGLShape& shape) {
-                    if (!UsesBlending(shape) || (test && !test(shape))) return;
+                    if (!UsesBlending(shape) || (test && !test(shape)))
+                        return;
                     m_blending->ApplyShapeBlending(shape);
                     DrawWithTests(shape, params);
                 });
@@ -239,35 +244,41 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
     } catch (...) {
         m_boxState.End();
         m_renderer->EndPass();
-        if (pushed) glPopMatrix();
+        if (pushed)
+            glPopMatrix();
         throw;
     }
     m_boxState.End();
     m_renderer->EndPass();
-    if (pushed) glPopMatrix();
+    if (pushed)
+        glPopMatrix();
 }
 
 void TZidariScene::DrawAllAsOpaque(const TShapeTest& test, TRenderParams& params)
 {
-    if (params.TransparentPass) return;
-    ShapeTree().VisitShapes(
-        [&](TShape* shape) { DrawWithAllTests(*static_cast<TGLShape*>(shape), test, params); }, true, true, false);
+    if (params.TransparentPass)
+        return;
+    ShapeTree().VisitShapes([&](TShape* shape) { DrawWithAllTests(*static_cast<TGLShape*>(shape), test, params); },
+                            true, true, false);
 }
 
 void TZidariScene::DrawWithAllTests(TGLShape& shape, const TShapeTest& test, TRenderParams& params)
 {
-    if (!test || test(shape)) DrawWithTests(shape, params);
+    if (!test || test(shape))
+        DrawWithTests(shape, params);
 }
 
 void TZidariScene::DrawWithTests(TGLShape& shape, TRenderParams& params)
 {
-    if (&shape == ShapeNotRendered || (OnlyShadowCasters && !shape.CastsShadow())) return;
+    if (&shape == ShapeNotRendered || (OnlyShadowCasters && !shape.CastsShadow()))
+        return;
     TSceneRenderingAttributes& attributes = Attributes();
     if (attributes.UseOcclusionQuery() && ActiveRenderingCamera().TargetKind == ctScreen) {
-        RenderShapeWithOcclusionQuery(shape, [this, &params](TGLShape& s) { DrawShape(s, params); }, params,
-                                      m_boxState);
+        RenderShapeWithOcclusionQuery(
+            shape, [this, &params](TGLShape& s) { DrawShape(s, params); }, params, m_boxState);
     } else if (attributes.ShowHierarchicalQueryResults && attributes.HierarchicalOcclusionQueries) {
-        if (m_occlusionRenderer->WasRenderedThisFrame(shape)) DrawShape(shape, params);
+        if (m_occlusionRenderer->WasRenderedThisFrame(shape))
+            DrawShape(shape, params);
     } else {
         DrawShape(shape, params);
     }
@@ -276,9 +287,9 @@ void TZidariScene::DrawWithTests(TGLShape& shape, TRenderParams& params)
 void TZidariScene::DrawShape(TGLShape& shape, TRenderParams& params)
 {
     m_boxState.End();
-    if (params.PassIndex == 0) ++params.ShapesRendered;
-    if ((Attributes().VertexColorCallback().Call || Attributes().RadianceTransferCallback().Call) &&
-        shape.ArraysEntry)
+    if (params.PassIndex == 0)
+        ++params.ShapesRendered;
+    if ((Attributes().VertexColorCallback().Call || Attributes().RadianceTransferCallback().Call) && shape.ArraysEntry)
         shape.ArraysEntry->ReleaseArraysEntry(AllBufferKinds);
     shape.ModelViewMatrix = m_passModelView;
     m_renderer->DrawShape(shape, ShapeFog(shape));
@@ -287,12 +298,14 @@ void TZidariScene::DrawShape(TGLShape& shape, TRenderParams& params)
 void TZidariScene::UpdateVisibilitySensors(const TFrustum& frustum)
 {
     TVisibilitySensors& sensors = VisibilitySensorInstances();
-    if (sensors.Count() == 0 || !ProcessEvents()) return;
+    if (sensors.Count() == 0 || !ProcessEvents())
+        return;
     BeginChangesSchedule();
     try {
         for (std::int32_t i = 0; i < sensors.Count(); ++i) {
             auto* sensor = dynamic_cast<TVisibilitySensorNode*>(sensors.Items(i));
-            if (!sensor || !sensor->FdEnabled->Value()) continue;
+            if (!sensor || !sensor->FdEnabled->Value())
+                continue;
             NextTimeTick();
             bool visible = false;
             if (const std::vector<TVisibilitySensorInstance*>* instances = sensors.Instances(sensor, false))

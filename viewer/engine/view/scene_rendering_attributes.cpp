@@ -16,26 +16,30 @@ std::int32_t TZidariSceneList::IndexOf(const TZidariScene* scene) const
 std::int32_t TZidariSceneList::Remove(const TZidariScene* scene)
 {
     const std::int32_t index = IndexOf(scene);
-    if (index >= 0) m_items.erase(m_items.begin() + index);
+    if (index >= 0)
+        m_items.erase(m_items.begin() + index);
     return index;
 }
 
 void TZidariSceneList::GLContextClose()
 {
     for (TZidariScene* scene : m_items)
-        if (scene) scene->GLContextClose();
+        if (scene)
+            scene->GLContextClose();
 }
 
 void TZidariSceneList::ReleaseRendererSide()
 {
     for (TZidariScene* scene : m_items)
-        if (scene) scene->ReleaseRendererSide();
+        if (scene)
+            scene->ReleaseRendererSide();
 }
 
 void TZidariSceneList::ViewChangedSuddenly()
 {
     for (TZidariScene* scene : m_items)
-        if (scene) scene->ViewChangedSuddenly();
+        if (scene)
+            scene->ViewChangedSuddenly();
 }
 
 // ---------------------------------------------------------------------------
@@ -43,20 +47,25 @@ void TZidariSceneList::ViewChangedSuddenly()
 
 void TSceneRenderingAttributes::SetShapeOcclusionQueries(bool value)
 {
-    if (m_shapeOcclusionQueries == value) return;
+    if (m_shapeOcclusionQueries == value)
+        return;
     m_shapeOcclusionQueries = value;
-    if (!value) return;
+    if (!value)
+        return;
     m_attachedScenes.ViewChangedSuddenly();
     for (std::int32_t i = 0; i < m_attachedScenes.Count(); ++i)
-        if (TZidariScene* scene = m_attachedScenes.Items(i)) scene->ShapeObjectsPrepared = false;
+        if (TZidariScene* scene = m_attachedScenes.Items(i))
+            scene->ShapeObjectsPrepared = false;
 }
 
 void TSceneRenderingAttributes::SetShaderUse(TShaderUse value)
 {
-    if (value == ShaderUse()) return;
+    if (value == ShaderUse())
+        return;
     TRenderingAttributes::SetShaderUse(value);
     for (std::int32_t i = 0; i < m_attachedScenes.Count(); ++i)
-        if (TZidariScene* scene = m_attachedScenes.Items(i)) scene->ShapesPrepared = false;
+        if (TZidariScene* scene = m_attachedScenes.Items(i))
+            scene->ShapesPrepared = false;
 }
 
 void TSceneRenderingAttributes::DropStaleResources()

@@ -12,7 +12,10 @@
 
 namespace {
 
-TVector4Single Point(const TVector3Single& v) { return {v[0], v[1], v[2], 1}; }
+TVector4Single Point(const TVector3Single& v)
+{
+    return {v[0], v[1], v[2], 1};
+}
 // At infinity, away from the light.
 TVector4Single AwayFrom(const TVector3Single& v, const TVector4Single& light)
 {
@@ -27,18 +30,32 @@ void TGLShadowVolumeSink::BeginCaps()
     glDepthFunc(GL_NEVER);
 }
 
-void TGLShadowVolumeSink::EndCaps() { glPopAttrib(); }
-void TGLShadowVolumeSink::Begin(GLenum mode) { glBegin(mode); }
-void TGLShadowVolumeSink::End() { glEnd(); }
-void TGLShadowVolumeSink::Vertex(const TVector4Single& v) { glVertex4f(v[0], v[1], v[2], v[3]); }
+void TGLShadowVolumeSink::EndCaps()
+{
+    glPopAttrib();
+}
+void TGLShadowVolumeSink::Begin(GLenum mode)
+{
+    glBegin(mode);
+}
+void TGLShadowVolumeSink::End()
+{
+    glEnd();
+}
+void TGLShadowVolumeSink::Vertex(const TVector4Single& v)
+{
+    glVertex4f(v[0], v[1], v[2], v[3]);
+}
 
-void TZidariScene::RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer,
-                                      bool parentTransformIsIdentity, const TMatrix4Single& parentTransform)
+void TZidariScene::RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer, bool parentTransformIsIdentity,
+                                      const TMatrix4Single& parentTransform)
 {
     auto* renderer = dynamic_cast<TGLShadowVolumeRenderer*>(shadowVolumeRenderer);
-    if (!renderer || !GetExists() || !CastShadowVolumes) return;
+    if (!renderer || !GetExists() || !CastShadowVolumes)
+        return;
     TBox3D box = BoundingBox();
-    if (!parentTransformIsIdentity) box = box.Transform(parentTransform);
+    if (!parentTransformIsIdentity)
+        box = box.Transform(parentTransform);
     renderer->PrepareForScene(box);
     if (renderer->ShadowMaybeVisible)
         RenderSilhouetteShadowVolume(renderer->LightPosition, parentTransformIsIdentity, parentTransform,
@@ -57,10 +74,12 @@ void TZidariScene::RenderSilhouetteShadowVolume(const TVector4Single& lightPosit
                                                 TShadowVolumeSink& sink)
 {
     // Volumes of an open model would let light leak through the hole.
-    if (TBorderEdgeList* border = BorderEdges(); !border || border->Count() > 0) return;
+    if (TBorderEdgeList* border = BorderEdges(); !border || border->Count() > 0)
+        return;
     TManifoldEdgeList* manifold = ManifoldEdges();
     TTrianglesShadowCastersList* triangles = ShadowCasterTriangles();
-    if (!manifold || !triangles) return;
+    if (!manifold || !triangles)
+        return;
 
     const bool positional = lightPosition[3] != 0;
     darkCap = darkCap && positional;
@@ -73,32 +92,38 @@ void TZidariScene::RenderSilhouetteShadowVolume(const TVector4Single& lightPosit
     planeSide.SetCount(triangles->Count());
     const auto sideAndCaps = [&](std::int32_t index, bool withLightCap, bool withDarkCap) {
         TTriangle3Single t = triangles->L()[index];
-        if (!transformIsIdentity) t = TransformTriangleAsPoints(t, transform);
+        if (!transformIsIdentity)
+            t = TransformTriangleAsPoints(t, transform);
         const bool facesLight = VectorDotProduct4Single(TriangleRawPlane(t), lightPosition) > 0;
         planeSide.L()[index] = facesLight;
-        if (!facesLight) return;
+        if (!facesLight)
+            return;
         if (withLightCap)
-            for (int i = 0; i < 3; ++i) sink.Vertex(Point(t[i]));
+            for (int i = 0; i < 3; ++i)
+                sink.Vertex(Point(t[i]));
         if (withDarkCap)
-            for (int i = 2; i >= 0; --i) sink.Vertex(AwayFrom(t[i], lightPosition));
+            for (int i = 2; i >= 0; --i)
+                sink.Vertex(AwayFrom(t[i], lightPosition));
     };
 
-    const std::int32_t opaqueCount =
-        Attributes().BlendTransparent() && Attributes().DrawMode() == dmComplete ? triangles->OpaqueCount
-                                                                                : triangles->Count();
+    const std::int32_t opaqueCount = Attributes().BlendTransparent() && Attributes().DrawMode() == dmComplete
+        ? triangles->OpaqueCount
+        : triangles->Count();
     const bool caps = lightCap || darkCap;
     if (caps) {
         sink.BeginCaps();
         sink.Begin(GL_TRIANGLES);
     }
-    for (std::int32_t i = 0; i < opaqueCount; ++i) sideAndCaps(i, lightCap, darkCap);
+    for (std::int32_t i = 0; i < opaqueCount; ++i)
+        sideAndCaps(i, lightCap, darkCap);
     if (caps) {
         sink.End();
         sink.EndCaps();
     }
     // Light passes through blended triangles: both of their sides need closing.
     sink.Begin(GL_TRIANGLES);
-    for (std::int32_t i = opaqueCount; i < triangles->Count(); ++i) sideAndCaps(i, true, positional);
+    for (std::int32_t i = opaqueCount; i < triangles->Count(); ++i)
+        sideAndCaps(i, true, positional);
     sink.End();
 
     sink.Begin(positional ? GL_QUADS : GL_TRIANGLES);
@@ -106,7 +131,8 @@ void TZidariScene::RenderSilhouetteShadowVolume(const TVector4Single& lightPosit
         const TManifoldEdge& edge = manifold->L()[e];
         const bool side0 = planeSide.L()[edge.FirstTriangle];
         const bool side1 = planeSide.L()[edge.SecondTriangle];
-        if (side0 == side1) continue;
+        if (side0 == side1)
+            continue;
         const std::int32_t k = edge.EdgeSlot;
         const TVector3Single p0 = side0 ? corner(edge.FirstTriangle, k + 1) : corner(edge.FirstTriangle, k);
         const TVector3Single p1 = side0 ? corner(edge.FirstTriangle, k) : corner(edge.FirstTriangle, k + 1);

@@ -77,7 +77,10 @@ void main(void)
 // Four corners, each clip-space position then texture coordinate.
 const float EffectQuad[16] = {-1, -1, 0, 0, -1, 1, 0, 1, 1, 1, 1, 1, 1, -1, 1, 0};
 
-bool MultisampleTarget(GLenum target) { return target == GL_TEXTURE_2D_MULTISAMPLE; }
+bool MultisampleTarget(GLenum target)
+{
+    return target == GL_TEXTURE_2D_MULTISAMPLE;
+}
 
 bool PackedDepthTexture()
 {
@@ -117,10 +120,12 @@ GLuint MakeEffectTexture(GLenum target, bool depth, std::uint32_t width, std::ui
 // The texture units an effect reads: unit 0 the image, unit 1 the depth.
 void SetEffectUnit(GLenum unit, GLenum target, bool on)
 {
-    if (GLExt.glActiveTexture) GLExt.glActiveTexture(unit);
+    if (GLExt.glActiveTexture)
+        GLExt.glActiveTexture(unit);
     if (on) {
         glDisable(GL_TEXTURE_2D);
-        if (!MultisampleTarget(target)) glEnable(target);
+        if (!MultisampleTarget(target))
+            glEnable(target);
     } else if (!MultisampleTarget(target)) {
         glDisable(target);
     }
@@ -130,7 +135,8 @@ void SetEffectUnit(GLenum unit, GLenum target, bool on)
 
 void TZidariAbstractViewport::SetScreenSpaceAmbientOcclusion(bool value)
 {
-    if (value == m_screenSpaceAmbientOcclusion) return;
+    if (value == m_screenSpaceAmbientOcclusion)
+        return;
     m_screenSpaceAmbientOcclusion = value;
     VisibleChange();
 }
@@ -139,24 +145,28 @@ std::int32_t TZidariAbstractViewport::ScreenEffectCount()
 {
     TZidariScene* mainScene = ManagerMainScene();
     std::int32_t count = mainScene ? mainScene->ScreenEffectsCount() : 0;
-    if (m_screenSpaceAmbientOcclusion && m_ambientOcclusionShader) ++count;
+    if (m_screenSpaceAmbientOcclusion && m_ambientOcclusionShader)
+        ++count;
     return count;
 }
 
 TGLSLProgram& TZidariAbstractViewport::ScreenEffectAt(std::int32_t index)
 {
     if (m_screenSpaceAmbientOcclusion && m_ambientOcclusionShader) {
-        if (index == 0) return *m_ambientOcclusionShader;
+        if (index == 0)
+            return *m_ambientOcclusionShader;
         --index;
     }
     TZidariScene* mainScene = ManagerMainScene();
-    if (!mainScene) throw EInternalError("TZidariAbstractViewport.ScreenEffectAt: no effect without a main scene");
+    if (!mainScene)
+        throw EInternalError("TZidariAbstractViewport.ScreenEffectAt: no effect without a main scene");
     return mainScene->ScreenEffects(index);
 }
 
 bool TZidariAbstractViewport::ScreenEffectsNeedDepthTexture()
 {
-    if (m_screenSpaceAmbientOcclusion && m_ambientOcclusionShader) return true;
+    if (m_screenSpaceAmbientOcclusion && m_ambientOcclusionShader)
+        return true;
     TZidariScene* mainScene = ManagerMainScene();
     return mainScene && mainScene->ScreenEffectsNeedDepth();
 }
@@ -183,8 +193,8 @@ void TZidariAbstractViewport::MakeAmbientOcclusionShader()
     } catch (const EGLSLError& e) {
         if (Log())
             WritelnLog("GLSL",
-                       std::string("Error when initializing GLSL shader for ScreenSpaceAmbientOcclusionShader: ") +
-                           e.what());
+                       std::string("Error when initializing GLSL shader for ScreenSpaceAmbientOcclusionShader: ")
+                           + e.what());
         m_ambientOcclusionShader.reset();
         m_screenSpaceAmbientOcclusion = false;
     }
@@ -213,22 +223,23 @@ void TZidariAbstractViewport::FreeEffectTargets()
 bool TZidariAbstractViewport::PrepareEffectTargets(std::uint32_t width, std::uint32_t height)
 {
     const bool needDepth = m_currentEffectsNeedDepth;
-    if (m_effectTextureA && m_effectTextureB && (!needDepth || m_effectDepthTexture) && m_effectRenderTarget &&
-        m_effectTextureWidth == width && m_effectTextureHeight == height)
+    if (m_effectTextureA && m_effectTextureB && (!needDepth || m_effectDepthTexture) && m_effectRenderTarget
+        && m_effectTextureWidth == width && m_effectTextureHeight == height)
         return true;
     FreeEffectTargets();
-    m_effectTextureTarget = GLFeatures->CurrentSampleCount > 1 && GLFeatures->FramebufferMultisampling &&
-                                    GLExt.glTexImage2DMultisample
-                                ? GL_TEXTURE_2D_MULTISAMPLE
-                                : GL_TEXTURE_2D;
+    m_effectTextureTarget =
+        GLFeatures->CurrentSampleCount > 1 && GLFeatures->FramebufferMultisampling && GLExt.glTexImage2DMultisample
+        ? GL_TEXTURE_2D_MULTISAMPLE
+        : GL_TEXTURE_2D;
     m_effectTextureWidth = width;
     m_effectTextureHeight = height;
     m_effectTextureA = MakeEffectTexture(m_effectTextureTarget, false, width, height);
     m_effectTextureB = MakeEffectTexture(m_effectTextureTarget, false, width, height);
-    if (needDepth) m_effectDepthTexture = MakeEffectTexture(m_effectTextureTarget, true, width, height);
+    if (needDepth)
+        m_effectDepthTexture = MakeEffectTexture(m_effectTextureTarget, true, width, height);
 
-    auto target = std::make_unique<TGLRenderToTexture>(static_cast<std::int32_t>(width),
-                                                       static_cast<std::int32_t>(height));
+    auto target =
+        std::make_unique<TGLRenderToTexture>(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     target->SetTexture(m_effectTextureA, m_effectTextureTarget);
     target->CompleteTextureTarget = m_effectTextureTarget;
     target->MultiSampling = GLFeatures->CurrentSampleCount;
@@ -251,7 +262,8 @@ bool TZidariAbstractViewport::PrepareEffectTargets(std::uint32_t width, std::uin
     }
     m_effectRenderTarget = std::move(target);
     if (Log())
-        WritelnLogFormat("Screen effects", "Created texture for screen effects, with size %d x %d, with depth texture: %s",
+        WritelnLogFormat("Screen effects",
+                         "Created texture for screen effects, with size %d x %d, with depth texture: %s",
                          {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                           std::string(needDepth ? "True" : "False")});
     return true;
@@ -262,16 +274,19 @@ bool TZidariAbstractViewport::RenderScreenEffects()
     m_currentEffectCount = ScreenEffectCount();
     m_currentEffectsNeedDepth = false;
     const TRectangle rect = Rect();
-    if (!GLFeatures || TGLSLProgram::DetectSupport() == TGLSupportLevel::None || rect.Width == 0 ||
-        rect.Height == 0 || !IsTextureSized(rect.Width, rect.Height, tsmAny) || !GLFeatures->MultiTextureEnabled ||
-        m_currentEffectCount <= 0)
+    if (!GLFeatures || TGLSLProgram::DetectSupport() == TGLSupportLevel::None || rect.Width == 0 || rect.Height == 0
+        || !IsTextureSized(rect.Width, rect.Height, tsmAny) || !GLFeatures->MultiTextureEnabled
+        || m_currentEffectCount <= 0)
         return false;
     m_currentEffectsNeedDepth = ScreenEffectsNeedDepthTexture();
-    if (m_currentEffectsNeedDepth && !GLFeatures->HasDepthTextures) return false;
-    if (!PrepareEffectTargets(rect.Width, rect.Height)) return false;
+    if (m_currentEffectsNeedDepth && !GLFeatures->HasDepthTextures)
+        return false;
+    if (!PrepareEffectTargets(rect.Width, rect.Height))
+        return false;
 
     const auto width = static_cast<GLsizei>(m_effectTextureWidth), height = static_cast<GLsizei>(m_effectTextureHeight);
-    if (!FullSize) glViewport(0, 0, width, height);
+    if (!FullSize)
+        glViewport(0, 0, width, height);
 
     m_effectRenderTarget->SetTexture(m_effectTextureA, m_effectTextureTarget);
     m_effectRenderTarget->RenderBegin();
@@ -288,13 +303,15 @@ bool TZidariAbstractViewport::RenderScreenEffects()
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     SetEffectUnit(GL_TEXTURE0, m_effectTextureTarget, true);
-    if (m_currentEffectsNeedDepth) SetEffectUnit(GL_TEXTURE1, m_effectTextureTarget, true);
+    if (m_currentEffectsNeedDepth)
+        SetEffectUnit(GL_TEXTURE1, m_effectTextureTarget, true);
     const TMatrix4Single savedProjection = CurrentProjectionMatrix();
     SetOrthoProjection(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
 
     const auto undo = [&] {
         SetProjectionMatrix(savedProjection);
-        if (m_currentEffectsNeedDepth) SetEffectUnit(GL_TEXTURE1, m_effectTextureTarget, false);
+        if (m_currentEffectsNeedDepth)
+            SetEffectUnit(GL_TEXTURE1, m_effectTextureTarget, false);
         SetEffectUnit(GL_TEXTURE0, m_effectTextureTarget, false);
         glPopAttrib();
     };
@@ -311,7 +328,8 @@ bool TZidariAbstractViewport::RenderScreenEffects()
             m_effectRenderTarget->RenderEnd();
             std::swap(m_effectTextureA, m_effectTextureB);
         }
-        if (!FullSize) SetViewportRect(rect);
+        if (!FullSize)
+            SetViewportRect(rect);
         DrawEffect(ScreenEffectAt(m_currentEffectCount - 1));
     } catch (...) {
         undo();
@@ -329,7 +347,8 @@ void TZidariAbstractViewport::DrawEffect(TGLSLProgram& program)
         GLExt.glBufferData(GL_ARRAY_BUFFER, sizeof(EffectQuad), EffectQuad, GL_STATIC_DRAW);
     }
     GLExt.glBindBuffer(GL_ARRAY_BUFFER, m_effectQuadBuffer);
-    if (GLExt.glActiveTexture) GLExt.glActiveTexture(GL_TEXTURE0);
+    if (GLExt.glActiveTexture)
+        GLExt.glActiveTexture(GL_TEXTURE0);
     glBindTexture(m_effectTextureTarget, m_effectTextureB);
     std::uint32_t boundUnits = 1;
     if (m_currentEffectsNeedDepth) {
@@ -340,7 +359,8 @@ void TZidariAbstractViewport::DrawEffect(TGLSLProgram& program)
 
     program.Enable();
     program.SetUniform("screen", std::int32_t{0});
-    if (m_currentEffectsNeedDepth) program.SetUniform("screen_depth", std::int32_t{1});
+    if (m_currentEffectsNeedDepth)
+        program.SetUniform("screen_depth", std::int32_t{1});
     program.SetUniform("screen_width", static_cast<std::int32_t>(m_effectTextureWidth));
     program.SetUniform("screen_height", static_cast<std::int32_t>(m_effectTextureHeight));
     if (&program == m_ambientOcclusionShader.get()) {
@@ -354,8 +374,8 @@ void TZidariAbstractViewport::DrawEffect(TGLSLProgram& program)
     const char* const names[2] = {"vertex", "tex_coord"};
     for (int i = 0; i < 2; ++i) {
         try {
-            attributes[i] = program.BindAttributeArray(names[i], 0, 2, GL_FLOAT, false, 16,
-                                                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(8 * i)));
+            attributes[i] = program.BindAttributeArray(
+                names[i], 0, 2, GL_FLOAT, false, 16, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(8 * i)));
         } catch (const EGLSLAttributeNotFound&) {
         }
     }
@@ -363,8 +383,10 @@ void TZidariAbstractViewport::DrawEffect(TGLSLProgram& program)
 
     TGLSLProgram::Disable();
     for (const std::int32_t location : attributes)
-        if (location >= 0) TGLSLProgram::UnbindAttributeArray(location);
+        if (location >= 0)
+            TGLSLProgram::UnbindAttributeArray(location);
     GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
     GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    if (m_currentEffectsNeedDepth) GLExt.glActiveTexture(GL_TEXTURE0);
+    if (m_currentEffectsNeedDepth)
+        GLExt.glActiveTexture(GL_TEXTURE0);
 }

@@ -21,12 +21,21 @@ std::vector<TZidariControlCustom*>& ControlsList()
 
 std::int32_t g_contextCounter = 0;
 
-bool IsArrowKey(std::uint32_t virtualKey) { return virtualKey >= 37 && virtualKey <= 40; }
+bool IsArrowKey(std::uint32_t virtualKey)
+{
+    return virtualKey >= 37 && virtualKey <= 40;
+}
 
 }  // namespace
 
-const std::vector<TZidariControlCustom*>& ZidariControls() { return ControlsList(); }
-std::int32_t ZidariContextCounter() { return g_contextCounter; }
+const std::vector<TZidariControlCustom*>& ZidariControls()
+{
+    return ControlsList();
+}
+std::int32_t ZidariContextCounter()
+{
+    return g_contextCounter;
+}
 
 void ApplicationIdle()
 {
@@ -52,25 +61,58 @@ TZidariControlCustom::TContainer::TContainer(TZidariControlCustom* parent) : TGL
 
 void TZidariControlCustom::TContainer::SetCursor(TMouseCursor value)
 {
-    if (value == m_shownCursor) return;
+    if (value == m_shownCursor)
+        return;
     m_shownCursor = value;
-    if (!m_parent->PlatformGone()) m_parent->PlatformSetCursor(value);
+    if (!m_parent->PlatformGone())
+        m_parent->PlatformSetCursor(value);
 }
 
-void TZidariControlCustom::TContainer::Invalidate() { m_parent->Invalidate(); }
-bool TZidariControlCustom::TContainer::GLInitialized() { return m_parent->GLInitialized(); }
-std::uint32_t TZidariControlCustom::TContainer::Width() { return m_parent->PlatformGone() ? 0 : m_parent->Width(); }
-std::uint32_t TZidariControlCustom::TContainer::Height() { return m_parent->PlatformGone() ? 0 : m_parent->Height(); }
-TRectangle TZidariControlCustom::TContainer::Rect() { return Rectangle(0, 0, Width(), Height()); }
-std::int32_t TZidariControlCustom::TContainer::MouseX() { return m_parent->MouseX; }
-std::int32_t TZidariControlCustom::TContainer::MouseY() { return m_parent->MouseY; }
+void TZidariControlCustom::TContainer::Invalidate()
+{
+    m_parent->Invalidate();
+}
+bool TZidariControlCustom::TContainer::GLInitialized()
+{
+    return m_parent->GLInitialized();
+}
+std::uint32_t TZidariControlCustom::TContainer::Width()
+{
+    return m_parent->PlatformGone() ? 0 : m_parent->Width();
+}
+std::uint32_t TZidariControlCustom::TContainer::Height()
+{
+    return m_parent->PlatformGone() ? 0 : m_parent->Height();
+}
+TRectangle TZidariControlCustom::TContainer::Rect()
+{
+    return Rectangle(0, 0, Width(), Height());
+}
+std::int32_t TZidariControlCustom::TContainer::MouseX()
+{
+    return m_parent->MouseX;
+}
+std::int32_t TZidariControlCustom::TContainer::MouseY()
+{
+    return m_parent->MouseY;
+}
 void TZidariControlCustom::TContainer::SetMousePosition(std::int32_t x, std::int32_t y)
 {
-    if (!m_parent->PlatformGone()) m_parent->PlatformSetMousePosition(x, y);
+    if (!m_parent->PlatformGone())
+        m_parent->PlatformSetMousePosition(x, y);
 }
-TMouseButtons TZidariControlCustom::TContainer::MousePressed() { return m_parent->MousePressed; }
-TKeysPressed* TZidariControlCustom::TContainer::Pressed() { return &m_parent->Pressed; }
-TFramesPerSecond& TZidariControlCustom::TContainer::Fps() { return m_parent->Fps; }
+TMouseButtons TZidariControlCustom::TContainer::MousePressed()
+{
+    return m_parent->MousePressed;
+}
+TKeysPressed* TZidariControlCustom::TContainer::Pressed()
+{
+    return &m_parent->Pressed;
+}
+TFramesPerSecond& TZidariControlCustom::TContainer::Fps()
+{
+    return m_parent->Fps;
+}
 
 float TZidariControlCustom::TContainer::FpsSecondsPassed()
 {
@@ -94,7 +136,8 @@ TZidariControlCustom::~TZidariControlCustom()
 
 bool TZidariControlCustom::MakeCurrent()
 {
-    if (!PlatformMakeCurrent()) return false;
+    if (!PlatformMakeCurrent())
+        return false;
     if (!m_glInitialized) {
         m_glInitialized = true;
         InitGLInformation();
@@ -108,7 +151,8 @@ bool TZidariControlCustom::MakeCurrent()
 
 void TZidariControlCustom::ContextDestroying()
 {
-    if (!m_glInitialized) return;
+    if (!m_glInitialized)
+        return;
     // The engine's resources go while the context is still current.
     PlatformMakeCurrent();
     m_container->EventClose(g_contextCounter);
@@ -118,18 +162,21 @@ void TZidariControlCustom::ContextDestroying()
 
 void TZidariControlCustom::Resized()
 {
-    if (m_glInitialized && MakeCurrent()) m_container->EventResize();
+    if (m_glInitialized && MakeCurrent())
+        m_container->EventResize();
 }
 
 void TZidariControlCustom::Invalidate()
 {
     m_invalidated = true;
-    if (!m_platformGone) PlatformInvalidate();
+    if (!m_platformGone)
+        PlatformInvalidate();
 }
 
 void TZidariControlCustom::Paint()
 {
-    if (!MakeCurrent()) return;
+    if (!MakeCurrent())
+        return;
     // Cleared first, so that a redraw asked for while drawing is not lost.
     m_invalidated = false;
     m_container->EventBeforeDraw();
@@ -166,11 +213,15 @@ bool TZidariControlCustom::KeyDown(std::uint32_t& key, TModifierKeys shift)
     TKey engineKey = K_None;
     char character = 0;
     ConvertKey(key, shift, engineKey, character);
-    if (engineKey != K_None || character != 0) Pressed.KeyDown(engineKey, character);
+    if (engineKey != K_None || character != 0)
+        Pressed.KeyDown(engineKey, character);
     UpdateModifiers(shift);
-    if (IsArrowKey(key)) key = 0;
-    if (engineKey == K_None && character == 0) return false;
-    if (!m_container->EventPress(InputKey(engineKey, character))) return false;
+    if (IsArrowKey(key))
+        key = 0;
+    if (engineKey == K_None && character == 0)
+        return false;
+    if (!m_container->EventPress(InputKey(engineKey, character)))
+        return false;
     key = 0;
     return true;
 }
@@ -181,11 +232,15 @@ bool TZidariControlCustom::KeyUp(std::uint32_t& key, TModifierKeys shift)
     char character = 0;
     ConvertKey(key, shift, engineKey, character);
     // The character released is the one the key produced when it went down.
-    if (engineKey != K_None) character = Pressed.KeyUp(engineKey);
+    if (engineKey != K_None)
+        character = Pressed.KeyUp(engineKey);
     UpdateModifiers(shift);
-    if (IsArrowKey(key)) key = 0;
-    if (engineKey == K_None && character == 0) return false;
-    if (!m_container->EventRelease(InputKey(engineKey, character))) return false;
+    if (IsArrowKey(key))
+        key = 0;
+    if (engineKey == K_None && character == 0)
+        return false;
+    if (!m_container->EventRelease(InputKey(engineKey, character)))
+        return false;
     key = 0;
     return true;
 }
@@ -196,7 +251,8 @@ bool TZidariControlCustom::MouseDown(TWindowMouseButton button, TModifierKeys sh
     MouseY = y;
     TMouseButton engineButton;
     const bool known = ConvertMouseButton(button, engineButton);
-    if (known) MousePressed |= MouseButtonBit(engineButton);
+    if (known)
+        MousePressed |= MouseButtonBit(engineButton);
     UpdateModifiers(shift);
     return known && m_container->EventPress(InputMouseButton(engineButton));
 }
@@ -207,7 +263,8 @@ bool TZidariControlCustom::MouseUp(TWindowMouseButton button, TModifierKeys shif
     MouseY = y;
     TMouseButton engineButton;
     const bool known = ConvertMouseButton(button, engineButton);
-    if (known) MousePressed &= static_cast<TMouseButtons>(~MouseButtonBit(engineButton));
+    if (known)
+        MousePressed &= static_cast<TMouseButtons>(~MouseButtonBit(engineButton));
     UpdateModifiers(shift);
     return known && m_container->EventRelease(InputMouseButton(engineButton));
 }
@@ -227,7 +284,8 @@ void TZidariControlCustom::AggressiveUpdate()
     const double desiredRate = LimitFPS > 0 ? std::min(LimitFPS, 100.0f) : 100.0;
     if (static_cast<double>(Timer() - Fps.UpdateStartTime()) > static_cast<double>(TimerFrequency()) / desiredRate) {
         DoUpdate();
-        if (m_invalidated) Paint();
+        if (m_invalidated)
+            Paint();
     }
 }
 
@@ -236,11 +294,15 @@ bool TZidariControlCustom::MouseWheel(float wheelDelta, bool vertical)
     return m_container->EventPress(InputMouseWheel(wheelDelta / 120.0f, vertical));
 }
 
-void TZidariControlCustom::FocusLost() { ReleaseAllKeysAndMouse(); }
+void TZidariControlCustom::FocusLost()
+{
+    ReleaseAllKeysAndMouse();
+}
 
 std::unique_ptr<TRGBImage> TZidariControlCustom::SaveScreen()
 {
-    if (!MakeCurrent()) return std::make_unique<TRGBImage>(Width(), Height());
+    if (!MakeCurrent())
+        return std::make_unique<TRGBImage>(Width(), Height());
     m_container->EventBeforeDraw();
     m_container->EventRender();
     return GrabScreenRGBImage(Rect(), DrawBuffer());
@@ -273,7 +335,8 @@ TZidariControl::~TZidariControl()
 void TZidariControl::FreeScene(bool makeCurrent)
 {
     // The scene's OpenGL resources go while its context is current.
-    if (makeCurrent && GLInitialized()) PlatformMakeCurrent();
+    if (makeCurrent && GLInitialized())
+        PlatformMakeCurrent();
     TZidariScene* scene = m_sceneManager->MainScene();
     m_sceneManager->SetMainScene(nullptr);
     m_sceneManager->Items().Clear();

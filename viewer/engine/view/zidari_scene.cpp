@@ -29,9 +29,15 @@ TGLSceneShape::TGLSceneShape(TZidariScene* scene, TAbstractGeometryNode* geometr
 {
 }
 
-TGLRenderer& TGLSceneShape::OwnerRenderer() { return m_scene->Renderer(); }
+TGLRenderer& TGLSceneShape::OwnerRenderer()
+{
+    return m_scene->Renderer();
+}
 
-void TGLSceneShape::RequestPrepare() { m_scene->ShapeObjectsPrepared = false; }
+void TGLSceneShape::RequestPrepare()
+{
+    m_scene->ShapeObjectsPrepared = false;
+}
 
 // ---------------------------------------------------------------------------
 // Background kinds, basic parameters
@@ -49,7 +55,8 @@ public:
     void SetSkyTransform(const TMatrix4Single& rotation) override
     {
         // Asked every frame: an unchanged rotation sends no event to the private scene.
-        if (SameMatrix(rotation, m_rotation)) return;
+        if (SameMatrix(rotation, m_rotation))
+            return;
         m_rotation = rotation;
         m_background.SetRotationMatrix(rotation);
     }
@@ -64,7 +71,8 @@ private:
     {
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                if (a[i][j] != b[i][j]) return false;
+                if (a[i][j] != b[i][j])
+                    return false;
         return true;
     }
     TBackground m_background;
@@ -91,12 +99,15 @@ TBasicRenderParams::TBasicRenderParams()
     InShadowPass = false;
 }
 
-TMatrix4Single TBasicRenderParams::CameraMatrix() const { return ActiveRenderingCamera().ViewMatrix(); }
+TMatrix4Single TBasicRenderParams::CameraMatrix() const
+{
+    return ActiveRenderingCamera().ViewMatrix();
+}
 
 // ---------------------------------------------------------------------------
 // Construction
 
-TZidariScene::TZidariScene(TComponent* owner) : TZidariScene(owner, nullptr, nullptr) {}
+TZidariScene::TZidariScene(TComponent* owner) : TZidariScene(owner, nullptr, nullptr) { }
 
 TZidariScene::TZidariScene(TComponent* owner, TGLRendererContextCache* cache, TGLRenderer* renderer)
     : TZidariSceneCore(owner)
@@ -144,7 +155,8 @@ TZidariScene::~TZidariScene()
 TSceneRenderingAttributes& TZidariScene::Attributes() const
 {
     auto* attributes = dynamic_cast<TSceneRenderingAttributes*>(&m_renderer->Attributes());
-    if (!attributes) throw EInternalError("TZidariScene: the renderer's attributes are not scene attributes");
+    if (!attributes)
+        throw EInternalError("TZidariScene: the renderer's attributes are not scene attributes");
     return *attributes;
 }
 
@@ -160,40 +172,44 @@ TShape* TZidariScene::MakeShape(TAbstractGeometryNode* geometry, TX3DGraphTraver
 TZidariScene::TShapeTest TZidariScene::CullingTest(TFrustumCulling culling, bool acceptAllWhenNone)
 {
     switch (culling) {
-        case fcNone:
-            if (acceptAllWhenNone) return [](TGLShape&) { return true; };
-            return nullptr;
-        case fcSphere:
-            return [this](TGLShape& shape) { return shape.SphereInFrustum(m_currentFrustum); };
-        case fcBox:
-            return [this](TGLShape& shape) { return m_currentFrustum.BoxMayCollide(shape.BoundingBox()); };
-        case fcBoth:
-            return [this](TGLShape& shape) {
-                return shape.SphereInFrustum(m_currentFrustum) && m_currentFrustum.BoxMayCollide(shape.BoundingBox());
-            };
+    case fcNone:
+        if (acceptAllWhenNone)
+            return [](TGLShape&) { return true; };
+        return nullptr;
+    case fcSphere: return [this](TGLShape& shape) { return shape.SphereInFrustum(m_currentFrustum); };
+    case fcBox: return [this](TGLShape& shape) { return m_currentFrustum.BoxMayCollide(shape.BoundingBox()); };
+    case fcBoth:
+        return [this](TGLShape& shape) {
+            return shape.SphereInFrustum(m_currentFrustum) && m_currentFrustum.BoxMayCollide(shape.BoundingBox());
+        };
     }
     return nullptr;
 }
 
 void TZidariScene::SetFrustumCulling(TFrustumCulling value)
 {
-    if (value == m_frustumCulling && m_frustumCullingTest) return;
-    if (value > fcBoth) throw EInternalError("SetFrustumCulling?");
+    if (value == m_frustumCulling && m_frustumCullingTest)
+        return;
+    if (value > fcBoth)
+        throw EInternalError("SetFrustumCulling?");
     m_frustumCulling = value;
     m_frustumCullingTest = CullingTest(value, false);
 }
 
 void TZidariScene::SetOctreeFrustumCulling(TFrustumCulling value)
 {
-    if (value == m_octreeFrustumCulling && m_octreeCullingTest) return;
-    if (value > fcBoth) throw EInternalError("SetOctreeFrustumCulling?");
+    if (value == m_octreeFrustumCulling && m_octreeCullingTest)
+        return;
+    if (value > fcBoth)
+        throw EInternalError("SetOctreeFrustumCulling?");
     m_octreeFrustumCulling = value;
     m_octreeCullingTest = CullingTest(value, true);
 }
 
 void TZidariScene::Render(const TFrustum& frustum, TRenderParams& params)
 {
-    if (!GetExists() || Busy() || ReceiveShadowVolumes != params.ShadowReceiversPass) return;
+    if (!GetExists() || Busy() || ReceiveShadowVolumes != params.ShadowReceiversPass)
+        return;
     m_currentFrustum = frustum;
     if (TShapeOctree* octree = OctreeRendering()) {
         ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLSceneShape*>(shape)->InFrustum = false; }, false,
@@ -201,7 +217,8 @@ void TZidariScene::Render(const TFrustum& frustum, TRenderParams& params)
         TShapeList& items = octree->ShapeItems();
         octree->ForEachItemInFrustum(frustum, [&](std::int32_t index, bool collidesForSure) {
             auto* shape = static_cast<TGLSceneShape*>(items.GetItem(index));
-            if (!shape->InFrustum && (collidesForSure || m_octreeCullingTest(*shape))) shape->InFrustum = true;
+            if (!shape->InFrustum && (collidesForSure || m_octreeCullingTest(*shape)))
+                shape->InFrustum = true;
         });
         RenderWithTest([](TGLShape& shape) { return static_cast<TGLSceneShape&>(shape).InFrustum; }, frustum, params);
     } else {
@@ -211,7 +228,8 @@ void TZidariScene::Render(const TFrustum& frustum, TRenderParams& params)
 
 void TZidariScene::RenderWithTest(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
 {
-    if (!GetExists() || Busy() || ReceiveShadowVolumes != params.ShadowReceiversPass) return;
+    if (!GetExists() || Busy() || ReceiveShadowVolumes != params.ShadowReceiversPass)
+        return;
     PrepareResources(prRender, false, params.BaseLights(this));
     RenderPass(test, m_currentFrustum, params);
 }
@@ -222,7 +240,8 @@ void TZidariScene::RenderWithTest(const TShapeTest& test, const TFrustum& frustu
 IAbstractFogObject* TZidariScene::ShapeFog(TShape& shape)
 {
     if (TX3DNode* local = shape.State()->LocalFog)
-        if (auto* fog = dynamic_cast<IAbstractFogObject*>(local)) return fog;
+        if (auto* fog = dynamic_cast<IAbstractFogObject*>(local))
+            return fog;
     return FogStack()->TopNode();
 }
 
@@ -230,7 +249,8 @@ void TZidariScene::PrepareResources(TPrepareResourcesOptions options, bool progr
                                     TLightInstancesList* baseLights)
 {
     TZidariSceneCore::PrepareResources(options, progressStep, baseLights);
-    if (Busy()) return;
+    if (Busy())
+        return;
     if (!GLFeatures) {
         WritelnLog("PrepareResources",
                    "OpenGL context not available, skipping preparing TZidariScene OpenGL resources");
@@ -266,8 +286,10 @@ void TZidariScene::PrepareResources(TPrepareResourcesOptions options, bool progr
                 m_renderer->EndPass();
             }
         }
-        if (options & prBackground) PrepareBackground();
-        if (options & prScreenEffects) PrepareScreenEffects();
+        if (options & prBackground)
+            PrepareBackground();
+        if (options & prScreenEffects)
+            PrepareScreenEffects();
     } catch (...) {
         --m_busy;
         throw;
@@ -287,11 +309,13 @@ void TZidariScene::ReleaseRendererSide()
     // The renderer frees the effects' programs: the nodes forget them.
     for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
         if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
-            if (context && !m_ownsRenderer && effect->Shader) m_renderer->ReleaseEffectProgram(effect->Shader);
+            if (context && !m_ownsRenderer && effect->Shader)
+                m_renderer->ReleaseEffectProgram(effect->Shader);
             effect->Shader = nullptr;
             effect->ShaderLoaded = false;
         }
-    if (!context) return;
+    if (!context)
+        return;
     m_depthMomentsShader.reset();
     m_depthMomentsShaderAlphaTest.reset();
     if (m_ownsRenderer) {
@@ -316,7 +340,8 @@ void TZidariScene::GLContextClose()
 void TZidariScene::ReleaseNodeReferences(bool forRebuild)
 {
     // The shapes release their GL objects before they go.
-    if (!forRebuild) ReleaseRendererSide();
+    if (!forRebuild)
+        ReleaseRendererSide();
     InvalidateBackground();
     TZidariSceneCore::ReleaseNodeReferences(forRebuild);
 }
@@ -324,24 +349,28 @@ void TZidariScene::ReleaseNodeReferences(bool forRebuild)
 void TZidariScene::ReleaseResources(TSceneFreeResources resources)
 {
     TZidariSceneCore::ReleaseResources(resources);
-    if ((resources & (1u << frTextureImages)) && m_backgroundRenderer) m_backgroundRenderer->FreeResources();
+    if ((resources & (1u << frTextureImages)) && m_backgroundRenderer)
+        m_backgroundRenderer->FreeResources();
 }
 
 void TZidariScene::VisibleChangeNotification(TVisibleChanges changes)
 {
     TZidariSceneCore::VisibleChangeNotification(changes);
-    if (changes == 0) return;
+    if (changes == 0)
+        return;
     // Cube maps and the other generated textures follow any change; shadow maps only geometry.
     for (TGeneratedTexture& entry : GeneratedTextureEntries()) {
         const bool shadowMap = dynamic_cast<TGeneratedShadowMapNode*>(entry.TextureNode) != nullptr;
-        if (entry.Handler && (!shadowMap || (changes & vcVisibleGeometry))) entry.Handler->UpdateNeeded = true;
+        if (entry.Handler && (!shadowMap || (changes & vcVisibleGeometry)))
+            entry.Handler->UpdateNeeded = true;
     }
 }
 
 void TZidariScene::UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear,
                                            float projectionFar, const TRectangle& originalViewport)
 {
-    if (!GLFeatures || Busy()) return;
+    if (!GLFeatures || Busy())
+        return;
     TCurrentCameraView camera;
     camera.Viewpoint = ViewpointStack()->TopNode();
     camera.Known = m_cameraViewKnown;
@@ -352,15 +381,18 @@ void TZidariScene::UpdateGeneratedTextures(const TRenderFromViewFunction& render
     // By index: a render may send events that change the scene.
     for (std::size_t i = 0; i < GeneratedTextureEntries().size(); ++i) {
         const TGeneratedTexture entry = GeneratedTextureEntries()[i];
-        if (!entry.Shape || !entry.TextureNode) continue;
+        if (!entry.Shape || !entry.TextureNode)
+            continue;
         // A cube map shows the surroundings of its shape, not the shape itself;
         // a shadow map holds the depth of the casters alone.
         const bool cubeMap = dynamic_cast<TGeneratedCubeMapTextureNode*>(entry.TextureNode) != nullptr;
         const bool shadowMap = dynamic_cast<TGeneratedShadowMapNode*>(entry.TextureNode) != nullptr;
         TShape* const savedNotRendered = ShapeNotRendered;
         const bool savedOnlyCasters = OnlyShadowCasters;
-        if (cubeMap) ShapeNotRendered = entry.Shape;
-        if (shadowMap) OnlyShadowCasters = true;
+        if (cubeMap)
+            ShapeNotRendered = entry.Shape;
+        if (shadowMap)
+            OnlyShadowCasters = true;
         try {
             m_renderer->RegenerateTexture(*entry.Shape, entry.TextureNode, renderFunc, projectionNear, projectionFar,
                                           needsRestoreViewport, camera);
@@ -388,10 +420,12 @@ void TZidariScene::ProcessShadowMapsReceivers()
 
 void TZidariScene::ViewChangedSuddenly()
 {
-    if (!Attributes().UseOcclusionQuery()) return;
-    if (Log()) WritelnLog("Occlusion query", "View changed suddenly");
-    ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->OcclusionQueryIssued = false; },
-                            false, false, false);
+    if (!Attributes().UseOcclusionQuery())
+        return;
+    if (Log())
+        WritelnLog("Occlusion query", "View changed suddenly");
+    ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->OcclusionQueryIssued = false; }, false,
+                            false, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -406,7 +440,8 @@ void TZidariScene::InvalidateBackground()
 
 void TZidariScene::SetSkySphereRadius(float value)
 {
-    if (value == m_skySphereRadius) return;
+    if (value == m_skySphereRadius)
+        return;
     InvalidateBackground();
     m_skySphereRadius = value;
 }
@@ -414,8 +449,10 @@ void TZidariScene::SetSkySphereRadius(float value)
 void TZidariScene::PrepareBackground()
 {
     TAbstractBackgroundNode* top = BackgroundStack()->TopNode();
-    if (m_backgroundUpToDate && top == m_backgroundSourceNode) return;
-    if (m_backgroundUpToDate) InvalidateBackground();
+    if (m_backgroundUpToDate && top == m_backgroundSourceNode)
+        return;
+    if (m_backgroundUpToDate)
+        InvalidateBackground();
     if (top) {
         if (Log())
             WritelnLogFormat("Background", "OpenGL background recreated, with radius %f", {m_skySphereRadius});
@@ -452,7 +489,8 @@ void TZidariScene::GlobalLights(TLightInstancesList& lights)
     TLightInstancesList& all = SceneWideLights();
     for (std::int32_t i = 0; i < all.Count(); ++i) {
         auto* light = dynamic_cast<TAbstractLightNode*>(all.Items(i).Node);
-        if (light && light->IsGlobalLight()) lights.Add(all.Items(i));
+        if (light && light->IsGlobalLight())
+            lights.Add(all.Items(i));
     }
 }
 
@@ -468,12 +506,14 @@ void TZidariScene::PrepareScreenEffects()
 
 std::int32_t TZidariScene::ScreenEffectsCount()
 {
-    if (Attributes().ShaderUse() == suNever) return 0;
+    if (Attributes().ShaderUse() == suNever)
+        return 0;
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
         if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
             m_renderer->PrepareEffectNode(*effect);
-            if (effect->Shader) ++count;
+            if (effect->Shader)
+                ++count;
         }
     return count;
 }
@@ -483,7 +523,8 @@ TGLSLProgram& TZidariScene::ScreenEffects(std::int32_t index)
     std::int32_t found = 0;
     for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
         if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i)); effect && effect->Shader) {
-            if (found == index) return *effect->Shader;
+            if (found == index)
+                return *effect->Shader;
             ++found;
         }
     throw EInternalError("TZidariScene.ScreenEffects: Invalid index");

@@ -49,7 +49,7 @@ public:
     virtual ~TSceneBackground() = default;
     virtual void SetSkyTransform(const TMatrix4Single& rotation) = 0;
     virtual void Draw(bool wireframe, const TFrustum& frustum) = 0;
-    virtual void FreeResources() {}
+    virtual void FreeResources() { }
 };
 using TSceneBackgroundFactory =
     std::function<std::unique_ptr<TSceneBackground>(TAbstractBackgroundNode& node, float skySphereRadius)>;

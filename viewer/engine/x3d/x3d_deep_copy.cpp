@@ -14,8 +14,10 @@
 TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
     const auto found = m_index.find(node);
-    if (found != m_index.end()) return Copies.Items(found->second);
-    if (SharedNodes && SharedNodes->Contains(node)) return node;
+    if (found != m_index.end())
+        return Copies.Items(found->second);
+    if (SharedNodes && SharedNodes->Contains(node))
+        return node;
     return node->DeepCopyCore(*this);
 }
 
@@ -40,7 +42,8 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
     copyState.Add(this, &r);
     // On an error the unique pointer frees the copy with what hangs on it.
     {
-        for (TX3DNode* child : m_vrml1Children) r.AddVrml1Child(copyState.DeepCopy(child));
+        for (TX3DNode* child : m_vrml1Children)
+            r.AddVrml1Child(copyState.DeepCopy(child));
 
         r.SetDeclarationAccessTypes(m_declarationAccessTypes);
         if (m_interfaceDeclarations)
@@ -52,14 +55,17 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
 
         for (std::int32_t i = 0; i < m_fields.Count(); ++i) {
             TX3DField* source = m_fields.Items(i);
-            if (source->ParentInterfaceDeclaration) continue;
+            if (source->ParentInterfaceDeclaration)
+                continue;
             TX3DField* target = r.m_fields.Items(i);
             target->Assign(*source);
             if (auto* sf = AsSFNode(target)) {
-                if (TX3DNode* value = sf->Value()) sf->SetValue(copyState.DeepCopy(value));
+                if (TX3DNode* value = sf->Value())
+                    sf->SetValue(copyState.DeepCopy(value));
             } else if (auto* mf = AsMFNode(target)) {
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
-                    if (TX3DNode* item = mf->GetItem(j)) mf->SetItem(j, copyState.DeepCopy(item));
+                    if (TX3DNode* item = mf->GetItem(j))
+                        mf->SetItem(j, copyState.DeepCopy(item));
             }
             if (source->Exposed()) {
                 // An instance's interface field that passes its input to the body stays so.
@@ -73,12 +79,16 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
         }
         for (std::int32_t i = 0; i < m_events.Count(); ++i) {
             TX3DEvent* source = m_events.Items(i);
-            if (!source->ParentInterfaceDeclaration) r.m_events.Items(i)->Assign(*source);
+            if (!source->ParentInterfaceDeclaration)
+                r.m_events.Items(i)->Assign(*source);
         }
 
-        for (std::int32_t i = 0; i < m_routes.Count(); ++i) r.m_routes.Add(m_routes[i]->DeepCopy(copyState));
-        for (TX3DFileItem* item : m_importItems) r.m_importItems.Add(static_cast<TX3DImport*>(item)->DeepCopy());
-        for (TX3DFileItem* item : m_exportItems) r.m_exportItems.Add(static_cast<TX3DExport*>(item)->DeepCopy());
+        for (std::int32_t i = 0; i < m_routes.Count(); ++i)
+            r.m_routes.Add(m_routes[i]->DeepCopy(copyState));
+        for (TX3DFileItem* item : m_importItems)
+            r.m_importItems.Add(static_cast<TX3DImport*>(item)->DeepCopy());
+        for (TX3DFileItem* item : m_exportItems)
+            r.m_exportItems.Add(static_cast<TX3DExport*>(item)->DeepCopy());
 
         if (IsPrototypeInstance) {
             r.IsPrototypeInstance = true;

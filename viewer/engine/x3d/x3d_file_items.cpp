@@ -13,13 +13,15 @@ void TX3DFileItemList::Sort(const std::function<bool(const TX3DFileItem* a, cons
 {
     std::vector<TX3DFileItem*> items(begin(), end());
     std::stable_sort(items.begin(), items.end(), less);
-    for (std::int32_t i = 0; i < Count(); ++i) Slot(i) = items[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < Count(); ++i)
+        Slot(i) = items[static_cast<std::size_t>(i)];
 }
 
 void TX3DFileItemList::SortPositionInParent()
 {
     Sort([](const TX3DFileItem* a, const TX3DFileItem* b) {
-        if (a->PositionInParent != b->PositionInParent) return a->PositionInParent < b->PositionInParent;
+        if (a->PositionInParent != b->PositionInParent)
+            return a->PositionInParent < b->PositionInParent;
         return a->PositionOnList < b->PositionOnList;
     });
 }
@@ -27,5 +29,6 @@ void TX3DFileItemList::SortPositionInParent()
 void TX3DFileItemList::SaveToStream(TX3DWriter& writer)
 {
     SortPositionInParent();
-    for (TX3DFileItem* item : *this) item->SaveToStream(writer);
+    for (TX3DFileItem* item : *this)
+        item->SaveToStream(writer);
 }

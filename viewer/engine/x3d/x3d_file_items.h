@@ -13,10 +13,10 @@ class TX3DWriter;
 
 // How an item appears in the XML encoding.
 enum TXmlSaveKind : std::uint8_t {
-    xsNone,                // not written
-    xsAttribute,           // an attribute; the writer adds the double quotes
+    xsNone,  // not written
+    xsAttribute,  // an attribute; the writer adds the double quotes
     xsAttributeOwnQuotes,  // an attribute whose value text carries its quotes
-    xsChildElement         // a child element
+    xsChildElement  // a child element
 };
 
 class TX3DFileItem : public TNonRefCountedInterfacedPersistent {
@@ -38,7 +38,7 @@ public:
 
 class TX3DFileItemList : public TZidariObjectList<TX3DFileItem> {
 public:
-    explicit TX3DFileItemList(bool ownsItems) : TZidariObjectList<TX3DFileItem>(ownsItems) {}
+    explicit TX3DFileItemList(bool ownsItems) : TZidariObjectList<TX3DFileItem>(ownsItems) { }
 
     // Records the item's PositionOnList (the count before adding), then appends.
     std::int32_t Add(TX3DFileItem* item);

@@ -26,11 +26,19 @@
 
 namespace {
 
-TX3DRootNode* LoadClassic(const std::string& url, bool gzipped) { return LoadX3DClassicFromUrl(url, false, gzipped); }
-TX3DRootNode* LoadXml(const std::string& url, bool gzipped) { return LoadX3DXmlFromUrl(url, gzipped); }
+TX3DRootNode* LoadClassic(const std::string& url, bool gzipped)
+{
+    return LoadX3DClassicFromUrl(url, false, gzipped);
+}
+TX3DRootNode* LoadXml(const std::string& url, bool gzipped)
+{
+    return LoadX3DXmlFromUrl(url, gzipped);
+}
 // The readers of other formats take no gzip flag.
-template <TX3DRootNode* (*Reader)(const std::string&)>
-TX3DRootNode* LoadOther(const std::string& url, bool) { return Reader(url); }
+template <TX3DRootNode* (*Reader)(const std::string&)> TX3DRootNode* LoadOther(const std::string& url, bool)
+{
+    return Reader(url);
+}
 
 // One reader per MIME type, compared exactly in table order.
 struct TModelReader {
@@ -59,9 +67,11 @@ void LoadTanimSequence(const std::string& url, TX3DNodeList& modelRoots, TSingle
     LoadTanimFile(url, modelUrls, times, scenesPerTime, equalityEpsilon, timeLoop, timeBackwards);
     const std::int32_t first = modelRoots.Count();
     try {
-        for (const std::string& modelUrl : modelUrls) modelRoots.Add(LoadModelFromUrl(modelUrl, false, false));
+        for (const std::string& modelUrl : modelUrls)
+            modelRoots.Add(LoadModelFromUrl(modelUrl, false, false));
     } catch (...) {
-        while (modelRoots.Count() > first) delete modelRoots.Extract(modelRoots.Count() - 1);
+        while (modelRoots.Count() > first)
+            delete modelRoots.Extract(modelRoots.Count() - 1);
         throw;
     }
 }
@@ -121,7 +131,8 @@ std::string_view EncodingOfContent(std::string_view bytes)
 
 TX3DRootNode* LoadModelFromUrl(const std::string& url, bool allowStandardInput, bool nilOnUnrecognizedFormat)
 {
-    if (allowStandardInput && url == "-") return LoadX3DClassicFromUrl(url, true, false);
+    if (allowStandardInput && url == "-")
+        return LoadX3DClassicFromUrl(url, true, false);
 
     bool gzipped = false;
     std::string mimeType = URIMimeType(url, gzipped);
@@ -136,16 +147,19 @@ TX3DRootNode* LoadModelFromUrl(const std::string& url, bool allowStandardInput, 
             mimeType = encoding;
     }
     for (const TModelReader& reader : ModelReaders)
-        if (reader.MimeType == mimeType) return reader.Load(url, gzipped);
+        if (reader.MimeType == mimeType)
+            return reader.Load(url, gzipped);
 
-    if (nilOnUnrecognizedFormat) return nullptr;
+    if (nilOnUnrecognizedFormat)
+        return nullptr;
     RaiseUnrecognizedModel(mimeType, url);
 }
 
 std::vector<std::string_view> ModelReaderMimeTypes()
 {
     std::vector<std::string_view> result;
-    for (const TModelReader& reader : ModelReaders) result.push_back(reader.MimeType);
+    for (const TModelReader& reader : ModelReaders)
+        result.push_back(reader.MimeType);
     return result;
 }
 

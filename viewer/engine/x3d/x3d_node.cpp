@@ -57,7 +57,9 @@ namespace {
 // node made inside that node's constructors is of another class.
 class TX3DExpectedNodeClass {
 public:
-    explicit TX3DExpectedNodeClass(const TX3DNodeClassInfo& nodeClass) : m_previous(std::exchange(s_class, &nodeClass)) {}
+    explicit TX3DExpectedNodeClass(const TX3DNodeClassInfo& nodeClass) : m_previous(std::exchange(s_class, &nodeClass))
+    {
+    }
     ~TX3DExpectedNodeClass() { s_class = m_previous; }
     TX3DExpectedNodeClass(const TX3DExpectedNodeClass&) = delete;
     TX3DExpectedNodeClass& operator=(const TX3DExpectedNodeClass&) = delete;
@@ -76,28 +78,32 @@ thread_local const TX3DNodeClassInfo* TX3DExpectedNodeClass::s_class = nullptr;
 bool TX3DNodeClassInfo::InheritsFrom(TX3DNodeClass other) const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (c == other) return true;
+        if (c == other)
+            return true;
     return false;
 }
 
 bool TX3DNodeClassInfo::InheritsFromTypeName(std::string_view typeName) const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (typeName == c->TypeName) return true;
+        if (typeName == c->TypeName)
+            return true;
     return false;
 }
 
 bool TX3DNodeClassInfo::InheritsFromClassName(std::string_view className) const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (className == c->ClassName) return true;
+        if (className == c->ClassName)
+            return true;
     return false;
 }
 
 bool TX3DNodeClassInfo::IsForVersion(const TX3DVersionNumber& version) const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (c->IsForVersionProc) return c->IsForVersionProc(version);
+        if (c->IsForVersionProc)
+            return c->IsForVersionProc(version);
     return true;
 }
 
@@ -106,7 +112,8 @@ bool TX3DNodeClassInfo::MatchesOwnUrn(std::string_view urn) const
     const std::string_view typeName = TypeName;
     for (const char* prefix : UrnPrefixes) {
         const std::string_view p = prefix;
-        if (urn.size() == p.size() + typeName.size() && urn.starts_with(p) && urn.ends_with(typeName)) return true;
+        if (urn.size() == p.size() + typeName.size() && urn.starts_with(p) && urn.ends_with(typeName))
+            return true;
     }
     return false;
 }
@@ -114,8 +121,10 @@ bool TX3DNodeClassInfo::MatchesOwnUrn(std::string_view urn) const
 bool TX3DNodeClassInfo::MatchesUrn(std::string_view urn) const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent) {
-        if (c->MatchesOwnUrn(urn)) return true;
-        if (!c->InheritsUrns) break;
+        if (c->MatchesOwnUrn(urn))
+            return true;
+        if (!c->InheritsUrns)
+            break;
     }
     return false;
 }
@@ -123,28 +132,43 @@ bool TX3DNodeClassInfo::MatchesUrn(std::string_view urn) const
 TNodeTransformationChange TX3DNodeClassInfo::TransformationChangeKind() const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (c->TransformationChange >= 0) return static_cast<TNodeTransformationChange>(c->TransformationChange);
+        if (c->TransformationChange >= 0)
+            return static_cast<TNodeTransformationChange>(c->TransformationChange);
     return tcNone;
 }
 
 bool TX3DNodeClassInfo::Vrml1ChildrenSaved() const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (c->Vrml1ChildrenSavedValue >= 0) return c->Vrml1ChildrenSavedValue != 0;
+        if (c->Vrml1ChildrenSavedValue >= 0)
+            return c->Vrml1ChildrenSavedValue != 0;
     return true;
 }
 
 TX3DNode* TX3DNodeClassInfo::Create(const std::string& nodeName, const std::string& baseUrl) const
 {
-    if (!CreateProc) throw EInternalError(std::string("Cannot create a node of the abstract class ") + ClassName);
+    if (!CreateProc)
+        throw EInternalError(std::string("Cannot create a node of the abstract class ") + ClassName);
     TX3DExpectedNodeClass expected(*this);
     return CreateProc(nodeName, baseUrl);
 }
 
-bool X3DVersionVrml1(const TX3DVersionNumber& version) { return version.Major <= 1; }
-bool X3DVersionAboveVrml1(const TX3DVersionNumber& version) { return version.Major > 1; }
-bool X3DVersionVrml97(const TX3DVersionNumber& version) { return version.Major == 2; }
-bool X3DVersionX3D(const TX3DVersionNumber& version) { return version.Major >= 3; }
+bool X3DVersionVrml1(const TX3DVersionNumber& version)
+{
+    return version.Major <= 1;
+}
+bool X3DVersionAboveVrml1(const TX3DVersionNumber& version)
+{
+    return version.Major > 1;
+}
+bool X3DVersionVrml97(const TX3DVersionNumber& version)
+{
+    return version.Major == 2;
+}
+bool X3DVersionX3D(const TX3DVersionNumber& version)
+{
+    return version.Major >= 3;
+}
 
 constinit const TX3DNodeClassInfo TX3DNode::ClassInfo = {.ClassName = "TX3DNode", .Parent = nullptr};
 
@@ -153,37 +177,46 @@ constinit const TX3DNodeClassInfo TX3DNode::ClassInfo = {.ClassName = "TX3DNode"
 
 TX3DNode* TX3DNodeList::FindName(std::string_view name) const
 {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     for (TX3DNode* node : *this)
-        if (node && node->NodeName == name) return node;
+        if (node && node->NodeName == name)
+            return node;
     return nullptr;
 }
 
 void TX3DNodeList::AddIfAbsent(TX3DNode* node)
 {
-    if (IndexOf(node) < 0) Add(node);
+    if (IndexOf(node) < 0)
+        Add(node);
 }
 
 bool TX3DNodeList::Equals(const TX3DNodeList& other) const
 {
-    if (other.Count() != Count()) return false;
+    if (other.Count() != Count())
+        return false;
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (Items(i) != other.Items(i)) return false;
+        if (Items(i) != other.Items(i))
+            return false;
     return true;
 }
 
 void TX3DNodeList::Assign(const TX3DNodeList& other)
 {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     Clear();
-    for (TX3DNode* node : other) Add(node);
+    for (TX3DNode* node : other)
+        Add(node);
 }
 
 void TX3DNodeList::FreeUnusedAndNil(TX3DNodeList*& list)
 {
-    if (!list) return;
+    if (!list)
+        return;
     for (TX3DNode* node : *list)
-        if (node && node->Vrml1ParentsCount() + node->ParentFieldsCount() == 0) delete node;
+        if (node && node->Vrml1ParentsCount() + node->ParentFieldsCount() == 0)
+            delete node;
     // The nodes are gone or belong to others now.
     list->SetOwnsObjects(false);
     delete list;
@@ -192,7 +225,8 @@ void TX3DNodeList::FreeUnusedAndNil(TX3DNodeList*& list)
 
 TX3DNodeClassesList& TX3DNodeClassesList::operator=(const TX3DNodeClassesList& other)
 {
-    if (&other == this) return *this;
+    if (&other == this)
+        return *this;
     if (other.m_items.data() == other.m_owned.data())
         AssignArray(other.m_items);
     else
@@ -202,7 +236,8 @@ TX3DNodeClassesList& TX3DNodeClassesList::operator=(const TX3DNodeClassesList& o
 
 void TX3DNodeClassesList::Add(TX3DNodeClass nodeClass)
 {
-    if (m_items.data() != m_owned.data()) m_owned.assign(m_items.begin(), m_items.end());
+    if (m_items.data() != m_owned.data())
+        m_owned.assign(m_items.begin(), m_items.end());
     m_owned.push_back(nodeClass);
     m_items = m_owned;
 }
@@ -221,7 +256,8 @@ void TX3DNodeClassesList::ReferToArray(std::span<const TX3DNodeClass> classes)
 
 TX3DNodeClass TX3DNodeClassesList::Items(std::int32_t index) const
 {
-    if (index < 0 || index >= Count()) RaiseListIndexError(index);
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
     return m_items[static_cast<std::size_t>(index)];
 }
 
@@ -229,23 +265,27 @@ std::int32_t TX3DNodeClassesList::IndexOfAnyAncestor(const TX3DNode* node) const
 {
     const TX3DNodeClass nodeClass = node->NodeClass();
     for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (nodeClass->InheritsFrom(m_items[i])) return static_cast<std::int32_t>(i);
+        if (nodeClass->InheritsFrom(m_items[i]))
+            return static_cast<std::int32_t>(i);
     return -1;
 }
 
 std::int32_t TNodeDestructionNotificationList::Remove(const TNodeDestructionNotification& handler)
 {
     const std::int32_t index = IndexOf(handler);
-    if (index >= 0) Delete(index);
+    if (index >= 0)
+        Delete(index);
     return index;
 }
 
 void TNodeDestructionNotificationList::ExecuteAll(TX3DNode* node) const
 {
-    if (Count() == 0) return;
+    if (Count() == 0)
+        return;
     // A copy: a handler may remove itself (a name table freed by it).
     std::vector<TNodeDestructionNotification> handlers(begin(), end());
-    for (const TNodeDestructionNotification& h : handlers) h.Code(h.Data, node);
+    for (const TNodeDestructionNotification& h : handlers)
+        h.Code(h.Data, node);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,8 +312,10 @@ TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
     std::unique_ptr<TX3DField> field(
         descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
     if (descriptor.NonNegative) {
-        if (auto* f = dynamic_cast<TSFFloat*>(field.get())) f->MustBeNonnegative = true;
-        if (auto* l = dynamic_cast<TSFLong*>(field.get())) l->MustBeNonnegative = true;
+        if (auto* f = dynamic_cast<TSFFloat*>(field.get()))
+            f->MustBeNonnegative = true;
+        if (auto* l = dynamic_cast<TSFLong*>(field.get()))
+            l->MustBeNonnegative = true;
     }
     if (descriptor.Default) {
         const TX3DVersionNumber version{3, 3};
@@ -311,7 +353,8 @@ const TX3DRowPrototype& SharedPrototype(const TX3DFieldDescriptor& descriptor)
     static auto& prototypes = *new std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype>;
     const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
     TX3DRowPrototype& slot = prototypes[&descriptor];
-    if (!slot.Field) slot = MakeRowPrototype(descriptor);
+    if (!slot.Field)
+        slot = MakeRowPrototype(descriptor);
     return slot;
 }
 
@@ -319,7 +362,8 @@ const TX3DRowPrototype& DescriptorPrototype(const TX3DFieldDescriptor& descripto
 {
     thread_local std::unordered_map<const TX3DFieldDescriptor*, const TX3DRowPrototype*> known;
     const TX3DRowPrototype*& row = known[&descriptor];
-    if (!row) row = &SharedPrototype(descriptor);
+    if (!row)
+        row = &SharedPrototype(descriptor);
     return *row;
 }
 
@@ -336,8 +380,7 @@ struct TX3DFieldDisposal {
 };
 
 // A field of the class with the arguments, in the memory given, else on the heap.
-template <class TField, class... TArgs>
-TField* NewField(void* place, TArgs&&... args)
+template <class TField, class... TArgs> TField* NewField(void* place, TArgs&&... args)
 {
     return place ? new (place) TField(std::forward<TArgs>(args)...) : new TField(std::forward<TArgs>(args)...);
 }
@@ -346,12 +389,17 @@ TField* NewField(void* place, TArgs&&... args)
 // made on the heap (rows with their own construction, classes without placement).
 std::size_t BlockItemSize(const TX3DFieldDescriptor& descriptor)
 {
-    if (descriptor.IsEvent()) return sizeof(TX3DEvent);
-    if (descriptor.CreateProc) return 0;
-    if (descriptor.Type == &TSFNode::ClassInfo) return sizeof(TSFNode);
-    if (descriptor.Type == &TMFNode::ClassInfo) return sizeof(TMFNode);
+    if (descriptor.IsEvent())
+        return sizeof(TX3DEvent);
+    if (descriptor.CreateProc)
+        return 0;
+    if (descriptor.Type == &TSFNode::ClassInfo)
+        return sizeof(TSFNode);
+    if (descriptor.Type == &TMFNode::ClassInfo)
+        return sizeof(TMFNode);
     const TX3DFieldPlacement& placement = descriptor.Type->Placement;
-    if (!placement.Construct || placement.Align > TX3DNodeFieldBlock::Grain) return 0;
+    if (!placement.Construct || placement.Align > TX3DNodeFieldBlock::Grain)
+        return 0;
     return placement.Size;
 }
 
@@ -370,8 +418,8 @@ struct TX3DRowMaking {
     explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor, bool lasting = false)
         : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting)
     {
-        if (!descriptor.IsEvent() && !descriptor.CreateProc && descriptor.Type != &TSFNode::ClassInfo &&
-            descriptor.Type != &TMFNode::ClassInfo)
+        if (!descriptor.IsEvent() && !descriptor.CreateProc && descriptor.Type != &TSFNode::ClassInfo
+            && descriptor.Type != &TMFNode::ClassInfo)
             Prototype = &DescriptorPrototype(descriptor);
     }
 };
@@ -386,10 +434,11 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     // A name that lasts, shared rather than copied: the prototype's, else
     // the row's in a class table's making.
     const std::string* lasting = making.Prototype ? &making.Prototype->Field->Name()
-                                 : making.Lasting ? &making.Name
+        : making.Lasting                          ? &making.Name
                                                   : nullptr;
     std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
-    if (lasting) lastingName.emplace(*lasting);
+    if (lasting)
+        lastingName.emplace(*lasting);
     // The node types a node-valued field accepts; cast to only where the
     // class is not known here: every field of every node comes here.
     TX3DNodeFieldRestriction* restriction = nullptr;
@@ -425,13 +474,16 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                           : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
         field->AssignDefaultValueFromValue();
-        if (row.NodeValued) restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
+        if (row.NodeValued)
+            restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     }
     // A row that names no allowed type accepts any node.
-    if (restriction && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty()) restriction->Restriction = nrAny;
+    if (restriction && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
+        restriction->Restriction = nrAny;
     field->ParentNode = parentNode;
     field->SetExposed(descriptor.Access == atInputOutput);
-    if (descriptor.AlternativeName) field->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
+    if (descriptor.AlternativeName)
+        field->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
     field->ChangeFlags = descriptor.Flags;
     return field.release();
 }
@@ -442,7 +494,8 @@ TX3DEvent* MakeEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDesc
                                    const TX3DRowMaking& making, void* place)
 {
     std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
-    if (making.Lasting) lastingName.emplace(making.Name);
+    if (making.Lasting)
+        lastingName.emplace(making.Name);
     TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, making.Name, descriptor.Access == atInputOnly, place);
     if (descriptor.AlternativeName) {
         try {
@@ -490,7 +543,8 @@ const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
     };
     thread_local std::array<TRecent, 64> recent;
     TRecent& slot = recent[(reinterpret_cast<std::uintptr_t>(&nodeClass) / alignof(TX3DNodeClassInfo)) % recent.size()];
-    if (slot.Class == &nodeClass) return *slot.Table;
+    if (slot.Class == &nodeClass)
+        return *slot.Table;
     thread_local std::unordered_map<const TX3DNodeClassInfo*, const TX3DTableMaking*> known;
     const TX3DTableMaking*& table = known[&nodeClass];
     if (!table) {
@@ -498,7 +552,8 @@ const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
         static auto& tables = *new std::unordered_map<const TX3DNodeClassInfo*, std::unique_ptr<const TX3DTableMaking>>;
         const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
         std::unique_ptr<const TX3DTableMaking>& shared = tables[&nodeClass];
-        if (!shared) shared = std::make_unique<const TX3DTableMaking>(nodeClass);
+        if (!shared)
+            shared = std::make_unique<const TX3DTableMaking>(nodeClass);
         table = shared.get();
     }
     slot = {&nodeClass, table};
@@ -522,7 +577,6 @@ TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFiel
 // Construction and destruction
 
 namespace {
-
 
 // Each class of the chain adds its rows in turn: room for a usual whole
 // node at once spares the lists their small steps of growth when the
@@ -551,19 +605,21 @@ TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : No
     if (const TX3DNodeClassInfo* expected = TX3DExpectedNodeClass::Take()) {
         TTableNeeds needs;
         for (TX3DNodeClass c = expected; c; c = c->Parent)
-            if (!c->Fields.empty()) needs.Add(TableMaking(*c));
+            if (!c->Fields.empty())
+                needs.Add(TableMaking(*c));
         // The lists' room first, in the same piece as the items.
         const std::int32_t fields = needs.Fields > 0 ? std::max(needs.Fields, UsualFields) : 0;
         const std::int32_t events = needs.Events > 0 ? std::max(needs.Events, UsualEvents) : 0;
-        m_fieldBlock.Reserve(needs.Room + TX3DNodeFieldBlock::Room(sizeof(TX3DField*) * std::size_t(fields)) +
-                             TX3DNodeFieldBlock::Room(sizeof(TX3DEvent*) * std::size_t(events)));
-        if (fields > 0) m_fields.SetCapacity(fields);
-        if (events > 0) m_events.SetCapacity(events);
+        m_fieldBlock.Reserve(needs.Room + TX3DNodeFieldBlock::Room(sizeof(TX3DField*) * std::size_t(fields))
+                             + TX3DNodeFieldBlock::Room(sizeof(TX3DEvent*) * std::size_t(events)));
+        if (fields > 0)
+            m_fields.SetCapacity(fields);
+        if (events > 0)
+            m_events.SetCapacity(events);
     }
 }
 
-template <class TList>
-void TX3DNode::FreeOwnItems(const TList& items)
+template <class TList> void TX3DNode::FreeOwnItems(const TList& items)
 {
     // A freed graph has mostly left the caches: asking for the next items
     // while this one goes hides much of the wait for each.
@@ -572,22 +628,26 @@ void TX3DNode::FreeOwnItems(const TList& items)
     constexpr std::int32_t Ahead = 4, HeldAhead = 2;
     const std::int32_t count = items.Count();
     for (std::int32_t i = 0; i < count; ++i) {
-        if (i + Ahead < count) __builtin_prefetch(items[i + Ahead]);
+        if (i + Ahead < count)
+            __builtin_prefetch(items[i + Ahead]);
         if constexpr (std::is_same_v<TList, TX3DFieldList>) {
             if (i + HeldAhead < count) {
                 const TX3DField* next = items[i + HeldAhead];
                 if (next->FieldClass() == &TSFNode::ClassInfo)
-                    if (const TX3DNode* held = static_cast<const TSFNode*>(next)->Value()) held->PrefetchForRelease();
+                    if (const TX3DNode* held = static_cast<const TSFNode*>(next)->Value())
+                        held->PrefetchForRelease();
             }
         }
         auto* item = items[i];
-        if (!item->ParentInterfaceDeclaration) FreeFieldOrEvent(item);
+        if (!item->ParentInterfaceDeclaration)
+            FreeFieldOrEvent(item);
     }
 }
 
 TX3DNode::~TX3DNode()
 {
-    if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications()) any->ExecuteAll(this);
+    if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications())
+        any->ExecuteAll(this);
     m_destructionNotifications.ExecuteAll(this);
     m_destructionNotifications.Clear();
     RemoveAllVrml1Children();
@@ -601,7 +661,8 @@ TX3DNode::~TX3DNode()
     }
     // A declaration still used by prototype nodes elsewhere (in a copy of
     // this graph) lives on until the last of them goes.
-    for (TX3DFileItem* item : m_prototypes) static_cast<TX3DPrototypeBase*>(item)->ReleaseByOwner();
+    for (TX3DFileItem* item : m_prototypes)
+        static_cast<TX3DPrototypeBase*>(item)->ReleaseByOwner();
     m_prototypes.SetOwnsObjects(false);
     m_prototypes.Clear();
     m_routes.Clear();
@@ -630,9 +691,9 @@ void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer
                             const char* memberNames)
 {
     if (slots.size() != nodeClass.Fields.size())
-        throw EInternalError(std::string("Node class ") + nodeClass.ClassName + " has a table of " +
-                             std::to_string(nodeClass.Fields.size()) + " rows but " + std::to_string(slots.size()) +
-                             " field slots");
+        throw EInternalError(std::string("Node class ") + nodeClass.ClassName + " has a table of "
+                             + std::to_string(nodeClass.Fields.size()) + " rows but " + std::to_string(slots.size())
+                             + " field slots");
     CreateTableFields(nodeClass, slots.begin());
     if (const TFieldBindingObserver observer = FieldBindingObserver.load(std::memory_order_relaxed)) [[unlikely]]
         observer(nodeClass, memberNames, std::span<const TX3DFieldSlot>(slots.begin(), slots.size()));
@@ -647,10 +708,13 @@ void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass)
 
 void TX3DNode::CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DFieldSlot* slots)
 {
-    if (nodeClass.Fields.empty()) return;
+    if (nodeClass.Fields.empty())
+        return;
     const TX3DTableMaking& table = TableMaking(nodeClass);
-    if (table.Fields > 0) m_fields.SetCapacity(std::max(m_fields.Count() + table.Fields, UsualFields));
-    if (table.Events > 0) m_events.SetCapacity(std::max(m_events.Count() + table.Events, UsualEvents));
+    if (table.Fields > 0)
+        m_fields.SetCapacity(std::max(m_fields.Count() + table.Fields, UsualFields));
+    if (table.Events > 0)
+        m_events.SetCapacity(std::max(m_events.Count() + table.Events, UsualEvents));
     m_fieldBlock.Reserve(table.Room);
     for (std::size_t i = 0; i < nodeClass.Fields.size(); ++i) {
         const TX3DFieldDescriptor& descriptor = nodeClass.Fields[i];
@@ -666,7 +730,8 @@ void TX3DNode::CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DF
             m_fields.Add(field);
             item = field;
         }
-        if (slots) slots[i].Set(item);
+        if (slots)
+            slots[i].Set(item);
     }
 }
 
@@ -684,7 +749,8 @@ void TX3DNode::FreeFieldOrEvent(TX3DFieldOrEvent* item)
 std::string TX3DNode::DisplayName() const
 {
     std::string result = NodeTypeName();
-    if (!NodeName.empty()) result += "(" + NodeName + ")";
+    if (!NodeName.empty())
+        result += "(" + NodeName + ")";
     return result;
 }
 
@@ -700,9 +766,11 @@ std::string TX3DNode::ResolveUrl(const std::string& url) const
 TX3DFieldOrEvent* TX3DNode::FindFieldOrEvent(std::string_view name) const
 {
     std::int32_t index = m_fields.IndexOfName(name);
-    if (index >= 0) return m_fields.Items(index);
+    if (index >= 0)
+        return m_fields.Items(index);
     TX3DEvent* event = nullptr;
-    if (m_fields.IndexOfExposedEvent(name, event) >= 0) return event;
+    if (m_fields.IndexOfExposedEvent(name, event) >= 0)
+        return event;
     index = m_events.IndexOfName(name);
     return index >= 0 ? m_events.Items(index) : nullptr;
 }
@@ -710,7 +778,8 @@ TX3DFieldOrEvent* TX3DNode::FindFieldOrEvent(std::string_view name) const
 TX3DEvent* TX3DNode::FindEvent(std::string_view name) const
 {
     TX3DEvent* event = nullptr;
-    if (m_fields.IndexOfExposedEvent(name, event) >= 0) return event;
+    if (m_fields.IndexOfExposedEvent(name, event) >= 0)
+        return event;
     const std::int32_t index = m_events.IndexOfName(name);
     return index >= 0 ? m_events.Items(index) : nullptr;
 }
@@ -723,7 +792,8 @@ TX3DField* TX3DNode::FindField(std::string_view name) const
 
 void TX3DNode::SetDeclarationAccessTypes(const TX3DAccessTypes& value)
 {
-    if (value == m_declarationAccessTypes) return;
+    if (value == m_declarationAccessTypes)
+        return;
     m_declarationAccessTypes = value;
     if (value.Empty())
         m_interfaceDeclarations.reset();
@@ -751,13 +821,17 @@ void FreeWhenUnreferencedAndNil(TX3DNode*& node)
     TX3DNode::FreeWhenUnreferenced(n);
 }
 
-void TX3DNode::AddParentField(TX3DField* field) { m_parentFields.Add(field); }
+void TX3DNode::AddParentField(TX3DField* field)
+{
+    m_parentFields.Add(field);
+}
 
 void TX3DNode::RemoveParentField(TX3DField* field)
 {
     const std::int32_t index = m_parentFields.IndexOf(field);
     // The message only when it is raised: every link of a freed graph comes here.
-    if (index < 0) Check(false, "RemoveParentField: parent not found");
+    if (index < 0)
+        Check(false, "RemoveParentField: parent not found");
     m_parentFields.Delete(index);
     FreeWhenUnreferenced(this);
 }
@@ -771,7 +845,8 @@ void TX3DNode::CheckVrml1ChildAllowed(const TX3DNode* child) const
 void TX3DNode::InsertVrml1Child(std::int32_t index, TX3DNode* child)
 {
     CheckVrml1ChildAllowed(child);
-    if (index < 0 || index > m_vrml1Children.Count()) RaiseListIndexError(index);
+    if (index < 0 || index > m_vrml1Children.Count())
+        RaiseListIndexError(index);
     child->m_vrml1Parents.Add(this);
     m_vrml1Children.Insert(index, child);
 }
@@ -780,26 +855,30 @@ void TX3DNode::RemoveVrml1Child(std::int32_t index)
 {
     TX3DNode* child = m_vrml1Children.Extract(index);
     const std::int32_t parentIndex = child->m_vrml1Parents.IndexOf(this);
-    if (parentIndex >= 0) child->m_vrml1Parents.Delete(parentIndex);
+    if (parentIndex >= 0)
+        child->m_vrml1Parents.Delete(parentIndex);
     FreeWhenUnreferenced(child);
 }
 
 void TX3DNode::SetVrml1Child(std::int32_t index, TX3DNode* child)
 {
     TX3DNode* old = m_vrml1Children.Items(index);
-    if (old == child) return;
+    if (old == child)
+        return;
     CheckVrml1ChildAllowed(child);
     m_vrml1Children.Slot(index) = child;
     // The new child's reference first: it may live only below the old child.
     child->m_vrml1Parents.Add(this);
     const std::int32_t parentIndex = old->m_vrml1Parents.IndexOf(this);
-    if (parentIndex >= 0) old->m_vrml1Parents.Delete(parentIndex);
+    if (parentIndex >= 0)
+        old->m_vrml1Parents.Delete(parentIndex);
     FreeWhenUnreferenced(old);
 }
 
 void TX3DNode::RemoveAllVrml1Children()
 {
-    while (m_vrml1Children.Count() > 0) RemoveVrml1Child(0);
+    while (m_vrml1Children.Count() > 0)
+        RemoveVrml1Child(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -808,15 +887,18 @@ void TX3DNode::RemoveAllVrml1Children()
 void TX3DNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     // By index: a handler may not change the list, but the count is read anew.
-    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i) handler(this, m_vrml1Children.Items(i));
+    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i)
+        handler(this, m_vrml1Children.Items(i));
 }
 
 void TX3DNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    if (IsPrototypeInstance) ++stateStack.Top()->InsidePrototype;
+    if (IsPrototypeInstance)
+        ++stateStack.Top()->InsidePrototype;
 }
 
 void TX3DNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    if (IsPrototypeInstance) --stateStack.Top()->InsidePrototype;
+    if (IsPrototypeInstance)
+        --stateStack.Top()->InsidePrototype;
 }

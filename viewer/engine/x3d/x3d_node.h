@@ -47,16 +47,14 @@ ZIDARI_EXCEPTION_CLASS(EX3DNotFound, EX3DError);
 // A non-owning reference to something callable, for the handlers of the
 // enumerations and traversals (which never keep their handler).
 
-template <class TSignature>
-class TX3DFunctionRef;
+template <class TSignature> class TX3DFunctionRef;
 
-template <class TResult, class... TArgs>
-class TX3DFunctionRef<TResult(TArgs...)> {
+template <class TResult, class... TArgs> class TX3DFunctionRef<TResult(TArgs...)> {
 public:
     template <class TCallable>
-        requires(!std::is_same_v<std::remove_cvref_t<TCallable>, TX3DFunctionRef> &&
-                 std::is_invocable_r_v<TResult, TCallable&, TArgs...>)
-    TX3DFunctionRef(TCallable&& callable)  // NOLINT: implicit on purpose
+    requires(!std::is_same_v<std::remove_cvref_t<TCallable>,
+                             TX3DFunctionRef> && std::is_invocable_r_v<TResult, TCallable&, TArgs...>)
+        TX3DFunctionRef(TCallable&& callable)  // NOLINT: implicit on purpose
         : m_object(const_cast<void*>(static_cast<const void*>(&callable))),
           m_call([](void* object, TArgs... args) -> TResult {
               return (*static_cast<std::remove_reference_t<TCallable>*>(object))(std::forward<TArgs>(args)...);
@@ -92,7 +90,8 @@ public:
     constexpr TX3DAccessTypes() = default;
     constexpr TX3DAccessTypes(std::initializer_list<TX3DAccessType> types)
     {
-        for (TX3DAccessType t : types) Include(t);
+        for (TX3DAccessType t : types)
+            Include(t);
     }
     constexpr bool Contains(TX3DAccessType t) const { return (m_bits >> t) & 1u; }
     constexpr void Include(TX3DAccessType t) { m_bits = static_cast<std::uint8_t>(m_bits | (1u << t)); }
@@ -133,8 +132,7 @@ struct TX3DNodeInterface {
     bool (*SupportedBy)(const TX3DNode& node);
 };
 
-template <class TInterface>
-bool X3DNodeSupports(const TX3DNode& node)
+template <class TInterface> bool X3DNodeSupports(const TX3DNode& node)
 {
     return dynamic_cast<const TInterface*>(&node) != nullptr;
 }
@@ -220,8 +218,7 @@ struct TX3DNodeClassInfo {
 };
 
 // The virtual constructor of a concrete class.
-template <class TNodeClass>
-TX3DNode* X3DNewNode(const std::string& nodeName, const std::string& baseUrl)
+template <class TNodeClass> TX3DNode* X3DNewNode(const std::string& nodeName, const std::string& baseUrl)
 {
     return new TNodeClass(nodeName, baseUrl);
 }
@@ -243,8 +240,8 @@ constexpr TX3DNodeClassInfo X3DComponentClass(const char* className, const TX3DN
 }
 
 // Defines the descriptor of such a class, named as the class is.
-#define X3D_COMPONENT_CLASS(Class, Parent, typeName, fields, urns) \
-    constinit const TX3DNodeClassInfo Class::ClassInfo =           \
+#define X3D_COMPONENT_CLASS(Class, Parent, typeName, fields, urns)                                                     \
+    constinit const TX3DNodeClassInfo Class::ClassInfo =                                                               \
         X3DComponentClass<Class>(#Class, &Parent::ClassInfo, typeName, fields, urns)
 
 // Defines the descriptor of an abstract class, named as the class is, with
@@ -264,23 +261,26 @@ constexpr TX3DNodeClassInfo X3DComponentClass(const char* className, const TX3DN
                                                           .CreateProc = &X3DNewNode<Class> __VA_OPT__(, ) __VA_ARGS__}
 
 // The version tests of the class descriptors.
-bool X3DVersionVrml1(const TX3DVersionNumber& version);      // major 1 and below
-bool X3DVersionAboveVrml1(const TX3DVersionNumber& version); // major 2 and above
-bool X3DVersionVrml97(const TX3DVersionNumber& version);     // major 2 exactly
-bool X3DVersionX3D(const TX3DVersionNumber& version);        // major 3 and above
+bool X3DVersionVrml1(const TX3DVersionNumber& version);  // major 1 and below
+bool X3DVersionAboveVrml1(const TX3DVersionNumber& version);  // major 2 and above
+bool X3DVersionVrml97(const TX3DVersionNumber& version);  // major 2 exactly
+bool X3DVersionX3D(const TX3DVersionNumber& version);  // major 3 and above
 
 // Declares the descriptor of a node class and the override that reports it.
-#define X3D_NODE_CLASS(Class)                                              \
-public:                                                                    \
-    static const TX3DNodeClassInfo ClassInfo;                              \
-    TX3DNodeClass NodeClass() const override { return &ClassInfo; }
+#define X3D_NODE_CLASS(Class)                                                                                          \
+public:                                                                                                                \
+    static const TX3DNodeClassInfo ClassInfo;                                                                          \
+    TX3DNodeClass NodeClass() const override                                                                           \
+    {                                                                                                                  \
+        return &ClassInfo;                                                                                             \
+    }
 
 // ---------------------------------------------------------------------------
 // Lists
 
 class TX3DNodeList : public TZidariObjectList<TX3DNode> {
 public:
-    explicit TX3DNodeList(bool ownsNodes) : TZidariObjectList<TX3DNode>(ownsNodes) {}
+    explicit TX3DNodeList(bool ownsNodes) : TZidariObjectList<TX3DNode>(ownsNodes) { }
 
     // Nothing for an empty name; else the first node of that name (exact).
     TX3DNode* FindName(std::string_view name) const;
@@ -342,10 +342,9 @@ private:
 };
 
 // A list of the items a node owns, typed for its kind of item.
-template <class TItem>
-class TX3DItemListOf : public TX3DFileItemList {
+template <class TItem> class TX3DItemListOf : public TX3DFileItemList {
 public:
-    explicit TX3DItemListOf(bool ownsItems) : TX3DFileItemList(ownsItems) {}
+    explicit TX3DItemListOf(bool ownsItems) : TX3DFileItemList(ownsItems) { }
     TItem* Items(std::int32_t index) const { return static_cast<TItem*>(TX3DFileItemList::Items(index)); }
     TItem* operator[](std::int32_t index) const { return Items(index); }
 };
@@ -399,14 +398,14 @@ public:
 
 private:
     // Stores the item when one is given; returns what the member holds.
-    template <class T>
-    static TX3DFieldOrEvent* Access(void* slot, TX3DFieldOrEvent* item)
+    template <class T> static TX3DFieldOrEvent* Access(void* slot, TX3DFieldOrEvent* item)
     {
         T*& member = *static_cast<T**>(slot);
         if (item) {
             // Nearly every slot is of its item's very class.
             T* typed = typeid(*item) == typeid(T) ? static_cast<T*>(item) : dynamic_cast<T*>(item);
-            if (!typed) RaiseSlotMismatch(item);
+            if (!typed)
+                RaiseSlotMismatch(item);
             member = typed;
         }
         return member;
@@ -630,7 +629,7 @@ public:
     // Around the traversal of the node's children: Before and Middle call
     // the inherited operation first, After last.
     virtual void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack);
-    virtual void MiddleTraverse(TX3DGraphTraverseStateStack& stateStack) {}
+    virtual void MiddleTraverse(TX3DGraphTraverseStateStack& stateStack) { }
     virtual void AfterTraverse(TX3DGraphTraverseStateStack& stateStack);
     // --- reading
 
@@ -643,7 +642,7 @@ public:
     // statements, field declarations) and CDATA text.
     virtual void ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& reader);
     // Called when the body has been read, with the reader's names.
-    virtual void ParseAfter(TX3DReaderNames& reader) {}
+    virtual void ParseAfter(TX3DReaderNames& reader) { }
     // A declaration read in the body was appended to InterfaceDeclarations;
     // the base lists its field or event in Fields or Events (not owning it).
     virtual void InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration);
@@ -732,8 +731,7 @@ private:
     // Destroys it in place when it lies in the field block, else deletes it.
     void FreeFieldOrEvent(TX3DFieldOrEvent* item);
     // Frees the items of the list not made by interface declarations.
-    template <class TList>
-    void FreeOwnItems(const TList& items);
+    template <class TList> void FreeOwnItems(const TList& items);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
     // The VRML 1.0 extension statements "fields [...]" and "isA [...]",
     // read and dropped.

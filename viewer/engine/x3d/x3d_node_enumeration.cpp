@@ -10,7 +10,7 @@ namespace {
 // Leave the walk at the first hit; caught by the operation that raised them.
 class BreakTryFindNode : public TCodeBreaker {
 public:
-    explicit BreakTryFindNode(TX3DNode* node) : FoundNode(node) {}
+    explicit BreakTryFindNode(TX3DNode* node) : FoundNode(node) { }
     const char* ClassName() const override { return "BreakTryFindNode"; }
     TX3DNode* FoundNode;
 };
@@ -20,19 +20,24 @@ ZIDARI_BREAKER_CLASS(BreakIsNodePresent, TCodeBreaker);
 
 void TX3DNode::EnumerateAllChildren(const TX3DNodeChildHandler& handler)
 {
-    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i) handler(this, m_vrml1Children.Items(i));
+    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i)
+        handler(this, m_vrml1Children.Items(i));
     for (std::int32_t f = 0; f < m_fields.Count(); ++f) {
         TX3DField* field = m_fields.Items(f);
         if (auto* sf = AsSFNode(field)) {
-            if (sf->Value()) handler(this, sf->Value());
+            if (sf->Value())
+                handler(this, sf->Value());
         } else if (auto* mf = AsMFNode(field)) {
             for (std::int32_t i = 0; i < mf->Count(); ++i)
-                if (TX3DNode* child = mf->GetItem(i)) handler(this, child);
+                if (TX3DNode* child = mf->GetItem(i))
+                    handler(this, child);
         }
     }
     if (IsPrototypeInstance) {
-        if (InstanceSourceNode) handler(this, InstanceSourceNode);
-        if (InstanceHelpers) handler(this, InstanceHelpers);
+        if (InstanceSourceNode)
+            handler(this, InstanceSourceNode);
+        if (InstanceHelpers)
+            handler(this, InstanceHelpers);
     }
 }
 
@@ -48,17 +53,22 @@ void TX3DNode::EnumerateNodesWalk(const TX3DNodeHandler& visit, bool onlyActive)
 {
     visit(this);
     auto visitChild = [&](TX3DNode*, TX3DNode* child) {
-        if (child) child->EnumerateNodesWalk(visit, onlyActive);
+        if (child)
+            child->EnumerateNodesWalk(visit, onlyActive);
     };
     EnumerateChildren(visitChild, onlyActive);
 }
 
-void TX3DNode::EnumerateNodes(const TX3DNodeHandler& handler, bool onlyActive) { EnumerateNodesWalk(handler, onlyActive); }
+void TX3DNode::EnumerateNodes(const TX3DNodeHandler& handler, bool onlyActive)
+{
+    EnumerateNodesWalk(handler, onlyActive);
+}
 
 void TX3DNode::EnumerateNodes(TX3DNodeClass nodeClass, const TX3DNodeHandler& handler, bool onlyActive)
 {
     auto visit = [&](TX3DNode* node) {
-        if (node->NodeClass()->InheritsFrom(nodeClass)) handler(node);
+        if (node->NodeClass()->InheritsFrom(nodeClass))
+            handler(node);
     };
     EnumerateNodesWalk(visit, onlyActive);
 }
@@ -67,7 +77,8 @@ void TX3DNode::EnumerateNodes(TX3DNodeClass nodeClass, std::string_view seekNode
                               bool onlyActive)
 {
     auto visit = [&](TX3DNode* node) {
-        if (node->NodeName == seekNodeName && node->NodeClass()->InheritsFrom(nodeClass)) handler(node);
+        if (node->NodeName == seekNodeName && node->NodeClass()->InheritsFrom(nodeClass))
+            handler(node);
     };
     EnumerateNodesWalk(visit, onlyActive);
 }
@@ -86,14 +97,16 @@ TX3DNode* TX3DNode::TryFindNode(TX3DNodeClass nodeClass, std::string_view nodeNa
 TX3DNode* TX3DNode::FindNode(TX3DNodeClass nodeClass, std::string_view nodeName, bool onlyActive)
 {
     TX3DNode* node = TryFindNode(nodeClass, nodeName, onlyActive);
-    if (!node) throw EX3DNotFound(Format("Node name \"%s\" not found", {nodeName}));
+    if (!node)
+        throw EX3DNotFound(Format("Node name \"%s\" not found", {nodeName}));
     return node;
 }
 
 bool TX3DNode::IsNodePresent(const TX3DNode* node, bool onlyActive)
 {
     auto check = [node](TX3DNode* n) {
-        if (n == node) throw BreakIsNodePresent();
+        if (n == node)
+            throw BreakIsNodePresent();
     };
     try {
         EnumerateNodes(check, onlyActive);
@@ -130,7 +143,8 @@ std::int32_t TX3DNode::ReplaceChildNodes(const TX3DNodeReplaceHandler& handler)
         TX3DField* field = m_fields.Items(f);
         if (auto* sf = dynamic_cast<TSFNode*>(field)) {
             TX3DNode* child = sf->Value();
-            if (!child) continue;
+            if (!child)
+                continue;
             TX3DNode* replacement = child;
             handler(this, replacement);
             if (replacement == child) {

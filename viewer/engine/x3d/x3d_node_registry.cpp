@@ -48,19 +48,20 @@
 void TNodesManager::RegisterNodeClass(TX3DNodeClass nodeClass)
 {
     if (nodeClass->NodeTypeName().empty())
-        throw ENodesManagerError(std::string("Class ") + nodeClass->ClassName + " has " +
-                                 "empty ClassNodeTypeName so it cannot be registered in TNodesManager");
+        throw ENodesManagerError(std::string("Class ") + nodeClass->ClassName + " has "
+                                 + "empty ClassNodeTypeName so it cannot be registered in TNodesManager");
     for (std::int32_t i = 0; i < m_classes.Count(); ++i)
         if (m_classes.Objects(i) == nodeClass)
-            throw ENodesManagerError(std::string("Class ") + nodeClass->ClassName +
-                                     " was already registered in TNodesManager");
+            throw ENodesManagerError(std::string("Class ") + nodeClass->ClassName
+                                     + " was already registered in TNodesManager");
     m_indexesByName[nodeClass->NodeTypeName()].push_back(m_classes.Count());
     m_classes.AddObject(nodeClass->NodeTypeName(), const_cast<TX3DNodeClassInfo*>(nodeClass));
 }
 
 void TNodesManager::RegisterNodeClasses(std::initializer_list<TX3DNodeClass> nodeClasses)
 {
-    for (TX3DNodeClass c : nodeClasses) RegisterNodeClass(c);
+    for (TX3DNodeClass c : nodeClasses)
+        RegisterNodeClass(c);
 }
 
 TX3DNodeClass TNodesManager::Registered(std::int32_t index) const
@@ -71,10 +72,12 @@ TX3DNodeClass TNodesManager::Registered(std::int32_t index) const
 TX3DNodeClass TNodesManager::NodeTypeNameToClass(std::string_view typeName, const TX3DVersionNumber& version) const
 {
     const auto found = m_indexesByName.find(typeName);
-    if (found == m_indexesByName.end()) return nullptr;
+    if (found == m_indexesByName.end())
+        return nullptr;
     for (std::int32_t i : found->second) {
         TX3DNodeClass c = Registered(i);
-        if (c->IsForVersion(version)) return c;
+        if (c->IsForVersion(version))
+            return c;
     }
     return nullptr;
 }
@@ -84,9 +87,11 @@ TX3DNodeClass TNodesManager::UrnToClass(std::string_view urn) const
     // A class named by the URN itself goes before a descendant that only
     // inherits the URN (the Group URNs give Group, not OrderedGroup).
     for (std::int32_t i = 0; i < m_classes.Count(); ++i)
-        if (Registered(i)->MatchesOwnUrn(urn)) return Registered(i);
+        if (Registered(i)->MatchesOwnUrn(urn))
+            return Registered(i);
     for (std::int32_t i = 0; i < m_classes.Count(); ++i)
-        if (Registered(i)->MatchesUrn(urn)) return Registered(i);
+        if (Registered(i)->MatchesUrn(urn))
+            return Registered(i);
     return nullptr;
 }
 
@@ -124,7 +129,8 @@ struct TX3DNodesGlobals {
     // In the order the unit frees them: defaults, stack, registry, notifications.
     void FreeAll()
     {
-        for (auto& node : DefaultStateNodes) node.reset();
+        for (auto& node : DefaultStateNodes)
+            node.reset();
         Stack.reset();
         Manager.reset();
         Notifications.reset();
@@ -148,7 +154,8 @@ struct TX3DNodesUnitFinalization {
 
 void InitializeX3DNodesUnit()
 {
-    if (Globals) return;
+    if (Globals)
+        return;
     auto globals = std::make_unique<TX3DNodesGlobals>();
     // Visible at once: what the start creates may ask for the unit.
     Globals = globals.get();
@@ -205,7 +212,8 @@ void InitializeX3DNodesUnit()
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];
             TX3DNodeClass c = manager.NodeTypeNameToClass(s.TypeName, s.Version);
-            if (c && std::string_view(c->ClassName) == s.ClassName) SetX3DStateNodeClass(slot, c);
+            if (c && std::string_view(c->ClassName) == s.ClassName)
+                SetX3DStateNodeClass(slot, c);
         }
     } catch (...) {
         Globals = nullptr;
@@ -217,27 +225,37 @@ void InitializeX3DNodesUnit()
 
 void FinalizeX3DNodesUnit()
 {
-    if (!Globals) return;
+    if (!Globals)
+        return;
     Globals->FreeAll();
     delete Globals;
     Globals = nullptr;
 }
 
-TNodesManager& NodesManagerInstance() { return *StartedGlobals().Manager; }
+TNodesManager& NodesManagerInstance()
+{
+    return *StartedGlobals().Manager;
+}
 
 TNodeDestructionNotificationList* AnyNodeDestructionNotifications()
 {
     return Globals ? Globals->Notifications.get() : nullptr;
 }
 
-TX3DGraphTraverseStateStack& X3DTraverseStateStack() { return *StartedGlobals().Stack; }
+TX3DGraphTraverseStateStack& X3DTraverseStateStack()
+{
+    return *StartedGlobals().Stack;
+}
 
 TX3DNode* X3DDefaultStateNode(int slot)
 {
     return StartedGlobals().DefaultStateNodes.at(static_cast<std::size_t>(slot)).get();
 }
 
-TX3DNodeClass X3DStateNodeClass(int slot) { return StartedGlobals().StateClasses.at(static_cast<std::size_t>(slot)); }
+TX3DNodeClass X3DStateNodeClass(int slot)
+{
+    return StartedGlobals().StateClasses.at(static_cast<std::size_t>(slot));
+}
 
 void SetX3DStateNodeClass(int slot, TX3DNodeClass nodeClass)
 {
@@ -245,14 +263,17 @@ void SetX3DStateNodeClass(int slot, TX3DNodeClass nodeClass)
     const auto s = static_cast<std::size_t>(slot);
     globals.DefaultStateNodes.at(s).reset();
     globals.StateClasses[s] = nodeClass;
-    if (nodeClass) globals.DefaultStateNodes[s].reset(nodeClass->Create("", ""));
+    if (nodeClass)
+        globals.DefaultStateNodes[s].reset(nodeClass->Create("", ""));
 }
 
 int X3DStateNodeSlotOf(const TX3DNode* node)
 {
-    if (!Globals) return -1;
+    if (!Globals)
+        return -1;
     const TX3DNodeClass nodeClass = node->NodeClass();
     for (int slot = 0; slot < X3DStateNodesCount; ++slot)
-        if (Globals->StateClasses[static_cast<std::size_t>(slot)] == nodeClass) return slot;
+        if (Globals->StateClasses[static_cast<std::size_t>(slot)] == nodeClass)
+            return slot;
     return -1;
 }

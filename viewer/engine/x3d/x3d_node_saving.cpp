@@ -15,23 +15,30 @@ TX3DNodeNames* WrittenNames(const TX3DWriter& writer)
     return names ? &names->NodeNames() : nullptr;
 }
 
-bool IsPrototypeNode(const TX3DNode& node) { return node.NodeClass()->InheritsFromClassName("TX3DPrototypeNode"); }
+bool IsPrototypeNode(const TX3DNode& node)
+{
+    return node.NodeClass()->InheritsFromClassName("TX3DPrototypeNode");
+}
 
 }  // namespace
 
 void TX3DNode::SaveToStream(TX3DWriter& writer)
 {
     SaveNodeToStream(writer, "");
-    if (writer.Encoding() == TX3DEncoding::xeClassic) writer.Writeln();
+    if (writer.Encoding() == TX3DEncoding::xeClassic)
+        writer.Writeln();
 }
 
 void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
 {
     if (!m_declarationAccessTypes.Empty() && m_interfaceDeclarations)
-        for (TX3DFileItem* item : *m_interfaceDeclarations) items.Add(item);
-    for (TX3DFileItem* item : m_prototypes) items.Add(item);
+        for (TX3DFileItem* item : *m_interfaceDeclarations)
+            items.Add(item);
+    for (TX3DFileItem* item : m_prototypes)
+        items.Add(item);
     for (TX3DField* field : m_fields) {
-        if (field->ParentInterfaceDeclaration) continue;
+        if (field->ParentInterfaceDeclaration)
+            continue;
         items.Add(field);
         if (field->Exposed()) {
             items.Add(field->EventIn());
@@ -39,12 +46,17 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
         }
     }
     if (NodeClass()->Vrml1ChildrenSaved())
-        for (TX3DNode* child : m_vrml1Children) items.Add(child);
+        for (TX3DNode* child : m_vrml1Children)
+            items.Add(child);
     for (TX3DEvent* event : m_events)
-        if (!event->ParentInterfaceDeclaration) items.Add(event);
-    for (TX3DFileItem* item : m_routes) items.Add(item);
-    for (TX3DFileItem* item : m_importItems) items.Add(item);
-    for (TX3DFileItem* item : m_exportItems) items.Add(item);
+        if (!event->ParentInterfaceDeclaration)
+            items.Add(event);
+    for (TX3DFileItem* item : m_routes)
+        items.Add(item);
+    for (TX3DFileItem* item : m_importItems)
+        items.Add(item);
+    for (TX3DFileItem* item : m_exportItems)
+        items.Add(item);
 }
 
 void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::string, std::string>>& pairs) const
@@ -52,11 +64,14 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
     const bool all = writer.Encoding() == TX3DEncoding::xeXml;
     auto add = [&](const TX3DFieldOrEvent* item) {
         const std::string& name = item->NameForVersion(writer);
-        if (name.empty()) return;
-        for (int i = 0; i < item->IsClauseNamesCount(); ++i) pairs.emplace_back(name, item->IsClauseNames(i));
+        if (name.empty())
+            return;
+        for (int i = 0; i < item->IsClauseNamesCount(); ++i)
+            pairs.emplace_back(name, item->IsClauseNames(i));
     };
     for (const TX3DField* field : m_fields) {
-        if (!all && field->ParentInterfaceDeclaration) continue;
+        if (!all && field->ParentInterfaceDeclaration)
+            continue;
         add(field);
         if (field->Exposed()) {
             add(field->EventIn());
@@ -64,7 +79,8 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
         }
     }
     for (const TX3DEvent* event : m_events)
-        if (all || !event->ParentInterfaceDeclaration) add(event);
+        if (all || !event->ParentInterfaceDeclaration)
+            add(event);
 }
 
 void TX3DNode::SaveNodeToStream(TX3DWriter& writer, const std::string& containerField)
@@ -74,15 +90,17 @@ void TX3DNode::SaveNodeToStream(TX3DWriter& writer, const std::string& container
         // this node afterwards; met again, the prototype node gets it back
         // for the moment, so that it writes USE.
         TX3DNodeNames* names = WrittenNames(writer);
-        if (names && names->ContainsNode(this)) names->Bind(InstanceSourceNode, true, NodeName);
+        if (names && names->ContainsNode(this))
+            names->Bind(InstanceSourceNode, true, NodeName);
         InstanceSourceNode->SaveNodeToStream(writer, containerField);
-        if (names) names->Bind(this, true);
+        if (names)
+            names->Bind(this, true);
         return;
     }
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic: SaveClassic(writer); break;
-        case TX3DEncoding::xeXml: SaveXml(writer, containerField); break;
-        default: throw EInternalError("TX3DNode.SaveToStream Encoding?");
+    case TX3DEncoding::xeClassic: SaveClassic(writer); break;
+    case TX3DEncoding::xeXml: SaveXml(writer, containerField); break;
+    default: throw EInternalError("TX3DNode.SaveToStream Encoding?");
     }
 }
 
@@ -93,12 +111,14 @@ void TX3DNode::SaveClassic(TX3DWriter& writer)
         writer.WriteIndent("USE " + NodeName);
         return;
     }
-    if (names) names->Bind(this, false);
+    if (names)
+        names->Bind(this, false);
     std::vector<std::pair<std::string, std::string>> pairs;
     MakeIsPairs(writer, pairs);
 
     writer.WriteIndent("");
-    if (!NodeName.empty()) writer.Write("DEF " + NodeName + " ");
+    if (!NodeName.empty())
+        writer.Write("DEF " + NodeName + " ");
     writer.Writeln(NodeTypeName() + " {");
     writer.IncIndent();
     TX3DFileItemList items(false);
@@ -108,28 +128,32 @@ void TX3DNode::SaveClassic(TX3DWriter& writer)
         writer.WritelnIndent(Format("%s IS %s", {nodeSide, protoSide}));
     writer.DecIndent();
     writer.WriteIndent("}");
-    if (names) names->Bind(this, true);
+    if (names)
+        names->Bind(this, true);
 }
 
 void TX3DNode::SaveXml(TX3DWriter& writer, const std::string& containerField)
 {
     const bool prototypeNode = IsPrototypeNode(*this);
     const std::string cf = !containerField.empty() && containerField != DefaultContainerField
-                               ? " containerField=" + EncodeX3DXmlString(containerField)
-                               : std::string();
+        ? " containerField=" + EncodeX3DXmlString(containerField)
+        : std::string();
     const std::string element = prototypeNode ? std::string("ProtoInstance") : NodeTypeName();
     TX3DNodeNames* names = WrittenNames(writer);
     if (names && names->ContainsNode(this)) {
         writer.WritelnIndent(Format("<%s USE=%s%s />", {element, EncodeX3DXmlString(NodeName), cf}));
         return;
     }
-    if (names) names->Bind(this, false);
+    if (names)
+        names->Bind(this, false);
     std::vector<std::pair<std::string, std::string>> pairs;
     MakeIsPairs(writer, pairs);
 
     writer.WriteIndent("<" + element);
-    if (prototypeNode) writer.Write(" name=" + EncodeX3DXmlString(NodeTypeName()));
-    if (!NodeName.empty()) writer.Write(" DEF=" + EncodeX3DXmlString(NodeName));
+    if (prototypeNode)
+        writer.Write(" name=" + EncodeX3DXmlString(NodeTypeName()));
+    if (!NodeName.empty())
+        writer.Write(" DEF=" + EncodeX3DXmlString(NodeName));
     writer.Write(cf);
 
     TX3DFileItemList items(false);
@@ -139,7 +163,8 @@ void TX3DNode::SaveXml(TX3DWriter& writer, const std::string& containerField)
     bool hasChildren = !pairs.empty();
     for (TX3DFileItem* item : items) {
         const TXmlSaveKind kind = item->XmlSaveKind();
-        if (kind == xsNone) continue;
+        if (kind == xsNone)
+            continue;
         if (kind == xsChildElement || prototypeNode)
             hasChildren = true;
         else
@@ -188,5 +213,6 @@ void TX3DNode::SaveXml(TX3DWriter& writer, const std::string& containerField)
         writer.DecIndent();
         writer.WritelnIndent("</" + element + ">");
     }
-    if (names) names->Bind(this, true);
+    if (names)
+        names->Bind(this, true);
 }

@@ -19,9 +19,7 @@ void TStringStringMap::PutPreserve(const std::string& key, const std::string& va
 
 X3D_ABSTRACT_CLASS(TX3DRootNode, TGroupNode, .TypeName = "Group");
 
-TX3DRootNode::TX3DRootNode(const std::string& nodeName, const std::string& baseUrl) : TGroupNode(nodeName, baseUrl)
-{
-}
+TX3DRootNode::TX3DRootNode(const std::string& nodeName, const std::string& baseUrl) : TGroupNode(nodeName, baseUrl) { }
 
 TX3DRootNode::~TX3DRootNode() = default;
 
@@ -29,8 +27,8 @@ void TX3DRootNode::CheckTopLevelNode(const TX3DNode* node) const
 {
     // An unknown node, or a prototype instance that could not be expanded,
     // has had its own warning already.
-    if (!dynamic_cast<const IX3DChildNode*>(node) && !node->NodeClass()->InheritsFromTypeName("LayerSet") &&
-        !X3DNodeIsUnknown(node) && !node->NodeClass()->InheritsFromClassName("TX3DPrototypeNode"))
+    if (!dynamic_cast<const IX3DChildNode*>(node) && !node->NodeClass()->InheritsFromTypeName("LayerSet")
+        && !X3DNodeIsUnknown(node) && !node->NodeClass()->InheritsFromClassName("TX3DPrototypeNode"))
         OnWarning(wtMajor, "VRML/X3D",
                   Format("Node \"%s\" is not allowed at the top level of the VRML/X3D file", {node->NodeTypeName()}));
 }
@@ -64,19 +62,25 @@ void TX3DRootNode::SaveToStream(TX3DWriter& writer)
         return;
     }
     TX3DFileItemList items(false);
-    for (TX3DFileItem* item : Prototypes()) items.Add(item);
+    for (TX3DFileItem* item : Prototypes())
+        items.Add(item);
     for (TX3DNode* child : FdChildren->Items())
-        if (child) items.Add(child);
-    for (TX3DFileItem* item : Routes()) items.Add(item);
-    for (TX3DFileItem* item : ImportItems()) items.Add(item);
-    for (TX3DFileItem* item : ExportItems()) items.Add(item);
+        if (child)
+            items.Add(child);
+    for (TX3DFileItem* item : Routes())
+        items.Add(item);
+    for (TX3DFileItem* item : ImportItems())
+        items.Add(item);
+    for (TX3DFileItem* item : ExportItems())
+        items.Add(item);
     items.SaveToStream(writer);
 }
 
 void TX3DRootNode::ApplyTransformation(TX3DGraphTraverseState& state)
 {
     TGroupNode::ApplyTransformation(state);
-    if (LengthScale == 1) return;
+    if (LengthScale == 1)
+        return;
     TMatrix4Single m, inverse;
     ScalingMatrices({LengthScale, LengthScale, LengthScale}, true, m, inverse);
     state.Transform = state.Transform * m;

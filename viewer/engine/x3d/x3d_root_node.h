@@ -16,8 +16,7 @@
 
 // Keys with values in insertion order; Add allows a key twice, lookups take
 // the first entry.
-template <class TValue>
-class TX3DStringMap {
+template <class TValue> class TX3DStringMap {
 public:
     std::int32_t Count() const { return static_cast<std::int32_t>(m_entries.size()); }
     const std::string& Keys(std::int32_t index) const { return m_entries.at(static_cast<std::size_t>(index)).first; }
@@ -26,7 +25,8 @@ public:
     std::int32_t IndexOf(std::string_view key) const
     {
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].first == key) return static_cast<std::int32_t>(i);
+            if (m_entries[i].first == key)
+                return static_cast<std::int32_t>(i);
         return -1;
     }
     // The value of the key's first entry; null when none.

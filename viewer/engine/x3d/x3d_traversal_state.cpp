@@ -7,12 +7,16 @@
 
 namespace {
 
-bool SameBytes(const TMatrix4Single& a, const TMatrix4Single& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+bool SameBytes(const TMatrix4Single& a, const TMatrix4Single& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
 
 // The node held by the node's SFNode field of that name; null when none.
 TX3DNode* SFNodeValue(const TX3DNode* node, std::string_view fieldName)
 {
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     const auto* field = dynamic_cast<const TSFNode*>(node->FindField(fieldName));
     return field ? field->Value() : nullptr;
 }
@@ -24,9 +28,11 @@ TX3DNode* SFNodeValue(const TX3DNode* node, std::string_view fieldName)
 
 bool TLightInstancesList::Equals(const TLightInstancesList& other) const
 {
-    if (other.Count() != Count()) return false;
+    if (other.Count() != Count())
+        return false;
     for (std::int32_t i = 0; i < Count(); ++i)
-        if ((*this)[i].Node != other[i].Node || !SameBytes((*this)[i].Transform, other[i].Transform)) return false;
+        if ((*this)[i].Node != other[i].Node || !SameBytes((*this)[i].Transform, other[i].Transform))
+            return false;
     return true;
 }
 
@@ -43,7 +49,8 @@ void TLightInstancesList::AppendInWorldCoordinates(const TLightInstancesList& ot
 std::int32_t TLightInstancesList::IndexOfNode(const TX3DNode* node) const
 {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if ((*this)[i].Node == node) return i;
+        if ((*this)[i].Node == node)
+            return i;
     return -1;
 }
 
@@ -55,9 +62,11 @@ TClipPlane* TClipPlaneList::AddNew()
 
 bool TClipPlaneList::Equals(const TClipPlaneList& other) const
 {
-    if (other.Count() != Count()) return false;
+    if (other.Count() != Count())
+        return false;
     for (std::int32_t i = 0; i < Count(); ++i)
-        if ((*this)[i].Node != other[i].Node || !SameBytes((*this)[i].Transform, other[i].Transform)) return false;
+        if ((*this)[i].Node != other[i].Node || !SameBytes((*this)[i].Transform, other[i].Transform))
+            return false;
     return true;
 }
 
@@ -71,7 +80,8 @@ void TPointingDeviceSensorList::Assign(const TPointingDeviceSensorList& other)
 bool TPointingDeviceSensorList::Enabled(std::int32_t index) const
 {
     const TX3DNode* node = Items(index);
-    if (!dynamic_cast<const IX3DPointingDeviceSensorNode*>(node)) return true;
+    if (!dynamic_cast<const IX3DPointingDeviceSensorNode*>(node))
+        return true;
     const auto* enabled = dynamic_cast<const TSFBool*>(node->FindField("enabled"));
     return !enabled || enabled->Value();
 }
@@ -80,14 +90,18 @@ std::int32_t TPointingDeviceSensorList::EnabledCount() const
 {
     std::int32_t result = 0;
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (Enabled(i)) ++result;
+        if (Enabled(i))
+            ++result;
     return result;
 }
 
 // ---------------------------------------------------------------------------
 // TX3DGraphTraverseState
 
-TX3DGraphTraverseState::TX3DGraphTraverseState() { ResetLastNodes(); }
+TX3DGraphTraverseState::TX3DGraphTraverseState()
+{
+    ResetLastNodes();
+}
 
 TX3DGraphTraverseState::TX3DGraphTraverseState(const TX3DGraphTraverseState& source)
 {
@@ -98,26 +112,31 @@ TX3DGraphTraverseState::TX3DGraphTraverseState(const TX3DGraphTraverseState& sou
 TX3DGraphTraverseState::~TX3DGraphTraverseState()
 {
     for (int i = 0; i < X3DStateNodesCount; ++i)
-        if (m_ownsLastNodes[static_cast<std::size_t>(i)]) delete m_lastNodes[static_cast<std::size_t>(i)];
+        if (m_ownsLastNodes[static_cast<std::size_t>(i)])
+            delete m_lastNodes[static_cast<std::size_t>(i)];
 }
 
 void TX3DGraphTraverseState::ResetLastNodes()
 {
-    for (int i = 0; i < X3DStateNodesCount; ++i) SetLastNode(i, X3DDefaultStateNode(i), false);
+    for (int i = 0; i < X3DStateNodesCount; ++i)
+        SetLastNode(i, X3DDefaultStateNode(i), false);
 }
 
 void TX3DGraphTraverseState::SetLastNode(int slot, TX3DNode* node, bool owns)
 {
     const auto s = static_cast<std::size_t>(slot);
-    if (m_lastNodes.at(s) == node) return;
-    if (m_ownsLastNodes[s]) delete m_lastNodes[s];
+    if (m_lastNodes.at(s) == node)
+        return;
+    if (m_ownsLastNodes[s])
+        delete m_lastNodes[s];
     m_lastNodes[s] = node;
     m_ownsLastNodes[s] = owns;
 }
 
 void TX3DGraphTraverseState::AddEffect(TX3DNode* effect)
 {
-    if (!m_effects) m_effects = std::make_unique<TX3DNodeList>(false);
+    if (!m_effects)
+        m_effects = std::make_unique<TX3DNodeList>(false);
     m_effects->Add(effect);
 }
 
@@ -157,13 +176,15 @@ void TX3DGraphTraverseState::AssignTransform(const TX3DGraphTraverseState& sourc
         m_pointingDeviceSensors.InvertedTransform = source.m_pointingDeviceSensors.InvertedTransform;
     }
     if (source.m_clipPlanes) {
-        if (!m_clipPlanes) m_clipPlanes = std::make_unique<TClipPlaneList>();
+        if (!m_clipPlanes)
+            m_clipPlanes = std::make_unique<TClipPlaneList>();
         m_clipPlanes->Assign(*source.m_clipPlanes);
     } else {
         m_clipPlanes.reset();
     }
     if (source.m_effects) {
-        if (!m_effects) m_effects = std::make_unique<TX3DNodeList>(false);
+        if (!m_effects)
+            m_effects = std::make_unique<TX3DNodeList>(false);
         m_effects->Assign(*source.m_effects);
     } else {
         m_effects.reset();
@@ -172,7 +193,8 @@ void TX3DGraphTraverseState::AssignTransform(const TX3DGraphTraverseState& sourc
 
 void TX3DGraphTraverseState::Assign(const TX3DGraphTraverseState& source)
 {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     AssignTransform(source);
     TextureTransform = source.TextureTransform;
     AssignLastNodes(source);
@@ -185,7 +207,8 @@ void TX3DGraphTraverseState::Assign(const TX3DGraphTraverseState& source)
     LocalFog = source.LocalFog;
     m_pointingDeviceSensors.Assign(source.m_pointingDeviceSensors);
     if (source.m_lights) {
-        if (!m_lights) m_lights = std::make_unique<TLightInstancesList>();
+        if (!m_lights)
+            m_lights = std::make_unique<TLightInstancesList>();
         m_lights->Assign(*source.m_lights);
     } else {
         m_lights.reset();
@@ -195,8 +218,10 @@ void TX3DGraphTraverseState::Assign(const TX3DGraphTraverseState& source)
 void TX3DGraphTraverseState::AssignLastNodes(const TX3DGraphTraverseState& source)
 {
     for (std::size_t i = 0; i < m_lastNodes.size(); ++i) {
-        if (m_lastNodes[i] == source.m_lastNodes[i]) continue;
-        if (m_ownsLastNodes[i]) delete m_lastNodes[i];
+        if (m_lastNodes[i] == source.m_lastNodes[i])
+            continue;
+        if (m_ownsLastNodes[i])
+            delete m_lastNodes[i];
         m_lastNodes[i] = source.m_lastNodes[i];
         m_ownsLastNodes[i] = false;
     }
@@ -204,33 +229,37 @@ void TX3DGraphTraverseState::AssignLastNodes(const TX3DGraphTraverseState& sourc
 
 bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ignoreTransform) const
 {
-    return (ignoreTransform || SameBytes(Transform, other.Transform)) &&
-           SameBytes(TextureTransform, other.TextureTransform) && ShapeNode == other.ShapeNode &&
-           LocalFog == other.LocalFog && m_lastNodes == other.m_lastNodes;
+    return (ignoreTransform || SameBytes(Transform, other.Transform))
+        && SameBytes(TextureTransform, other.TextureTransform) && ShapeNode == other.ShapeNode
+        && LocalFog == other.LocalFog && m_lastNodes == other.m_lastNodes;
 }
 
 void TX3DGraphTraverseState::AddLight(const TLightInstance& instance)
 {
-    if (!m_lights) m_lights = std::make_unique<TLightInstancesList>();
+    if (!m_lights)
+        m_lights = std::make_unique<TLightInstancesList>();
     m_lights->Add(instance);
 }
 
 TClipPlane* TX3DGraphTraverseState::AddClipPlane()
 {
-    if (!m_clipPlanes) m_clipPlanes = std::make_unique<TClipPlaneList>();
+    if (!m_clipPlanes)
+        m_clipPlanes = std::make_unique<TClipPlaneList>();
     return m_clipPlanes->AddNew();
 }
 
 TX3DNode* TX3DGraphTraverseState::GetTexture() const
 {
-    if (ShapeNode) return SFNodeValue(SFNodeValue(ShapeNode, "appearance"), "texture");
+    if (ShapeNode)
+        return SFNodeValue(SFNodeValue(ShapeNode, "appearance"), "texture");
     return LastNodes(snTexture2);
 }
 
 TX3DNode* TX3DGraphTraverseState::BlendMode() const
 {
     TX3DNode* appearance = SFNodeValue(ShapeNode, "appearance");
-    if (!appearance || !appearance->NodeClass()->InheritsFromTypeName("Appearance")) return nullptr;
+    if (!appearance || !appearance->NodeClass()->InheritsFromTypeName("Appearance"))
+        return nullptr;
     TX3DNode* blendMode = SFNodeValue(appearance, "blendMode");
     return blendMode && blendMode->NodeClass()->InheritsFromTypeName("BlendMode") ? blendMode : nullptr;
 }
@@ -240,18 +269,24 @@ TX3DNode* TX3DGraphTraverseState::BlendMode() const
 
 TX3DGraphTraverseState& TX3DGraphTraverseStateStack::PushUninitialized()
 {
-    if (m_count == Capacity()) m_items.resize(m_items.size() + 8);
+    if (m_count == Capacity())
+        m_items.resize(m_items.size() + 8);
     std::unique_ptr<TX3DGraphTraverseState>& slot = m_items[static_cast<std::size_t>(m_count)];
-    if (!slot) slot = std::make_unique<TX3DGraphTraverseState>();
+    if (!slot)
+        slot = std::make_unique<TX3DGraphTraverseState>();
     ++m_count;
     return *slot;
 }
 
-void TX3DGraphTraverseStateStack::PushClear() { PushUninitialized().Clear(); }
+void TX3DGraphTraverseStateStack::PushClear()
+{
+    PushUninitialized().Clear();
+}
 
 void TX3DGraphTraverseStateStack::Push()
 {
-    if (m_count <= 0) throw EInternalError("TX3DGraphTraverseStateStack.Push: no state to copy");
+    if (m_count <= 0)
+        throw EInternalError("TX3DGraphTraverseStateStack.Push: no state to copy");
     TX3DGraphTraverseState& state = PushUninitialized();
     state.Assign(*PreviousTop());
 }
@@ -264,13 +299,15 @@ void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& source)
 
 void TX3DGraphTraverseStateStack::Pop()
 {
-    if (m_count <= 0) throw EInternalError("TX3DGraphTraverseStateStack.Pop: stack is empty");
+    if (m_count <= 0)
+        throw EInternalError("TX3DGraphTraverseStateStack.Pop: stack is empty");
     --m_count;
 }
 
 void TX3DGraphTraverseStateStack::PopTo(std::int32_t count)
 {
-    if (count >= 0 && count < m_count) m_count = count;
+    if (count >= 0 && count < m_count)
+        m_count = count;
 }
 
 // ---------------------------------------------------------------------------
@@ -285,7 +322,8 @@ void TX3DNode::TraverseWithStack(TX3DGraphTraverseStateStack& stateStack, TX3DNo
         if (!nodeClass || NodeClass()->InheritsFrom(nodeClass))
             handler(this, stateStack, parentInfo, traverseIntoChildren);
         MiddleTraverse(stateStack);
-        if (traverseIntoChildren) TraverseChildren(stateStack, nodeClass, handler, parentInfo);
+        if (traverseIntoChildren)
+            TraverseChildren(stateStack, nodeClass, handler, parentInfo);
     } catch (...) {
         AfterTraverse(stateStack);
         throw;
@@ -294,7 +332,8 @@ void TX3DNode::TraverseWithStack(TX3DGraphTraverseStateStack& stateStack, TX3DNo
     // After this node's own state is gone: VRML 1.0 state nodes change the
     // state of the parent and of the siblings that follow.
     const int slot = X3DStateNodeSlotOf(this);
-    if (slot >= 0) stateStack.Top()->SetLastNode(slot, this, false);
+    if (slot >= 0)
+        stateStack.Top()->SetLastNode(slot, this, false);
 }
 
 void TX3DNode::TraverseChildren(TX3DGraphTraverseStateStack& stateStack, TX3DNodeClass nodeClass,
@@ -302,7 +341,8 @@ void TX3DNode::TraverseChildren(TX3DGraphTraverseStateStack& stateStack, TX3DNod
 {
     const TTraverseParentInfo info{this, parentInfo};
     auto visit = [&](TX3DNode*, TX3DNode* child) {
-        if (child) child->TraverseWithStack(stateStack, nodeClass, handler, &info);
+        if (child)
+            child->TraverseWithStack(stateStack, nodeClass, handler, &info);
     };
     EnumerateActiveChildrenForTraverse(visit, stateStack);
 }

@@ -72,7 +72,7 @@ public:
 // group's transformation.
 class TPointingDeviceSensorList : public TX3DNodeList {
 public:
-    TPointingDeviceSensorList() : TX3DNodeList(false) {}
+    TPointingDeviceSensorList() : TX3DNodeList(false) { }
 
     TMatrix4Single Transform = IdentityMatrix4Single;
     TMatrix4Single InvertedTransform = IdentityMatrix4Single;

@@ -15,7 +15,9 @@ class TX3DWriter {
 public:
     // The stream is not owned.
     TX3DWriter(TStream& stream, const TX3DVersionNumber& version, TX3DEncoding encoding)
-        : m_encoding(encoding), m_stream(&stream), m_version(version) {}
+        : m_encoding(encoding), m_stream(&stream), m_version(version)
+    {
+    }
     virtual ~TX3DWriter() = default;
     TX3DWriter(const TX3DWriter&) = delete;
     TX3DWriter& operator=(const TX3DWriter&) = delete;
@@ -29,7 +31,8 @@ public:
     void IncIndent() { m_indent += '\t'; }
     void DecIndent()
     {
-        if (!m_indent.empty()) m_indent.pop_back();
+        if (!m_indent.empty())
+            m_indent.pop_back();
     }
 
     void Write(const std::string& s) { WriteStr(*m_stream, s); }

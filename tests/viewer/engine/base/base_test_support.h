@@ -4,8 +4,7 @@
 #include <string>
 
 // The message of the E that the action throws; "(no exception)" when it throws none.
-template <class E, class F>
-std::string MessageOf(F action)
+template <class E, class F> std::string MessageOf(F action)
 {
     try {
         action();

@@ -18,7 +18,7 @@ std::vector<std::string>& Events()
 // A node of a small graph: children, some of them inactive.
 class TTestNode : public TX3DNodeIdentity {
 public:
-    explicit TTestNode(std::string name) : Name(std::move(name)) {}
+    explicit TTestNode(std::string name) : Name(std::move(name)) { }
     bool IsNodePresent(const TX3DNodeIdentity* node, bool onlyActive) const override
     {
         if (node == this)
@@ -246,8 +246,9 @@ TEST_F(BindableStackTest, SetBindMovesNodesAsTheSceneAsks)
     Events().clear();
 
     Stack.HandleSetBind(&B, true);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"a.isBound FALSE @3", "a.bindTime 12.500000 @3",
-                                                  "b.isBound TRUE @3", "b.bindTime 12.500000 @3"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"a.isBound FALSE @3", "a.bindTime 12.500000 @3", "b.isBound TRUE @3",
+                                        "b.bindTime 12.500000 @3"}));
     EXPECT_EQ(Stack.Top(), &B);
     Events().clear();
 
@@ -268,8 +269,9 @@ TEST_F(BindableStackTest, SetBindMovesNodesAsTheSceneAsks)
     EXPECT_TRUE(Events().empty());
     const int changes = BoundChanges;
     Stack.HandleSetBind(&A, false);  // the top: unbound, the next one bound
-    EXPECT_EQ(Events(), (std::vector<std::string>{"a.isBound FALSE @3", "a.bindTime 12.500000 @3",
-                                                  "c.isBound TRUE @3", "c.bindTime 12.500000 @3"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"a.isBound FALSE @3", "a.bindTime 12.500000 @3", "c.isBound TRUE @3",
+                                        "c.bindTime 12.500000 @3"}));
     EXPECT_EQ(Stack.Top(), &C);
     EXPECT_EQ(BoundChanges, changes + 1);
     Stack.HandleSetBind(&A, false);  // not on the stack
@@ -287,8 +289,9 @@ TEST_F(BindableStackTest, BindingALowerNodeKeepsTheOrderOfTheOthers)
     EXPECT_EQ(Stack.Items(1), &C);
     EXPECT_EQ(Stack.Items(2), &D);
     EXPECT_EQ(Stack.Items(3), &B);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"d.isBound FALSE @3", "d.bindTime 12.500000 @3",
-                                                  "b.isBound TRUE @3", "b.bindTime 12.500000 @3"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"d.isBound FALSE @3", "d.bindTime 12.500000 @3", "b.isBound TRUE @3",
+                                        "b.bindTime 12.500000 @3"}));
     EXPECT_EQ(BoundChanges, 1);
 }
 

@@ -16,7 +16,8 @@ const TBox3D UnitBox = Box3D(Vector3Single(0, 0, 0), Vector3Single(1, 1, 1));
 
 void ExpectVectorNear(const TVector3Single& a, const TVector3Single& b, float tolerance)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
 }
 
 void ExpectBoxNear(const TBox3D& a, const TBox3D& b, float tolerance)
@@ -25,7 +26,10 @@ void ExpectBoxNear(const TBox3D& a, const TBox3D& b, float tolerance)
     ExpectVectorNear(a[1], b[1], tolerance);
 }
 
-bool IsExactlyEmptyBox(const TBox3D& box) { return std::memcmp(&box, &EmptyBox3D, sizeof box) == 0; }
+bool IsExactlyEmptyBox(const TBox3D& box)
+{
+    return std::memcmp(&box, &EmptyBox3D, sizeof box) == 0;
+}
 
 TEST(Box3D, OnlyXDecidesEmptiness)
 {
@@ -218,9 +222,11 @@ TEST(Box3D, ExpandingAndTranslating)
     ExpectBoxNear(UnitBox.AntiTranslate(Vector3Single(1, 2, 3)),
                   Box3D(Vector3Single(-1, -2, -3), Vector3Single(0, -1, -2)), 0);
     EXPECT_TRUE(IsExactlyEmptyBox(EmptyBox3D.Translate(Vector3Single(5, 5, 5))));
-    EXPECT_TRUE(IsExactlyEmptyBox(Box3D(Vector3Single(2, 0, 0), Vector3Single(1, 0, 0)).AntiTranslate(ZeroVector3Single)));
+    EXPECT_TRUE(
+        IsExactlyEmptyBox(Box3D(Vector3Single(2, 0, 0), Vector3Single(1, 0, 0)).AntiTranslate(ZeroVector3Single)));
 
-    ExpectBoxNear(Box3DAroundPoint(Vector3Single(1, 1, 1), 2), Box3D(Vector3Single(0, 0, 0), Vector3Single(2, 2, 2)), 0);
+    ExpectBoxNear(Box3DAroundPoint(Vector3Single(1, 1, 1), 2), Box3D(Vector3Single(0, 0, 0), Vector3Single(2, 2, 2)),
+                  0);
     ExpectBoxNear(Box3DAroundPointSizes(Vector3Single(0, 0, 0), Vector3Single(2, 4, 6)),
                   Box3D(Vector3Single(-1, -2, -3), Vector3Single(1, 2, 3)), 0);
     ExpectBoxNear(TriangleBoundingBox(TTriangle3Single{{{0, 5, 1}, {2, -1, 1}, {1, 0, 3}}}),
@@ -233,14 +239,15 @@ TEST(Box3D, TransformWithoutProjectionUsesTheAxisExtremes)
     ExpectBoxNear(rotated, Box3D(Vector3Single(-1, 0, 0), Vector3Single(0, 1, 1)), 1e-6f);
 
     // The same as the box around the eight transformed corners.
-    const TMatrix4Single m = MatrixMult(TranslationMatrix(Vector3Single(1, -2, 3)),
-                                        MatrixMult(RotationMatrixRad(0.7f, Vector3Single(1, 2, 3)),
-                                                   ScalingMatrix(Vector3Single(2, -1, 0.5f))));
+    const TMatrix4Single m = MatrixMult(
+        TranslationMatrix(Vector3Single(1, -2, 3)),
+        MatrixMult(RotationMatrixRad(0.7f, Vector3Single(1, 2, 3)), ScalingMatrix(Vector3Single(2, -1, 0.5f))));
     const TBox3D box = Box3D(Vector3Single(-1, 0, 2), Vector3Single(3, 1, 4));
     TVector3Single corners[8];
     box.Corners(corners);
     TBox3D expected = EmptyBox3D;
-    for (const TVector3Single& c : corners) expected.AddPoint(MatrixMultPoint(m, c));
+    for (const TVector3Single& c : corners)
+        expected.AddPoint(MatrixMultPoint(m, c));
     ExpectBoxNear(box.Transform(m), expected, 1e-5f);
     EXPECT_TRUE(IsExactlyEmptyBox(EmptyBox3D.Transform(m)));
 }
@@ -268,8 +275,8 @@ TEST(Box3D, CollisionsWithBoxesPlanesAndSpheres)
         TVector4Single plane;
         TPlaneSide side;
     } rows[] = {
-        {{1, 0, 0, -2}, psNegative}, {{1, 0, 0, -1}, psCrossing}, {{1, 0, 0, 1}, psPositive},
-        {{-1, 0, 0, 0}, psCrossing}, {{-1, 0, 0, -0.5f}, psNegative}, {{1, 1, 1, -3.5f}, psNegative},
+        {{1, 0, 0, -2}, psNegative},    {{1, 0, 0, -1}, psCrossing},     {{1, 0, 0, 1}, psPositive},
+        {{-1, 0, 0, 0}, psCrossing},    {{-1, 0, 0, -0.5f}, psNegative}, {{1, 1, 1, -3.5f}, psNegative},
         {{1, 1, 1, -2.9f}, psCrossing},
     };
     for (const Row& row : rows) {
@@ -291,8 +298,8 @@ TEST(Box3D, TriangleCollisionToleratesTouchingWithinEpsilon)
         TTriangle3Single triangle;
         bool collides;
     } rows[] = {
-        {{{{1.000001f, 0, 0}, {2, 1, 0}, {2, 0, 1}}}, true},     // touches within 1e-5
-        {{{{1.1f, 0, 0}, {2, 1, 0}, {2, 0, 1}}}, false},         // apart along x
+        {{{{1.000001f, 0, 0}, {2, 1, 0}, {2, 0, 1}}}, true},  // touches within 1e-5
+        {{{{1.1f, 0, 0}, {2, 1, 0}, {2, 0, 1}}}, false},  // apart along x
         {{{{0.2f, 0.2f, 0.5f}, {0.8f, 0.2f, 0.5f}, {0.5f, 0.8f, 0.5f}}}, true},  // inside
         {{{{-5, -5, 0.5f}, {5, -5, 0.5f}, {0, 10, 0.5f}}}, true},  // a big triangle through the box
         {{{{-5, -5, 1.5f}, {5, -5, 1.5f}, {0, 10, 1.5f}}}, false},  // above it
@@ -310,7 +317,7 @@ TEST(Box3D, TriangleCollisionToleratesTouchingWithinEpsilon)
 // the box's own corner, a coordinate snapped to a face, or one between.
 class TCornerInBoxCases {
 public:
-    explicit TCornerInBoxCases(unsigned seed) : m_random(seed) {}
+    explicit TCornerInBoxCases(unsigned seed) : m_random(seed) { }
 
     // Positions from 0 to far from the origin, sizes from tiny to large: the
     // pairs span both sides of CornerInBoxDecidesTriangleCollision's limit.
@@ -358,8 +365,7 @@ private:
     double Between(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
     int Index(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
     bool OneIn(int count) { return Index(count) == 0; }
-    template <std::size_t N>
-    double Pick(const double (&values)[N]) { return values[Index(static_cast<int>(N))]; }
+    template <std::size_t N> double Pick(const double (&values)[N]) { return values[Index(static_cast<int>(N))]; }
     // Within [low, high] as floats, the bounds included.
     float Inside(float low, float high)
     {
@@ -395,7 +401,8 @@ TEST(Box3D, ACornerInTheBoxDecidesTheTriangleCollisionWhereTheRegionAllows)
         nearLimit += !CornerInBoxDecidesTriangleCollision(doubled);
         ASSERT_TRUE(box.IsTriangleCollision(triangle))
             << "case " << i << ": box " << VectorToRawStr(box[0]) << " - " << VectorToRawStr(box[1]) << ", triangle "
-            << VectorToRawStr(triangle[0]) << ", " << VectorToRawStr(triangle[1]) << ", " << VectorToRawStr(triangle[2]);
+            << VectorToRawStr(triangle[0]) << ", " << VectorToRawStr(triangle[1]) << ", "
+            << VectorToRawStr(triangle[2]);
     }
     EXPECT_GT(decided, Count / 3);
     EXPECT_GT(nearLimit, Count / 50);
@@ -467,7 +474,8 @@ TEST(Box3D, BoundingBoxesOfVertexData)
                   Box3D(Vector3Single(11, -2, 0), Vector3Single(12, 1, 1)), 0);
 
     TVector3SingleList list;
-    for (const TVector3Single& v : packed) list.Add(v);
+    for (const TVector3Single& v : packed)
+        list.Add(v);
     ExpectBoxNear(CalculateBoundingBoxList(list), CalculateBoundingBox(packed, 2, 0), 0);
     ExpectBoxNear(CalculateBoundingBoxListTransformed(list, ScalingMatrix(Vector3Single(-1, 1, 1))),
                   Box3D(Vector3Single(-2, -2, 0), Vector3Single(-1, 1, 1)), 0);
@@ -491,9 +499,9 @@ TEST(Box3D, BoundingBoxesThroughIndicesSkipFaceSeparators)
     const auto getSeparator = [&separators](std::int32_t position) { return separators[position]; };
     EXPECT_TRUE(IsExactlyEmptyBox(CalculateBoundingBoxFromIndices(getSeparator, 2, getVertex)));
     EXPECT_TRUE(IsExactlyEmptyBox(CalculateBoundingBoxFromIndices(getIndex, 0, getVertex)));
-    ExpectBoxNear(CalculateBoundingBoxFromIndicesTransformed(getIndex, 4, getVertex,
-                                                             TranslationMatrix(Vector3Single(0, 0, 1))),
-                  Box3D(Vector3Single(0, 0, 1), Vector3Single(1, 2, 1)), 0);
+    ExpectBoxNear(
+        CalculateBoundingBoxFromIndicesTransformed(getIndex, 4, getVertex, TranslationMatrix(Vector3Single(0, 0, 1))),
+        Box3D(Vector3Single(0, 0, 1), Vector3Single(1, 2, 1)), 0);
 }
 
 TEST(Box3D, ListsOfBoxesAreContiguous)

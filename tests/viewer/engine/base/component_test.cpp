@@ -11,7 +11,8 @@ struct TWatcher : TComponent {
     std::vector<TComponent*> Removed;
     void Notification(TComponent* component, TOperation operation) override
     {
-        if (operation == opRemove) Removed.push_back(component);
+        if (operation == opRemove)
+            Removed.push_back(component);
     }
 };
 

@@ -73,9 +73,8 @@ TEST(CoreUtilsDeathTest, UncaughtExceptionIsReportedAndEndsWithOne)
 TEST(CoreUtilsTest, MessageWriterReceivesKindAndText)
 {
     std::vector<std::pair<TMessageKind, std::string>> shown;
-    TMessageWriter previous = SetMessageWriter([&](TMessageKind kind, const std::string& text) {
-        shown.emplace_back(kind, text);
-    });
+    TMessageWriter previous =
+        SetMessageWriter([&](TMessageKind kind, const std::string& text) { shown.emplace_back(kind, text); });
     ErrorWrite("e");
     WarningWrite("w");
     InfoWrite("i");
@@ -92,9 +91,13 @@ TEST(CoreUtilsTest, IntegerCycleAndBitHelpers)
     EXPECT_EQ(ChangeIntCycle(0, -1, 5), 5);
     EXPECT_EQ(ChangeIntCycle(5, 1, 5), 0);
     EXPECT_EQ(ChangeIntCycle(2, -15, 5), 5);
-    struct Row { std::uint32_t value; int exponent; bool power; };
-    for (Row r : {Row{0, -1, false}, Row{1, 0, true}, Row{3, 1, false}, Row{1024, 10, true},
-                  Row{0xFFFFFFFFu, 31, false}}) {
+    struct Row {
+        std::uint32_t value;
+        int exponent;
+        bool power;
+    };
+    for (Row r :
+         {Row{0, -1, false}, Row{1, 0, true}, Row{3, 1, false}, Row{1024, 10, true}, Row{0xFFFFFFFFu, 31, false}}) {
         EXPECT_EQ(Biggest2Exponent(r.value), r.exponent) << r.value;
         EXPECT_EQ(IsPowerOf2(r.value), r.power) << r.value;
     }
@@ -157,10 +160,13 @@ TEST(CoreUtilsTest, MemoryAndArrayHelpers)
 
 TEST(CoreUtilsTest, FileNameHelpers)
 {
-    struct Row { const char* name; const char* doubleExt; const char* withoutExt; };
-    for (Row r : {Row{"a.tar.gz", ".tar.gz", "a.tar"}, Row{"scene.wrl", ".wrl", "scene"},
-                  Row{"noext", "", "noext"}, Row{"dir.d/file", "", "dir.d/file"},
-                  Row{"dir/x.wrl.gz", ".wrl.gz", "dir/x.wrl"}}) {
+    struct Row {
+        const char* name;
+        const char* doubleExt;
+        const char* withoutExt;
+    };
+    for (Row r : {Row{"a.tar.gz", ".tar.gz", "a.tar"}, Row{"scene.wrl", ".wrl", "scene"}, Row{"noext", "", "noext"},
+                  Row{"dir.d/file", "", "dir.d/file"}, Row{"dir/x.wrl.gz", ".wrl.gz", "dir/x.wrl"}}) {
         EXPECT_EQ(ExtractFileDoubleExt(r.name), r.doubleExt) << r.name;
         EXPECT_EQ(DeleteFileExt(r.name), r.withoutExt) << r.name;
     }
@@ -172,7 +178,10 @@ TEST(CoreUtilsTest, FileNameHelpers)
 
 TEST(CoreUtilsTest, FormatConversions)
 {
-    struct Row { std::string result; const char* expected; };
+    struct Row {
+        std::string result;
+        const char* expected;
+    };
     for (const Row& r : {
              Row{Format("%d|%5d|%-4d|%.3d", {42, 7, 7, 7}), "42|    7|7   |007"},
              Row{Format("%x %u", {255, 5u}), "FF 5"},

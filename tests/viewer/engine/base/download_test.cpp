@@ -309,8 +309,7 @@ TEST(DownloadTest, RedirectsAreFollowedUpTo32)
         if (n == 0)
             return Response("200 OK", "Content-Type: model/vrml\r\n", "end");
         static const char* codes[] = {"301 Moved Permanently", "302 Found", "303 See Other", "307 Temporary Redirect"};
-        return Response(codes[n % 4], "Location:  " + self->Url("/r/" + std::to_string(n - 1)) + " \r\n",
-                        "moved");
+        return Response(codes[n % 4], "Location:  " + self->Url("/r/" + std::to_string(n - 1)) + " \r\n", "moved");
     });
     self = &server;
     ASSERT_TRUE(server.Ok());

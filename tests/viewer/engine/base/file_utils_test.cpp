@@ -205,7 +205,12 @@ TEST(FileFiltersTest, OneLineFormWithDefaultMark)
 
 TEST(FileFiltersTest, EdgeForms)
 {
-    struct Row { const char* text; int count; int defaultFilter; std::vector<std::string> lastPatterns; };
+    struct Row {
+        const char* text;
+        int count;
+        int defaultFilter;
+        std::vector<std::string> lastPatterns;
+    };
     for (const Row& r : {
              Row{"*A|*.a|*B|*.b", 2, 1, {"*.b"}},
              Row{"A|*.a;", 1, 0, {"*.a", ""}},
@@ -230,7 +235,8 @@ std::vector<std::string> Names(const std::string& path, const std::string& mask,
                                std::int32_t* count = nullptr)
 {
     std::vector<std::string> names;
-    std::int32_t n = FindFiles(path, mask, dirs, [&](const TFileInfo& info) { names.push_back(info.Name); }, options);
+    std::int32_t n = FindFiles(
+        path, mask, dirs, [&](const TFileInfo& info) { names.push_back(info.Name); }, options);
     if (count)
         *count = n;
     return names;
@@ -243,8 +249,8 @@ TEST(FileSearchTest, MaskAndEntryFields)
     scratch.File("b.WRL");
     scratch.File("c.x3d");
     std::vector<TFileInfo> found;
-    std::int32_t count = FindFiles(scratch.folder, "*.wrl", false,
-                                   [&](const TFileInfo& info) { found.push_back(info); }, 0);
+    std::int32_t count = FindFiles(
+        scratch.folder, "*.wrl", false, [&](const TFileInfo& info) { found.push_back(info); }, 0);
     ASSERT_EQ(count, 1);  // file names on Linux keep their letter case
     EXPECT_EQ(found[0].Name, "a.wrl");
     EXPECT_EQ(found[0].AbsoluteName, scratch.folder + "a.wrl");
@@ -266,8 +272,7 @@ TEST(FileSearchTest, RecursionOrderAndSpecialFolders)
     scratch.Dir(".hidden");
     scratch.File(".hidden/secret.txt");
     symlink(scratch.folder.c_str(), (scratch.folder + "loop").c_str());
-    EXPECT_EQ(Names(scratch.folder, "*.txt", false, ffRecursive),
-              (std::vector<std::string>{"top.txt", "inner.txt"}));
+    EXPECT_EQ(Names(scratch.folder, "*.txt", false, ffRecursive), (std::vector<std::string>{"top.txt", "inner.txt"}));
     EXPECT_EQ(Names(scratch.folder, "*.txt", false, ffRecursive | ffDirContentsLast),
               (std::vector<std::string>{"inner.txt", "top.txt"}));
     std::int32_t count = 0;
@@ -318,8 +323,8 @@ TEST(FileSearchTest, CallbackErrorsPassOn)
 {
     TScratch scratch;
     scratch.File("a");
-    EXPECT_THROW(FindFiles(scratch.folder, "*", false, [](const TFileInfo&) { throw EConvertError("stop"); },
-                           ffReadAllFirst),
+    EXPECT_THROW(FindFiles(
+                     scratch.folder, "*", false, [](const TFileInfo&) { throw EConvertError("stop"); }, ffReadAllFirst),
                  EConvertError);
 }
 
@@ -331,7 +336,7 @@ class IOther {
 public:
     virtual ~IOther() = default;
 };
-class TNodeWithOther : public TNode, public IOther {};
+class TNodeWithOther : public TNode, public IOther { };
 
 TEST(PersistentTest, InterfacesWithoutReferenceCounting)
 {

@@ -35,8 +35,10 @@ TEST(Frustum, InfiniteFarPlaneIsSkipped)
 
     TFrustumCorners corners;
     f.ComputeCorners(corners);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(corners[i][3], 1) << i;
-    for (int i = 4; i < 8; ++i) EXPECT_EQ(corners[i][3], 0) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(corners[i][3], 1) << i;
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(corners[i][3], 0) << i;
     // Near left-top corner at (-1, 1, -1); its direction from the eye at the origin.
     EXPECT_NEAR(corners[0][0], -1, 1e-5);
     EXPECT_NEAR(corners[0][1], 1, 1e-5);
@@ -56,7 +58,7 @@ TEST(Frustum, FiniteFrustumSpheresMoveAndTransform)
 
     TFrustumCorners corners;
     f.ComputeCorners(corners);
-    EXPECT_NEAR(corners[6][0], 10, 1e-3);   // far right-bottom
+    EXPECT_NEAR(corners[6][0], 10, 1e-3);  // far right-bottom
     EXPECT_NEAR(corners[6][1], -10, 1e-3);
     EXPECT_NEAR(corners[6][2], -10, 1e-3);
     EXPECT_EQ(corners[6][3], 1);

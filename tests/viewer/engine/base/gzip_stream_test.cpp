@@ -251,7 +251,7 @@ TEST(GzipStreamTest, WrongDirectionFailsAtOnce)
 // Accepts a fixed number of bytes, then writes nothing more.
 class FullStream : public TMemoryStream {
 public:
-    explicit FullStream(std::int64_t room) : m_room(room) {}
+    explicit FullStream(std::int64_t room) : m_room(room) { }
     std::int64_t Write(const void* buffer, std::int64_t count) override
     {
         std::int64_t n = std::min(count, m_room);

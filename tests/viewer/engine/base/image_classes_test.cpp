@@ -35,7 +35,8 @@ TEST(ImageClasses, PixelAddressFollowsTheLayoutFormula)
     EXPECT_EQ(reinterpret_cast<std::uint8_t*>(image.RowPtr(2, 1)), image.TZidariImage::PixelPtr(0, 2, 1));
     EXPECT_EQ(4u * 3 * 2 * 3, image.Size());
     TRGBFloatImage floats(2, 2);
-    EXPECT_EQ(12u * 3, static_cast<std::size_t>(floats.TZidariImage::PixelPtr(1, 1) - floats.TZidariImage::PixelPtr(0, 0)));
+    EXPECT_EQ(12u * 3,
+              static_cast<std::size_t>(floats.TZidariImage::PixelPtr(1, 1) - floats.TZidariImage::PixelPtr(0, 0)));
 }
 
 TEST(ImageClasses, AnyZeroDimensionMakesANullImage)
@@ -73,8 +74,8 @@ TEST(ImageClasses, EveryPixelKindIsMadeFromItsClassValue)
         bool HasAlpha;
     };
     const TRow rows[] = {
-        {TGrayscaleImage::Class(), 1, 1, false},     {TGrayscaleAlphaImage::Class(), 2, 2, true},
-        {TRGBImage::Class(), 3, 3, false},           {TRGBAlphaImage::Class(), 4, 4, true},
+        {TGrayscaleImage::Class(), 1, 1, false}, {TGrayscaleAlphaImage::Class(), 2, 2, true},
+        {TRGBImage::Class(), 3, 3, false},       {TRGBAlphaImage::Class(), 4, 4, true},
         {TRGBFloatImage::Class(), 12, 3, false},
     };
     for (const TRow& row : rows) {
@@ -111,12 +112,11 @@ TEST(ImageClasses, AlphaClassificationCountsPartialPixels)
         TAlphaChannel Expected;
     };
     const TRow rows[] = {
-        {0, 0, 0, 128, acSimpleYesNo},     // only 0 and 255
-        {1, 0, 0, 128, acFullRange},       // one partial pixel with no tolerance
-        {1, 128, 0, 128, acSimpleYesNo},   // A > 128 and A < 127 cannot both hold
-        {10, 5, 0.1f, 100, acSimpleYesNo}, // 10 of 100 within 0.1
-        {11, 5, 0.1f, 100, acFullRange},
-        {100, 5, 1.0f, 100, acSimpleYesNo},
+        {0, 0, 0, 128, acSimpleYesNo},  // only 0 and 255
+        {1, 0, 0, 128, acFullRange},  // one partial pixel with no tolerance
+        {1, 128, 0, 128, acSimpleYesNo},  // A > 128 and A < 127 cannot both hold
+        {10, 5, 0.1f, 100, acSimpleYesNo},  // 10 of 100 within 0.1
+        {11, 5, 0.1f, 100, acFullRange},   {100, 5, 1.0f, 100, acSimpleYesNo},
     };
     for (const TRow& row : rows) {
         std::vector<std::uint8_t> alphas(100);
@@ -233,15 +233,17 @@ TEST(ImageClasses, AlphaConstToFirstReplacesOnlyImagesWithoutAlpha)
     EXPECT_EQ(TGrayscaleAlphaImage::Class(), gray->ImageClass());
     std::unique_ptr<TZidariImage> floats = std::make_unique<TRGBFloatImage>(1, 1);
     EXPECT_NE(std::string::npos,
-              MessageOf<EInternalError>([&] { ImageAlphaConstTo1st(floats, 1); }).find(
-                  "ImageAlphaConstTo1st not possible for this TZidariImage descendant: TRGBFloatImage"));
+              MessageOf<EInternalError>([&] {
+                  ImageAlphaConstTo1st(floats, 1);
+              }).find("ImageAlphaConstTo1st not possible for this TZidariImage descendant: TRGBFloatImage"));
 }
 
 TEST(ImageClasses, OperationsAClassLacksAreRefusedByName)
 {
     TGrayscaleImage gray(1, 1);
-    EXPECT_NE(std::string::npos, MessageOf<EInternalError>([&] { gray.InvertRGBColors(); })
-                                     .find("InvertRGBColors method not implemented for this TZidariImage descendant"));
+    EXPECT_NE(std::string::npos, MessageOf<EInternalError>([&] {
+                                     gray.InvertRGBColors();
+                                 }).find("InvertRGBColors method not implemented for this TZidariImage descendant"));
     EXPECT_THROW(gray.Clear({{0, 0, 0, 0}}), EInternalError);
     TRGBFloatImage floats(1, 1);
     EXPECT_NE(std::string::npos, MessageOf<EInternalError>([&] { floats.TransformRGB({}); }).find("TransformRGB"));

@@ -93,8 +93,7 @@ TEST(ImageBmp, PixelDepthsDecodeToRGB)
     const std::string red = PaletteEntry(255, 0, 0), blue = PaletteEntry(0, 0, 255);
     const TRow rows[] = {
         {"1 bit", 1, red + blue, "\x80\0\0\0"s, 0, {0, 0, 255, 255, 0, 0}},
-        {"4 bits", 4, red + blue + std::string(14 * 4, '\0'), "\x10\0\0\0"s, 0,
-         {0, 0, 255, 255, 0, 0}},
+        {"4 bits", 4, red + blue + std::string(14 * 4, '\0'), "\x10\0\0\0"s, 0, {0, 0, 255, 255, 0, 0}},
         {"8 bits, colours used 2", 8, red + blue, "\x01\x00\0\0"s, 2, {0, 0, 255, 255, 0, 0}},
         {"16 bits 5-5-5", 16, "", "\xFF\x7F\x00\x7C"s, 0, {255, 255, 255, 255, 0, 0}},
     };
@@ -105,7 +104,7 @@ TEST(ImageBmp, PixelDepthsDecodeToRGB)
         if (row.Bits == 8 && row.ColorsUsed == 0)
             palette.resize(256 * 4, '\0');
         TMemoryStream stream;
-    Fill(stream, Bmp(2, 1, row.Bits, palette, row.Row, 0, row.ColorsUsed));
+        Fill(stream, Bmp(2, 1, row.Bits, palette, row.Row, 0, row.ColorsUsed));
         auto image = LoadBMP(stream, AnyClass);
         EXPECT_EQ(row.Expected, Bytes(*image)) << row.Name;
     }
@@ -157,7 +156,7 @@ TEST(ImageBmp, BadFilesFailWithTheBitmapError)
     };
     for (const TRow& row : rows) {
         TMemoryStream stream;
-    Fill(stream, row.File);
+        Fill(stream, row.File);
         EXPECT_EQ(row.Message, MessageOf<EInvalidBMP>([&] { LoadBMP(stream, AnyClass); })) << row.Name;
     }
 }
@@ -166,7 +165,8 @@ TEST(ImageBmp, WrongHeaderSizeOnlyWarns)
 {
     static std::vector<std::string> warnings;
     warnings.clear();
-    TWarningProc old = SetOnWarning([](int, const std::string& c, const std::string& m) { warnings.push_back(c + ": " + m); });
+    TWarningProc old =
+        SetOnWarning([](int, const std::string& c, const std::string& m) { warnings.push_back(c + ": " + m); });
     std::string file = Bmp(1, 1, 24, "", "\x01\x02\x03\0"s);
     PutLE(file, 14, 108, 4);
     TMemoryStream stream;
@@ -209,8 +209,7 @@ TEST(ImagePpm, HeaderTokensCommentsAndSampleSizes)
         std::vector<std::uint8_t> Expected;  // image row 0 (the last file row) first
     };
     const TRow rows[] = {
-        {"binary, comment", "P6 # made by hand\n1 2\n255\n\x01\x02\x03\x04\x05\x06"s,
-         {4, 5, 6, 1, 2, 3}},
+        {"binary, comment", "P6 # made by hand\n1 2\n255\n\x01\x02\x03\x04\x05\x06"s, {4, 5, 6, 1, 2, 3}},
         {"maximum 15 scales by 17", "P6\n1 1\n15\n\x01\x0F\x02"s, {17, 255, 34}},
         {"two-byte samples", "P6\n1 1\n65535\n\xFF\xFF\x80\x00\x00\xFF"s, {255, 127, 0}},
         {"ascii", "P3\n2 1\n255\n1 2 3  4 5 6\n", {1, 2, 3, 4, 5, 6}},
@@ -218,7 +217,7 @@ TEST(ImagePpm, HeaderTokensCommentsAndSampleSizes)
     };
     for (const TRow& row : rows) {
         TMemoryStream stream;
-    Fill(stream, row.File);
+        Fill(stream, row.File);
         auto image = LoadPPM(stream, AnyClass);
         ASSERT_EQ(TRGBImage::Class(), image->ImageClass()) << row.Name;
         EXPECT_EQ(row.Expected, Bytes(*image)) << row.Name;
@@ -242,7 +241,7 @@ TEST(ImagePpm, BadFilesFailWithThePpmError)
     };
     for (const TRow& row : rows) {
         TMemoryStream stream;
-    Fill(stream, row.File);
+        Fill(stream, row.File);
         std::string message = MessageOf<EInvalidPPM>([&] { LoadPPM(stream, AnyClass); });
         if (row.Message) {
             EXPECT_EQ(row.Message, message) << row.Name;
@@ -329,12 +328,12 @@ TEST(ImageRgbe, FlatAndRunLengthRowsDecode)
     // 2 rows of 3 pixels: the top row run-length encoded, the bottom one flat with a repeat marker.
     std::string file = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 3\n";
     file += "\x02\x02\x00\x03"s;
-    file += "\x83\x80"s;             // red: 128 three times
-    file += "\x03\x40\x20\x00"s;     // green: 64, 32, 0 literally
-    file += "\x83\x00"s;             // blue: 0
-    file += "\x83\x81"s;             // exponent 129
-    file += "\x80\x80\x80\x81"s;     // bottom row: pixel 0
-    file += "\x01\x01\x01\x02"s;     // repeated twice
+    file += "\x83\x80"s;  // red: 128 three times
+    file += "\x03\x40\x20\x00"s;  // green: 64, 32, 0 literally
+    file += "\x83\x00"s;  // blue: 0
+    file += "\x83\x81"s;  // exponent 129
+    file += "\x80\x80\x80\x81"s;  // bottom row: pixel 0
+    file += "\x01\x01\x01\x02"s;  // repeated twice
     TMemoryStream stream;
     Fill(stream, file);
     auto image = LoadRGBE(stream, AnyClass);
@@ -370,13 +369,14 @@ TEST(ImageRgbe, BadFilesFail)
     };
     for (const TRow& row : rows) {
         TMemoryStream stream;
-    Fill(stream, row.File);
+        Fill(stream, row.File);
         EXPECT_EQ(row.Message, MessageOf<EInvalidRGBE>([&] { LoadRGBE(stream, AnyClass); })) << row.Name;
     }
     TMemoryStream xyze;
     Fill(xyze, "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 1 +X 1\n");
-    EXPECT_EQ(0u, MessageOf<ECheckFailed>([&] { LoadRGBE(xyze, AnyClass); })
-                      .find("TODO: reading XYZE images not implemented yet."));
+    EXPECT_EQ(0u, MessageOf<ECheckFailed>([&] {
+                      LoadRGBE(xyze, AnyClass);
+                  }).find("TODO: reading XYZE images not implemented yet."));
     TMemoryStream plain;
     Fill(plain, header + std::string(8, '\x01'));
     EXPECT_EQ("Cannot load RGBE file to required class [TGrayscaleImage]",

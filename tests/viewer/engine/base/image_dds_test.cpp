@@ -114,18 +114,66 @@ TEST(ImageDds, UncompressedLayoutsGiveTheirClasses)
         std::vector<std::uint8_t> Expected;
     };
     const TRow rows[] = {
-        {"BGRA copied and swapped", Rgb | AlphaPixels, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000,
-         std::string("\x01\x02\x03\x04", 4), TRGBAlphaImage::Class(), {3, 2, 1, 4}},
-        {"RGBA copied", Rgb | AlphaPixels, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, std::string("\x01\x02\x03\x04", 4),
-         TRGBAlphaImage::Class(), {1, 2, 3, 4}},
-        {"32-bit without alpha decodes 4 bytes", Rgb, 32, 0xFF0000, 0xFF00, 0xFF, 0,
-         std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), TRGBImage::Class(), {3, 2, 1, 7, 6, 5}},
+        {"BGRA copied and swapped",
+         Rgb | AlphaPixels,
+         32,
+         0xFF0000,
+         0xFF00,
+         0xFF,
+         0xFF000000,
+         std::string("\x01\x02\x03\x04", 4),
+         TRGBAlphaImage::Class(),
+         {3, 2, 1, 4}},
+        {"RGBA copied",
+         Rgb | AlphaPixels,
+         32,
+         0xFF,
+         0xFF00,
+         0xFF0000,
+         0xFF000000,
+         std::string("\x01\x02\x03\x04", 4),
+         TRGBAlphaImage::Class(),
+         {1, 2, 3, 4}},
+        {"32-bit without alpha decodes 4 bytes",
+         Rgb,
+         32,
+         0xFF0000,
+         0xFF00,
+         0xFF,
+         0,
+         std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8),
+         TRGBImage::Class(),
+         {3, 2, 1, 7, 6, 5}},
         {"luminance", Luminance, 8, 0xFF, 0, 0, 0, std::string("\x33\x44", 2), TGrayscaleImage::Class(), {0x33, 0x44}},
-        {"luminance alpha", Luminance | AlphaPixels, 16, 0xFF, 0, 0, 0xFF00, std::string("\x33\x44\x55\x66", 4),
-         TGrayscaleAlphaImage::Class(), {0x33, 0x44, 0x55, 0x66}},
-        {"luminance 4-4", Luminance | AlphaPixels, 8, 0x0F, 0, 0, 0xF0, std::string("\x1F\xF1", 2),
-         TGrayscaleAlphaImage::Class(), {0xFF, 0x1F, 0x1F, 0xFF}},
-        {"pure alpha", AlphaPixels, 8, 0, 0, 0, 0xFF, std::string("\x10\x20", 2), TGrayscaleAlphaImage::Class(),
+        {"luminance alpha",
+         Luminance | AlphaPixels,
+         16,
+         0xFF,
+         0,
+         0,
+         0xFF00,
+         std::string("\x33\x44\x55\x66", 4),
+         TGrayscaleAlphaImage::Class(),
+         {0x33, 0x44, 0x55, 0x66}},
+        {"luminance 4-4",
+         Luminance | AlphaPixels,
+         8,
+         0x0F,
+         0,
+         0,
+         0xF0,
+         std::string("\x1F\xF1", 2),
+         TGrayscaleAlphaImage::Class(),
+         {0xFF, 0x1F, 0x1F, 0xFF}},
+        {"pure alpha",
+         AlphaPixels,
+         8,
+         0,
+         0,
+         0,
+         0xFF,
+         std::string("\x10\x20", 2),
+         TGrayscaleAlphaImage::Class(),
          {255, 0x10, 255, 0x20}},
     };
     for (const TRow& row : rows) {
@@ -247,10 +295,10 @@ TEST(ImageDds, SavedFilesLoadAgainWithTheSameImages)
         TDDSCubeMapSides Sides;
         std::uint32_t Depth;
     };
-    const TRow rows[] = {{TDDSType::dtTexture, true, 0, 1}, {TDDSType::dtCubeMap, false, 0x21, 1},
-                         {TDDSType::dtVolume, false, 0, 3}};
-    for (TImageClass c : {TGrayscaleImage::Class(), TGrayscaleAlphaImage::Class(), TRGBImage::Class(),
-                          TRGBAlphaImage::Class()}) {
+    const TRow rows[] = {
+        {TDDSType::dtTexture, true, 0, 1}, {TDDSType::dtCubeMap, false, 0x21, 1}, {TDDSType::dtVolume, false, 0, 3}};
+    for (TImageClass c :
+         {TGrayscaleImage::Class(), TGrayscaleAlphaImage::Class(), TRGBImage::Class(), TRGBAlphaImage::Class()}) {
         for (const TRow& row : rows) {
             TDDSImage dds;
             dds.Width = 4;
@@ -316,15 +364,19 @@ TEST(ImageDds, HostileHeadersFailWithTheDdsError)
         change(h);
         rows.push_back({name, h, data, message});
     };
-    add("header size", [](TDdsHeader& h) { h.HeaderSize = 100; }, "Wrong DDS file: DDS header size incorrect");
-    add("no width", [](TDdsHeader& h) { h.Flags &= ~WidthFlag; }, "Wrong DDS file: Missing DDSD_WIDTH");
-    add("mipmap count zero",
+    add(
+        "header size", [](TDdsHeader& h) { h.HeaderSize = 100; }, "Wrong DDS file: DDS header size incorrect");
+    add(
+        "no width", [](TDdsHeader& h) { h.Flags &= ~WidthFlag; }, "Wrong DDS file: Missing DDSD_WIDTH");
+    add(
+        "mipmap count zero",
         [](TDdsHeader& h) {
             h.Flags |= MipmapCountFlag;
             h.Caps1 = Complex | Mipmap;
         },
         "Wrong DDS file: Specified mipmaps, but mipmap count is zero");
-    add("mipmap count 0xFFFFFFFF",
+    add(
+        "mipmap count 0xFFFFFFFF",
         [](TDdsHeader& h) {
             h.Flags |= MipmapCountFlag;
             h.Caps1 = Complex | Mipmap;
@@ -333,42 +385,53 @@ TEST(ImageDds, HostileHeadersFailWithTheDdsError)
             h.MipmapCount = 0xFFFFFFFF;
         },
         "Wrong DDS file: Mipmap count 4294967295 is larger than the 3 levels of a 4 x 4 image");
-    add("cube and volume", [](TDdsHeader& h) { h.Caps2 = CubeMap | Volume; },
+    add(
+        "cube and volume", [](TDdsHeader& h) { h.Caps2 = CubeMap | Volume; },
         "Wrong DDS file: DDS capabilities indicate CUBEMAP and VOLUME texture at the same time");
-    add("cube without faces", [](TDdsHeader& h) { h.Caps2 = CubeMap; },
+    add(
+        "cube without faces", [](TDdsHeader& h) { h.Caps2 = CubeMap; },
         "Wrong DDS file: DDS file is a cube map, but all six sides of the cube are missing");
-    add("volume without depth flag", [](TDdsHeader& h) { h.Caps2 = Volume; },
+    add(
+        "volume without depth flag", [](TDdsHeader& h) { h.Caps2 = Volume; },
         "Wrong DDS file: Missing DDSD_DEPTH, but DDS is a VOLUME texture");
-    add("pixel format size", [](TDdsHeader& h) { h.PixelFormatSize = 31; },
+    add(
+        "pixel format size", [](TDdsHeader& h) { h.PixelFormatSize = 31; },
         "Wrong DDS file: Incorrect size of DDS pixel format record");
-    add("bit count not bytes", [](TDdsHeader& h) { h.BitCount = 12; },
+    add(
+        "bit count not bytes", [](TDdsHeader& h) { h.BitCount = 12; },
         "Wrong DDS file: Invalid DDS pixel format: only RGBBitCount being multiple of 8 is supported. Please "
         "report with sample image");
-    add("bit count over 32", [](TDdsHeader& h) { h.BitCount = 40; },
+    add(
+        "bit count over 32", [](TDdsHeader& h) { h.BitCount = 40; },
         "Unsupported DDS pixel format: more than 32 bits per pixel (RGBitCount is 40). Please report with sample "
         "image");
-    add("palette", [](TDdsHeader& h) { h.PfFlags = 0x20; },
+    add(
+        "palette", [](TDdsHeader& h) { h.PfFlags = 0x20; },
         "TODO: Unsupported pixel format for DDS: palette images not supported now, please report with sample "
         "image");
-    add("unknown FourCC",
+    add(
+        "unknown FourCC",
         [](TDdsHeader& h) {
             h.PfFlags = FourCC;
             h.FourCCText = "AB\x01";
         },
         "Unsupported texture compression for DDS: FourCC is \"AB#1#0\"");
-    add("float FourCC",
+    add(
+        "float FourCC",
         [](TDdsHeader& h) {
             h.PfFlags = FourCC;
             h.FourCCText = "\x71";
         },
         "Unsupported texture compression for DDS: FourCC indicates float texture, not supported yet");
-    add("data missing",
+    add(
+        "data missing",
         [](TDdsHeader& h) {
             h.Width = 100;
             h.Height = 100;
         },
         "Wrong DDS file: DDS image of 100 x 100 x 1 with 1 images does not fit in the file");
-    add("size beyond 32 bits",
+    add(
+        "size beyond 32 bits",
         [](TDdsHeader& h) {
             h.Width = 0xFFFFFFFF;
             h.Height = 0xFFFFFFFF;
@@ -376,7 +439,8 @@ TEST(ImageDds, HostileHeadersFailWithTheDdsError)
             h.PitchOrLinear = 0xFFFFFFFF;
         },
         "Wrong DDS file: DDS image of 4294967295 x 4294967295 x 1 with 1 images does not fit in the file");
-    add("huge volume",
+    add(
+        "huge volume",
         [](TDdsHeader& h) {
             h.Flags |= DepthFlag;
             h.Caps1 = Complex;

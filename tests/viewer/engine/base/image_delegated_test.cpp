@@ -70,8 +70,8 @@ TEST(ImageGif, TransparentColourGivesRGBA)
     ASSERT_EQ(TRGBAlphaImage::Class(), image->ImageClass());
     ASSERT_EQ(3u, image->Width());
     // File row 0 is the top row: red, green, blue; row 1: transparent, transparent, red.
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0,
-                                         0, 255, 255}),
+    EXPECT_EQ((std::vector<std::uint8_t>{0,   0, 0, 0,   0, 0,   0, 0,   255, 0, 0,   255,
+                                         255, 0, 0, 255, 0, 255, 0, 255, 0,   0, 255, 255}),
               Bytes(*image));
     stream.SetPosition(0);
     EXPECT_EQ(TRGBImage::Class(), LoadGIF(stream, {TRGBImage::Class()})->ImageClass());
@@ -212,8 +212,8 @@ TEST(ImageSmallReaders, XpmColoursAndTransparency)
     auto image = LoadXPM(stream, AnyClass);
     ASSERT_EQ(TRGBAlphaImage::Class(), image->ImageClass());
     // Row 0 of the image is the last pixel row of the file.
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 255, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 0, 0,
-                                         0, 255, 0, 255}),
+    EXPECT_EQ((std::vector<std::uint8_t>{0,   255, 0, 255, 255, 0, 0, 255, 255, 0,   0, 255,
+                                         255, 0,   0, 255, 0,   0, 0, 0,   0,   255, 0, 255}),
               Bytes(*image));
     TMemoryStream undefined;
     Fill(undefined, "/* XPM */ \"1 1 1 1\" \"a c black\" \"b\"");
@@ -257,7 +257,9 @@ TEST(ImageConverter, RunsConvertFromPathWithAnArgumentVector)
     {
         std::ofstream out(script);
         out << "#!/bin/sh\n"
-               "echo \"$1|$2\" > \"" << folder.Path() << "/arguments\"\n"
+               "echo \"$1|$2\" > \""
+            << folder.Path()
+            << "/arguments\"\n"
                "in=${1#tiff:}\nout=${2#png:}\ncp \"$in\" \"$out\"\n";
     }
     ::chmod(script.c_str(), 0755);

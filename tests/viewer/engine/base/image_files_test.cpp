@@ -34,7 +34,8 @@ std::unique_ptr<TZidariImage> Patterned(TImageClass c, std::uint32_t w, std::uin
     auto* p = static_cast<std::uint8_t*>(image->RawPixels());
     const std::size_t ps = image->PixelSize();
     for (std::size_t i = 0; i < image->Size(); ++i)
-        p[i] = c == TRGBImage::Class() ? static_cast<std::uint8_t>((i / ps) * 29 + 7) : static_cast<std::uint8_t>(i * 29 + 7);
+        p[i] = c == TRGBImage::Class() ? static_cast<std::uint8_t>((i / ps) * 29 + 7)
+                                       : static_cast<std::uint8_t>(i * 29 + 7);
     return image;
 }
 
@@ -85,7 +86,7 @@ TEST(ImageFiles, SaveThenLoadGivesIdenticalPixelsForEveryWritableFormatAndClass)
     const TImageClass gray = TGrayscaleImage::Class(), grayAlpha = TGrayscaleAlphaImage::Class();
     const TImageClass rgb = TRGBImage::Class(), rgba = TRGBAlphaImage::Class(), floats = TRGBFloatImage::Class();
     const TRow rows[] = {
-        {"png", gray}, {"png", grayAlpha}, {"png", rgb}, {"png", rgba}, {"bmp", rgb},      {"ppm", rgb},
+        {"png", gray}, {"png", grayAlpha}, {"png", rgb}, {"png", rgba}, {"bmp", rgb},     {"ppm", rgb},
         {"dds", gray}, {"dds", grayAlpha}, {"dds", rgb}, {"dds", rgba}, {"rgbe", floats}, {"hdr", rgb},
     };
     for (const TRow& row : rows) {
@@ -134,8 +135,8 @@ TEST(ImageFiles, LoadConvertsToTheAllowedClasses)
     auto ddsAsAlpha = LoadImage(folder / "a.dds", {TRGBAlphaImage::Class()});
     EXPECT_EQ(TRGBAlphaImage::Class(), ddsAsAlpha->ImageClass());
     EXPECT_NE(std::string::npos, MessageOf<EUnableToLoadImage>([&] {
-                  LoadImage(folder / "a.dds", {TGrayscaleAlphaImage::Class()});
-              }).find("required class [TGrayscaleAlphaImage]"));
+                                     LoadImage(folder / "a.dds", {TGrayscaleAlphaImage::Class()});
+                                 }).find("required class [TGrayscaleAlphaImage]"));
     auto gifAsAlpha = LoadImage(Fixture("opaque.gif"), {TRGBAlphaImage::Class()});
     EXPECT_EQ(TRGBAlphaImage::Class(), gifAsAlpha->ImageClass());
 
@@ -182,8 +183,8 @@ TEST(ImageFiles, SaveChecksTheFormatAndTheClass)
     EXPECT_EQ("Saving image not possible: Cannot save image class TGrayscaleImage to this format",
               MessageOf<EImageSaveError>([&] { SaveImage(gray, folder / "gray.bmp"); }));
     const std::string gif = folder / "x.gif";
-    EXPECT_EQ("Unknown image MIME type \"image/gif\", cannot save URL \"" + gif +
-                  "\". Make sure the filename/URL you want to save has one of the recognized extensions",
+    EXPECT_EQ("Unknown image MIME type \"image/gif\", cannot save URL \"" + gif
+                  + "\". Make sure the filename/URL you want to save has one of the recognized extensions",
               MessageOf<EImageSaveError>([&] { SaveImage(gray, gif); }));
     TMemoryStream stream;
     EXPECT_EQ("Saving image class TGrayscaleImage not implemented",
@@ -195,14 +196,14 @@ TEST(ImageFiles, HostileFilesRaiseTheFormatsLoadError)
     mirvale_test::ScratchFolder folder;
     auto le = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto bmp = [&](std::uint32_t w, std::uint32_t h, int bits, std::uint32_t colorsUsed, const std::string& rest) {
-        std::string s = "BM"s + le(0) + le(0) + le(54 + (bits <= 8 ? 4 * colorsUsed : 0)) + le(40) + le(w) + le(h) + "\x01\0"s +
-                        std::string{char(bits), '\0'} + le(0) + le(0) + le(0) + le(0) + le(colorsUsed) + le(0);
+        std::string s = "BM"s + le(0) + le(0) + le(54 + (bits <= 8 ? 4 * colorsUsed : 0)) + le(40) + le(w) + le(h)
+            + "\x01\0"s + std::string{char(bits), '\0'} + le(0) + le(0) + le(0) + le(0) + le(colorsUsed) + le(0);
         return s + rest;
     };
     auto dds = [&](std::uint32_t flags, std::uint32_t w, std::uint32_t h, std::uint32_t mipmaps, std::uint32_t caps1) {
-        std::string s = "DDS "s + le(124) + le(flags) + le(h) + le(w) + le(0) + le(0) + le(mipmaps) + std::string(44, '\0') +
-                        le(32) + le(0x40) + le(0) + le(24) + le(0xFF) + le(0xFF00) + le(0xFF0000) + le(0) + le(caps1) +
-                        std::string(16, '\0');
+        std::string s = "DDS "s + le(124) + le(flags) + le(h) + le(w) + le(0) + le(0) + le(mipmaps)
+            + std::string(44, '\0') + le(32) + le(0x40) + le(0) + le(24) + le(0xFF) + le(0xFF00) + le(0xFF0000) + le(0)
+            + le(caps1) + std::string(16, '\0');
         return s + std::string(64, '\0');
     };
     struct TRow {

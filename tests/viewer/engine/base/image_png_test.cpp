@@ -93,8 +93,8 @@ TEST(ImagePng, TransformsGiveTheExpectedPixels)
 
 TEST(ImagePng, SaveThenLoadGivesTheSamePixelsForEveryClass)
 {
-    for (TImageClass c : {TGrayscaleImage::Class(), TGrayscaleAlphaImage::Class(), TRGBImage::Class(),
-                          TRGBAlphaImage::Class()}) {
+    for (TImageClass c :
+         {TGrayscaleImage::Class(), TGrayscaleAlphaImage::Class(), TRGBImage::Class(), TRGBAlphaImage::Class()}) {
         for (bool interlaced : {false, true}) {
             std::unique_ptr<TZidariImage> image = c->Create(5, 3, 1);
             auto* p = static_cast<std::uint8_t*>(image->RawPixels());
@@ -165,6 +165,5 @@ TEST(ImagePng, HeaderAskingForMorePixelsThanTheFileCanHoldIsRefused)
     for (int i = 0; i < 4; ++i)
         p[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     stream.SetPosition(0);
-    EXPECT_EQ("PNG error image of 60000 x 60000 is too large",
-              MessageOf<EInvalidPNG>([&] { LoadPNG(stream, {}); }));
+    EXPECT_EQ("PNG error image of 60000 x 60000 is too large", MessageOf<EInvalidPNG>([&] { LoadPNG(stream, {}); }));
 }

@@ -23,7 +23,7 @@ class TCountingProgress : public TProgressUserInterface {
 public:
     int Inits = 0, Finis = 0;
     void Init(TProgress&) override { ++Inits; }
-    void Update(TProgress&) override {}
+    void Update(TProgress&) override { }
     void Fini(TProgress&) override { ++Finis; }
 };
 

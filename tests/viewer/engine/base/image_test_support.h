@@ -19,7 +19,10 @@ inline std::string Fixture(const std::string& name)
     return path;
 }
 
-inline void Fill(TMemoryStream& stream, const std::string& bytes) { MemoryStreamLoadFromString(stream, bytes, true); }
+inline void Fill(TMemoryStream& stream, const std::string& bytes)
+{
+    MemoryStreamLoadFromString(stream, bytes, true);
+}
 
 // Every byte of the pixel block.
 inline std::vector<std::uint8_t> Bytes(const TZidariImage& image)

@@ -133,8 +133,9 @@ TEST(DynLibTest, SymbolsByBehaviour)
     EXPECT_EQ(lib->Symbol("missing_a"), nullptr);
     EXPECT_EQ(lib->Symbol("missing_b"), nullptr);
     SetMessageWriter(previous);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Symbol \"missing_a\" not found in library \"libm.so.6\"",
-                                               "Symbol \"missing_b\" not found in library \"libm.so.6\""}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Symbol \"missing_a\" not found in library \"libm.so.6\"",
+                                        "Symbol \"missing_b\" not found in library \"libm.so.6\""}));
 }
 
 }  // namespace

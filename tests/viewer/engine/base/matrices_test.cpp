@@ -16,19 +16,22 @@ TMatrix4Single SampleMatrix()
     TMatrix4Single m;
     const float values[16] = {2, 0.5f, -1, 0.1f, 1, 3, 0, 0.2f, -0.5f, 1, 4, 0, 3, -2, 1, 1};
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) m[c][r] = values[4 * c + r];
+        for (int r = 0; r < 4; ++r)
+            m[c][r] = values[4 * c + r];
     return m;
 }
 
 void ExpectMatrixNear(const TMatrix4Single& a, const TMatrix4Single& b, float tolerance)
 {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], tolerance) << "column " << c << " row " << r;
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(a[c][r], b[c][r], tolerance) << "column " << c << " row " << r;
 }
 
 void ExpectVectorNear(const TVector3Single& a, const TVector3Single& b, float tolerance)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
 }
 
 std::string ThrownMessage(void (*call)())
@@ -117,10 +120,9 @@ TEST(MatrixTransforms, ProjectionToInfinityIsReported)
               "3D point transformed by 4x4 matrix to a direction");
     EXPECT_EQ(ThrownMessage([] { MatrixMultPoint(PerspectiveProjMatrixRad(Pi / 2, 1, 1, 0), ZeroVector3Single); }),
               "3D point transformed by 4x4 matrix to a direction");
-    EXPECT_EQ(ThrownMessage([] {
-                  MatrixMultDirection(PerspectiveProjMatrixRad(Pi / 2, 1, 1, 10), Vector3Single(0, 0, 1));
-              }),
-              "3D direction transformed by 4x4 matrix to a point");
+    EXPECT_EQ(
+        ThrownMessage([] { MatrixMultDirection(PerspectiveProjMatrixRad(Pi / 2, 1, 1, 10), Vector3Single(0, 0, 1)); }),
+        "3D direction transformed by 4x4 matrix to a point");
     // Both derive from the vector exception.
     EXPECT_THROW(MatrixMultPoint(ZeroMatrix4Single, Vector3Single(1, 2, 3)), EVectorInvalidOp);
 }

@@ -15,7 +15,10 @@
 namespace {
 
 // The cores this process may run on, which a restricted affinity (taskset, a cpuset) makes fewer.
-std::int32_t Cores() { return platform::UsableProcessorCores(); }
+std::int32_t Cores()
+{
+    return platform::UsableProcessorCores();
+}
 
 // Restores the machine's full count after a test that limits it.
 class ParallelWork : public ::testing::Test {

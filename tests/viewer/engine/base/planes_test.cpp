@@ -12,7 +12,8 @@ constexpr float Pi = std::numbers::pi_v<float>;
 
 void ExpectVectorNear(const TVector3Single& a, const TVector3Single& b, float tolerance)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
 }
 
 TEST(PlaneAngles, AnglesBetweenVectors)
@@ -105,7 +106,8 @@ TEST(PlanePoints, ClosestPointsDistancesAndMoves)
 TEST(PlanePoints, TransformingAPlaneMovesItsPoints)
 {
     const TVector4Single plane = Vector4Single(1, 0, 0, -1);  // x = 1
-    const TMatrix4Single m = MatrixMult(TranslationMatrix(Vector3Single(2, 0, 0)), RotationMatrixDeg(90, Vector3Single(0, 0, 1)));
+    const TMatrix4Single m =
+        MatrixMult(TranslationMatrix(Vector3Single(2, 0, 0)), RotationMatrixDeg(90, Vector3Single(0, 0, 1)));
     // Rotated to y = 1, then moved along x: still y = 1.
     const TVector4Single t = TransformPlane(plane, m);
     EXPECT_NEAR(t[0], 0, 1e-6f);
@@ -176,17 +178,18 @@ TEST(PlaneIntersections, SmallestNonNegativeRoot)
         bool found;
         float x;
     } rows[] = {
-        {1, -3, 2, true, 1},   // roots 1 and 2
-        {1, 0, -4, true, 2},   // roots -2 and 2
-        {1, 2, 1, false, 0},   // double root -1
-        {1, 0, 1, false, 0},   // none
-        {1, 4, 3, false, 0},   // both negative
+        {1, -3, 2, true, 1},  // roots 1 and 2
+        {1, 0, -4, true, 2},  // roots -2 and 2
+        {1, 2, 1, false, 0},  // double root -1
+        {1, 0, 1, false, 0},  // none
+        {1, 4, 3, false, 0},  // both negative
         {-1, 3, -2, true, 1},  // a < 0: roots ordered anyway
-        {1, -4, 4, true, 2},   // double root 2
+        {1, -4, 4, true, 2},  // double root 2
     };
     for (const Row& row : rows) {
         float x = -100;
-        EXPECT_EQ(TrySmallestNonNegativeRoot(x, row.a, row.b, row.c), row.found) << row.a << " " << row.b << " " << row.c;
+        EXPECT_EQ(TrySmallestNonNegativeRoot(x, row.a, row.b, row.c), row.found)
+            << row.a << " " << row.b << " " << row.c;
         if (row.found) {
             EXPECT_FLOAT_EQ(x, row.x);
         }
@@ -207,8 +210,10 @@ TEST(PlaneIntersections, SphereAndCylinder)
     ExpectVectorNear(point, Vector3Single(-1, 0, 0), 1e-6f);
     ASSERT_TRUE(TrySphereRayIntersection(point, ZeroVector3Single, 1, ZeroVector3Single, Vector3Single(1, 0, 0)));
     ExpectVectorNear(point, Vector3Single(1, 0, 0), 1e-6f);
-    EXPECT_FALSE(TrySphereRayIntersection(point, ZeroVector3Single, 1, Vector3Single(-5, 0, 0), Vector3Single(-1, 0, 0)));
-    EXPECT_FALSE(TrySphereRayIntersection(point, ZeroVector3Single, 1, Vector3Single(-5, 2, 0), Vector3Single(1, 0, 0)));
+    EXPECT_FALSE(
+        TrySphereRayIntersection(point, ZeroVector3Single, 1, Vector3Single(-5, 0, 0), Vector3Single(-1, 0, 0)));
+    EXPECT_FALSE(
+        TrySphereRayIntersection(point, ZeroVector3Single, 1, Vector3Single(-5, 2, 0), Vector3Single(1, 0, 0)));
 
     ASSERT_TRUE(TryCylinderRayIntersection(point, ZeroVector3Single, Vector3Single(1, 0, 1), 1, Vector3Single(3, 0, -3),
                                            Vector3Single(-1, 0, 1)));
@@ -260,20 +265,24 @@ TEST(PlaneDouble, TwoAndThreePlanes)
         TwoPlanesIntersectionLine(TVector4Double{0, 0, 1, 0}, TVector4Double{0, 0, 2, 5}, line0, lineVector);
         FAIL();
     } catch (const EPlanesParallel& e) {
-        EXPECT_EQ(e.Message(), "Unable to calculate intersection line of two planes 0 0 1 0 and 0 0 2 5 because planes are parallel");
+        EXPECT_EQ(
+            e.Message(),
+            "Unable to calculate intersection line of two planes 0 0 1 0 and 0 0 2 5 because planes are parallel");
     }
 
-    const TVector3Double point =
-        ThreePlanesIntersectionPoint(TVector4Double{1, 0, 0, -1}, TVector4Double{0, 1, 0, -2}, TVector4Double{0, 0, 1, -3});
+    const TVector3Double point = ThreePlanesIntersectionPoint(TVector4Double{1, 0, 0, -1}, TVector4Double{0, 1, 0, -2},
+                                                              TVector4Double{0, 0, 1, -3});
     EXPECT_TRUE(VectorsEqualEpsilon3Double(point, Vector3Double(1, 2, 3), 1e-12));
     try {
-        ThreePlanesIntersectionPoint(TVector4Double{1, 0, 0, -1}, TVector4Double{0, 1, 0, -2}, TVector4Double{1, 0, 0, 5});
+        ThreePlanesIntersectionPoint(TVector4Double{1, 0, 0, -1}, TVector4Double{0, 1, 0, -2},
+                                     TVector4Double{1, 0, 0, 5});
         FAIL();
     } catch (const EPlanesParallel&) {
         FAIL() << "the first two planes are not parallel";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Cannot calculate intersection point of three planes :intersection line of first two "
-                               "planes is parallel to the 3rd plane");
+        EXPECT_EQ(e.Message(),
+                  "Cannot calculate intersection point of three planes :intersection line of first two "
+                  "planes is parallel to the 3rd plane");
     }
 
     double t = 0;

@@ -38,7 +38,10 @@ TEST(Quaternions, AxisAngleAndProducts)
 
 TEST(Quaternions, RenormalizeOnlyWhenLong)
 {
-    struct TCase { float lenSqr; bool scaled; };
+    struct TCase {
+        float lenSqr;
+        bool scaled;
+    };
     for (const TCase c : {TCase{0.5f, false}, TCase{1.001f, false}, TCase{1.01f, true}}) {
         TRotationQuaternion q{{0, 0, 0}, std::sqrt(c.lenSqr)};
         const float before = q.RealPart;
@@ -85,7 +88,8 @@ TEST(Quaternions, AZeroAxisIsNoRotationWhateverTheAngle)
         // An interpolator's key values of zero rotations give zero rotations, never a NaN.
         for (const float a : {0.0f, 0.5f, 1.0f}) {
             const TVector4Single between = SlerpAxisAngle({0, 0, 0, angle}, {0, 0, 0, 0}, a);
-            for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(between[c])) << a;
+            for (int c = 0; c < 4; ++c)
+                EXPECT_TRUE(std::isfinite(between[c])) << a;
             EXPECT_NEAR(between[3], 0, 1e-6) << a;
         }
     }

@@ -31,8 +31,7 @@ TEST(RaysWindow, Orthographic)
 {
     const TVector3Single pos{5, 0, 0};
     TVector3Single origin, direction;
-    ComputePixelRay(199.5f, 99.5f, 400, 200, pos, {0, 0, -2}, {0, 1, 0}, false, {}, {-2, -1, 2, 1}, origin,
-                    direction);
+    ComputePixelRay(199.5f, 99.5f, 400, 200, pos, {0, 0, -2}, {0, 1, 0}, false, {}, {-2, -1, 2, 1}, origin, direction);
     EXPECT_TRUE(VectorsEqualEpsilon(origin, pos, 1e-5f));
     EXPECT_TRUE(VectorsPerfectlyEqual(direction, TVector3Single{0, 0, -2}));
     // Half a pixel is 4 / 400 / 2 across and 2 / 200 / 2 up.

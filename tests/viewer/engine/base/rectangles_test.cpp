@@ -24,7 +24,8 @@ TEST(Rectangles, ContainsExcludesTheRightAndTopEdges)
     } rows[] = {
         {10, 20, true}, {14, 24, true}, {15, 20, false}, {10, 25, false}, {9, 22, false}, {12, 19, false},
     };
-    for (const Row& row : rows) EXPECT_EQ(r.Contains(row.x, row.y), row.inside) << row.x << ", " << row.y;
+    for (const Row& row : rows)
+        EXPECT_EQ(r.Contains(row.x, row.y), row.inside) << row.x << ", " << row.y;
     EXPECT_FALSE(Rectangle(10, 20, 0, 5).Contains(10, 20));
     // The edges are compared without overflow.
     const TRectangle wide = Rectangle(INT32_MAX - 1, -5, 10, 10);

@@ -235,7 +235,10 @@ TEST(FileStreamTest, WritesReadsAndReportsMissingFiles)
 
 TEST(TextReaderTest, LineEndsOfEveryKind)
 {
-    struct Row { std::string text; std::vector<std::string> lines; };
+    struct Row {
+        std::string text;
+        std::vector<std::string> lines;
+    };
     for (const Row& r : {
              Row{"a\r\nb\n\nc", {"a", "b", "c"}},
              Row{"a\n\rb", {"a", "b"}},

@@ -67,7 +67,10 @@ TEST(DeFormatTest, FailureMessages)
 {
     std::int32_t i = 0;
     long double f = 0;
-    struct Row { std::string message; std::string expected; };
+    struct Row {
+        std::string message;
+        std::string expected;
+    };
     for (const Row& r : {
              Row{DeformatMessage("abc", "%d", {&i}), "integer not found in data 'abc' on position 1"},
              Row{DeformatMessage("x y", "x %f", {&f}), "float not found in data 'x y' on position 3"},
@@ -75,7 +78,8 @@ TEST(DeFormatTest, FailureMessages)
              Row{DeformatMessage("ab", "a", {}), "data 'ab' too long - unexpected end of format 'a'"},
              Row{DeformatMessage("ab", "ab%", {}), "Unexpected end of format : \"ab%\""},
              Row{DeformatMessage("a", "a%", {}), "Unexpected end of format : \"a%\""},
-             Row{DeformatMessage("ab", "a b", {}), "Whitespace not found in data \"ab\" as requested by format \"a b\""},
+             Row{DeformatMessage("ab", "a b", {}),
+                 "Whitespace not found in data \"ab\" as requested by format \"a b\""},
              Row{DeformatMessage("1", "%q", {&i}), "incorrect format specifier after \"%\" sign : '%q'"},
              Row{DeformatMessage("1", "%.single", {&f}), "type specifier incorrect in  format '%.single'"},
              Row{DeformatMessage("+", "%d", {&i}), "convert error - \"+\" is an invalid integer"},
@@ -107,7 +111,12 @@ TEST(DeFormatTest, PercentPercentMatchesALiteralPercent)
 
 TEST(FormatNameCounterTest, NewAndOldSyntax)
 {
-    struct Row { const char* pattern; bool allowOld; const char* expected; std::int32_t done; };
+    struct Row {
+        const char* pattern;
+        bool allowOld;
+        const char* expected;
+        std::int32_t done;
+    };
     for (Row r : {
              Row{"image_@counter(3).png", true, "image_012.png", 1},
              Row{"image_%4d.png", true, "image_0012.png", 1},

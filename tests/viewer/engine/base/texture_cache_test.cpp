@@ -96,8 +96,9 @@ TEST_F(TextureCacheTest, ReleasingAStrangerIsAnInternalErrorAndChangesNothing)
         cache.TextureImage_DecReference(strangerPointer, dds);
         FAIL();
     } catch (const EInternalError& e) {
-        EXPECT_NE(e.Message().find("TTexturesVideosCache.TextureImage_DecReference: no reference found for texture image "),
-                  std::string::npos);
+        EXPECT_NE(
+            e.Message().find("TTexturesVideosCache.TextureImage_DecReference: no reference found for texture image "),
+            std::string::npos);
     }
     EXPECT_EQ(strangerPointer, &stranger);
     EXPECT_EQ(cache.CachedTexturesCount(), 1);
@@ -157,7 +158,8 @@ TEST_F(TextureCacheTest, AlphaDetectionIsLoggedOnlyForImagesWithAlpha)
     TEncodedImage* b = cache.TextureImage_IncReference(cutOut, dds, alpha);
     EXPECT_EQ(alpha, acSimpleYesNo);
     SetLog(false);
-    const std::string log(reinterpret_cast<const char*>(logStream.Memory()), static_cast<std::size_t>(logStream.Size()));
+    const std::string log(reinterpret_cast<const char*>(logStream.Memory()),
+                          static_cast<std::size_t>(logStream.Size()));
     EXPECT_EQ(log, "Alpha Detection: Texture image " + cutOut + " detected as simple yes/no alpha channel: TRUE\r\n");
     cache.TextureImage_DecReference(a, dds);
     cache.TextureImage_DecReference(b, dds);

@@ -107,7 +107,12 @@ TEST(ColorsTest, LerpInHsvTakesTheShortWayRound)
 
 class TRecordingInterface : public TProgressUserInterface {
 public:
-    void Init(TProgress& p) override { calls.push_back("Init " + p.Title()); if (failInit) throw std::runtime_error("ui"); }
+    void Init(TProgress& p) override
+    {
+        calls.push_back("Init " + p.Title());
+        if (failInit)
+            throw std::runtime_error("ui");
+    }
     void Update(TProgress& p) override { calls.push_back("Update " + std::to_string(p.Position())); }
     void Fini(TProgress&) override { calls.push_back("Fini"); }
     std::vector<std::string> calls;

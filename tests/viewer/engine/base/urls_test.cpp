@@ -62,7 +62,9 @@ TEST(UrlsTest, FileUrlEscapesExactlyTheBytesOutsideTheAllowedSet)
     EXPECT_EQ(FilenameToURISafe(allowed), "file://" + allowed);
     EXPECT_EQ(FilenameToURISafe("/a/100%.wrl"), "file:///a/100%25.wrl");
     EXPECT_EQ(FilenameToURISafe("/a/\"<>?[\\]^`{|}.wrl"), "file:///a/%22%3c%3e%3f%5b%5c%5d%5e%60%7b%7c%7d.wrl");
-    EXPECT_EQ(FilenameToURISafe("/a/k\xc3\xbc" "che\t.wrl"), "file:///a/k%c3%bcche%09.wrl");
+    EXPECT_EQ(FilenameToURISafe("/a/k\xc3\xbc"
+                                "che\t.wrl"),
+              "file:///a/k%c3%bcche%09.wrl");
 }
 
 TEST(UrlsTest, FileNamesAreExpandedAgainstTheCurrentFolder)

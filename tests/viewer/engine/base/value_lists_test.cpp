@@ -7,8 +7,7 @@
 
 namespace {
 
-template <class TList>
-std::vector<typename TList::TItem> Items(const TList& list)
+template <class TList> std::vector<typename TList::TItem> Items(const TList& list)
 {
     return std::vector<typename TList::TItem>(list.begin(), list.end());
 }
@@ -154,7 +153,7 @@ TEST(ValueListsTest, LongIntMaxSumDuplicate)
 }
 
 struct TTracked {
-    explicit TTracked(int* counter) : freed(counter) {}
+    explicit TTracked(int* counter) : freed(counter) { }
     ~TTracked() { ++*freed; }
     int* freed;
 };

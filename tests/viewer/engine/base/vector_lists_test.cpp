@@ -14,7 +14,8 @@ namespace {
 TVector3SingleList MakeList(std::initializer_list<TVector3Single> items)
 {
     TVector3SingleList list;
-    for (const TVector3Single& v : items) list.Add(v);
+    for (const TVector3Single& v : items)
+        list.Add(v);
     return list;
 }
 
@@ -23,7 +24,8 @@ void ExpectItems(const TVector3SingleList& list, std::initializer_list<TVector3S
     ASSERT_EQ(list.Count(), static_cast<std::int32_t>(expected.size()));
     std::int32_t i = 0;
     for (const TVector3Single& v : expected) {
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(list.Get(i)[c], v[c], 1e-6f) << "item " << i << " component " << c;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(list.Get(i)[c], v[c], 1e-6f) << "item " << i << " component " << c;
         ++i;
     }
 }
@@ -189,7 +191,8 @@ TEST(VectorLists, MinMaxOfTwoDimensionalItems)
     TVector2Single min = Vector2Single(99, 99), max = Vector2Single(99, 99);
     EXPECT_FALSE(list.MinMax(min, max));
     EXPECT_EQ(min[0], 99);
-    for (const TVector2Single& v : {Vector2Single(1, 5), Vector2Single(-2, 7), Vector2Single(3, -1)}) list.Add(v);
+    for (const TVector2Single& v : {Vector2Single(1, 5), Vector2Single(-2, 7), Vector2Single(3, -1)})
+        list.Add(v);
     ASSERT_TRUE(list.MinMax(min, max));
     EXPECT_TRUE(VectorsPerfectlyEqual2Single(min, Vector2Single(-2, -1)));
     EXPECT_TRUE(VectorsPerfectlyEqual2Single(max, Vector2Single(3, 7)));

@@ -11,8 +11,7 @@
 namespace {
 
 // Sets an epsilon for one test and puts the old value back.
-template <class T>
-class TEpsilonScope {
+template <class T> class TEpsilonScope {
 public:
     TEpsilonScope(T& variable, T value) : m_variable(variable), m_saved(variable) { variable = value; }
     ~TEpsilonScope() { m_variable = m_saved; }
@@ -32,11 +31,13 @@ TEST(VectorTypes, RecordsHaveTheLayoutOpenGLTakes)
     // Element (c, r) of a 4x4 matrix is float number 4c + r.
     TMatrix4Single m;
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) m[c][r] = float(10 * c + r);
+        for (int r = 0; r < 4; ++r)
+            m[c][r] = float(10 * c + r);
     float floats[16];
     std::memcpy(floats, &m, sizeof floats);
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(floats[4 * c + r], float(10 * c + r));
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(floats[4 * c + r], float(10 * c + r));
 
     // An array of vectors has no gaps either.
     TVector3Single array[2] = {{1, 2, 3}, {4, 5, 6}};
@@ -208,15 +209,16 @@ TEST(VectorConversions, BytesRoundHalfToEvenAndClamp)
     EXPECT_EQ(b[0], 128);
     EXPECT_EQ(b[1], 255);
     EXPECT_EQ(b[2], 0);
-    const TVector3Byte nan = Vector3ByteFromSingle(Vector3Single(std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f));
+    const TVector3Byte nan =
+        Vector3ByteFromSingle(Vector3Single(std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f));
     EXPECT_EQ(nan[0], 0);
     EXPECT_EQ(nan[1], 255);
     EXPECT_EQ(nan[2], 0);
 
     const TVector3Byte lerp = LerpVector3Byte(0.5f, TVector3Byte{0, 0, 0}, TVector3Byte{255, 1, 3});
     EXPECT_EQ(lerp[0], 128);  // 127.5
-    EXPECT_EQ(lerp[1], 0);    // 0.5
-    EXPECT_EQ(lerp[2], 2);    // 1.5
+    EXPECT_EQ(lerp[1], 0);  // 0.5
+    EXPECT_EQ(lerp[2], 2);  // 1.5
     const TVector2Byte extrapolated = LerpVector2Byte(2, TVector2Byte{100, 100}, TVector2Byte{200, 0});
     EXPECT_EQ(extrapolated[0], 255);
     EXPECT_EQ(extrapolated[1], 0);
@@ -304,7 +306,8 @@ TEST(VectorText, RawFormUsesSeventeenSignificantDigits)
 TEST(VectorText, TextFormsUseAPointUnderADecimalCommaLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing: run ./mirvale's set-up";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the de_DE.UTF-8 locale is missing: run ./mirvale's set-up";
     const std::string raw = FloatToRawStrDouble(1.5);
     const std::string nice = VectorToNiceStr(Vector3Single(1.5f, -0.25f, 0));
     float read = 0;

@@ -21,19 +21,13 @@ TEST(VideoFrames, FrameIndexFromTimeByPlaybackMode)
         int Expected;
     };
     const Row rows[] = {
-        {0.5, true, false, 2},     // F = 12, M = 2
-        {0.5, true, true, 7},      // Q = 1 is a backward pass
-        {0.0, true, true, 0},
-        {0.79, true, true, 0},     // F = 19: the first frame shown twice at the turn
-        {0.8, true, true, 0},      // F = 20, Q = 2: forward again
-        {-0.04, true, false, 9},   // floor quotient: -1 is the last frame
-        {-1, false, false, 0},
-        {100, false, false, 9},
-        {0.2, false, false, 5},
-        {0.5, false, true, 7},
-        {100, false, true, 0},
-        {-1, false, true, 0},
-        {0.36, false, true, 9},    // F = 9, still forward
+        {0.5, true, false, 2},  // F = 12, M = 2
+        {0.5, true, true, 7},  // Q = 1 is a backward pass
+        {0.0, true, true, 0},    {0.79, true, true, 0},  // F = 19: the first frame shown twice at the turn
+        {0.8, true, true, 0},  // F = 20, Q = 2: forward again
+        {-0.04, true, false, 9},  // floor quotient: -1 is the last frame
+        {-1, false, false, 0},   {100, false, false, 9}, {0.2, false, false, 5}, {0.5, false, true, 7},
+        {100, false, true, 0},   {-1, false, true, 0},   {0.36, false, true, 9},  // F = 9, still forward
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.Time << " loop " << row.Loop << " backwards " << row.Backwards);
@@ -106,9 +100,10 @@ TEST(VideoFrames, MissingFirstFramesAreAnError)
         video.LoadFromFile(folder + "none@counter(2).png");
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "First video image (\"" + folder + "none00.png\" or \"" + folder +
-                                   "none01.png\") cannot be loaded (not found, or not supported image format --- in "
-                                   "case of png make sure libpng is installed). Cannot load the video");
+        EXPECT_EQ(e.Message(),
+                  "First video image (\"" + folder + "none00.png\" or \"" + folder
+                      + "none01.png\") cannot be loaded (not found, or not supported image format --- in "
+                        "case of png make sure libpng is installed). Cannot load the video");
     }
     EXPECT_FALSE(video.Loaded());
     EXPECT_THROW(video.LoadFromFile(folder + "single.png"), Exception);

@@ -133,13 +133,12 @@ TEST(XmlConfigTest, TypedValuesFallBackToDefaultWhenTextDoesNotConvert)
 {
     struct Row {
         const char* Text;
-        bool Bool;    // read with default false
+        bool Bool;  // read with default false
         int Integer;  // read with default 99
     };
     const Row rows[] = {
-        {"true", true, 99}, {"TRUE", true, 99}, {"True", true, 99}, {"fAlSe", false, 99},
-        {"yes", false, 99}, {"12", false, 12},  {"-7", false, -7},  {"1.5", false, 99},
-        {"", false, 99},    {" 3", false, 99},
+        {"true", true, 99}, {"TRUE", true, 99}, {"True", true, 99}, {"fAlSe", false, 99}, {"yes", false, 99},
+        {"12", false, 12},  {"-7", false, -7},  {"1.5", false, 99}, {"", false, 99},      {" 3", false, 99},
     };
     TXMLConfig config;
     for (const Row& row : rows) {
@@ -163,7 +162,9 @@ TEST(XmlConfigTest, PathPartsThatAreNoXmlNamesAreEscaped)
         {"2D", "_2D"},
         {"a b", "_a_20b"},
         {"_x y", "__5Fx_20y"},
-        {"K\xc3\xbc" "che", "_K_C3_BCche"},
+        {"K\xc3\xbc"
+         "che",
+         "_K_C3_BCche"},
         {"ok_name-1.2", "ok_name-1.2"},
     };
     for (const Row& row : rows) {
@@ -298,8 +299,8 @@ TEST(XmlConfigTest, FailedFlushInDestructorBecomesAWarning)
 {
     static std::string warning;
     warning.clear();
-    TWarningProc previous
-        = SetOnWarning([](int, const std::string& category, const std::string& message) { warning = category + ": " + message; });
+    TWarningProc previous = SetOnWarning(
+        [](int, const std::string& category, const std::string& message) { warning = category + ": " + message; });
     {
         mirvale_test::ScratchFolder folder;
         ASSERT_TRUE(folder.Ok());
@@ -344,7 +345,10 @@ TEST(XmlConfigTest, UrlValuesAreRelativeToTheConfigurationFile)
     EXPECT_TRUE(URIFileExists(folder / "dir/c.xml"));
 }
 
-std::string KeyName(TKey key) { return key == 0 ? "None" : key == 13 ? "Enter" : "Reserved_" + std::to_string(key); }
+std::string KeyName(TKey key)
+{
+    return key == 0 ? "None" : key == 13 ? "Enter" : "Reserved_" + std::to_string(key);
+}
 TKey KeyOfName(const std::string& name, TKey defaultKey)
 {
     return name == "None" ? 0 : name == "Enter" ? 13 : defaultKey;

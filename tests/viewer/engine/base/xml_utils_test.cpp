@@ -9,16 +9,22 @@
 
 namespace {
 
-std::unique_ptr<pugi::xml_document> Parse(const std::string& text) { return ReadXMLText(text, "test"); }
+std::unique_ptr<pugi::xml_document> Parse(const std::string& text)
+{
+    return ReadXMLText(text, "test");
+}
 
 TEST(XmlUtilsTest, AttributesAreFoundByExactNameAndConverted)
 {
-    auto doc = Parse("<e name=\"K\xc3\xbc" "che\" n=\"-12\" f=\"2.5e1\" s=\"+0.25\" comma=\"1,5\" big=\"2147483648\"/>");
+    auto doc = Parse("<e name=\"K\xc3\xbc"
+                     "che\" n=\"-12\" f=\"2.5e1\" s=\"+0.25\" comma=\"1,5\" big=\"2147483648\"/>");
     pugi::xml_node e = doc->document_element();
 
     std::string text = "untouched";
     EXPECT_TRUE(DOMGetAttribute(e, "name", text));
-    EXPECT_EQ(text, "K\xc3\xbc" "che");
+    EXPECT_EQ(text,
+              "K\xc3\xbc"
+              "che");
     text = "untouched";
     EXPECT_FALSE(DOMGetAttribute(e, "Name", text));
     EXPECT_EQ(text, "untouched");
@@ -36,8 +42,7 @@ TEST(XmlUtilsTest, AttributesAreFoundByExactNameAndConverted)
     EXPECT_EQ(s, 0.25f);
 
     EXPECT_EQ(MessageOf<EConvertError>([&] { DOMGetSingleAttribute(e, "comma", s); }), "\"1,5\" is an invalid float");
-    EXPECT_EQ(MessageOf<EConvertError>([&] { DOMGetIntegerAttribute(e, "f", i); }),
-              "\"2.5e1\" is an invalid integer");
+    EXPECT_EQ(MessageOf<EConvertError>([&] { DOMGetIntegerAttribute(e, "f", i); }), "\"2.5e1\" is an invalid integer");
     EXPECT_THROW(DOMGetIntegerAttribute(e, "big", i), EConvertError);
 }
 
@@ -61,7 +66,8 @@ TEST(XmlUtilsTest, TextDataJoinsTextNodesOnly)
     EXPECT_EQ(DOMGetTextData(r.child("t")), "one two");
     EXPECT_EQ(DOMGetTextData(r.child("c")), "");
     EXPECT_EQ(DOMGetTextData(r.child("m")), "a & \xc3\xa4");
-    EXPECT_EQ(MessageOf<Exception>([&] { DOMGetTextData(r.child("x")); }), "Child elements not allowed within element <x>");
+    EXPECT_EQ(MessageOf<Exception>([&] { DOMGetTextData(r.child("x")); }),
+              "Child elements not allowed within element <x>");
 }
 
 TEST(XmlUtilsTest, IteratorsWalkChildElementsAndCDataSections)
@@ -111,16 +117,21 @@ TEST(XmlUtilsTest, DocumentRoundTripsThroughUrlsInUtf8)
     std::string url = FilenameToURISafe(folder / "a b.xml");
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("CONFIG");
-    root.append_child("room").append_attribute("name").set_value("K\xc3\xbc" "che <1> & \"2\"");
+    root.append_child("room").append_attribute("name").set_value("K\xc3\xbc"
+                                                                 "che <1> & \"2\"");
     URLWriteXML(doc, url);
     std::string written = mirvale_test::ReadBytes(folder / "a b.xml");
     EXPECT_EQ(written.substr(0, 5), "<?xml");
-    EXPECT_NE(written.find("K\xc3\xbc" "che"), std::string::npos);
+    EXPECT_NE(written.find("K\xc3\xbc"
+                           "che"),
+              std::string::npos);
 
     std::unique_ptr<pugi::xml_document> read;
     URLReadXML(read, url);
     ASSERT_NE(read, nullptr);
-    EXPECT_STREQ(read->document_element().child("room").attribute("name").value(), "K\xc3\xbc" "che <1> & \"2\"");
+    EXPECT_STREQ(read->document_element().child("room").attribute("name").value(),
+                 "K\xc3\xbc"
+                 "che <1> & \"2\"");
 
     // Latin-1 files are read as UTF-8 text too.
     folder.Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v=\"\xe4\"/>");

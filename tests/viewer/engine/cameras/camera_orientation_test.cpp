@@ -23,8 +23,8 @@ TEST(CameraOrientation, QuaternionTurnsTheDefaultCameraOntoTheViewAndAgreesWithT
     const struct {
         TVector3Single Direction, Up;
     } views[] = {
-        {{0, 0, -1}, {0, 1, 0}},  {{0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {0, 0, -1}}, {{0, 1, 0}, {1, 0, 0}},   {{1, 1, 0}, {-1, 1, 0}}, {{0, 0, -3}, {0, -2, 0}},
+        {{0, 0, -1}, {0, 1, 0}},  {{0, 0, 1}, {0, 1, 0}},      {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, -1}}, {{0, 1, 0}, {1, 0, 0}},      {{1, 1, 0}, {-1, 1, 0}}, {{0, 0, -3}, {0, -2, 0}},
         {{1, 2, 3}, {3, 0, -1}},  {{-2, 0.5f, 1}, {0, 2, -1}},
     };
     for (const auto& view : views) {
@@ -38,9 +38,11 @@ TEST(CameraOrientation, QuaternionTurnsTheDefaultCameraOntoTheViewAndAgreesWithT
             EXPECT_NEAR(u[i], wantU[i], 1e-5);
         }
         // The same turn as the landed axis-angle form: both rotate a probe alike.
-        const TRotationQuaternion landed = QuaternionFromRotation(OrientationFromDirectionUp(view.Direction, view.Up), true);
+        const TRotationQuaternion landed =
+            QuaternionFromRotation(OrientationFromDirectionUp(view.Direction, view.Up), true);
         const TVector3Single probe{0.3f, -0.7f, 0.2f};
         const TVector3Single a = QuaternionRotatePoint(q, probe), b = QuaternionRotatePoint(landed, probe);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-5);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(a[i], b[i], 1e-5);
     }
 }

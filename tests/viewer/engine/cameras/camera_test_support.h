@@ -10,7 +10,7 @@
 
 class TCameraTestContainer : public TUIContainer {
 public:
-    TCameraTestContainer() : TUIContainer(nullptr) {}
+    TCameraTestContainer() : TUIContainer(nullptr) { }
 
     std::uint32_t W = 200, H = 100;
     std::int32_t X = 0, Y = 0;
@@ -18,9 +18,9 @@ public:
     TKeysPressed Keys;
     TFramesPerSecond Frames;
 
-    void SetCursor(TMouseCursor) override {}
-    void EventRender() override {}
-    void Invalidate() override {}
+    void SetCursor(TMouseCursor) override { }
+    void EventRender() override { }
+    void Invalidate() override { }
     bool GLInitialized() override { return true; }
     std::uint32_t Width() override { return W; }
     std::uint32_t Height() override { return H; }

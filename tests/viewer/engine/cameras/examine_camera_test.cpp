@@ -57,7 +57,8 @@ TEST_F(ExamineCamera, HeldRotateKeySpinsAtMostSixRadiansPerSecond)
 
 TEST_F(ExamineCamera, WheelZoomsInUntilItWouldPassThroughTheBox)
 {
-    for (int i = 0; i < 200; ++i) Camera.Press(InputMouseWheel(1, true));
+    for (int i = 0; i < 200; ++i)
+        Camera.Press(InputMouseWheel(1, true));
     const TVector3Single p = Camera.GetPosition();
     EXPECT_LT(p[2], 10);
     // Stopped at the box, not on its far side.

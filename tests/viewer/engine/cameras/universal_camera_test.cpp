@@ -43,10 +43,8 @@ TEST_F(UniversalCamera, NavigationTypesChooseTheCameraAndItsSettings)
         TCamera* Current;
         bool Gravity, PreferGravityUpForMoving, Turntable;
     } cases[] = {
-        {ntTurntable, &Camera.Examine(), false, true, true},
-        {ntExamine, &Camera.Examine(), false, true, false},
-        {ntWalk, &Camera.Walk(), true, true, false},
-        {ntFly, &Camera.Walk(), false, false, false},
+        {ntTurntable, &Camera.Examine(), false, true, true}, {ntExamine, &Camera.Examine(), false, true, false},
+        {ntWalk, &Camera.Walk(), true, true, false},         {ntFly, &Camera.Walk(), false, false, false},
         {ntExamine, &Camera.Examine(), false, true, false},
     };
     for (const auto& c : cases) {

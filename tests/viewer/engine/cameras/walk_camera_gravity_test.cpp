@@ -133,7 +133,8 @@ TEST_F(WalkGravity, FallingWithoutGroundKeepsFiniteNumbers)
     EXPECT_LT(Y(), -1000);
     const TMatrix4Single m = Camera.Matrix();
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(m[c][r]));
+        for (int r = 0; r < 4; ++r)
+            EXPECT_TRUE(std::isfinite(m[c][r]));
 }
 
 TEST_F(WalkGravity, CrouchingHalvesTheEyeHeight)

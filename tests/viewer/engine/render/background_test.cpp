@@ -34,7 +34,8 @@ protected:
     static std::int32_t Faces(const TIndexedFaceSetNode& faces)
     {
         std::int32_t count = 0;
-        for (std::int32_t i = 0; i < faces.FdCoordIndex->Count(); ++i) count += faces.FdCoordIndex->Item(i) == -1;
+        for (std::int32_t i = 0; i < faces.FdCoordIndex->Count(); ++i)
+            count += faces.FdCoordIndex->Item(i) == -1;
         return count;
     }
     static const TMFVec3f& Points(const TIndexedFaceSetNode& faces)
@@ -87,7 +88,8 @@ TEST_F(BackgroundGraph, OneSkyColourGivesNoGeometryButTheClearColour)
 TEST_F(BackgroundGraph, InconsistentSkyAndGroundWarnAndAreCut)
 {
     scene_test::TWarningCatcher warnings;
-    Build("Background { skyColor [ 1 0 0, 0 1 0, 0 0 1 ] skyAngle [ 1 ] groundColor [ 1 1 1 ] groundAngle [ 0.5 0.7 ] }");
+    Build(
+        "Background { skyColor [ 1 0 0, 0 1 0, 0 0 1 ] skyAngle [ 1 ] groundColor [ 1 1 1 ] groundAngle [ 0.5 0.7 ] }");
     const std::vector<std::string> expected = {
         "VRML/X3D: Background node incorrect: Sky must have exactly one more Color than Angles",
         "VRML/X3D: Background node incorrect: Ground must have exactly one more Color than Angles"};
@@ -121,8 +123,8 @@ TEST_F(BackgroundGraph, SideTexturesBecomeQuadsOnTheInscribedCube)
     Build("Background { skyColor [ 0 0 0 ] frontUrl \"front.png\" topUrl \"top.png\" }", 3);
     TX3DNode* transform = background.BackgroundTransform();
     std::vector<TQuadSetNode*> quads;
-    transform->EnumerateNodes(&TQuadSetNode::ClassInfo, [&](TX3DNode* n) { quads.push_back(static_cast<TQuadSetNode*>(n)); },
-                              false);
+    transform->EnumerateNodes(
+        &TQuadSetNode::ClassInfo, [&](TX3DNode* n) { quads.push_back(static_cast<TQuadSetNode*>(n)); }, false);
     ASSERT_EQ(quads.size(), 2u);
     const float half = 3 / std::sqrt(3.0f);
     // Sides in the order back, bottom, front, left, right, top: front, then top.
@@ -130,7 +132,8 @@ TEST_F(BackgroundGraph, SideTexturesBecomeQuadsOnTheInscribedCube)
     EXPECT_NEAR(front.Item(0)[2], -half, 1e-5);
     EXPECT_NEAR(front.Item(2)[0], half, 1e-5);
     const TMFVec3f& top = *static_cast<TCoordinateNode*>(quads[1]->FdCoord->Value())->FdPoint;
-    for (std::int32_t i = 0; i < 4; ++i) EXPECT_NEAR(top.Item(i)[1], half, 1e-5);
+    for (std::int32_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(top.Item(i)[1], half, 1e-5);
     const TMFVec2f& texCoord = *static_cast<TTextureCoordinateNode*>(quads[1]->FdTexCoord->Value())->FdPoint;
     EXPECT_TRUE(vector_ops::PerfectlyEqual(texCoord.Item(2), TVector2Single{1, 1}));
 }
@@ -142,7 +145,7 @@ TEST(Background, SkySphereRadiusStaysWellInsideTheProjection)
     EXPECT_NEAR(TBackground::SkySphereRadiusFor(1, 100, 1), (std::sqrt(3.0f) + 100) / 2, 1e-4);
 }
 
-class BackgroundPicture : public GLTest {};
+class BackgroundPicture : public GLTest { };
 
 TEST_F(BackgroundPicture, SkyAboveAndTheBottomCapBelowTheHorizon)
 {

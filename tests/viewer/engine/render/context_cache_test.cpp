@@ -114,8 +114,8 @@ TEST_F(ContextCache, OneGeometryUnderTwoTransformsSharesArraysUnlessShaded)
         SCOPED_TRACE(c.Appearance);
         TRenderScene scene;
         const std::int32_t before = SharedContextCache().ShapeArraysCount();
-        scene.Load(std::string("Transform { translation -2 0 0 children DEF S Shape { appearance ") + c.Appearance +
-                   " geometry QUAD } } Transform { translation 2 0 0 children USE S }");
+        scene.Load(std::string("Transform { translation -2 0 0 children DEF S Shape { appearance ") + c.Appearance
+                   + " geometry QUAD } } Transform { translation 2 0 0 children USE S }");
         scene.RenderFrame(*Context);
         EXPECT_EQ(SharedContextCache().ShapeArraysCount() - before, c.Entries);
         ASSERT_EQ(scene.Shapes().size(), 2u);
@@ -163,7 +163,8 @@ TEST_F(ContextCache, VideoCubeMapAnd3DTexturesShareByTheirKeys)
     EXPECT_EQ(cache.TextureVideo_IncReference(video, "", repeat, 1, linear, first), movie);
     EXPECT_NE(cache.TextureVideo_IncReference(video, "file:///m.png", clamp, 1, linear, first), movie);
     EXPECT_EQ(cache.VideoTextureCount(), 2);
-    for (int i = 0; i < 3; ++i) cache.TextureVideo_DecReference(movie);
+    for (int i = 0; i < 3; ++i)
+        cache.TextureVideo_DecReference(movie);
     EXPECT_EQ(cache.VideoTextureCount(), 1);
 
     const auto checker = Checker();

@@ -20,7 +20,8 @@ protected:
         for (int unit = 0; unit < 2; ++unit) {
             GLExt.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
             Mode[unit] = glIsEnabled(GL_TEXTURE_GEN_S) ? 0 : -1;
-            if (Mode[unit] == 0) glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &Mode[unit]);
+            if (Mode[unit] == 0)
+                glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &Mode[unit]);
             GenR[unit] = glIsEnabled(GL_TEXTURE_GEN_R);
             GenQ[unit] = glIsEnabled(GL_TEXTURE_GEN_Q);
         }
@@ -54,7 +55,8 @@ TEST_F(CoordinateRenderers, GeneratedCoordinatesAreOnOnlyWhileTheShapeDraws)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Generation));
         TFeaturesOverride features(*GLFeatures);
-        if (!c.CubeMaps) features.Features().CubeMapSupport = TGLSupportLevel::None;
+        if (!c.CubeMaps)
+            features.Features().CubeMapSupport = TGLSupportLevel::None;
         scene_test::TWarningCatcher warnings;
         TRenderScene scene;
         scene.Load("Shape { geometry QUAD }");

@@ -21,7 +21,8 @@ protected:
     TX3DNode* Load(const std::string& texture)
     {
         scene.Load("Shape { appearance Appearance { texture DEF T " + texture + " } geometry QUAD }");
-        for (TTestGLShape* shape : scene.Shapes()) shape->PrepareResources(false);
+        for (TTestGLShape* shape : scene.Shapes())
+            shape->PrepareResources(false);
         return scene.RootNode()->FindNode(&TX3DNode::ClassInfo, "T", false);
     }
 
@@ -30,8 +31,8 @@ protected:
     {
         int renders = 0;
         bool restoreViewport = false;
-        scene.Renderer.RegenerateTexture(*scene.Shapes().at(0), texture, [&] { ++renders; }, 0.1f, 100,
-                                         restoreViewport, TCurrentCameraView{});
+        scene.Renderer.RegenerateTexture(
+            *scene.Shapes().at(0), texture, [&] { ++renders; }, 0.1f, 100, restoreViewport, TCurrentCameraView{});
         EXPECT_EQ(restoreViewport, renders > 0);
         return renders;
     }
@@ -51,9 +52,9 @@ TEST_F(GeneratedTextures, RenderedTextureOfAnIncorrectSizeWarnsAndTakesAPowerOfT
     ASSERT_EQ(scene_test::Warnings().size(), 1u);
     EXPECT_EQ(scene_test::Warnings()[0],
               "VRML/X3D: Rendered texture size 100 x 100 is incorrect (texture size must be a power of two, > 0 and "
-              "<= GL_MAX_TEXTURE_SIZE = " +
-                  std::to_string(GLFeatures->MaxTextureEdge) + "), corrected to " + std::to_string(size) + " x " +
-                  std::to_string(size));
+              "<= GL_MAX_TEXTURE_SIZE = "
+                  + std::to_string(GLFeatures->MaxTextureEdge) + "), corrected to " + std::to_string(size) + " x "
+                  + std::to_string(size));
 
     // Without dimensions both sides are 128, without a warning.
     scene_test::Warnings().clear();
@@ -71,9 +72,9 @@ TEST_F(GeneratedTextures, AbsurdSizesAreCutToWhatTheRendererAffordsWithOneWarnin
     constexpr std::uint64_t budget = std::uint64_t{64} << 20, bytesPerPixel = 8;
     const auto warnedOnce = [](const std::string& name, const std::string& asked) {
         ASSERT_EQ(scene_test::Warnings().size(), 1u);
-        EXPECT_EQ(scene_test::Warnings()[0].rfind("VRML/X3D: " + name + ": a generated texture of " + asked +
-                                                       " is more than the renderer affords (64 MiB), reduced to ",
-                                                   0),
+        EXPECT_EQ(scene_test::Warnings()[0].rfind("VRML/X3D: " + name + ": a generated texture of " + asked
+                                                      + " is more than the renderer affords (64 MiB), reduced to ",
+                                                  0),
                   0u)
             << scene_test::Warnings()[0];
     };
@@ -82,7 +83,8 @@ TEST_F(GeneratedTextures, AbsurdSizesAreCutToWhatTheRendererAffordsWithOneWarnin
         TX3DNode* node = Load("RenderedTexture { dimensions [ 1000000 1000000 ] }");
         auto* item = dynamic_cast<TGLRenderedTextureNode*>(scene.Renderer.TextureRenderers().RendererOfNode(node));
         ASSERT_NE(item, nullptr);
-        const auto pixels = static_cast<std::uint64_t>(item->TargetWidth) * static_cast<std::uint64_t>(item->TargetHeight);
+        const auto pixels =
+            static_cast<std::uint64_t>(item->TargetWidth) * static_cast<std::uint64_t>(item->TargetHeight);
         EXPECT_LE(pixels * bytesPerPixel, budget);
         EXPECT_GE(pixels * bytesPerPixel * 4, budget) << "no more than needed is cut";
         EXPECT_LE(item->TargetWidth, GLFeatures->MaxTextureEdge);
@@ -94,7 +96,8 @@ TEST_F(GeneratedTextures, AbsurdSizesAreCutToWhatTheRendererAffordsWithOneWarnin
     if (GLFeatures->CubeMapSupport != TGLSupportLevel::None) {
         scene_test::TWarningCatcher warnings;
         TX3DNode* node = Load("GeneratedCubeMapTexture { size 1000000000 }");
-        auto* item = dynamic_cast<TGLGeneratedCubeMapTextureNode*>(scene.Renderer.TextureRenderers().RendererOfNode(node));
+        auto* item =
+            dynamic_cast<TGLGeneratedCubeMapTextureNode*>(scene.Renderer.TextureRenderers().RendererOfNode(node));
         ASSERT_NE(item, nullptr);
         const auto edge = static_cast<std::uint64_t>(item->EdgeSize);
         EXPECT_LE(6 * edge * edge * bytesPerPixel, budget);
@@ -124,7 +127,8 @@ TEST_F(GeneratedTextures, AbsurdSizesAreCutToWhatTheRendererAffordsWithOneWarnin
 
 TEST_F(GeneratedTextures, NextFrameOnlyRendersOnceAndThenReadsNone)
 {
-    auto* node = static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"NEXT_FRAME_ONLY\" dimensions [ 16 16 ] }"));
+    auto* node =
+        static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"NEXT_FRAME_ONLY\" dimensions [ 16 16 ] }"));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(Regenerate(node), 1);
     EXPECT_EQ(node->FdUpdate->Value(), "NONE");
@@ -133,7 +137,8 @@ TEST_F(GeneratedTextures, NextFrameOnlyRendersOnceAndThenReadsNone)
 
 TEST_F(GeneratedTextures, RenderedTextureHoldsWhatItsRenderDrew)
 {
-    auto* node = static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"NEXT_FRAME_ONLY\" dimensions [ 16 16 ] }"));
+    auto* node =
+        static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"NEXT_FRAME_ONLY\" dimensions [ 16 16 ] }"));
     ASSERT_NE(node, nullptr);
     const auto texel = [&] {
         scene.Renderer.TextureRenderers().BindNode(node, 0);
@@ -145,11 +150,14 @@ TEST_F(GeneratedTextures, RenderedTextureHoldsWhatItsRenderDrew)
     EXPECT_EQ(texel(), (std::vector<int>{255, 0, 255}));
     bool restoreViewport = false;
     TRenderingTargetKind kind = ctScreen;
-    scene.Renderer.RegenerateTexture(*scene.Shapes().at(0), node, [&] {
-        kind = ActiveRenderingCamera().TargetKind;
-        glClearColor(0, 1, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }, 0.1f, 100, restoreViewport, TCurrentCameraView{});
+    scene.Renderer.RegenerateTexture(
+        *scene.Shapes().at(0), node,
+        [&] {
+            kind = ActiveRenderingCamera().TargetKind;
+            glClearColor(0, 1, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        0.1f, 100, restoreViewport, TCurrentCameraView{});
     EXPECT_EQ(kind, ctRenderedTexture);
     EXPECT_EQ(texel(), (std::vector<int>{0, 255, 0}));
     Context->BindScreen();
@@ -171,7 +179,8 @@ TEST_F(GeneratedTextures, AlwaysRendersOnlyWhenAnUpdateIsNeeded)
 TEST_F(GeneratedTextures, UnknownUpdateValueWarnsAndCountsAsNone)
 {
     scene_test::TWarningCatcher warnings;
-    auto* node = static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"Sometimes\" dimensions [ 16 16 ] }"));
+    auto* node =
+        static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"Sometimes\" dimensions [ 16 16 ] }"));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(Regenerate(node), 0);
     ASSERT_FALSE(scene_test::Warnings().empty());
@@ -207,12 +216,15 @@ TEST_F(GeneratedTextures, CubeMapCaptureLooksAlongEachAxisAndRestoresTheProjecti
     const TVector3Single point{1, 2, 3};
     std::vector<TMatrix4Single> views;
     std::vector<TRenderingTargetKind> kinds;
-    CaptureCubeMapFaces(texture, 16, point, [&] {
-        views.push_back(ActiveRenderingCamera().ViewMatrix());
-        kinds.push_back(ActiveRenderingCamera().TargetKind);
-        glClearColor(0, 1, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }, 0.1f, 10, target);
+    CaptureCubeMapFaces(
+        texture, 16, point,
+        [&] {
+            views.push_back(ActiveRenderingCamera().ViewMatrix());
+            kinds.push_back(ActiveRenderingCamera().TargetKind);
+            glClearColor(0, 1, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        0.1f, 10, target);
     target.GLContextClose();
 
     EXPECT_TRUE(matrix_ops::PerfectlyEqual(CurrentProjectionMatrix(), before));
@@ -223,7 +235,8 @@ TEST_F(GeneratedTextures, CubeMapCaptureLooksAlongEachAxisAndRestoresTheProjecti
     const auto apply = [](const TMatrix4Single& m, const TVector4Single& v) {
         TVector4Single r{0, 0, 0, 0};
         for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 4; ++col) r[row] += m[col][row] * v[col];
+            for (int col = 0; col < 4; ++col)
+                r[row] += m[col][row] * v[col];
         return r;
     };
     // The camera sits at the point; the face's direction is view -Z and its up view +Y.

@@ -28,7 +28,8 @@ float FloatOf(GLenum name)
 void DrawShapes(TRenderScene& scene, IAbstractFogObject* fog = nullptr)
 {
     scene.Renderer.BeginPass(nullptr, nullptr, 0);
-    for (TTestGLShape* shape : scene.Shapes()) scene.Renderer.DrawShape(*shape, fog);
+    for (TTestGLShape* shape : scene.Shapes())
+        scene.Renderer.DrawShape(*shape, fog);
 }
 
 }  // namespace
@@ -49,8 +50,8 @@ TEST_F(GLRenderer, LinePropertiesChooseWidthAndStipple)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.LineProperties);
         TRenderScene scene;
-        scene.Load(std::string("Shape { appearance Appearance { lineProperties ") + c.LineProperties +
-                   " } geometry IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } coordIndex [ 0 1 ] } }");
+        scene.Load(std::string("Shape { appearance Appearance { lineProperties ") + c.LineProperties
+                   + " } geometry IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } coordIndex [ 0 1 ] } }");
         Context->BindScreen();
         DrawShapes(scene);
         EXPECT_EQ(glIsEnabled(GL_LINE_STIPPLE), c.Stippled);
@@ -100,9 +101,11 @@ TEST_F(GLRenderer, OneColorModeLeavesTheCallersState)
     scene.Renderer.Attributes().SetDrawMode(dmOneColor);
     Context->BindScreen();
     const GLenum kept[] = {GL_TEXTURE_GEN_S, GL_ALPHA_TEST, GL_LIGHTING, GL_FOG};
-    for (GLenum capability : kept) glEnable(capability);
+    for (GLenum capability : kept)
+        glEnable(capability);
     scene.Renderer.BeginPass(nullptr, nullptr, 0);
-    for (GLenum capability : kept) EXPECT_TRUE(glIsEnabled(capability)) << capability;
+    for (GLenum capability : kept)
+        EXPECT_TRUE(glIsEnabled(capability)) << capability;
     scene.Renderer.EndPass();
     for (GLenum capability : kept) {
         EXPECT_TRUE(glIsEnabled(capability)) << capability;
@@ -111,7 +114,8 @@ TEST_F(GLRenderer, OneColorModeLeavesTheCallersState)
 
     // The complete mode puts them into the known state.
     scene.Renderer.Attributes().SetDrawMode(dmComplete);
-    for (GLenum capability : kept) glEnable(capability);
+    for (GLenum capability : kept)
+        glEnable(capability);
     scene.Renderer.BeginPass(nullptr, nullptr, 0);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
@@ -150,7 +154,8 @@ TEST_F(GLRenderer, DrawWarningsComeOncePerNode)
     scene.Load("Shape { geometry Arc2D { } } Shape { geometry Arc2D { } } IndexedFaceSet { coord Coordinate { "
                "point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ] }");
     scene_test::TWarningCatcher warnings;
-    for (int frame = 0; frame < 3; ++frame) scene.RenderFrame(*Context);
+    for (int frame = 0; frame < 3; ++frame)
+        scene.RenderFrame(*Context);
     const std::vector<std::string>& w = scene_test::Warnings();
     EXPECT_EQ(std::count(w.begin(), w.end(), "VRML/X3D: Rendering of node kind \"Arc2D\" not implemented"), 2)
         << ::testing::PrintToString(w);

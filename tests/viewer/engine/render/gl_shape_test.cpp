@@ -40,9 +40,9 @@ TEST_F(BlendingFactors, NamesAreLookedUpLowerCasedOnTheirSide)
             EXPECT_TRUE(scene_test::Warnings().empty());
         } else {
             EXPECT_EQ(scene_test::Warnings(),
-                      std::vector<std::string>{std::string("VRML/X3D: Unknown blending ") +
-                                               (c.Source ? "source" : "destination") + " factor name \"" + c.Name +
-                                               "\""});
+                      std::vector<std::string>{std::string("VRML/X3D: Unknown blending ")
+                                               + (c.Source ? "source" : "destination") + " factor name \"" + c.Name
+                                               + "\""});
         }
     }
 }
@@ -88,7 +88,8 @@ TEST_F(OcclusionQueries, AShapeHiddenInOneFrameIsDrawnAsItsBoxInTheNext)
 {
     TRenderScene scene;
     scene.UsePerShapeQueries = true;
-    scene.Load("Shape { geometry QUAD } Transform { translation 0 0 -5 scale 0.2 0.2 1 children Shape { geometry QUAD } }");
+    scene.Load(
+        "Shape { geometry QUAD } Transform { translation 0 0 -5 scale 0.2 0.2 1 children Shape { geometry QUAD } }");
     ASSERT_TRUE(GLFeatures->HasOcclusionQuery);
     std::vector<std::vector<std::string>> framesDrawn;
     TRenderParams params;
@@ -125,7 +126,8 @@ TEST_F(OcclusionQueries, InsideAStencilTestNoQueryRuns)
     params.StencilTestDepth = 1;
     int renders = 0;
     scene.RenderFrame(*Context, {0, 0, 0}, [&](TGLShape& shape) {
-        RenderShapeWithOcclusionQuery(shape, [&](TGLShape&) { ++renders; }, params, scene.BoxState);
+        RenderShapeWithOcclusionQuery(
+            shape, [&](TGLShape&) { ++renders; }, params, scene.BoxState);
     });
     EXPECT_EQ(renders, 1);
     EXPECT_FALSE(scene.Shapes()[0]->OcclusionQueryIssued);

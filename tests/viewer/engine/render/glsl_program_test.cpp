@@ -23,10 +23,9 @@ const char* const VertexCode =
     "  gl_Position = ftransform();\n"
     "}\n";
 
-const char* const FragmentCode =
-    "uniform float unused_but_declared;\n"
-    "varying vec4 colour;\n"
-    "void main(void) { gl_FragColor = colour; }\n";
+const char* const FragmentCode = "uniform float unused_but_declared;\n"
+                                 "varying vec4 colour;\n"
+                                 "void main(void) { gl_FragColor = colour; }\n";
 
 class GLSLProgram : public GLTest {
 protected:
@@ -77,7 +76,8 @@ TEST_F(GLSLProgram, UniformTheCompilerDroppedFollowsTheNotFoundAction)
         program->SetUniform("unused_but_declared", 1.0f);
         ADD_FAILURE() << "no exception";
     } catch (const EGLSLUniformNotFound& e) {
-        EXPECT_EQ(e.Message(), "Uniform variable \"unused_but_declared\" not found (or not used) in the shader source code");
+        EXPECT_EQ(e.Message(),
+                  "Uniform variable \"unused_but_declared\" not found (or not used) in the shader source code");
     }
     program->UniformNotFoundAction = TUniformNotFoundAction::Ignore;
     EXPECT_NO_THROW(program->SetUniform("unused_but_declared", 1.0f));
@@ -103,7 +103,8 @@ TEST_F(GLSLProgram, WrongUniformTypeIsReportedOnlyWhenChecked)
         program->SetUniform("used_vec3", 1.0f);
         ADD_FAILURE() << "no exception";
     } catch (const EGLSLUniformNotFound& e) {
-        EXPECT_EQ(e.Message().rfind("Error when setting GLSL uniform variable \"used_vec3\". Probably the type", 0), 0u);
+        EXPECT_EQ(e.Message().rfind("Error when setting GLSL uniform variable \"used_vec3\". Probably the type", 0),
+                  0u);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -16,7 +16,8 @@ inline std::vector<float> UniformFloats(const TGLSLProgram& program, const std::
     std::vector<float> values(static_cast<std::size_t>(count), -12345.0f);
     const GLint location = GLExt.glGetUniformLocation(program.ProgramObjectId(), name.c_str());
     EXPECT_NE(location, -1) << name;
-    if (location != -1) GLExt.glGetUniformfv(program.ProgramObjectId(), location, values.data());
+    if (location != -1)
+        GLExt.glGetUniformfv(program.ProgramObjectId(), location, values.data());
     return values;
 }
 
@@ -25,7 +26,8 @@ inline GLint UniformInt(const TGLSLProgram& program, const std::string& name)
     GLint value = -12345;
     const GLint location = GLExt.glGetUniformLocation(program.ProgramObjectId(), name.c_str());
     EXPECT_NE(location, -1) << name;
-    if (location != -1) GLExt.glGetUniformiv(program.ProgramObjectId(), location, &value);
+    if (location != -1)
+        GLExt.glGetUniformiv(program.ProgramObjectId(), location, &value);
     return value;
 }
 

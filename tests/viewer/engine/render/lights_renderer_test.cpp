@@ -36,11 +36,13 @@ TEST_F(LightsRenderer, TwoShapesUnderOneHeadlightSetTheSlotsOnce)
     lights.Add(InstanceOf(&headlight));
 
     TVRMLGLLightsRenderer drawer(nullptr);
-    for (int i = 1; i < 8; ++i) glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
+    for (int i = 1; i < 8; ++i)
+        glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
     drawer.ApplyLights(&lights, nullptr);
     EXPECT_EQ(drawer.SlotsSent, 8u);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-    for (int i = 1; i < 8; ++i) EXPECT_FALSE(glIsEnabled(GL_LIGHT0 + static_cast<GLenum>(i)));
+    for (int i = 1; i < 8; ++i)
+        EXPECT_FALSE(glIsEnabled(GL_LIGHT0 + static_cast<GLenum>(i)));
 
     drawer.ApplyLights(&lights, nullptr);
     EXPECT_EQ(drawer.SlotsSent, 8u);
@@ -58,7 +60,8 @@ TEST_F(LightsRenderer, LightsThatAreOffTakeNoSlot)
     TDirectionalLightNode filtered;
     lights.Add(InstanceOf(&filtered));
     TVRMLGLLightsRenderer drawer([&](const TLightInstance& light, bool& lightOn) {
-        if (light.Node == &filtered) lightOn = false;
+        if (light.Node == &filtered)
+            lightOn = false;
     });
     drawer.ApplyLights(&lights, nullptr);
     // The point light took slot 0: positional, cut-off 180, attenuation 1 0 0.
@@ -109,7 +112,8 @@ TEST_F(LightsRenderer, SpotTermsAndColours)
         TVRMLGLLightsRenderer drawer(nullptr);
         drawer.ApplyLights(&lights, nullptr);
         const TVector4Single ambient = LightValue(GL_LIGHT0, GL_AMBIENT);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(ambient[i], a.Ambient[i], 1e-6) << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(ambient[i], a.Ambient[i], 1e-6) << i;
         EXPECT_EQ(LightValue(GL_LIGHT0, GL_POSITION)[3], 0.0f);
     }
     glDisable(GL_LIGHT0);

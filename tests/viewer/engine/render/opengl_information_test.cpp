@@ -48,7 +48,8 @@ TEST_F(OpenGLInformation, MissingFeaturesAreNamedInsteadOfTheirLimits)
     const TRow rows[] = {
         {[](TGLFeatures& f) { f.HasAnisotropicFiltering = false; },
          "  Max texture max anisotropy: EXT_texture_filter_anisotropic not available"},
-        {[](TGLFeatures& f) { f.HasAnisotropicFiltering = true, f.MaxAnisotropy = 16; }, "  Max texture max anisotropy: 16"},
+        {[](TGLFeatures& f) { f.HasAnisotropicFiltering = true, f.MaxAnisotropy = 16; },
+         "  Max texture max anisotropy: 16"},
         {[](TGLFeatures& f) { f.CubeMapSupport = TGLSupportLevel::None; },
          "  Max cube map texture size: Cube maps not available"},
         {[](TGLFeatures& f) { f.Texture3DSupport = TGLSupportLevel::None; },
@@ -72,8 +73,9 @@ TEST_F(OpenGLInformation, MissingFeaturesAreNamedInsteadOfTheirLimits)
 TEST(OpenGLVersionDescription, VersionAndVendorLines)
 {
     const TGenericGLVersion version("2.1.3 Mesa 23");
-    EXPECT_EQ(DescribeVersion(version), "  Version parsed: major: 2, minor: 1, release exists: TRUE, release: 3, "
-                                        "vendor-specific information: \"Mesa 23\"");
+    EXPECT_EQ(DescribeVersion(version),
+              "  Version parsed: major: 2, minor: 1, release exists: TRUE, release: 3, "
+              "vendor-specific information: \"Mesa 23\"");
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ inline const char* const TransparentRedOverBlue =
     "Transform { scale 0.5 0.5 1 children Shape { appearance Appearance { material Material { "
     "diffuseColor 0 0 0 emissiveColor 1 0 0 transparency 0.5 } } geometry QUAD } }";
 
-inline const char* const ShapeWithoutMaterial =
-    "DirectionalLight { direction 0 0 -1 color 1 0 0 }"
-    "Shape { geometry QUAD }";
+inline const char* const ShapeWithoutMaterial = "DirectionalLight { direction 0 0 -1 color 1 0 0 }"
+                                                "Shape { geometry QUAD }";
 
 inline const char* const DegenerateGeometry =
     "Transform { translation -1.5 0 0 children Shape { geometry IndexedFaceSet { creaseAngle 0 "
@@ -49,10 +48,10 @@ inline const char* const DegenerateGeometry =
 inline std::string TwoByTwoTexelsQuad()
 {
     const std::string url = std::string(MIRVALE_TEST_DATA_DIR) + "/render/textures/texels_2x2.png";
-    return "Shape { appearance Appearance { texture ImageTexture { url \"" + url +
-           "\" textureProperties TextureProperties { minificationFilter \"NEAREST_PIXEL\" "
-           "magnificationFilter \"NEAREST_PIXEL\" } } } geometry IndexedFaceSet { "
-           "coord Coordinate { point [ -4 -4 0, 4 -4 0, 4 4 0, -4 4 0 ] } coordIndex [ 0 1 2 3 -1 ] } }";
+    return "Shape { appearance Appearance { texture ImageTexture { url \"" + url
+        + "\" textureProperties TextureProperties { minificationFilter \"NEAREST_PIXEL\" "
+          "magnificationFilter \"NEAREST_PIXEL\" } } } geometry IndexedFaceSet { "
+          "coord Coordinate { point [ -4 -4 0, 4 -4 0, 4 4 0, -4 4 0 ] } coordIndex [ 0 1 2 3 -1 ] } }";
 }
 
 }  // namespace render_test

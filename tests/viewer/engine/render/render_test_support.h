@@ -30,7 +30,7 @@ inline TGLRendererContextCache& SharedContextCache()
 // A scene with its renderer, drawn into the test context.
 class TRenderScene : public TZidariSceneCore {
 public:
-    TRenderScene() : TZidariSceneCore(nullptr), Renderer(&TRenderingAttributes::Create, &SharedContextCache()) {}
+    TRenderScene() : TZidariSceneCore(nullptr), Renderer(&TRenderingAttributes::Create, &SharedContextCache()) { }
     ~TRenderScene() override
     {
         // The renderer's resources go while their nodes live, then the shapes give their
@@ -55,14 +55,16 @@ public:
     {
         std::vector<TTestGLShape*> shapes;
         TShapeList list(ShapeTree(), true, true, false);
-        for (std::int32_t i = 0; i < list.Count(); ++i) shapes.push_back(static_cast<TTestGLShape*>(list.GetItem(i)));
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            shapes.push_back(static_cast<TTestGLShape*>(list.GetItem(i)));
         return shapes;
     }
 
     // The bound viewpoint's view, else from (0, 0, 10) towards -Z.
     TMatrix4Single ViewMatrix()
     {
-        if (TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode()) return viewpoint->GetViewMatrix();
+        if (TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode())
+            return viewpoint->GetViewMatrix();
         return LookDirMatrix({0, 0, 10}, {0, 0, -1}, {0, 1, 0});
     }
 
@@ -102,7 +104,8 @@ public:
         BoxState.End();
         if (!blended.empty()) {
             TShapeList list;
-            for (TTestGLShape* shape : blended) list.Add(shape);
+            for (TTestGLShape* shape : blended)
+                list.Add(shape);
             TVector3Single eye{0, 0, 0};
             ActiveRenderingCamera().EnsureInverseViewMatrix();
             const TMatrix4Single& inverse = ActiveRenderingCamera().InverseViewMatrix();
@@ -132,9 +135,9 @@ public:
 
 inline std::unique_ptr<TRGBImage> GrabPicture(TGLTestContext& context)
 {
-    return GrabScreenRGBImage(Rectangle(0, 0, static_cast<std::uint32_t>(context.Width()),
-                                        static_cast<std::uint32_t>(context.Height())),
-                              cbColorAttachment0);
+    return GrabScreenRGBImage(
+        Rectangle(0, 0, static_cast<std::uint32_t>(context.Width()), static_cast<std::uint32_t>(context.Height())),
+        cbColorAttachment0);
 }
 
 inline TVector3Byte PixelAt(const TRGBImage& image, std::uint32_t x, std::uint32_t y)
@@ -145,12 +148,11 @@ inline TVector3Byte PixelAt(const TRGBImage& image, std::uint32_t x, std::uint32
 // Every channel of the pixel within the tolerance of the colour.
 inline ::testing::AssertionResult Near(const TVector3Byte& pixel, int r, int g, int b, int tolerance = 4)
 {
-    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-        std::abs(pixel[2] - b) <= tolerance)
+    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance
+        && std::abs(pixel[2] - b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
-                                         << int(pixel[2]) << "), expected about (" << r << ", " << g << ", " << b
-                                         << ")";
+    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", " << int(pixel[2])
+                                         << "), expected about (" << r << ", " << g << ", " << b << ")";
 }
 
 // Two pictures match when at most 0.5 % of the pixels differ by more than

@@ -16,7 +16,7 @@ std::string Defines(const std::string& code)
     return defines;
 }
 
-class ScreenEffects : public GLTest {};
+class ScreenEffects : public GLTest { };
 
 }  // namespace
 

@@ -16,11 +16,15 @@ namespace {
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
     std::size_t n = 0;
-    for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+    for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1))
+        ++n;
     return n;
 }
 
-const std::string& FragmentMain(TShader& shader) { return shader.Source()[TShaderStage::Fragment][0]; }
+const std::string& FragmentMain(TShader& shader)
+{
+    return shader.Source()[TShaderStage::Fragment][0];
+}
 
 TLightInstance Instance(TX3DNode* node, const TVector3Single& location = {0, 0, 0}, float radius = 0)
 {
@@ -47,8 +51,8 @@ TEST(ShaderPlugs, FogApplyPluggedTwiceIsCalledTwiceInPluggingOrder)
                         "/* PLUG: fog_apply (fragment_color, normal_eye_fragment) */"),
               std::string::npos);
     const std::size_t marker = main.find("/* PLUG-DECLARATIONS */");
-    for (const char* declaration : {"void plugged_0(inout vec4 c, const vec3 n);\r\n",
-                                    "void plugged_1(inout vec4 c, const vec3 n);\r\n"}) {
+    for (const char* declaration :
+         {"void plugged_0(inout vec4 c, const vec3 n);\r\n", "void plugged_1(inout vec4 c, const vec3 n);\r\n"}) {
         EXPECT_EQ(Occurrences(main, declaration), 1u) << declaration;
         EXPECT_LT(main.find(declaration), marker) << declaration;
     }
@@ -65,9 +69,9 @@ TEST(ShaderPlugs, TextsThatAreNoPlugFunctionsAreLeftAlone)
         const char* Text;
     } rows[] = {
         {"void xPLUG_fog_apply(inout vec4 c, const vec3 n) {}"},  // right after a letter
-        {"float PLUG_fog_apply; void main() {}"},                 // no parameter list
-        {"void PLUG_(inout vec4 c) {}"},                          // no name
-        {"void PLUG_fog_apply(inout vec4 c"},                     // unbalanced
+        {"float PLUG_fog_apply; void main() {}"},  // no parameter list
+        {"void PLUG_(inout vec4 c) {}"},  // no name
+        {"void PLUG_fog_apply(inout vec4 c"},  // unbalanced
     };
     for (const auto& row : rows) {
         TWarningCatcher warnings;
@@ -283,7 +287,8 @@ TEST_F(GeneratedShaders, EveryFeatureSetCompilesAndLinks)
         EXPECT_TRUE(TWarningCatcher::Messages().empty()) << row.Name << ": " << TWarningCatcher::Messages()[0];
         glDisable(GL_COLOR_MATERIAL);
         glDisable(GL_CLIP_PLANE0);
-        for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) glDisable(gen);
+        for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
+            glDisable(gen);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

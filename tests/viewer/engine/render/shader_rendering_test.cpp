@@ -72,15 +72,26 @@ TEST_F(ShaderRendering, ReferenceScenesDrawnAlwaysWithShadersMatchTheirPictures)
         {"red_box_directional_light", RedBoxUnderDirectionalLight, grey, {{2, 2, 127, 127, 127, 1}}, true},
         // cos 45° = 0.707: red 0.707, green 0.354.
         {"two_coloured_lights", TwoColouredLights, grey, {{128, 128, 180, 90, 0, 4}}, false},
-        {"linear_fog_half_range", LinearFogAtHalfRange, black, {{128, 128, 127, 127, 127, 3}, {2, 2, 0, 0, 0, 0}},
+        {"linear_fog_half_range",
+         LinearFogAtHalfRange,
+         black,
+         {{128, 128, 127, 127, 127, 3}, {2, 2, 0, 0, 0, 0}},
          false},
-        {"transparent_red_over_blue", TransparentRedOverBlue, black,
-         {{128, 128, 127, 0, 127, 2}, {128, 104, 0, 0, 255, 1}}, false},
+        {"transparent_red_over_blue",
+         TransparentRedOverBlue,
+         black,
+         {{128, 128, 127, 0, 127, 2}, {128, 104, 0, 0, 255, 1}},
+         false},
         {"shape_without_material", ShapeWithoutMaterial, grey, {{128, 128, 255, 255, 255, 0}}, false},
-        {"degenerate_geometry", DegenerateGeometry, black, {{100, 140, 255, 255, 255, 0}, {174, 113, 255, 255, 255, 0}},
+        {"degenerate_geometry",
+         DegenerateGeometry,
+         black,
+         {{100, 140, 255, 255, 255, 0}, {174, 113, 255, 255, 255, 0}},
          false},
         // Rows of the picture count from the bottom; the image's first row is its top.
-        {"texels_2x2_quad", TwoByTwoTexelsQuad(), grey,
+        {"texels_2x2_quad",
+         TwoByTwoTexelsQuad(),
+         grey,
          {{70, 186, 255, 0, 0, 0}, {186, 186, 0, 255, 0, 0}, {70, 70, 0, 0, 255, 0}, {186, 70, 255, 255, 0, 0}},
          false},
     };
@@ -123,8 +134,8 @@ TEST_F(ShaderRendering, ShaderUseAndDrawModeDecideWhichShapesGetAProgram)
         TRenderScene local;
         local.Renderer.Attributes().SetShaderUse(use);
         local.Renderer.Attributes().SetDrawMode(mode);
-        local.Load(std::string("DirectionalLight { direction 0 0 -1 } Shape { shading \"") + shading +
-                   "\" appearance Appearance { material Material { } } geometry QUAD }");
+        local.Load(std::string("DirectionalLight { direction 0 0 -1 } Shape { shading \"") + shading
+                   + "\" appearance Appearance { material Material { } } geometry QUAD }");
         local.RenderFrame(*Context);
         ASSERT_EQ(local.Shapes().size(), 1u);
         EXPECT_EQ(ProgramOf(local.Shapes()[0]) != nullptr, expected);
@@ -192,8 +203,8 @@ std::string ComposedShaderQuad(const std::string& fragmentBody)
     return "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 0 1 } "
            "shaders ComposedShader { exposedField SFFloat amount 0.25 parts [\n"
            "  ShaderPart { type \"VERTEX\" url \"void main(void)\n{ gl_Position = ftransform(); }\" }\n"
-           "  ShaderPart { type \"FRAGMENT\" url \"uniform float amount;\nvoid main(void)\n{ " +
-           fragmentBody + " }\" } ] } } geometry QUAD }";
+           "  ShaderPart { type \"FRAGMENT\" url \"uniform float amount;\nvoid main(void)\n{ "
+        + fragmentBody + " }\" } ] } } geometry QUAD }";
 }
 
 }  // namespace
@@ -205,8 +216,8 @@ TEST_F(ShaderRendering, ComposedShaderFieldValuesReachThePicture)
     const auto first = Render(ComposedShaderQuad("gl_FragColor = vec4(amount, 0.0, 0.0, 1.0);"), {0, 0, 0});
     EXPECT_TRUE(Near(PixelAt(*first, 128, 128), 64, 0, 0, 2));
 
-    auto* shaderNode = dynamic_cast<TComposedShaderNode*>(
-        scene.Shapes()[0]->ShapeNode()->GetAppearance()->FdShaders->GetItem(0));
+    auto* shaderNode =
+        dynamic_cast<TComposedShaderNode*>(scene.Shapes()[0]->ShapeNode()->GetAppearance()->FdShaders->GetItem(0));
     ASSERT_NE(shaderNode, nullptr);
     TX3DField* amount = shaderNode->InterfaceDeclarations()->FindFieldByName("amount");
     ASSERT_NE(amount, nullptr);
@@ -221,11 +232,12 @@ TEST_F(ShaderRendering, TextBetweenTwoShapesOfOneProgramLeavesTheSecondDrawnWith
     // although it is the one the shape before the text used.
     std::string quad = ComposedShaderQuad("gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);");
     quad.replace(quad.find("appearance Appearance"), 21, "appearance DEF A Appearance");
-    const auto picture = Render("Transform { translation -2 0 0 children " + quad +
-                                    " }"
-                                    "Shape { geometry Text { string \"x\" } }"
-                                    "Transform { translation 2 0 0 children Shape { appearance USE A geometry QUAD } }",
-                                {0, 0, 0});
+    const auto picture =
+        Render("Transform { translation -2 0 0 children " + quad
+                   + " }"
+                     "Shape { geometry Text { string \"x\" } }"
+                     "Transform { translation 2 0 0 children Shape { appearance USE A geometry QUAD } }",
+               {0, 0, 0});
     EXPECT_TRUE(Near(PixelAt(*picture, 66, 128), 255, 0, 0, 1));
     EXPECT_TRUE(Near(PixelAt(*picture, 190, 128), 255, 0, 0, 1));
 }
@@ -254,17 +266,17 @@ TEST_F(ShaderRendering, BothPipelinesDrawTheFeaturesAlike)
          "Shape { geometry " + big + "color Color { color [ 1 0 0, 0 1 0, 0 0 1, 1 1 0 ] } } }"},
         {"texture modulating a lit material",
          "DirectionalLight { direction 0 -0.5 -1 } Shape { appearance Appearance { material Material { "
-         "diffuseColor 1 0.5 0.5 } texture PixelTexture { image 2 1 3 0x00FF00 0xFFFFFF } } geometry " +
-             big + "} }"},
+         "diffuseColor 1 0.5 0.5 } texture PixelTexture { image 2 1 3 0x00FF00 0xFFFFFF } } geometry "
+             + big + "} }"},
         {"clip plane cutting away the left half",
          "Group { children [ ClipPlane { plane 1 0 0 0 } Shape { geometry " + big + "} } ] }"},
         {"alpha-tested texture",
-         "Shape { appearance Appearance { texture PixelTexture { image 2 1 2 0xFF00 0xFFFF } } geometry " + big +
-             "} }"},
+         "Shape { appearance Appearance { texture PixelTexture { image 2 1 2 0xFF00 0xFFFF } } geometry " + big
+             + "} }"},
         {"exponential fog",
          "Fog { fogType \"EXPONENTIAL\" visibilityRange 30 color 0 1 0 } Shape { appearance Appearance { "
-         "material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry " +
-             big + "} }"},
+         "material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry "
+             + big + "} }"},
     };
     for (const auto& [what, body] : cases) {
         SCOPED_TRACE(what);
@@ -309,11 +321,12 @@ TEST_F(ShaderRendering, NormalMapTurnsTheNormalsOfTheLitFace)
         TRenderScene local;
         scene_test::TWarningCatcher warnings;
         local.Load(std::string("DirectionalLight { direction 0 0 -1 } Shape { appearance Appearance { "
-                               "material Material { diffuseColor 1 1 1 ambientIntensity 0 } texture PixelTexture { image 1 1 3 0xFFFFFF } "
-                               "normalMap PixelTexture { image 1 1 3 ") +
-                   normalColour +
-                   " } } geometry IndexedFaceSet { coord Coordinate { point [ -4 -4 0, 4 -4 0, 4 4 0, -4 4 0 ] } "
-                   "texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } coordIndex [ 0 1 2 3 -1 ] } }");
+                               "material Material { diffuseColor 1 1 1 ambientIntensity 0 } texture PixelTexture { "
+                               "image 1 1 3 0xFFFFFF } "
+                               "normalMap PixelTexture { image 1 1 3 ")
+                   + normalColour
+                   + " } } geometry IndexedFaceSet { coord Coordinate { point [ -4 -4 0, 4 -4 0, 4 4 0, -4 4 0 ] } "
+                     "texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } coordIndex [ 0 1 2 3 -1 ] } }");
         local.RenderFrame(*Context);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_EQ(ShaderWarnings(), std::vector<std::string>{});

@@ -28,8 +28,7 @@ class ShadowMapReceivers : public ::testing::Test {
 protected:
     void Load(const std::string& body) { scene.Load(body); }
     void Run(bool on = true) { ProcessShadowMapsReceivers(scene.RootNode(), scene.ShapeTree(), on, 256); }
-    template <class T>
-    T* Node(const char* name)
+    template <class T> T* Node(const char* name)
     {
         return dynamic_cast<T*>(scene.RootNode()->FindNode(&TX3DNode::ClassInfo, name, false));
     }
@@ -48,14 +47,14 @@ protected:
 TEST_F(ShadowMapReceivers, LightWithShadowsWrapsTextureAndCoordinatesOfEveryShape)
 {
     Load("DEF Sun SpotLight { shadows TRUE location 0 0 5 direction 0 0 -1 } "
-         "DEF S Shape { appearance Appearance { texture DEF Img " + Pixels +
-         " } geometry DEF G IndexedFaceSet { " + Face +
-         " texCoord DEF TC TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } } }");
+         "DEF S Shape { appearance Appearance { texture DEF Img "
+         + Pixels + " } geometry DEF G IndexedFaceSet { " + Face
+         + " texCoord DEF TC TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } } }");
     Run();
     TMultiTextureNode* texture = Texture("S");
     ASSERT_NE(texture, nullptr);
-    const std::vector<std::string> textures = {"PixelTexture:Img",
-                                               "GeneratedShadowMap:Sun_ShadowMap_generated_by_ProcessShadowMapsReceivers"};
+    const std::vector<std::string> textures = {
+        "PixelTexture:Img", "GeneratedShadowMap:Sun_ShadowMap_generated_by_ProcessShadowMapsReceivers"};
     EXPECT_EQ(Items(*texture->FdTexture), textures);
     TMultiTextureCoordinateNode* texCoord = TexCoord("G");
     ASSERT_NE(texCoord, nullptr);
@@ -91,7 +90,8 @@ TEST_F(ShadowMapReceivers, LightWithShadowsWrapsTextureAndCoordinatesOfEveryShap
 TEST_F(ShadowMapReceivers, UnnamedLightsGetDistinctNamesThatRepeatFromRunToRun)
 {
     Load("DirectionalLight { shadows TRUE direction 0 0 -1 } DirectionalLight { shadows TRUE direction 0 -1 0 } "
-         "DEF S Shape { geometry DEF G IndexedFaceSet { " + Face + " } }");
+         "DEF S Shape { geometry DEF G IndexedFaceSet { "
+         + Face + " } }");
     Run();
     ASSERT_NE(Texture("S"), nullptr);
     const std::vector<std::string> textures = {
@@ -110,13 +110,15 @@ TEST_F(ShadowMapReceivers, UnnamedLightsGetDistinctNamesThatRepeatFromRunToRun)
 TEST_F(ShadowMapReceivers, CoordinatesAreFilledSoThatTheProjectionSitsAtTheShadowMapsUnit)
 {
     Load("DEF L PointLight { location 0 0 3 projectionNear 0.5 } "
-         "DEF S Shape { appearance Appearance { receiveShadows USE L texture MultiTexture { texture [ " + Pixels +
-         " " + Pixels + " " + Pixels + " ] } textureTransform DEF TT TextureTransform { } } "
-         "geometry DEF G IndexedFaceSet { " + Face + " texCoord DEF TC TextureCoordinate { point [ 0 0 ] } } }");
+         "DEF S Shape { appearance Appearance { receiveShadows USE L texture MultiTexture { texture [ "
+         + Pixels + " " + Pixels + " " + Pixels
+         + " ] } textureTransform DEF TT TextureTransform { } } "
+           "geometry DEF G IndexedFaceSet { "
+         + Face + " texCoord DEF TC TextureCoordinate { point [ 0 0 ] } } }");
     Run();
-    const std::vector<std::string> coords = {"TextureCoordinate:TC", "TextureCoordinateGenerator:",
-                                             "TextureCoordinateGenerator:",
-                                             "ProjectedTextureCoordinate:L_TexGen_generated_by_ProcessShadowMapsReceivers"};
+    const std::vector<std::string> coords = {
+        "TextureCoordinate:TC", "TextureCoordinateGenerator:", "TextureCoordinateGenerator:",
+        "ProjectedTextureCoordinate:L_TexGen_generated_by_ProcessShadowMapsReceivers"};
     ASSERT_NE(TexCoord("G"), nullptr);
     EXPECT_EQ(Items(*TexCoord("G")->FdTexCoord), coords);
     EXPECT_EQ(static_cast<TTextureCoordinateGeneratorNode*>(TexCoord("G")->FdTexCoord->GetItem(1))->FdMode->Value(),
@@ -135,7 +137,8 @@ TEST_F(ShadowMapReceivers, CoordinatesAreFilledSoThatTheProjectionSitsAtTheShado
 TEST_F(ShadowMapReceivers, OwnDefaultShadowMapIsTakenOffTheLightAndItsSettingsKept)
 {
     Load("DEF L DirectionalLight { shadows TRUE defaultShadowMap GeneratedShadowMap { update \"NEXT_FRAME_ONLY\" "
-         "size 512 } } DEF S Shape { geometry DEF G IndexedFaceSet { " + Face + " } }");
+         "size 512 } } DEF S Shape { geometry DEF G IndexedFaceSet { "
+         + Face + " } }");
     Run();
     auto* light = Node<TAbstractLightNode>("L");
     EXPECT_EQ(light->FdDefaultShadowMap->Value(), nullptr);

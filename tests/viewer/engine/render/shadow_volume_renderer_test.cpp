@@ -37,7 +37,10 @@ private:
     }
 };
 
-TBox3D Box(float x0, float y0, float z0, float x1, float y1, float z1) { return {{{x0, y0, z0}, {x1, y1, z1}}}; }
+TBox3D Box(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    return {{{x0, y0, z0}, {x1, y1, z1}}};
+}
 
 // The camera at the origin looking down -Z, 90° each way, near 1, far 100:
 // the near rectangle spans -1 … 1 in x and y at z = -1.
@@ -84,8 +87,8 @@ TEST(ShadowVolumeRenderer, ClassifiesScenesByLightPlanesAndTheNearVolume)
         EXPECT_EQ(r.UseZFailWithCaps, c.Caps);
         EXPECT_EQ(r.StatScenes, 1);
         const std::int32_t counted = !c.MaybeVisible ? r.StatShadowInvisible
-                                     : !c.ZFail      ? r.StatZPass
-                                     : !c.Caps       ? r.StatZFailNoCaps
+            : !c.ZFail                               ? r.StatZPass
+            : !c.Caps                                ? r.StatZFailNoCaps
                                                      : r.StatZFailWithCaps;
         EXPECT_EQ(counted, 1);
         EXPECT_EQ(r.StatShadowInvisible + r.StatZPass + r.StatZFailNoCaps + r.StatZFailWithCaps, 1);
@@ -204,8 +207,9 @@ protected:
                 const bool culling = glIsEnabled(GL_CULL_FACE);
                 GLboolean colorMask[4];
                 glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-                Volumes.push_back(std::to_string(r.StencilFaceMode) + (culling ? culled == GL_BACK ? " cull back" : " cull front" : "") +
-                                  (colorMask[0] ? " colour" : ""));
+                Volumes.push_back(std::to_string(r.StencilFaceMode)
+                                  + (culling ? culled == GL_BACK ? " cull back" : " cull front" : "")
+                                  + (colorMask[0] ? " colour" : ""));
             },
             drawVolumes);
         EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -235,11 +239,8 @@ TEST_F(ShadowVolumeFrame, PassesDrawUnlitVolumesLitAndTransparentInOrder)
     r.HasTwoSidedStencil = true;
     Frame(r, false);
     const TPassRecord expected[] = {
-        {false, false, false, 0, 0, false},
-        {true, false, true, 0, 0, false},
-        {false, false, true, 1, 1, true},
-        {false, true, true, 1, 0, false},
-        {false, true, false, 1, 0, false},
+        {false, false, false, 0, 0, false}, {true, false, true, 0, 0, false},  {false, false, true, 1, 1, true},
+        {false, true, true, 1, 0, false},   {false, true, false, 1, 0, false},
     };
     ASSERT_EQ(Passes.size(), std::size(expected));
     for (std::size_t i = 0; i < Passes.size(); ++i) {

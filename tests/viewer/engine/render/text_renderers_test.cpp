@@ -27,10 +27,14 @@ protected:
         std::pair<int, int> lit{0, 0};
         for (std::uint32_t y = 0; y < picture->Height(); ++y)
             for (std::uint32_t x = 0; x < picture->Width(); ++x)
-                if (PixelAt(*picture, x, y)[0] > 200) (x < picture->Width() / 2 ? lit.first : lit.second) += 1;
+                if (PixelAt(*picture, x, y)[0] > 200)
+                    (x < picture->Width() / 2 ? lit.first : lit.second) += 1;
         return lit;
     }
-    TTextNode& TextNode() { return *static_cast<TTextNode*>(scene.RootNode()->FindNode(&TTextNode::ClassInfo, "T", false)); }
+    TTextNode& TextNode()
+    {
+        return *static_cast<TTextNode*>(scene.RootNode()->FindNode(&TTextNode::ClassInfo, "T", false));
+    }
 
     TRenderScene scene;
     std::unique_ptr<TRGBImage> picture;
@@ -44,8 +48,8 @@ TEST_F(TextDrawing, JustificationPlacesTheLineAgainstTheOrigin)
     };
     for (const Case& c : {Case{"BEGIN", false, true}, Case{"END", true, false}, Case{"MIDDLE", true, true}}) {
         SCOPED_TRACE(c.Justify);
-        Render(std::string("Shape { geometry Text { string \"MMM\" fontStyle FontStyle { size 2 justify \"") +
-               c.Justify + "\" } } }");
+        Render(std::string("Shape { geometry Text { string \"MMM\" fontStyle FontStyle { size 2 justify \"") + c.Justify
+               + "\" } } }");
         const auto [left, right] = LitLeftAndRight();
         EXPECT_EQ(left > 0, c.Left) << left;
         EXPECT_EQ(right > 0, c.Right) << right;
@@ -106,15 +110,16 @@ TEST_F(TextDrawing, Text3DSeenEdgeOnShowsOnlyItsExtrusion)
 
 TEST_F(TextDrawing, AsciiTextDrawsWithTheLastFontStyle)
 {
-    scene.LoadRootNode(LoadX3DClassicStream(
-                           *std::make_unique<TBufferedReadStream>(
-                               MemoryStreamLoadFromString(
-                                   "#VRML V1.0 ascii\nSeparator { Material { emissiveColor 1 1 1 } FontStyle { size 2 } "
-                                   "AsciiText { string \"MMM\" justification RIGHT } }",
-                                   true),
-                               true, 4096),
-                           ""),
-                       true);
+    scene.LoadRootNode(
+        LoadX3DClassicStream(
+            *std::make_unique<TBufferedReadStream>(
+                MemoryStreamLoadFromString(
+                    "#VRML V1.0 ascii\nSeparator { Material { emissiveColor 1 1 1 } FontStyle { size 2 } "
+                    "AsciiText { string \"MMM\" justification RIGHT } }",
+                    true),
+                true, 4096),
+            ""),
+        true);
     scene.RenderFrame(*Context);
     picture = GrabPicture(*Context);
     const auto [left, right] = LitLeftAndRight();
@@ -154,7 +159,8 @@ TEST_F(TextDrawing, TheRendererHoldsEachFontOnceAndGivesItBack)
 TEST_F(TextDrawing, LettersOutsideAsciiDrawEveryGlyph)
 {
     // The built-in fonts hold the Windows-1252 codes: é 0xE9, ü 0xFC, ß 0xDF, € 0x80.
-    const std::string codes = "caf\xE9 Gr\xFC\xDF" "e \x80";
+    const std::string codes = "caf\xE9 Gr\xFC\xDF"
+                              "e \x80";
     const TOutlineFontData& data = FontFromStyle(ffSerif, false, false);
     scene_test::TWarningCatcher warnings;
     Render("Shape { geometry DEF T Text { string \"caf\u00e9 Gr\u00fc\u00dfe \u20ac\" "
@@ -164,7 +170,8 @@ TEST_F(TextDrawing, LettersOutsideAsciiDrawEveryGlyph)
     // The box is as wide as the advances of the twelve glyphs.
     const float scale = 1 / data.RowHeight();
     float advances = 0;
-    for (const char c : codes) advances += data.Glyphs[static_cast<unsigned char>(c)]->AdvanceX;
+    for (const char c : codes)
+        advances += data.Glyphs[static_cast<unsigned char>(c)]->AdvanceX;
     const TBox3D box = TextNode().LocalBoundingBox(*scene.Shapes()[0]->State(true), nullptr, nullptr);
     EXPECT_NEAR(box.Data[1][0] - box.Data[0][0], advances * scale, 1e-4f);
 
@@ -179,13 +186,15 @@ TEST_F(TextDrawing, LettersOutsideAsciiDrawEveryGlyph)
         const TOutlineGlyph& glyph = *data.Glyphs[static_cast<unsigned char>(codes[i])];
         const float left = pen + glyph.AdvanceX * scale * 0.3f, right = pen + glyph.AdvanceX * scale * 0.7f;
         pen += glyph.AdvanceX * scale;
-        if (codes[i] == ' ') continue;
+        if (codes[i] == ' ')
+            continue;
         SCOPED_TRACE(i);
         ASSERT_GT(glyph.ContourCount, 0);
         int lit = 0;
         for (std::uint32_t x = column(left); x <= column(right); ++x)
             for (std::uint32_t y = 0; y < picture->Height(); ++y)
-                if (PixelAt(*picture, x, y)[0] > 200) ++lit;
+                if (PixelAt(*picture, x, y)[0] > 200)
+                    ++lit;
         EXPECT_GT(lit, 0);
     }
 }
@@ -199,7 +208,10 @@ TEST(TextCodes, Utf8BecomesTheFontCodesAndOtherCharactersAQuestionMark)
     };
     const std::vector<Case> cases = {
         {"ascii", "Room 12", "Room 12", false},
-        {"latin-1", "caf\u00e9 Gr\u00fc\u00dfe", "caf\xE9 Gr\xFC\xDF" "e", false},
+        {"latin-1", "caf\u00e9 Gr\u00fc\u00dfe",
+         "caf\xE9 Gr\xFC\xDF"
+         "e",
+         false},
         {"windows-1252 extras", "\u20ac \u2013 \u201e\u201c \u0152", "\x80 \x96 \x84\x93 \x8C", false},
         {"no code", "a\u4e2db", "a?b", true},
         {"outside the first plane", "\U0001F600", "?", true},

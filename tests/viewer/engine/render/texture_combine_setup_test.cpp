@@ -129,8 +129,8 @@ TEST(TextureCombineSetup, EqualSettingsHashEquallyAndDifferentOnesApart)
 
     // The default record: modulate, arguments (1, 1) and (2, 2), scales 1,
     // sources and factor primary colour; each field weighted by its prime.
-    const std::uint32_t expected = 1 * 1693 + 1 * 1697 + 2 * 1699 + 2 * 1709 + 3 * 1721 + 3 * 1723 + 101 * 1733 +
-                                   101 * 1741 + 1 * 1747 + 1 * 1753 + 1 * 1759 + 1 * 1777 + 1 * 1783 + 1 * 1787;
+    const std::uint32_t expected = 1 * 1693 + 1 * 1697 + 2 * 1699 + 2 * 1709 + 3 * 1721 + 3 * 1723 + 101 * 1733
+        + 101 * 1741 + 1 * 1747 + 1 * 1753 + 1 * 1759 + 1 * 1777 + 1 * 1783 + 1 * 1787;
     EXPECT_EQ(TTextureCombineSetup().Hash(), expected);
 }
 

@@ -17,7 +17,8 @@ class TextureNodeRenderers : public GLTest {
 protected:
     void TearDown() override
     {
-        for (GLint unit = 0; unit < GLFeatures->TextureUnitCount; ++unit) scene.Renderer.ClearTextureUnit(unit);
+        for (GLint unit = 0; unit < GLFeatures->TextureUnitCount; ++unit)
+            scene.Renderer.ClearTextureUnit(unit);
         scene.Renderer.SelectTextureUnit(0);
     }
 
@@ -25,7 +26,8 @@ protected:
     TGLTextureNode* PreparedTexture(const std::string& texture)
     {
         scene.Load("Shape { appearance Appearance { texture DEF T " + texture + " } geometry QUAD }");
-        for (TTestGLShape* shape : scene.Shapes()) shape->PrepareResources(false);
+        for (TTestGLShape* shape : scene.Shapes())
+            shape->PrepareResources(false);
         return scene.Renderer.TextureRenderers().RendererOfNode(Node("T"));
     }
     TX3DNode* Node(const char* name) { return scene.RootNode()->FindNode(&TX3DNode::ClassInfo, name, false); }
@@ -74,14 +76,15 @@ TEST_F(TextureNodeRenderers, QuadWithTwoByTwoImageShowsEachTexelInItsQuarter)
     }
     // Outside the quad the clear colour stays.
     const TVector3Byte outside = PixelAt(*picture, 2, 2);
-    EXPECT_TRUE(vector_ops::PerfectlyEqual(outside, TVector3Byte{outside[0], outside[0], outside[0]}) &&
-                std::abs(outside[0] - 127) <= 1)
+    EXPECT_TRUE(vector_ops::PerfectlyEqual(outside, TVector3Byte{outside[0], outside[0], outside[0]})
+                && std::abs(outside[0] - 127) <= 1)
         << int(outside[0]) << " " << int(outside[1]) << " " << int(outside[2]);
 }
 
 TEST_F(TextureNodeRenderers, MultiTextureEnablesNoMoreUnitsThanTheImplementationHas)
 {
-    TGLTextureNode* multi = PreparedTexture("MultiTexture { texture [ " + Pixels + " " + Pixels + " " + Pixels + " ] }");
+    TGLTextureNode* multi =
+        PreparedTexture("MultiTexture { texture [ " + Pixels + " " + Pixels + " " + Pixels + " ] }");
     ASSERT_NE(multi, nullptr);
     std::int32_t used = -1;
     multi->EnableUnits(2, used);
@@ -94,8 +97,8 @@ TEST_F(TextureNodeRenderers, MultiTextureEnablesNoMoreUnitsThanTheImplementation
 TEST_F(TextureNodeRenderers, MultiTextureInsideMultiTextureWarnsAndLeavesItsUnitCleared)
 {
     scene_test::TWarningCatcher warnings;
-    TGLTextureNode* multi = PreparedTexture("MultiTexture { texture [ " + Pixels + " MultiTexture { texture " + Pixels +
-                                            " } " + Pixels + " ] }");
+    TGLTextureNode* multi = PreparedTexture("MultiTexture { texture [ " + Pixels + " MultiTexture { texture " + Pixels
+                                            + " } " + Pixels + " ] }");
     ASSERT_NE(multi, nullptr);
     std::int32_t used = -1;
     multi->EnableUnits(GLFeatures->TextureUnitCount, used);
@@ -109,9 +112,9 @@ TEST_F(TextureNodeRenderers, MultiTextureInsideMultiTextureWarnsAndLeavesItsUnit
 
 TEST_F(TextureNodeRenderers, MultiTextureModesSetTheTextureCombiners)
 {
-    TGLTextureNode* multi = PreparedTexture("MultiTexture { texture [ " + Pixels + " " + Pixels + " " + Pixels +
-                                            " ] mode [ \"MODULATE2X\" \"modulate/replace\" \"BLENDFACTORALPHA\" ] "
-                                            "color 0.25 0.5 0.75 alpha 0.5 }");
+    TGLTextureNode* multi = PreparedTexture("MultiTexture { texture [ " + Pixels + " " + Pixels + " " + Pixels
+                                            + " ] mode [ \"MODULATE2X\" \"modulate/replace\" \"BLENDFACTORALPHA\" ] "
+                                              "color 0.25 0.5 0.75 alpha 0.5 }");
     ASSERT_NE(multi, nullptr);
     std::int32_t used = 0;
     multi->EnableUnits(3, used);
@@ -177,17 +180,25 @@ TEST_F(TextureNodeRenderers, FilterNamesOfTextureProperties)
         TMagFilterKind MagFilter;
         std::vector<std::string> Warnings;
     };
-    const std::string avalonMin = "\" is not allowed texture minification, this is an Avalon-only extension, please fix to \"";
-    const std::string avalonMag = "\" is not allowed texture magnification, this is an Avalon-only extension, please fix to \"";
+    const std::string avalonMin =
+        "\" is not allowed texture minification, this is an Avalon-only extension, please fix to \"";
+    const std::string avalonMag =
+        "\" is not allowed texture magnification, this is an Avalon-only extension, please fix to \"";
     const TRow rows[] = {
         {"AVG_PIXEL", "AVG_PIXEL", minfLinear, magfLinear, {}},
         {"avg_pixel_nearest_mipmap", "nearest_pixel", minfLinearMipNearest, magfNearest, {}},
         {"NEAREST_PIXEL_AVG_MIPMAP", "FASTEST", minfNearestMipLinear, magfNearest, {}},
         {"NICEST", "NICEST", minfLinearMipLinear, magfLinear, {}},
         {"DEFAULT", "DEFAULT", minfNearestMipNearest, magfNearest, {}},
-        {"NEAREST", "LINEAR", minfNearest, magfLinear,
+        {"NEAREST",
+         "LINEAR",
+         minfNearest,
+         magfLinear,
          {"VRML/X3D: \"NEAREST" + avalonMin + "NEAREST_PIXEL\"", "VRML/X3D: \"LINEAR" + avalonMag + "AVG_PIXEL\""}},
-        {"Blurry", "AVG_PIXEL_AVG_MIPMAP", minfNearestMipNearest, magfNearest,
+        {"Blurry",
+         "AVG_PIXEL_AVG_MIPMAP",
+         minfNearestMipNearest,
+         magfNearest,
          {"VRML/X3D: Unknown texture minification filter \"Blurry\"",
           "VRML/X3D: Unknown texture magnification filter \"AVG_PIXEL_AVG_MIPMAP\""}},
     };

@@ -21,7 +21,7 @@ namespace {
 // Counts the redraws asked for.
 class TCountingScene : public TZidariSceneCore {
 public:
-    TCountingScene() : TZidariSceneCore(nullptr) {}
+    TCountingScene() : TZidariSceneCore(nullptr) { }
     void VisibleChangeHere(TVisibleChanges changes) override
     {
         ++Redraws;
@@ -35,8 +35,8 @@ public:
 
 TX3DRootNode* ReadX3D(const std::string& body)
 {
-    std::unique_ptr<TPeekCharStream> stream(new TBufferedReadStream(
-        MemoryStreamLoadFromString("#X3D V3.2 utf8\nPROFILE Full\n" + body, true), true, 4096));
+    std::unique_ptr<TPeekCharStream> stream(
+        new TBufferedReadStream(MemoryStreamLoadFromString("#X3D V3.2 utf8\nPROFILE Full\n" + body, true), true, 4096));
     return LoadX3DClassicStream(*stream, "");
 }
 
@@ -62,8 +62,8 @@ protected:
     {
         GLTest::SetUp();
         scene.LoadRootNode(ReadX3D(ShaderScene), true);
-        appearance = dynamic_cast<TAppearanceNode*>(
-            scene.RootNode()->TryFindNode(&TAppearanceNode::ClassInfo, "A", false));
+        appearance =
+            dynamic_cast<TAppearanceNode*>(scene.RootNode()->TryFindNode(&TAppearanceNode::ClassInfo, "A", false));
         shaderNode = dynamic_cast<TComposedShaderNode*>(
             scene.RootNode()->TryFindNode(&TComposedShaderNode::ClassInfo, "S", false));
         ASSERT_NE(appearance, nullptr);
@@ -131,7 +131,8 @@ TEST_F(X3DShaderProgram, InputOnlyEventSetsItsUniformOnlyWhenItArrives)
     EXPECT_EQ(UniformFloats(*program, "pulse", 1)[0], 0);
     TX3DEvent* pulse = nullptr;
     for (std::int32_t i = 0; i < shaderNode->InterfaceDeclarations()->Count(); ++i)
-        if (TX3DEvent* e = shaderNode->InterfaceDeclarations()->Items(i)->Event; e && e->Name() == "pulse") pulse = e;
+        if (TX3DEvent* e = shaderNode->InterfaceDeclarations()->Items(i)->Event; e && e->Name() == "pulse")
+            pulse = e;
     ASSERT_NE(pulse, nullptr);
     pulse->Send(TSFFloat(nullptr, "", 0.5f));
     EXPECT_EQ(UniformFloats(*program, "pulse", 1)[0], 0.5f);

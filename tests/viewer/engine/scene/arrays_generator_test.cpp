@@ -40,7 +40,8 @@ public:
         const TGeneratorClassRef make = GeneratorClassFor(shape.Geometry());
         EXPECT_NE(make, nullptr);
         std::unique_ptr<TArraysGenerator> generator = make(shape, true);
-        if (setUp) setUp(*generator);
+        if (setUp)
+            setUp(*generator);
         return generator->BuildArrays();
     }
 
@@ -48,11 +49,13 @@ private:
     TTestScene m_scene;
 };
 
-std::string Shape(const std::string& geometry) { return "Shape { geometry " + geometry + " }"; }
+std::string Shape(const std::string& geometry)
+{
+    return "Shape { geometry " + geometry + " }";
+}
 
 // Two squares side by side in z = 0 (the first one counter-clockwise).
-const std::string EightPoints =
-    "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 2 0 0, 3 0 0, 3 1 0, 2 1 0 ] }";
+const std::string EightPoints = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 2 0 0, 3 0 0, 3 1 0, 2 1 0 ] }";
 
 std::vector<std::int32_t> IndexesOf(const TGeometryArrays& arrays)
 {
@@ -84,8 +87,8 @@ bool AllFinite(TGeometryArrays& arrays)
 TEST(IndexedFaceSetArrays, FacesAreFannedOrTriangulatedWithTheirFaceRanges)
 {
     for (const char* convex : {"TRUE", "FALSE"}) {
-        TArraysFixture fixture(Shape("IndexedFaceSet { creaseAngle 4 convex " + std::string(convex) + " " +
-                                     EightPoints + " coordIndex [ 0 1 2 3 -1 4 5 6 -1 ] }"));
+        TArraysFixture fixture(Shape("IndexedFaceSet { creaseAngle 4 convex " + std::string(convex) + " " + EightPoints
+                                     + " coordIndex [ 0 1 2 3 -1 4 5 6 -1 ] }"));
         const auto arrays = fixture.Build([](TArraysGenerator& g) { g.WantFaceIndexes = true; });
         ASSERT_TRUE(arrays->Indexed) << convex;
         std::vector<std::int32_t> indexes = IndexesOf(*arrays);
@@ -144,9 +147,9 @@ TEST(IndexedFaceSetArrays, ArraysAfterTheTrianglesEqualAFreshBuild)
         TArraysFixture fresh(Shape(geometry));
         const auto expected = fresh.Build();
         TArraysFixture triangulated(Shape(geometry));
-        triangulated.FirstShape().LocalTriangulate(
-            false, [](TShape*, const TTriangle3Single&, const TTriangle3Single&, const TTriangle4Single&,
-                      const TFaceIndex&) {});
+        triangulated.FirstShape().LocalTriangulate(false,
+                                                   [](TShape*, const TTriangle3Single&, const TTriangle3Single&,
+                                                      const TTriangle4Single&, const TFaceIndex&) {});
         const auto actual = triangulated.Build();
         ASSERT_GT(expected->VertexCount(), 0);
         ASSERT_EQ(actual->VertexCount(), expected->VertexCount());
@@ -164,20 +167,22 @@ TEST(IndexedFaceSetArrays, TooLargeIndexWarnsAndGivesNoVertices)
     const auto arrays = fixture.Build();
     EXPECT_EQ(arrays->VertexCount(), 0);
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_EQ(Warnings()[0], "VRML/X3D: Wrong vertex index in indexed node IndexedFaceSet (not enouch points in "
-                             "Coordinate node defined: index is 8, we have only 8 vertices)");
+    EXPECT_EQ(Warnings()[0],
+              "VRML/X3D: Wrong vertex index in indexed node IndexedFaceSet (not enouch points in "
+              "Coordinate node defined: index is 8, we have only 8 vertices)");
 }
 
 TEST(IndexedFaceSetArrays, TooFewNormalsWarnWithTheShapeAndKeepThePositions)
 {
     TWarningCatcher warnings;
-    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints +
-                                 " coordIndex [ 0 1 2 3 -1 4 5 6 -1 ] normal Normal { vector [ 0 0 1, 0 0 1, 0 0 1 ] } }"));
+    TArraysFixture fixture(
+        Shape("IndexedFaceSet { " + EightPoints
+              + " coordIndex [ 0 1 2 3 -1 4 5 6 -1 ] normal Normal { vector [ 0 0 1, 0 0 1, 0 0 1 ] } }"));
     const auto arrays = fixture.Build();
     ASSERT_EQ(Warnings().size(), 1u);
-    const std::string expected = "VRML/X3D: Invalid number of items in a normal or texture coordinate array for shape \"" +
-                                 fixture.FirstShape().DescribeGeometry() +
-                                 "\": Not enough items: 3, but at least 8 required";
+    const std::string expected =
+        "VRML/X3D: Invalid number of items in a normal or texture coordinate array for shape \""
+        + fixture.FirstShape().DescribeGeometry() + "\": Not enough items: 3, but at least 8 required";
     EXPECT_EQ(Warnings()[0], expected);
     ASSERT_EQ(arrays->VertexCount(), 8);
     EXPECT_EQ(*arrays->PositionAddress(5), (TVector3Single{3, 0, 0}));
@@ -248,7 +253,8 @@ TEST(ColorArrays, PerVertexColoursWithoutTheirOwnIndexShareTheVertices)
         ASSERT_TRUE(arrays->HasColors) << c.Geometry;
         EXPECT_EQ(arrays->Indexed, c.Indexed) << c.Geometry;
         EXPECT_EQ(arrays->VertexCount(), c.Vertices) << c.Geometry;
-        if (!c.Indexed) continue;
+        if (!c.Indexed)
+            continue;
         // Vertex i is coordinate i with colour i.
         const TVector4Single expected[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
         for (std::int32_t i = 0; i < 4; ++i) {
@@ -322,7 +328,8 @@ TEST(LineAndPointArrays, RunsPerPolylineAndFixedColours)
 TEST(TriangleSetArrays, FansStripsAndTrianglesWithTheirFlatNormals)
 {
     TWarningCatcher warnings;
-    TArraysFixture fan(Shape("IndexedTriangleFanSet { normalPerVertex FALSE " + EightPoints + " index [ 0 1 -1 0 1 2 3 ] }"));
+    TArraysFixture fan(
+        Shape("IndexedTriangleFanSet { normalPerVertex FALSE " + EightPoints + " index [ 0 1 -1 0 1 2 3 ] }"));
     const auto fanArrays = fan.Build();
     EXPECT_EQ(Warnings(), (std::vector<std::string>{"VRML/X3D: Triangle fan has less than 3 vertexes."}));
     EXPECT_EQ(fanArrays->PrimitiveKind, pkTriangleFan);
@@ -332,8 +339,9 @@ TEST(TriangleSetArrays, FansStripsAndTrianglesWithTheirFlatNormals)
     EXPECT_EQ(*fanArrays->NormalAddress(3), (TVector3Single{0, 0, 1}));
 
     // Points 0 1 3 2 zig-zag: (0 1 2) and the turned (2 1 3) both face +z.
-    TArraysFixture strip(Shape("TriangleStripSet { normalPerVertex FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } "
-                               "stripCount [ 4 ] }"));
+    TArraysFixture strip(
+        Shape("TriangleStripSet { normalPerVertex FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } "
+              "stripCount [ 4 ] }"));
     const auto stripArrays = strip.Build();
     EXPECT_EQ(RunsOf(*stripArrays), (std::vector<std::uint32_t>{4}));
     for (std::int32_t i = 0; i < 4; ++i)
@@ -346,7 +354,8 @@ TEST(TriangleSetArrays, FansStripsAndTrianglesWithTheirFlatNormals)
     EXPECT_FALSE(smoothFanArrays->FlatShadingRequired);
     EXPECT_EQ(*smoothFanArrays->NormalAddress(2), (TVector3Single{0, 0, 1}));
 
-    TArraysFixture triangles(Shape("IndexedTriangleSet { normalPerVertex FALSE " + EightPoints + " index [ 0 1 2 0 2 3 4 ] }"));
+    TArraysFixture triangles(
+        Shape("IndexedTriangleSet { normalPerVertex FALSE " + EightPoints + " index [ 0 1 2 0 2 3 4 ] }"));
     const auto triangleArrays = triangles.Build([](TArraysGenerator& g) { g.WantFaceIndexes = true; });
     EXPECT_EQ(triangleArrays->VertexCount(), 6);
     EXPECT_EQ((*triangleArrays->FaceIndexes)[4].IndexBegin, 3);
@@ -372,11 +381,11 @@ TEST(DegenerateGeometryArrays, NonFiniteCoordinatesDropTheirFacesBesideGoodShape
     TWarningCatcher warnings;
     TArraysFixture fixture(
         Shape("IndexedFaceSet { creaseAngle 0 coord Coordinate { point [ 0 0 0, 1 0 0, 1e39 1 0, 0 1 0, 1 1 0 ] } "
-              "coordIndex [ 0 1 2 -1 0 1 4 3 -1 ] }") +
-        Shape("IndexedFaceSet { coordIndex [ ] coord Coordinate { point [ 0 0 0 ] } }") + Shape(
-            "IndexedFaceSet { creaseAngle 0 " + EightPoints + " coordIndex [ 0 1 2 3 ] }") +
-        Shape("IndexedFaceSet { creaseAngle 0 coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 1e39 0 0 ] } "
-              "coordIndex [ 0 1 2 -1 ] }"));
+              "coordIndex [ 0 1 2 -1 0 1 4 3 -1 ] }")
+        + Shape("IndexedFaceSet { coordIndex [ ] coord Coordinate { point [ 0 0 0 ] } }")
+        + Shape("IndexedFaceSet { creaseAngle 0 " + EightPoints + " coordIndex [ 0 1 2 3 ] }")
+        + Shape("IndexedFaceSet { creaseAngle 0 coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 1e39 0 0 ] } "
+                "coordIndex [ 0 1 2 -1 ] }"));
     const auto bad = fixture.Build(nullptr, 0);
     EXPECT_EQ(Warnings().size(), 1u);
     EXPECT_EQ(bad->VertexCount(), 6);
@@ -412,10 +421,10 @@ TEST(ArraysGenerator, RadianceTransferWithoutCoordinatesIsDropped)
 TEST(ArraysGenerator, VolumetricFogDistanceAlongTheDirection)
 {
     // World heights 5, 1 and -4 with the fog starting at 2.
-    TArraysFixture faces("Transform { translation 0 1 0 children " +
-                         Shape("IndexedFaceSet { creaseAngle 4 coord Coordinate { point [ 0 4 0, 0 0 0, 0 -5 0 ] } "
-                               "coordIndex [ 0 1 2 ] }") +
-                         " }");
+    TArraysFixture faces("Transform { translation 0 1 0 children "
+                         + Shape("IndexedFaceSet { creaseAngle 4 coord Coordinate { point [ 0 4 0, 0 0 0, 0 -5 0 ] } "
+                                 "coordIndex [ 0 1 2 ] }")
+                         + " }");
     const auto arrays = faces.Build([](TArraysGenerator& g) {
         g.FogIsVolumetric = true;
         g.VolumetricFogDirection = {0, 1, 0};
@@ -467,9 +476,9 @@ TEST(ColorArrays, RgbaKeepsItsAlphaAndTheCallbackStartsFromWhite)
 
 TEST(TextureCoordinateArrays, LastUnitOfAMultiCoordinateServesTheRemainingUnits)
 {
-    TArraysFixture fixture(Shape(
-        "IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ] creaseAngle 4 "
-        "texCoord MultiTextureCoordinate { texCoord TextureCoordinate { point [ 0 0, 1 0, 0 1 ] } } }"));
+    TArraysFixture fixture(
+        Shape("IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ] creaseAngle 4 "
+              "texCoord MultiTextureCoordinate { texCoord TextureCoordinate { point [ 0 0, 1 0, 0 1 ] } } }"));
     const auto arrays = fixture.Build([](TArraysGenerator& g) { g.TexCoordUnits = 3; });
     ASSERT_EQ(arrays->TexCoords.size(), 3u);
     EXPECT_EQ(arrays->AttributeStride, 24);
@@ -487,16 +496,18 @@ TEST(TextureCoordinateArrays, GeneratorModesAreExactNames)
     EXPECT_EQ(ModeToGeneration("CAMERASPACEPOSITION", false), tcgEyeLinear);
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(ModeToGeneration("bounds", false), tcgObjectLinear);
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "VRML/X3D: Unsupported TextureCoordinateGenerator.mode: \"bounds\", will use \"COORD\" "
-                              "instead"}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "VRML/X3D: Unsupported TextureCoordinateGenerator.mode: \"bounds\", will use \"COORD\" "
+                  "instead"}));
 }
 
 namespace {
 
 void ExpectVectorNear(const TVector3Single& actual, const TVector3Single& expected)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "component " << i;
 }
 
 }  // namespace
@@ -504,11 +515,11 @@ void ExpectVectorNear(const TVector3Single& actual, const TVector3Single& expect
 TEST(ShaderAttribArrays, FloatAttributesAreReadPerCoordinateWithTheirComponents)
 {
     TWarningCatcher catcher;
-    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints +
-                                 " coordIndex [ 0 1 2 3 ] creaseAngle 4 attrib [\n"
-                                 "  FloatVertexAttribute { name \"weights\" numComponents 2 value [ 1 2 3 4 ] }\n"
-                                 "  FloatVertexAttribute { name \"bad\" numComponents 5 value [ 1 ] }\n"
-                                 "  Matrix3VertexAttribute { name \"m3\" value [ 2 0 0 0 2 0 0 0 2 ] } ] }"));
+    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints
+                                 + " coordIndex [ 0 1 2 3 ] creaseAngle 4 attrib [\n"
+                                   "  FloatVertexAttribute { name \"weights\" numComponents 2 value [ 1 2 3 4 ] }\n"
+                                   "  FloatVertexAttribute { name \"bad\" numComponents 5 value [ 1 ] }\n"
+                                   "  Matrix3VertexAttribute { name \"m3\" value [ 2 0 0 0 2 0 0 0 2 ] } ] }"));
     const auto arrays = fixture.Build();
     // The bad count first; then the matrix list, shorter than the coordinates, warns as its field does.
     ASSERT_FALSE(Warnings().empty());
@@ -526,15 +537,16 @@ TEST(ShaderAttribArrays, FloatAttributesAreReadPerCoordinateWithTheirComponents)
 TEST(ShaderAttribArrays, ANameUsedWithTwoTypesWarnsAndSkipsTheSecondNode)
 {
     TWarningCatcher catcher;
-    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints +
-                                 " coordIndex [ 0 1 2 ] attrib [\n"
-                                 "  FloatVertexAttribute { name \"w\" numComponents 1 value [ 7 8 9 ] }\n"
-                                 "  FloatVertexAttribute { name \"w\" numComponents 3 value [ 1 2 3 ] } ] }"));
+    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints
+                                 + " coordIndex [ 0 1 2 ] attrib [\n"
+                                   "  FloatVertexAttribute { name \"w\" numComponents 1 value [ 7 8 9 ] }\n"
+                                   "  FloatVertexAttribute { name \"w\" numComponents 3 value [ 1 2 3 ] } ] }"));
     std::unique_ptr<TGeometryArrays> arrays;
     ASSERT_NO_THROW(arrays = fixture.Build());
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_EQ(Warnings()[0], "VRML/X3D: GLSL attribute \"w\" is already allocated but for different type (float) "
-                             "than currently requested (vec3)");
+    EXPECT_EQ(Warnings()[0],
+              "VRML/X3D: GLSL attribute \"w\" is already allocated but for different type (float) "
+              "than currently requested (vec3)");
     // One triangle, vertices in coordinate order.
     ASSERT_EQ(arrays->VertexCount(), 3);
     EXPECT_EQ(*arrays->GLSLFloatAddress("w", 2), 9.0f);
@@ -556,8 +568,8 @@ TEST(BumpMappingArrays, TangentsFollowTheTextureAxesOrFallBack)
     for (const TCase& c : cases) {
         TArraysFixture fixture(Shape(std::string("IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, "
                                                  "0 1 0 ] } coordIndex [ 0 1 2 3 ] normal Normal { vector 0 0 1 } "
-                                                 "normalPerVertex FALSE texCoord TextureCoordinate { point [ ") +
-                                     c.TexCoords + " ] } }"));
+                                                 "normalPerVertex FALSE texCoord TextureCoordinate { point [ ")
+                                     + c.TexCoords + " ] } }"));
         const auto arrays = fixture.Build([](TArraysGenerator& g) {
             g.TexCoordUnits = 1;
             g.NormalMapActive = true;
@@ -579,7 +591,8 @@ TEST(BumpMappingArrays, TangentsFollowTheTextureAxesOrFallBack)
 
 TEST(TextureCoordinateArrays, VolumeTexturesTakeThreeDimensionalCoordinates)
 {
-    const std::string box = "Shape { appearance Appearance { texture PixelTexture3D { } } geometry Box { size 2 4 8 } }";
+    const std::string box =
+        "Shape { appearance Appearance { texture PixelTexture3D { } } geometry Box { size 2 4 8 } }";
     TArraysFixture primitive(box);
     const auto boxArrays = primitive.Build([](TArraysGenerator& g) { g.TexCoordUnits = 2; });
     ASSERT_EQ(boxArrays->TexCoords.size(), 2u);
@@ -614,11 +627,12 @@ TEST(TextureCoordinateArrays, ProjectionTakesItsMatrixFromTheProjectedLight)
 {
     TWarningCatcher catcher;
     const std::string triangle = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 2 ] ";
-    TArraysFixture fixture(Shape("IndexedFaceSet { " + triangle +
-                                 "texCoord MultiTextureCoordinate { texCoord [\n"
-                                 "  TextureCoordinateGenerator { mode \"PROJECTION\" projectedLight DEF L SpotLight { "
-                                 "location 0 0 5 } }\n"
-                                 "  TextureCoordinateGenerator { mode \"PROJECTION\" } ] } }"));
+    TArraysFixture fixture(
+        Shape("IndexedFaceSet { " + triangle
+              + "texCoord MultiTextureCoordinate { texCoord [\n"
+                "  TextureCoordinateGenerator { mode \"PROJECTION\" projectedLight DEF L SpotLight { "
+                "location 0 0 5 } }\n"
+                "  TextureCoordinateGenerator { mode \"PROJECTION\" } ] } }"));
     const auto arrays = fixture.Build([](TArraysGenerator& g) { g.TexCoordUnits = 2; });
     ASSERT_EQ(arrays->TexCoords.size(), 2u);
     EXPECT_EQ(arrays->TexCoords[0]->GenerationKind, tcgProjection);
@@ -628,9 +642,10 @@ TEST(TextureCoordinateArrays, ProjectionTakesItsMatrixFromTheProjectedLight)
     ASSERT_NE(light, nullptr);
     EXPECT_TRUE(MatricesEqualEpsilon(arrays->TexCoords[0]->ProjectorMatrix(), light->ProjectionModelviewMatrix(), 0));
     EXPECT_FALSE(arrays->TexCoords[1]->ProjectorMatrix);
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"VRML/X3D: Using TextureCoordinateGenerator.mode = \"PROJECTION\", "
-                                                   "but TextureCoordinateGenerator.projectedLight is NULL or "
-                                                   "incorrect"});
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{"VRML/X3D: Using TextureCoordinateGenerator.mode = \"PROJECTION\", "
+                                       "but TextureCoordinateGenerator.projectedLight is NULL or "
+                                       "incorrect"});
 }
 
 namespace {
@@ -687,7 +702,8 @@ void BuildEveryShapeOf(const std::string& text)
         while (it.Advance()) {
             TShape& shape = *it.Current();
             const TGeneratorClassRef make = GeneratorClassFor(shape.Geometry());
-            if (!GeneratorClassFor(shape.SourceGeometry()) || !make) continue;
+            if (!GeneratorClassFor(shape.SourceGeometry()) || !make)
+                continue;
             std::unique_ptr<TArraysGenerator> generator = make(shape, true);
             generator->TexCoordUnits = setting.Units;
             if (setting.Everything) {
@@ -715,13 +731,16 @@ TEST(TextureCoordinateArrays, FacesOfFewerThanThreeIndexesGiveNoVerticesAndNullA
         std::string Geometry;
     };
     const std::vector<TCase> cases = {
-        {"one index", "IndexedFaceSet { coord Coordinate { point [0 0 0] } texCoord TextureCoordinate { point [0 0] } "
-                      "coordIndex [0 -1] }"},
-        {"two indexes", "IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 1 1 0] } "
-                        "texCoord TextureCoordinate { point [0 0, 1 0, 1 1] } coordIndex [0 1 -1] }"},
-        {"own texCoordIndex", "IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0] } "
-                              "texCoord TextureCoordinate { point [0 0, 1 0] } texCoordIndex [0 1 -1] "
-                              "coordIndex [0 1 -1] }"},
+        {"one index",
+         "IndexedFaceSet { coord Coordinate { point [0 0 0] } texCoord TextureCoordinate { point [0 0] } "
+         "coordIndex [0 -1] }"},
+        {"two indexes",
+         "IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 1 1 0] } "
+         "texCoord TextureCoordinate { point [0 0, 1 0, 1 1] } coordIndex [0 1 -1] }"},
+        {"own texCoordIndex",
+         "IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0] } "
+         "texCoord TextureCoordinate { point [0 0, 1 0] } texCoordIndex [0 1 -1] "
+         "coordIndex [0 1 -1] }"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -16,11 +16,12 @@ TEST(GeneratedTextures, RebuildListsEachGeneratedTextureOnceWithItsFirstShape)
 {
     TWarningCatcher catcher;
     TTestScene scene;
-    scene.Load("DEF A Shape { appearance Appearance { texture DEF Cube GeneratedCubeMapTexture { } } geometry Box { } }\n"
-               "DEF B Shape { appearance Appearance { texture USE Cube } geometry Sphere { } }\n"
-               "DEF C Shape { appearance Appearance { texture ImageTexture { } } geometry Cone { } }\n"
-               "DEF D Shape { appearance Appearance { texture MultiTexture { texture [ ImageTexture { }\n"
-               "  DEF Second GeneratedCubeMapTexture { update \"ALWAYS\" } ] } } geometry Cylinder { } }\n");
+    scene.Load(
+        "DEF A Shape { appearance Appearance { texture DEF Cube GeneratedCubeMapTexture { } } geometry Box { } }\n"
+        "DEF B Shape { appearance Appearance { texture USE Cube } geometry Sphere { } }\n"
+        "DEF C Shape { appearance Appearance { texture ImageTexture { } } geometry Cone { } }\n"
+        "DEF D Shape { appearance Appearance { texture MultiTexture { texture [ ImageTexture { }\n"
+        "  DEF Second GeneratedCubeMapTexture { update \"ALWAYS\" } ] } } geometry Cylinder { } }\n");
     TGeneratedTextureList& entries = scene.GeneratedTextureEntries();
     ASSERT_EQ(entries.size(), 2u);
     auto* cube = dynamic_cast<TGeneratedCubeMapTextureNode*>(entries[0].TextureNode);
@@ -32,10 +33,11 @@ TEST(GeneratedTextures, RebuildListsEachGeneratedTextureOnceWithItsFirstShape)
     EXPECT_EQ(entries[1].Shape->ShapeNode()->NodeName, "D");
     EXPECT_EQ(entries.IndexOfTextureNode(entries[1].TextureNode), 1);
     EXPECT_EQ(entries.FindTextureNode(nullptr), nullptr);
-    EXPECT_EQ(Warnings(), std::vector<std::string>{
-                              "VRML/X3D: The same GeneratedCubeMapTexture node is used (instanced) within at least "
-                              "two different VRML shapes. This is bad, as we don't know from which shape should "
-                              "environment be captured"});
+    EXPECT_EQ(
+        Warnings(),
+        std::vector<std::string>{"VRML/X3D: The same GeneratedCubeMapTexture node is used (instanced) within at least "
+                                 "two different VRML shapes. This is bad, as we don't know from which shape should "
+                                 "environment be captured"});
 
     // A rebuild asks again for every texture and refers to the new shapes.
     cube->GeneratedTextureHandler().UpdateNeeded = false;
@@ -49,9 +51,10 @@ TEST(GeneratedTextures, ShadowMapsAndRenderedTexturesAreCollectedToo)
 {
     TWarningCatcher catcher;
     TTestScene scene;
-    scene.Load("DEF A Shape { appearance Appearance { texture DEF Shadow GeneratedShadowMap { } } geometry Box { } }\n"
-               "DEF B Shape { appearance Appearance { texture DEF Rendered RenderedTexture { } } geometry Sphere { } }\n"
-               "DEF C Shape { appearance Appearance { texture USE Shadow } geometry Cone { } }\n");
+    scene.Load(
+        "DEF A Shape { appearance Appearance { texture DEF Shadow GeneratedShadowMap { } } geometry Box { } }\n"
+        "DEF B Shape { appearance Appearance { texture DEF Rendered RenderedTexture { } } geometry Sphere { } }\n"
+        "DEF C Shape { appearance Appearance { texture USE Shadow } geometry Cone { } }\n");
     TGeneratedTextureList& entries = scene.GeneratedTextureEntries();
     ASSERT_EQ(entries.size(), 2u);
     auto* shadow = dynamic_cast<TGeneratedShadowMapNode*>(entries[0].TextureNode);

@@ -29,8 +29,8 @@ struct TCube {
     {
         for (int i = 0; i < 8; ++i)
             Coords.Add({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1), static_cast<float>((i >> 2) & 1)});
-        CoordIndex = Indexes({0, 2, 3, 1, -1, 4, 5, 7, 6, -1, 0, 1, 5, 4, -1,
-                              2, 6, 7, 3, -1, 0, 4, 6, 2, -1, 1, 3, 7, 5, -1});
+        CoordIndex =
+            Indexes({0, 2, 3, 1, -1, 4, 5, 7, 6, -1, 0, 1, 5, 4, -1, 2, 6, 7, 3, -1, 0, 4, 6, 2, -1, 1, 3, 7, 5, -1});
     }
 };
 
@@ -82,9 +82,8 @@ TEST(CreaseNormals, CubeCornersAreSharpBelowARightAngleAndSmoothAbove)
 TEST(SmoothNormals, OnePerCoordinateAveragedOverItsFaces)
 {
     TTestScene scene;
-    scene.Load(
-        "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 0 0 1 ] } "
-        "coordIndex [ 0 2 1 -1 0 1 3 -1 ] } }");
+    scene.Load("Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 0 0 1 ] } "
+               "coordIndex [ 0 2 1 -1 0 1 3 -1 ] } }");
     TShapeTreeIterator it(scene.ShapeTree(), false);
     ASSERT_TRUE(it.Advance());
     TShape* shape = it.Current();

@@ -122,8 +122,8 @@ public:
     int Between(int low, int high) { return low + static_cast<int>(Next() % std::uint64_t(high - low + 1)); }
     std::string Point(int range)
     {
-        return std::to_string(Between(-range, range)) + ' ' + std::to_string(Between(-range, range)) + ' ' +
-               std::to_string(Between(-range, range));
+        return std::to_string(Between(-range, range)) + ' ' + std::to_string(Between(-range, range)) + ' '
+            + std::to_string(Between(-range, range));
     }
 
 private:
@@ -166,9 +166,8 @@ inline std::string GeneratedSceneText()
         text += " 1 1 1, 2 1 1, 1 2 1,";
     // On the middle planes of a scene box symmetric about the origin.
     for (int t = -20; t <= 20; ++t)
-        text += ' ' + std::to_string(t) + " 0 -30, " + std::to_string(t) + " 0 30, " + std::to_string(t + 1) +
-                " 0 30," + " 0 " + std::to_string(t) + " -5, 0 " + std::to_string(t) + " 5, 0 " +
-                std::to_string(t + 1) + " 0,";
+        text += ' ' + std::to_string(t) + " 0 -30, " + std::to_string(t) + " 0 30, " + std::to_string(t + 1) + " 0 30,"
+            + " 0 " + std::to_string(t) + " -5, 0 " + std::to_string(t) + " 5, 0 " + std::to_string(t + 1) + " 0,";
     text += " -70 -70 -70, 70 -70 70, 0 70 0,";
     text += " 3 3 3, 3 3 3, 4 4 4,";
     text += "] } } }\n";

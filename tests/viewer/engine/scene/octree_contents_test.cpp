@@ -19,7 +19,10 @@ namespace {
 
 using octree_test::TContentsHash;
 
-constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s) { return static_cast<TSceneSpatialStructures>(1u << s); }
+constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s)
+{
+    return static_cast<TSceneSpatialStructures>(1u << s);
+}
 
 // Every octree of the scene, each as the hash of its contents.
 struct TSceneOctreeHashes {
@@ -31,8 +34,8 @@ struct TSceneOctreeHashes {
 TSceneOctreeHashes HashesOf(TZidariSceneCore& scene)
 {
     TSceneOctreeHashes result;
-    scene.SetSpatial(Bit(ssRendering) | Bit(ssDynamicCollisions) | Bit(ssVisibleTriangles) |
-                     Bit(ssCollidableTriangles));
+    scene.SetSpatial(Bit(ssRendering) | Bit(ssDynamicCollisions) | Bit(ssVisibleTriangles)
+                     | Bit(ssCollidableTriangles));
     result.Rendering = octree_test::HashOf(*scene.OctreeRendering(), scene);
     // Small limits, so that leaves at the depth limit hold many items.
     scene.ShapeOctreeLimits = {2, 3};
@@ -80,10 +83,10 @@ struct TExpectedHashes {
 };
 #if defined(__clang__)
 constexpr TExpectedHashes kExpected{"0x112e2a0136a47b33", "0x2ea8af52207624b4", "0xd7d0a2e7ef6ccfc2",
-    "0x2e3a3949674e3fef", "0x506842c32778a941"};
+                                    "0x2e3a3949674e3fef", "0x506842c32778a941"};
 #else
 constexpr TExpectedHashes kExpected{"0x53e49b7a589239e9", "0x60b7532059a42c1c", "0x5582fd2d183c325a",
-    "0x3adf1dc0bebe71e9", "0x1fe6ba676cdb4e00"};
+                                    "0x3adf1dc0bebe71e9", "0x1fe6ba676cdb4e00"};
 #endif
 
 // Built on one thread and on all cores.
@@ -107,8 +110,7 @@ TEST_F(OctreeContents, TheGeneratedScenesOctreesHoldWhatTheyHeldBefore)
 // its own tree and the scene's to be split among all cores.
 std::unique_ptr<TZidariSceneCore> LargeShapeScene(std::int32_t triangles)
 {
-    TX3DRootNode* root =
-        scene_test::ReadVrml97("Shape { geometry TriangleSet { coord DEF C Coordinate {} } }");
+    TX3DRootNode* root = scene_test::ReadVrml97("Shape { geometry TriangleSet { coord DEF C Coordinate {} } }");
     auto* coordinate = static_cast<TCoordinateNode*>(root->FindNode(&TCoordinateNode::ClassInfo, "C", false));
     TVector3SingleList& points = coordinate->FdPoint->Items();
     points.SetCount(triangles * 3);
@@ -117,8 +119,9 @@ std::unique_ptr<TZidariSceneCore> LargeShapeScene(std::int32_t triangles)
         const TVector3Single a{numbers.Between(0, 4000) / 10.0f, numbers.Between(0, 4000) / 10.0f,
                                numbers.Between(0, 4000) / 10.0f};
         for (std::int32_t c = 0; c < 3; ++c)
-            points.L()[t * 3 + c] = a + TVector3Single{numbers.Between(-10, 10) / 10.0f, numbers.Between(-10, 10) / 10.0f,
-                                                       numbers.Between(-10, 10) / 10.0f};
+            points.L()[t * 3 + c] = a
+                + TVector3Single{numbers.Between(-10, 10) / 10.0f, numbers.Between(-10, 10) / 10.0f,
+                                 numbers.Between(-10, 10) / 10.0f};
     }
     auto scene = std::make_unique<TZidariSceneCore>(nullptr);
     scene->LoadRootNode(root, true);
@@ -168,7 +171,8 @@ std::string ShapesThatWarnText()
             continue;
         }
         if (s % 11 == 0) {
-            text += "Shape { geometry ElevationGrid { xDimension 4 zDimension 3 height [ 0 1 0 2 1 0 1 1 0 2 1 0 ] } } }\n";
+            text +=
+                "Shape { geometry ElevationGrid { xDimension 4 zDimension 3 height [ 0 1 0 2 1 0 1 1 0 2 1 0 ] } } }\n";
             continue;
         }
         const int points = numbers.Between(8, 30);
@@ -238,11 +242,11 @@ TEST_F(OctreeContents, ShapesMeasuredSideBySideMeasureAndWarnAsOneAfterTheOther)
             auto scene = std::make_unique<TZidariSceneCore>(nullptr);
             // Limits that warn too, some of them shared.
             scene->LoadRootNode(
-                scene_test::ReadVrml97(ShapesThatWarnText() +
-                                       "Shape { octreeTriangles DEF OP TovelOctreeProperties { maxDepth -4 } "
-                                       "geometry QUAD }\nShape { octreeTriangles USE OP geometry QUAD }\n"
-                                       "Shape { octreeTriangles TovelOctreeProperties { leafCapacity -2 } "
-                                       "geometry QUAD }\n"),
+                scene_test::ReadVrml97(ShapesThatWarnText()
+                                       + "Shape { octreeTriangles DEF OP TovelOctreeProperties { maxDepth -4 } "
+                                         "geometry QUAD }\nShape { octreeTriangles USE OP geometry QUAD }\n"
+                                         "Shape { octreeTriangles TovelOctreeProperties { leafCapacity -2 } "
+                                         "geometry QUAD }\n"),
                 true);
             if (proxiesKnown) {
                 // All but the last shape of the node that the USE'd Transform

@@ -83,11 +83,12 @@ private:
 struct TBoxItemTree {
     TBoxItemTree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox, bool keepInner = false,
                  bool tells = false)
-        : Tree(maxDepth, leafCapacity, rootBox,
-               [this, tells](const TBox3D& box, TOctree* tree) {
-                   return std::make_unique<TBoxItemNode>(box, tree, nullptr, 0, true, Items, tells);
-               },
-               keepInner)
+        : Tree(
+            maxDepth, leafCapacity, rootBox,
+            [this, tells](const TBox3D& box, TOctree* tree) {
+                return std::make_unique<TBoxItemNode>(box, tree, nullptr, 0, true, Items, tells);
+            },
+            keepInner)
     {
     }
     void Add(const TBox3D& box)
@@ -104,7 +105,10 @@ struct TBoxItemTree {
 const TBox3D Cube = Box3D({0, 0, 0}, {8, 8, 8});
 
 // A spread of distinct points inside Cube.
-TVector3Single SpreadPoint(int i) { return {0.5f + (i % 7), 0.5f + (i * 3 % 7), 0.5f + (i * 5 % 7)}; }
+TVector3Single SpreadPoint(int i)
+{
+    return {0.5f + (i % 7), 0.5f + (i * 3 % 7), 0.5f + (i * 5 % 7)};
+}
 
 TEST(Octree, LeafSplitsWhenOneItemMoreThanItsCapacityArrives)
 {
@@ -155,9 +159,11 @@ TEST(Octree, ItemsReachingEverySubNodeKeepTheLeafWhole)
         for (int i = 0; i < 1000; ++i) {
             t.Items.push_back(Cube);
             all.push_back(i);
-            if (!atOnce) t.Tree.Root()->AddItem(i);
+            if (!atOnce)
+                t.Tree.Root()->AddItem(i);
         }
-        if (atOnce) t.Tree.Root()->AddItems(all);
+        if (atOnce)
+            t.Tree.Root()->AddItems(all);
         EXPECT_TRUE(t.Tree.Root()->IsLeaf()) << atOnce;
         EXPECT_EQ(t.Tree.Root()->ItemsCount(), 1000) << atOnce;
     }
@@ -165,7 +171,8 @@ TEST(Octree, ItemsReachingEverySubNodeKeepTheLeafWhole)
     // passing splits the leaf as before.
     TBoxItemTree mixed(5, 10, Cube, true, true);
     mixed.AddPoint({1, 1, 1});
-    for (int i = 0; i < 20; ++i) mixed.Add(Cube);
+    for (int i = 0; i < 20; ++i)
+        mixed.Add(Cube);
     EXPECT_FALSE(mixed.Tree.Root()->IsLeaf());
 }
 
@@ -198,9 +205,12 @@ TEST(Octree, SubNodeMasksAgreeWithTheSubNodesBoxes)
 {
     const TBox3D box = Box3D({-1.3f, 0.2f, 5}, {7.1f, 3.3f, 5.5f});
     const std::vector<TBox3D> items;
-    TOctree tree(5, 10, box, [&items](const TBox3D& rootBox, TOctree* owner) {
-        return std::make_unique<TBoxItemNode>(rootBox, owner, nullptr, 0, true, items);
-    }, false);
+    TOctree tree(
+        5, 10, box,
+        [&items](const TBox3D& rootBox, TOctree* owner) {
+            return std::make_unique<TBoxItemNode>(rootBox, owner, nullptr, 0, true, items);
+        },
+        false);
     const auto& root = static_cast<const TBoxItemNode&>(*tree.Root());
     std::vector<float> axis[3];
     for (int k = 0; k < 3; ++k)
@@ -252,8 +262,8 @@ TEST(Octree, SubNodeMasksAgreeWithTheSubNodesBoxes)
         EXPECT_EQ(masks[i], root.SubNodesInBoxRange(boxes[i])) << "box " << i;
     for (std::size_t i = 0; i < triangles.size(); ++i)
         EXPECT_EQ(root.SubNodesHoldingCorners(triangles[i]),
-                  root.SubNodesHoldingPoint(triangles[i][0]) | root.SubNodesHoldingPoint(triangles[i][1]) |
-                      root.SubNodesHoldingPoint(triangles[i][2]))
+                  root.SubNodesHoldingPoint(triangles[i][0]) | root.SubNodesHoldingPoint(triangles[i][1])
+                      | root.SubNodesHoldingPoint(triangles[i][2]))
             << "triangle " << i;
 }
 
@@ -358,7 +368,7 @@ struct TBulkCase {
     bool KeepInner;
     std::int32_t OneByOneFirst;  // added with AddItem before the rest go in at once
     std::int32_t Count;
-    std::int32_t Batches = 1;     // AddItems calls the rest is split into
+    std::int32_t Batches = 1;  // AddItems calls the rest is split into
     std::int32_t OneByOneLast = 0;  // of the rest, added with AddItem after the batches
 };
 
@@ -424,7 +434,8 @@ TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
         std::vector<std::int32_t> rest(static_cast<std::size_t>(c.Count - c.OneByOneFirst - c.OneByOneLast));
         std::iota(rest.begin(), rest.end(), c.OneByOneFirst);
         const std::span<const std::int32_t> all(rest);
-        const std::size_t batch = (rest.size() + static_cast<std::size_t>(c.Batches) - 1) / static_cast<std::size_t>(c.Batches);
+        const std::size_t batch =
+            (rest.size() + static_cast<std::size_t>(c.Batches) - 1) / static_cast<std::size_t>(c.Batches);
         const std::pair<std::int32_t, bool> runs[] = {{1, true}, {cores, true}, {cores, false}};
         for (const auto& [threads, tells] : runs) {
             SetWorkerThreadLimit(threads);

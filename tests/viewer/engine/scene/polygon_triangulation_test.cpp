@@ -17,9 +17,9 @@ namespace {
 std::vector<TVector3LongInt> Triangulate(const std::vector<TVector3Single>& points, std::int32_t add = 0)
 {
     std::vector<TVector3LongInt> triangles;
-    TriangulateIndexedPolygon(nullptr, static_cast<std::int32_t>(points.size()), points.data(),
-                              static_cast<std::int32_t>(points.size()),
-                              [&](const TVector3LongInt& t) { triangles.push_back(t); }, add);
+    TriangulateIndexedPolygon(
+        nullptr, static_cast<std::int32_t>(points.size()), points.data(), static_cast<std::int32_t>(points.size()),
+        [&](const TVector3LongInt& t) { triangles.push_back(t); }, add);
     return triangles;
 }
 
@@ -104,8 +104,8 @@ TEST(CutEars, SelfIntersectingPolygonWarnsOncePerCall)
 {
     TWarningCatcher warnings;
     // Edges crossing each other: some circuit finds no ear.
-    const std::vector<TVector3Single> bowTie{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {1, 5, 0},
-                                             {-1, -3, 0}, {3, 1, 0}};
+    const std::vector<TVector3Single> bowTie{{0, 0, 0}, {2, 2, 0},   {2, 0, 0}, {0, 2, 0},
+                                             {1, 5, 0}, {-1, -3, 0}, {3, 1, 0}};
     Triangulate(bowTie);
     ASSERT_EQ(Warnings().size(), 1u);
     EXPECT_EQ(Warnings()[0].rfind("Triangulator: Triangulation of concave polygon failed.", 0), 0u);

@@ -56,12 +56,9 @@ TEST(SceneCameraNavigation, TypeWordsChooseTheCameraPart)
         std::size_t Warnings;
     };
     const TRow rows[] = {
-        {"\"ANY\"", ncExamine, false, false, 0},
-        {"\"WALK\"", ncWalk, true, false, 0},
-        {"\"FLY\"", ncWalk, false, false, 0},
-        {"\"TURNTABLE\"", ncExamine, false, true, 0},
-        {"\"ANY\" \"WALK\"", ncWalk, true, false, 0},
-        {"\"HOVER\" \"WALK\"", ncWalk, true, false, 1},
+        {"\"ANY\"", ncExamine, false, false, 0},      {"\"WALK\"", ncWalk, true, false, 0},
+        {"\"FLY\"", ncWalk, false, false, 0},         {"\"TURNTABLE\"", ncExamine, false, true, 0},
+        {"\"ANY\" \"WALK\"", ncWalk, true, false, 0}, {"\"HOVER\" \"WALK\"", ncWalk, true, false, 1},
         {"\"LOOKAT\"", ncExamine, false, false, 1},
     };
     for (const TRow& row : rows) {
@@ -109,7 +106,8 @@ TEST(SceneCameraViews, TransitionTimeZeroJumpsAndCompletesAtOnce)
     TTestScene scene;
     scene.Load("DEF N NavigationInfo { transitionTime 0 }");
     TEventLog log;
-    auto* navigation = static_cast<TNavigationInfoNode*>(scene.RootNode()->FindNode(&TNavigationInfoNode::ClassInfo, "N", false));
+    auto* navigation =
+        static_cast<TNavigationInfoNode*>(scene.RootNode()->FindNode(&TNavigationInfoNode::ClassInfo, "N", false));
     navigation->EventTransitionComplete->OnReceive().Add(MakeEventReceive<TEventLog, &TEventLog::Receive>(&log));
     TUniversalCamera camera(nullptr);
 
@@ -130,7 +128,8 @@ TEST(SceneCameraViews, AnAnimatedTransitionCompletesWhenTheCameraArrives)
     scene.Load("DEF N NavigationInfo { transitionTime 0.5 transitionType \"LINEAR\" }");
     scene.SetProcessEvents(true);
     TEventLog log;
-    auto* navigation = static_cast<TNavigationInfoNode*>(scene.RootNode()->FindNode(&TNavigationInfoNode::ClassInfo, "N", false));
+    auto* navigation =
+        static_cast<TNavigationInfoNode*>(scene.RootNode()->FindNode(&TNavigationInfoNode::ClassInfo, "N", false));
     navigation->EventTransitionComplete->OnReceive().Add(MakeEventReceive<TEventLog, &TEventLog::Receive>(&log));
     TUniversalCamera camera(nullptr);
 
@@ -162,9 +161,10 @@ TEST(SceneCameraViews, TheViewpointBoundWhileLoadingIsNeverAnimatedTo)
 
 TEST(SceneCameraViews, AViewpointBoundWhileTheWorldStartsIsJumpedToAndOneBoundLaterAnimatedTo)
 {
-    const std::string body = "NavigationInfo { transitionType \"ANIMATE\" transitionTime 5 } "
-                             "Viewpoint { position 0 0 40 } DEF Second Viewpoint { position 0 0 70 } "
-                             "DEF Third Viewpoint { position 0 0 90 } DEF S Script { url \"compiled:initialize=bind\" }";
+    const std::string body =
+        "NavigationInfo { transitionType \"ANIMATE\" transitionTime 5 } "
+        "Viewpoint { position 0 0 40 } DEF Second Viewpoint { position 0 0 70 } "
+        "DEF Third Viewpoint { position 0 0 90 } DEF S Script { url \"compiled:initialize=bind\" }";
     for (const bool eventsOnAtLoad : {false, true}) {
         SCOPED_TRACE(eventsOnAtLoad ? "a graph loaded while events are on" : "events started after the load");
         TTestScene scene;
@@ -199,7 +199,8 @@ TEST(SceneCameraHeadlight, TheSwitchFollowsTheBoundNavigationInfoBothWays)
     TTestScene scene;
     scene.Load("DEF N NavigationInfo { headlight FALSE }");
     EXPECT_FALSE(scene.HeadlightEnabled());
-    auto* navigation = static_cast<TNavigationInfoNode*>(scene.RootNode()->FindNode(&TNavigationInfoNode::ClassInfo, "N", false));
+    auto* navigation =
+        static_cast<TNavigationInfoNode*>(scene.RootNode()->FindNode(&TNavigationInfoNode::ClassInfo, "N", false));
     int changes = 0;
     scene.OnHeadlightChange = [&](TZidariSceneCore*) { ++changes; };
     scene.SetHeadlightEnabled(true);

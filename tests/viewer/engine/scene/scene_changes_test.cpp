@@ -71,7 +71,8 @@ TEST(SceneChanges, ANewTranslationMovesTheShapesOfEveryInstanceAndKeepsTheirCach
 TEST(SceneChanges, AnOuterTransformMovesTheInnerInstanceToo)
 {
     TTestScene scene;
-    scene.Load("DEF Outer Transform { children DEF Inner Transform { translation 1 0 0 children Shape { geometry QUAD } } }");
+    scene.Load(
+        "DEF Outer Transform { children DEF Inner Transform { translation 1 0 0 children Shape { geometry QUAD } } }");
     NamedTransform(scene, "Outer")->FdTranslation->Send(TVector3Single{0, 10, 0});
     TShapeList shapes(scene.ShapeTree(), false, false, false);
     ASSERT_EQ(shapes.Count(), 1);
@@ -103,8 +104,7 @@ TEST(SceneChanges, ANewChoiceChangesTheCountsWithoutARebuild)
     EXPECT_EQ(scene.ActiveVisibleShapeCount(), 1);
     const int rebuilds = scene.ViewpointListChanges;
 
-    static_cast<TSwitchNode*>(scene.RootNode()->FindNode(&TSwitchNode::ClassInfo, "S", false))
-        ->FdWhichChoice->Send(1);
+    static_cast<TSwitchNode*>(scene.RootNode()->FindNode(&TSwitchNode::ClassInfo, "S", false))->FdWhichChoice->Send(1);
 
     EXPECT_EQ(scene.ViewpointListChanges, rebuilds);
     EXPECT_EQ(TShapeList(scene.ShapeTree(), false, false, false).GetItem(0), shape);

@@ -40,8 +40,9 @@ TEST(SceneCoreInline, InlinedShapesJoinButInlinedViewpointsAreNeitherBoundNorLis
 {
     TSceneFolder folder;
     folder.Write("inner.wrl", "Viewpoint { description \"inner\" } Shape { geometry QUAD }\n");
-    folder.Write("outer.wrl", "Inline { url \"inner.wrl\" } Viewpoint { description \"outer\" }\n"
-                              "Shape { geometry QUAD }\n");
+    folder.Write("outer.wrl",
+                 "Inline { url \"inner.wrl\" } Viewpoint { description \"outer\" }\n"
+                 "Shape { geometry QUAD }\n");
     folder.Write("only.wrl", "Transform { children Inline { url \"inner.wrl\" } }\n");
 
     TTestScene scene;

@@ -86,7 +86,7 @@ TEST(SceneCoreSensors, NegativeSizeGivesAnEmptyWorldBoxWithAWarning)
     TVisibilitySensors& visibility = scene.VisibilitySensorInstances();
     ASSERT_EQ(visibility.Count(), 1);
     EXPECT_TRUE((*visibility.Instances(visibility.Items(0), false))[0]->WorldBox.IsEmpty());
-    EXPECT_NE(std::find(Warnings().begin(), Warnings().end(),
-                        "VRML/X3D: All VisibilitySensor.size components must be >= 0"),
-              Warnings().end());
+    EXPECT_NE(
+        std::find(Warnings().begin(), Warnings().end(), "VRML/X3D: All VisibilitySensor.size components must be >= 0"),
+        Warnings().end());
 }

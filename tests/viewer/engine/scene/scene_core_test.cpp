@@ -16,7 +16,10 @@ using namespace scene_test;
 
 namespace {
 
-TAbstractViewpointNode* BoundViewpoint(TZidariSceneCore& scene) { return scene.ViewpointStack()->TopNode(); }
+TAbstractViewpointNode* BoundViewpoint(TZidariSceneCore& scene)
+{
+    return scene.ViewpointStack()->TopNode();
+}
 
 const char* const FourViewpoints = R"(
 DEF A Viewpoint { description "first" }
@@ -40,8 +43,8 @@ TEST(SceneCoreInitialViewpoint, NameAndIndexChooseAmongTheNamedViewpoints)
         const char* Bound;
     };
     const TCase cases[] = {
-        {"", 0, "first"}, {"", 2, "third"}, {"A", 1, "third"}, {"A", 2, "fourth"}, {"B", 0, "second"},
-        {"Z", 0, "none"}, {"A", 3, "none"},
+        {"", 0, "first"},   {"", 2, "third"}, {"A", 1, "third"}, {"A", 2, "fourth"},
+        {"B", 0, "second"}, {"Z", 0, "none"}, {"A", 3, "none"},
     };
     for (const TCase& c : cases) {
         TTestScene scene;
@@ -124,8 +127,8 @@ TEST(SceneCoreLoading, NoRootEmptiesTheScene)
     scene.LoadRootNode(nullptr, true);
     EXPECT_EQ(scene.Shapes(false), 0);
     EXPECT_TRUE(scene.BoundingBox().IsEmpty());
-    EXPECT_EQ(scene.BackgroundStack()->Count() + scene.FogStack()->Count() +
-                  scene.NavigationInfoStack()->Count() + scene.ViewpointStack()->Count(),
+    EXPECT_EQ(scene.BackgroundStack()->Count() + scene.FogStack()->Count() + scene.NavigationInfoStack()->Count()
+                  + scene.ViewpointStack()->Count(),
               0);
     EXPECT_TRUE(scene.ViewpointNodes().empty());
     EXPECT_EQ(scene.ViewpointListChanges, listChanges + 1);
@@ -309,7 +312,9 @@ Transform { translation 10 0 0 children Shape { geometry NurbsTrimmedSurface { u
   controlPoint Coordinate { point [ 0 0 0, 1 0 0, 2 0 0, 0 1 0, 1 1 0, 2 1 0, 0 2 0, 1 2 0, 2 2 0 ] }
   trimmingContour Contour2D { children ContourPolyline2D { controlPoint [ 0 0, 1 1 ] } } } } }
 Shape { geometry NurbsSweptSurface { } }
-)", true), true, 4096));
+)",
+                                                                                               true),
+                                                                    true, 4096));
     scene.LoadRootNode(LoadX3DClassicStream(*stream, ""), true);
     EXPECT_EQ(scene.Shapes(false), 2);
     // 7 x 7 samples of the patch; the swept surface adds nothing.
@@ -320,6 +325,7 @@ Shape { geometry NurbsSweptSurface { } }
     EXPECT_FLOAT_EQ(box[1][1], 2);
     ASSERT_FALSE(Warnings().empty());
     for (const std::string& warning : Warnings())
-        EXPECT_EQ(warning, "VRML/X3D: NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, "
-                           "NurbsTrimmedSurface is rendered just like NurbsPatchSurface)");
+        EXPECT_EQ(warning,
+                  "VRML/X3D: NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, "
+                  "NurbsTrimmedSurface is rendered just like NurbsPatchSurface)");
 }

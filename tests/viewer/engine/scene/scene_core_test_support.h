@@ -65,7 +65,8 @@ public:
     {
         const std::string text = Text();
         std::size_t count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
         return count;
     }
 

@@ -35,8 +35,7 @@ struct TEventLog {
     void Listen(TX3DEvent* event) { event->OnReceive().Add(MakeEventReceive<TEventLog, &TEventLog::Receive>(this)); }
 };
 
-template <class TNode>
-TNode* Named(TTestScene& scene, const char* name)
+template <class TNode> TNode* Named(TTestScene& scene, const char* name)
 {
     return static_cast<TNode*>(scene.RootNode()->FindNode(&TNode::ClassInfo, name, false));
 }
@@ -367,7 +366,8 @@ TEST(SceneScripts, TurningEventsOnReachesTheScriptsOfTheWholeWalk)
         {"no script", "Group { children Shape { geometry QUAD } }"},
         {"read", Compiled("A") + " Transform { children " + Compiled("B") + " }"},
         {"two paths", "DEF G Group { children [ " + Compiled("A") + " Script { } ] } Transform { children USE G }"},
-        {"prototype instances", "PROTO P [ ] { Group { children " + Compiled("C") + " } } P { } Group { children P { } }"},
+        {"prototype instances",
+         "PROTO P [ ] { Group { children " + Compiled("C") + " } } P { } Group { children P { } }"},
         {"prototype never used", "PROTO Q [ ] { Group { children Script { } } } Group { }"},
         {"inline", "Transform { children Inline { url \"inner.wrl\" } }"},
         {"added after loading", "DEF G Group { }", true},

@@ -16,14 +16,16 @@ using namespace scene_test;
 namespace {
 
 // A closed cube [0, 2]^3 of 12 triangles wound counter-clockwise seen from outside.
-const std::string CubeGeometry =
-    "IndexedFaceSet { coord Coordinate { point [ 0 0 0, 2 0 0, 2 2 0, 0 2 0, "
-    "0 0 2, 2 0 2, 2 2 2, 0 2 2 ] } coordIndex [ "
-    "0 2 1 -1 0 3 2 -1 4 5 6 -1 4 6 7 -1 0 1 5 -1 0 5 4 -1 "
-    "1 2 6 -1 1 6 5 -1 2 3 7 -1 2 7 6 -1 3 0 4 -1 3 4 7 -1 ] }";
+const std::string CubeGeometry = "IndexedFaceSet { coord Coordinate { point [ 0 0 0, 2 0 0, 2 2 0, 0 2 0, "
+                                 "0 0 2, 2 0 2, 2 2 2, 0 2 2 ] } coordIndex [ "
+                                 "0 2 1 -1 0 3 2 -1 4 5 6 -1 4 6 7 -1 0 1 5 -1 0 5 4 -1 "
+                                 "1 2 6 -1 1 6 5 -1 2 3 7 -1 2 7 6 -1 3 0 4 -1 3 4 7 -1 ] }";
 const std::string Cube = "Shape { geometry " + CubeGeometry + " }";
 
-constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s) { return static_cast<TSceneSpatialStructures>(1u << s); }
+constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s)
+{
+    return static_cast<TSceneSpatialStructures>(1u << s);
+}
 
 const TTriangleIgnoreFunc NoneIgnored;
 
@@ -77,8 +79,8 @@ TEST(SceneSpatial, WithoutStructuresTheBoxAnswers)
 TEST(SceneSpatial, DynamicCollisionsGiveEveryCollidableShapeItsOwnOctreeAtOnce)
 {
     TTestScene scene;
-    scene.Load("Transform { translation 10 0 0 children " + Cube + " } Collision { collide FALSE children " + Cube +
-               " }");
+    scene.Load("Transform { translation 10 0 0 children " + Cube + " } Collision { collide FALSE children " + Cube
+               + " }");
     const std::vector<TShape*> shapes = AllShapes(scene);
     ASSERT_EQ(shapes.size(), 2u);
     scene.SetSpatial(Bit(ssDynamicCollisions));
@@ -93,8 +95,8 @@ TEST(SceneSpatial, DynamicCollisionsGiveEveryCollidableShapeItsOwnOctreeAtOnce)
     // The query goes into the moved shape's space and its answer comes back to the world.
     TVector3Single intersection;
     float distance = 0;
-    const TTriangle* hit = octree->RayCollision(intersection, distance, {11, 1, -5}, {0, 0, 1}, true, nullptr, false,
-                                                nullptr);
+    const TTriangle* hit =
+        octree->RayCollision(intersection, distance, {11, 1, -5}, {0, 0, 1}, true, nullptr, false, nullptr);
     ASSERT_NE(hit, nullptr);
     EXPECT_FLOAT_EQ(distance, 5);
     EXPECT_FLOAT_EQ(intersection[0], 11);
@@ -134,8 +136,7 @@ TEST(SceneSpatial, ShapeOctreesOnFirstUseWaitForTheFirstCollisionQuery)
 TEST(SceneSpatial, ASingularTransformNeverHitsNorStopsTheQuery)
 {
     TTestScene scene;
-    scene.Load("Transform { scale 0 0 0 children " + Cube + " } Transform { translation 0 0 5 children " + Cube +
-               " }");
+    scene.Load("Transform { scale 0 0 0 children " + Cube + " } Transform { translation 0 0 5 children " + Cube + " }");
     scene.SetSpatial(Bit(ssDynamicCollisions));
     std::unique_ptr<TRayCollision> hit = scene.RayCollision({1, 1, -5}, {0, 0, 1}, NoneIgnored);
     ASSERT_NE(hit, nullptr);
@@ -214,8 +215,8 @@ TEST(SceneSpatial, ClosedCubeHasOnlyManifoldEdges)
 TEST(SceneSpatial, TransparentShadowCastersComeLast)
 {
     TTestScene scene;
-    scene.Load("Shape { appearance Appearance { material Material { transparency 0.5 } } geometry " + CubeGeometry +
-               " } Transform { translation 5 0 0 children " + Cube + " }");
+    scene.Load("Shape { appearance Appearance { material Material { transparency 0.5 } } geometry " + CubeGeometry
+               + " } Transform { translation 5 0 0 children " + Cube + " }");
     TTrianglesShadowCastersList* triangles = scene.ShadowCasterTriangles();
     ASSERT_EQ(triangles->Count(), 24);
     EXPECT_EQ(triangles->OpaqueCount, 12);
@@ -233,8 +234,9 @@ void LinearEdges(const TTrianglesShadowCastersList& triangles, std::vector<TMani
             const TVector3Single& a = triangles.L()[t][slot];
             const TVector3Single& b = triangles.L()[t][(slot + 1) % 3];
             std::size_t i = 0;
-            while (i < candidates.size() &&
-                   !(VectorsPerfectlyEqual(candidates[i].FromPoint, b) && VectorsPerfectlyEqual(candidates[i].ToPoint, a)))
+            while (i < candidates.size()
+                   && !(VectorsPerfectlyEqual(candidates[i].FromPoint, b)
+                        && VectorsPerfectlyEqual(candidates[i].ToPoint, a)))
                 ++i;
             if (i < candidates.size()) {
                 candidates[i].SecondTriangle = t;
@@ -305,10 +307,12 @@ TEST(SceneSpatial, MainLightIsTheFirstWithBothShadowFields)
         {"PointLight { location 1 2 3 }", false, {}},
         {"Transform { translation 10 0 0 children SpotLight { location 1 2 3 shadowVolumes TRUE "
          "shadowVolumesMain TRUE } }",
-         true, {11, 2, 3, 1}},
+         true,
+         {11, 2, 3, 1}},
         {"DirectionalLight { direction 0 0 -2 shadowVolumes TRUE } "
          "DirectionalLight { direction 0 -3 0 shadowVolumes TRUE shadowVolumesMain TRUE }",
-         true, {0, -1, 0, 0}},
+         true,
+         {0, -1, 0, 0}},
     };
     for (const TCase& c : cases) {
         TTestScene scene;
@@ -330,10 +334,11 @@ TEST(SceneSpatial, CoordinatesThatAreNotFiniteStayOutOfBoxesAndOctrees)
 {
     TWarningCatcher warnings;
     TTestScene scene;
-    scene.Load(Cube + " Shape { geometry IndexedFaceSet { coord DEF C Coordinate { point [ 0 0 0, 5 0 0, 5 5 0 ] } "
-                      "coordIndex [ 0 1 2 ] } }");
-    auto* coordinate = static_cast<TCoordinateNode*>(
-        scene.RootNode()->FindNode(&TCoordinateNode::ClassInfo, "C", false));
+    scene.Load(Cube
+               + " Shape { geometry IndexedFaceSet { coord DEF C Coordinate { point [ 0 0 0, 5 0 0, 5 5 0 ] } "
+                 "coordIndex [ 0 1 2 ] } }");
+    auto* coordinate =
+        static_cast<TCoordinateNode*>(scene.RootNode()->FindNode(&TCoordinateNode::ClassInfo, "C", false));
     coordinate->FdPoint->Items().L()[1] = {std::numeric_limits<float>::infinity(), 0, 0};
     scene.ChangedAll();
     const TBox3D box = scene.BoundingBox();
@@ -370,8 +375,7 @@ TEST(SceneSpatial, FlatShapeOnAMiddlePlaneIsStoredOnBothSides)
 
     // Everything in view: each shape once, for sure, from the root's own list.
     TFrustum frustum;
-    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(90, 1, 1, 100),
-                             LookAtMatrix({1, 1, 20}, {1, 1, 0}, {0, 1, 0}));
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(90, 1, 1, 100), LookAtMatrix({1, 1, 20}, {1, 1, 0}, {0, 1, 0}));
     std::vector<std::int32_t> seen;
     octree->ForEachItemInFrustum(frustum, [&](std::int32_t index, bool forSure) {
         EXPECT_TRUE(forSure);
@@ -389,8 +393,8 @@ TEST(SceneSpatial, PreparedStructuresAndReleasedShadowData)
     EXPECT_EQ(scene.RebuildDepth(), 0);
     EXPECT_EQ(scene.OctreeCollidableTriangles()->CountTriangles(), 12);
     EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
-    scene.ReleaseResources((1u << frShadowCasterTriangles) | (1u << frManifoldAndBorderEdges) |
-                           (1u << frTextureImages));
+    scene.ReleaseResources((1u << frShadowCasterTriangles) | (1u << frManifoldAndBorderEdges)
+                           | (1u << frTextureImages));
     EXPECT_EQ(scene.BorderEdges()->Count(), 0);
     EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
     EXPECT_EQ(scene.ShadowCasterTriangles()->Count(), 12);
@@ -406,8 +410,8 @@ TEST(SceneSpatial, OctreePropertiesNodesTuneTheLimits)
 {
     TTestScene scene;
     scene.Load("TovelNavigationInfo { octreeCollidableTriangles TovelOctreeProperties { maxDepth 3 } }\n"
-               "Shape { octreeTriangles TovelOctreeProperties { leafCapacity 7 } geometry " +
-               CubeGeometry + " }");
+               "Shape { octreeTriangles TovelOctreeProperties { leafCapacity 7 } geometry "
+               + CubeGeometry + " }");
     scene.SetSpatial(Bit(ssCollidableTriangles));
     TTriangleOctree* sceneOctree = scene.OctreeCollidableTriangles();
     ASSERT_NE(sceneOctree, nullptr);

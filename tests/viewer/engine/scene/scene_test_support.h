@@ -43,7 +43,8 @@ public:
 private:
     void Log(const std::string& what)
     {
-        if (m_log) m_log->push_back(m_name + " " + what);
+        if (m_log)
+            m_log->push_back(m_name + " " + what);
     }
     std::vector<std::string>* m_log;
     std::string m_name;
@@ -59,9 +60,8 @@ public:
     TLightInstancesList* BaseLightList() override { return nullptr; }
     TSectorList* SectorList() override { return nullptr; }
     TBox3D WaterBox() override { return EmptyBox3D; }
-    bool MoveAllowedInWorld(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
-                            TVector3Single& newPos, bool isRadius, float radius, const TBox3D& oldBox,
-                            const TBox3D& newBox, bool) override
+    bool MoveAllowedInWorld(const TVector3Single& oldPos, const TVector3Single& proposedNewPos, TVector3Single& newPos,
+                            bool isRadius, float radius, const TBox3D& oldBox, const TBox3D& newBox, bool) override
     {
         return MoveAllowed(oldPos, proposedNewPos, newPos, isRadius, radius, oldBox, newBox, nullptr);
     }

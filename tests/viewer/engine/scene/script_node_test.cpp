@@ -101,18 +101,17 @@ TEST(ScriptNode, WhatAnInitializeSendsReachesTheOtherScriptWhateverTheOrder)
     for (const bool senderFirst : {true, false}) {
         SCOPED_TRACE(senderFirst ? "A before B" : "B before A");
         TScriptScene scene({"startB", "take"});
-        scene.NamedScriptHandlers.push_back({"startA", [&scene](const TX3DField*, const TX3DTime& time) {
-                                                 scene.Calls.push_back("startA");
-                                                 static_cast<TSFInt32Event*>(scene.Script("A")->FindEvent("go"))
-                                                     ->Send(5, time);
-                                             }});
-        scene.Load(std::string(senderFirst ? sender : receiver) + (senderFirst ? receiver : sender) +
-                   "ROUTE A.go TO B.take\n");
+        scene.NamedScriptHandlers.push_back(
+            {"startA", [&scene](const TX3DField*, const TX3DTime& time) {
+                 scene.Calls.push_back("startA");
+                 static_cast<TSFInt32Event*>(scene.Script("A")->FindEvent("go"))->Send(5, time);
+             }});
+        scene.Load(std::string(senderFirst ? sender : receiver) + (senderFirst ? receiver : sender)
+                   + "ROUTE A.go TO B.take\n");
         scene.SetProcessEvents(true);
         // B hears the value after its own initialize, never before it.
-        const std::vector<std::string> expected =
-            senderFirst ? std::vector<std::string>{"startA", "startB", "take:5"}
-                        : std::vector<std::string>{"startB", "startA", "take:5"};
+        const std::vector<std::string> expected = senderFirst ? std::vector<std::string>{"startA", "startB", "take:5"}
+                                                              : std::vector<std::string>{"startB", "startA", "take:5"};
         EXPECT_EQ(scene.Calls, expected);
         // Once started, an input runs at once.
         static_cast<TSFInt32Event*>(scene.Script("B")->FindEvent("take"))->Send(6, scene.WorldTime());

@@ -66,9 +66,9 @@ TEST(ShapeTreeSwitch, OnlyTheChosenChildIsActive)
     };
     for (const TCase& c : {TCase{-1, 0}, TCase{7, 0}, TCase{0, 1}, TCase{1, 2}}) {
         TTestScene scene;
-        scene.Load("Switch { whichChoice " + std::to_string(c.WhichChoice) +
-                   " children [ Shape { geometry QUAD } Group { children [ Shape { geometry QUAD } "
-                   "Shape { geometry QUAD } ] } ] }");
+        scene.Load("Switch { whichChoice " + std::to_string(c.WhichChoice)
+                   + " children [ Shape { geometry QUAD } Group { children [ Shape { geometry QUAD } "
+                     "Shape { geometry QUAD } ] } ] }");
         EXPECT_EQ(scene.Shapes(true), c.Active) << c.WhichChoice;
         EXPECT_EQ(scene.Shapes(false), 3) << c.WhichChoice;
     }
@@ -91,8 +91,8 @@ Shape { geometry QUAD }
 TEST(ShapeCaches, ATransformChangeKeepsTheLocalBoxAndCounts)
 {
     std::unique_ptr<TX3DRootNode> root(ReadVrml97("Shape { geometry QUAD }"));
-    auto* geometry = static_cast<TIndexedFaceSetNode*>(
-        static_cast<TShapeNode*>(root->FdChildren->GetItem(0))->FdGeometry->Value());
+    auto* geometry =
+        static_cast<TIndexedFaceSetNode*>(static_cast<TShapeNode*>(root->FdChildren->GetItem(0))->FdGeometry->Value());
     auto* coordinate = static_cast<TCoordinateNode*>(geometry->FdCoord->Value());
     TShape shape(nullptr, geometry, new TX3DGraphTraverseState(), nullptr);
     EXPECT_FLOAT_EQ(shape.LocalBoundingBox()[1][0], 1);
@@ -274,9 +274,9 @@ TEST(ShapeCaches, RangeCountsAreTrustedOnlyAsFarAsThePointsGo)
         ASSERT_NE(shape.OctreeTriangles(), nullptr) << c.Geometry;
         EXPECT_EQ(shape.OctreeTriangles()->Triangles().Count(), c.Triangles) << c.Geometry;
         EXPECT_FALSE(shape.GeometryFailed()) << c.Geometry;
-        const bool warned =
-            std::any_of(Warnings().begin(), Warnings().end(),
-                        [&](const std::string& w) { return !c.Warning.empty() && w.find(c.Warning) != std::string::npos; });
+        const bool warned = std::any_of(Warnings().begin(), Warnings().end(), [&](const std::string& w) {
+            return !c.Warning.empty() && w.find(c.Warning) != std::string::npos;
+        });
         EXPECT_EQ(warned, !c.Warning.empty()) << c.Geometry;
         if (c.Warning.empty()) {
             EXPECT_TRUE(Warnings().empty()) << c.Geometry << ": " << Warnings().front();

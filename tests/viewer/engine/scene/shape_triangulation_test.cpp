@@ -25,8 +25,8 @@ struct TCollected {
 
 TTriangleHandler Collect(TCollected& into)
 {
-    return [&into](TShape*, const TTriangle3Single& position, const TTriangle3Single& normal,
-                   const TTriangle4Single&, const TFaceIndex& face) {
+    return [&into](TShape*, const TTriangle3Single& position, const TTriangle3Single& normal, const TTriangle4Single&,
+                   const TFaceIndex& face) {
         into.Positions.push_back(position);
         into.Normals.push_back(normal);
         into.Faces.push_back(face);
@@ -131,12 +131,14 @@ TEST(ShapeTriangulation, OctreeHoldsTheTrianglesOfLocalTriangulateInOrder)
         "IndexedFaceSet { creaseAngle 1 convex FALSE " + points + " coordIndex [ 0 1 2 3 -1 1 4 5 2 ] }",
         // Smooth normals follow the coordinates: drawn through an index list.
         "IndexedFaceSet { creaseAngle 4 " + points + " coordIndex [ 3 2 5 -1 0 1 2 3 -1 1 4 5 2 ] }",
-        "IndexedFaceSet { " + points + " texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1, 2 0, 2 2, 0 0 ] } "
-        "coordIndex [ 0 1 2 3 -1 3 2 5 ] }",
-        "IndexedFaceSet { " + points + " texCoord TextureCoordinate3D { point [ 0 0 0, 1 0 0, 1 1 0 ] } "
-        "texCoordIndex [ 0 1 2 -1 ] coordIndex [ 0 1 2 -1 ] }",
-        "IndexedFaceSet { normalPerVertex FALSE normal Normal { vector [ 0 0 1, 0 1 0 ] } " + points +
-            " coordIndex [ 0 1 2 -1 1 4 5 -1 ] }",
+        "IndexedFaceSet { " + points
+            + " texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1, 2 0, 2 2, 0 0 ] } "
+              "coordIndex [ 0 1 2 3 -1 3 2 5 ] }",
+        "IndexedFaceSet { " + points
+            + " texCoord TextureCoordinate3D { point [ 0 0 0, 1 0 0, 1 1 0 ] } "
+              "texCoordIndex [ 0 1 2 -1 ] coordIndex [ 0 1 2 -1 ] }",
+        "IndexedFaceSet { normalPerVertex FALSE normal Normal { vector [ 0 0 1, 0 1 0 ] } " + points
+            + " coordIndex [ 0 1 2 -1 1 4 5 -1 ] }",
         "TriangleSet { " + points + " }",
         "IndexedTriangleSet { index [ 0 1 2 2 3 0 1 4 5 ] " + points + " }",
         "TriangleFanSet { fanCount [ 4 3 ] " + points + " }",
@@ -195,26 +197,25 @@ TEST(ShapeTriangulation, OneQueryTagAsksTheOctreeOnce)
     TVector3Single hit;
     float distance = -1;
     const std::uint64_t tag = NewQueryTag();
-    const TTriangle* first = shape.CachedRayCollision(hit, distance, {0, 0, 5}, {0, 0, -1}, true, nullptr, false,
-                                                      nullptr, tag);
+    const TTriangle* first =
+        shape.CachedRayCollision(hit, distance, {0, 0, 5}, {0, 0, -1}, true, nullptr, false, nullptr, tag);
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(distance, 5);
     const std::int64_t tests = TriangleCollisionTestsCounter;
     distance = -1;
     // Another ray, the same tag: the first answer, no triangle tested.
-    EXPECT_EQ(shape.CachedRayCollision(hit, distance, {9, 9, 9}, {1, 0, 0}, true, nullptr, false, nullptr, tag),
-              first);
+    EXPECT_EQ(shape.CachedRayCollision(hit, distance, {9, 9, 9}, {1, 0, 0}, true, nullptr, false, nullptr, tag), first);
     EXPECT_FLOAT_EQ(distance, 5);
     EXPECT_EQ(TriangleCollisionTestsCounter, tests);
 
     const std::uint64_t missTag = NewQueryTag();
-    EXPECT_EQ(shape.CachedSegmentCollision(hit, distance, {5, 5, 5}, {6, 6, 6}, false, nullptr, false, nullptr,
-                                           missTag),
-              nullptr);
+    EXPECT_EQ(
+        shape.CachedSegmentCollision(hit, distance, {5, 5, 5}, {6, 6, 6}, false, nullptr, false, nullptr, missTag),
+        nullptr);
     const std::int64_t afterMiss = TriangleCollisionTestsCounter;
-    EXPECT_EQ(shape.CachedSegmentCollision(hit, distance, {0, 0, 1}, {0, 0, -1}, false, nullptr, false, nullptr,
-                                           missTag),
-              nullptr);
+    EXPECT_EQ(
+        shape.CachedSegmentCollision(hit, distance, {0, 0, 1}, {0, 0, -1}, false, nullptr, false, nullptr, missTag),
+        nullptr);
     EXPECT_EQ(TriangleCollisionTestsCounter, afterMiss);
     EXPECT_NE(shape.CachedSegmentCollision(hit, distance, {0, 0, 1}, {0, 0, -1}, false, nullptr, false, nullptr,
                                            NewQueryTag()),

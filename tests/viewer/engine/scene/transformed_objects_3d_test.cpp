@@ -136,8 +136,8 @@ TEST(TransformedObjects3D, OrientedQueriesFindTheChildAtItsTurnedCorners)
         TVector3Single Local;
         bool Inside;
     } points[] = {
-        {{2.45f, 1.95f, 0.45f}, true},  {{0.55f, 0.05f, -0.45f}, true}, {{2.6f, 1, 0}, false},
-        {{0.4f, 1, 0}, false},          {{1.5f, 1, 0.6f}, false},       {{1.5f, 1, -0.6f}, false},
+        {{2.45f, 1.95f, 0.45f}, true}, {{0.55f, 0.05f, -0.45f}, true}, {{2.6f, 1, 0}, false},
+        {{0.4f, 1, 0}, false},         {{1.5f, 1, 0.6f}, false},       {{1.5f, 1, -0.6f}, false},
     };
     const TVector3Single position{10, 1, -4};
     for (const auto& o : orientations) {
@@ -150,9 +150,9 @@ TEST(TransformedObjects3D, OrientedQueriesFindTheChildAtItsTurnedCorners)
         const TVector3Single up = MatrixMultDirection(toWorld, {0, 1, 0});
         const TVector3Single middle = MatrixMultPoint(toWorld, local.Middle());
         for (const auto& p : points) {
-            SCOPED_TRACE(::testing::Message() << "kind " << o.Kind << " direction " << o.Direction[0] << ","
-                                              << o.Direction[1] << "," << o.Direction[2] << " point "
-                                              << p.Local[0] << "," << p.Local[1] << "," << p.Local[2]);
+            SCOPED_TRACE(::testing::Message()
+                         << "kind " << o.Kind << " direction " << o.Direction[0] << "," << o.Direction[1] << ","
+                         << o.Direction[2] << " point " << p.Local[0] << "," << p.Local[1] << "," << p.Local[2]);
             const TVector3Single w = MatrixMultPoint(toWorld, p.Local);
             EXPECT_EQ(orient.SphereCollision(w, 0.01f, nullptr), p.Inside);
             EXPECT_EQ(orient.BoxCollision(Box3DAroundPoint(w, 0.02f), nullptr), p.Inside);
@@ -230,7 +230,8 @@ TEST(TransformedObjects3D, FallsToTheGroundAndReports)
     faller.GravityEnabled = true;
     faller.FallingSpeed = 1;
     TRemoveRequest request = rrKeep;
-    for (int i = 0; i < 20 && (i == 0 || faller.IsFalling); ++i) faller.Idle(1, request);
+    for (int i = 0; i < 20 && (i == 0 || faller.IsFalling); ++i)
+        faller.Idle(1, request);
     EXPECT_FALSE(faller.IsFalling);
     EXPECT_NEAR(faller.Translation[1], 0.01f, 0.02f);
     ASSERT_EQ(faller.Fallen.size(), 1u);

@@ -113,9 +113,9 @@ TEST(TriangleOctree, EveryQueryAgreesWithAPlainScan)
             hits[segment ? 2 : 3] += any;
             TVector3Single intersection;
             float distance = -1;
-            const TTriangle* closest =
-                segment ? scene.Tree->SegmentCollision(intersection, distance, p, p + d, true, nullptr, false, nullptr)
-                        : scene.Tree->RayCollision(intersection, distance, p, d, true, nullptr, false, nullptr);
+            const TTriangle* closest = segment
+                ? scene.Tree->SegmentCollision(intersection, distance, p, p + d, true, nullptr, false, nullptr)
+                : scene.Tree->RayCollision(intersection, distance, p, d, true, nullptr, false, nullptr);
             ASSERT_EQ(closest != nullptr, any) << (segment ? "segment" : "ray");
             if (any) {
                 EXPECT_EQ(distance, expected) << (segment ? "segment" : "ray");
@@ -154,15 +154,15 @@ TEST(TriangleOctree, MovingStraightIntoAWallPushesOffItsPlane)
     TTriangleOctree& tree = *owned;
     TVector3Single newPos{};
     const float radius = 0.5f;
-    EXPECT_TRUE(tree.MoveWithSliding({4, 0, 3}, {4.8f, 0, 3}, newPos, true, radius, EmptyBox3D, EmptyBox3D, nullptr,
-                                     nullptr));
+    EXPECT_TRUE(
+        tree.MoveWithSliding({4, 0, 3}, {4.8f, 0, 3}, newPos, true, radius, EmptyBox3D, EmptyBox3D, nullptr, nullptr));
     EXPECT_FLOAT_EQ(newPos[0], 5 - 1.01f * radius);
     EXPECT_FLOAT_EQ(newPos[1], 0);
     EXPECT_FLOAT_EQ(newPos[2], 3);
 
     // Into the wall at an angle: along it by the whole length of the move.
-    EXPECT_TRUE(tree.MoveWithSliding({4, 0, 3}, {6, 2, 3}, newPos, true, radius, EmptyBox3D, EmptyBox3D, nullptr,
-                                     nullptr));
+    EXPECT_TRUE(
+        tree.MoveWithSliding({4, 0, 3}, {6, 2, 3}, newPos, true, radius, EmptyBox3D, EmptyBox3D, nullptr, nullptr));
     EXPECT_NEAR(PointsDistance(newPos, {4, 0, 3}), PointsDistance({4, 0, 3}, {6, 2, 3}), 1e-4f);
     EXPECT_NEAR(newPos[0], 4, 1e-4f);
 }

@@ -24,7 +24,10 @@ TEST(TriangleMath, NormalsAreasDegeneracy)
 TEST(TriangleMath, PointInsideWithTolerance)
 {
     const TVector4Single plane = TriangleUnitPlane(Unit);
-    struct TCase { TVector3Single point; bool inside; };
+    struct TCase {
+        TVector3Single point;
+        bool inside;
+    };
     for (const TCase& c : {TCase{{0.5f, 0, 0}, true}, TCase{{0, 0, 0}, true}, TCase{{0.5f, 0.5f, 0}, true},
                            TCase{{0.25f, 0.25f, 0}, true}, TCase{{0.5f, -1e-6f, 0}, false},
                            TCase{{-1e-6f, 0.5f, 0}, false}, TCase{{0.5f, 0.5f + 1e-6f, 0}, false}})

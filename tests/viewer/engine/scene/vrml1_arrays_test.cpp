@@ -54,8 +54,8 @@ const std::string ThreeFaces = "IndexedFaceSet { coordIndex [ 0, 1, 2, -1, 3, 4,
 
 TEST(Vrml1Arrays, PerFaceBindingGivesEachFaceItsMaterialWithoutIndexedArrays)
 {
-    TVrml1ArraysFixture fixture("Separator {\n" + ThreeTriangles + ThreeColours +
-                                "MaterialBinding { value PER_FACE }\n" + ThreeFaces + "}");
+    TVrml1ArraysFixture fixture("Separator {\n" + ThreeTriangles + ThreeColours + "MaterialBinding { value PER_FACE }\n"
+                                + ThreeFaces + "}");
     const auto arrays = fixture.Build();
     ASSERT_TRUE(arrays->HasColors);
     EXPECT_FALSE(arrays->Indexed);
@@ -68,10 +68,10 @@ TEST(Vrml1Arrays, PerFaceBindingGivesEachFaceItsMaterialWithoutIndexedArrays)
 
 TEST(Vrml1Arrays, MaterialIndexBindingsReadOnlyAUsableIndex)
 {
-    TVrml1ArraysFixture indexed("Separator {\n" + ThreeTriangles + ThreeColours +
-                                "MaterialBinding { value PER_FACE_INDEXED }\n"
-                                "IndexedFaceSet { coordIndex [ 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1 ] "
-                                "materialIndex [ 2, 0 ] }\n}");
+    TVrml1ArraysFixture indexed("Separator {\n" + ThreeTriangles + ThreeColours
+                                + "MaterialBinding { value PER_FACE_INDEXED }\n"
+                                  "IndexedFaceSet { coordIndex [ 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1 ] "
+                                  "materialIndex [ 2, 0 ] }\n}");
     auto arrays = indexed.Build();
     ASSERT_TRUE(arrays->HasColors);
     ASSERT_EQ(arrays->VertexCount(), 9);
@@ -81,9 +81,9 @@ TEST(Vrml1Arrays, MaterialIndexBindingsReadOnlyAUsableIndex)
     EXPECT_EQ(*arrays->ColorAddress(6), (TVector4Single{1, 0, 0, 1}));
 
     // The default materialIndex (a single -1) names no material: no colour slot.
-    TVrml1ArraysFixture unusable("Separator {\n" + ThreeTriangles + ThreeColours +
-                                 "MaterialBinding { value PER_VERTEX_INDEXED }\n" + ThreeFaces +
-                                 "ShapeHints { creaseAngle 4 }\n" + ThreeFaces + "}");
+    TVrml1ArraysFixture unusable("Separator {\n" + ThreeTriangles + ThreeColours
+                                 + "MaterialBinding { value PER_VERTEX_INDEXED }\n" + ThreeFaces
+                                 + "ShapeHints { creaseAngle 4 }\n" + ThreeFaces + "}");
     arrays = unusable.Build();
     EXPECT_FALSE(arrays->HasColors);
     // Smooth normals per coordinate leave the arrays indexed.
@@ -94,10 +94,10 @@ TEST(Vrml1Arrays, MaterialIndexBindingsReadOnlyAUsableIndex)
 
 TEST(Vrml1Arrays, PerVertexBindingFollowsTheCoordinateIndex)
 {
-    TVrml1ArraysFixture fixture("Separator {\n" + ThreeTriangles + ThreeColours +
-                                "MaterialBinding { value PER_VERTEX }\n"
-                                "ShapeHints { creaseAngle 4 }\n"
-                                "IndexedFaceSet { coordIndex [ 2, 1, 0, -1 ] }\n}");
+    TVrml1ArraysFixture fixture("Separator {\n" + ThreeTriangles + ThreeColours
+                                + "MaterialBinding { value PER_VERTEX }\n"
+                                  "ShapeHints { creaseAngle 4 }\n"
+                                  "IndexedFaceSet { coordIndex [ 2, 1, 0, -1 ] }\n}");
     const auto arrays = fixture.Build();
     ASSERT_TRUE(arrays->HasColors);
     EXPECT_TRUE(arrays->Indexed);
@@ -126,11 +126,11 @@ TEST(Vrml1Arrays, ShapeHintsGiveWindingCullingAndConvexity)
 
 TEST(Vrml1Arrays, LinesTakeTheirNormalsByBindingAndPointsTheFirstColour)
 {
-    TVrml1ArraysFixture fixture("Separator {\n" + ThreeTriangles + ThreeColours +
-                                "Normal { vector [ 0 0 1, 0 1 0 ] }\n"
-                                "NormalBinding { value PER_PART }\n"
-                                "IndexedLineSet { coordIndex [ 0, 1, -1, 2, 3 ] }\n"
-                                "PointSet { startIndex 1 numPoints 2 }\n}");
+    TVrml1ArraysFixture fixture("Separator {\n" + ThreeTriangles + ThreeColours
+                                + "Normal { vector [ 0 0 1, 0 1 0 ] }\n"
+                                  "NormalBinding { value PER_PART }\n"
+                                  "IndexedLineSet { coordIndex [ 0, 1, -1, 2, 3 ] }\n"
+                                  "PointSet { startIndex 1 numPoints 2 }\n}");
     auto arrays = fixture.Build();
     EXPECT_EQ(arrays->PrimitiveKind, pkLineStrip);
     ASSERT_EQ(arrays->VertexCount(), 4);
@@ -148,8 +148,8 @@ TEST(Vrml1Arrays, LinesTakeTheirNormalsByBindingAndPointsTheFirstColour)
 
 TEST(Vrml1Arrays, PrimitiveProxyArraysCarryTheirPartMaterials)
 {
-    TVrml1ArraysFixture fixture("Separator {\n" + ThreeColours +
-                                "MaterialBinding { value PER_PART }\nCylinder { parts (SIDES | TOP) }\n}");
+    TVrml1ArraysFixture fixture("Separator {\n" + ThreeColours
+                                + "MaterialBinding { value PER_PART }\nCylinder { parts (SIDES | TOP) }\n}");
     const auto arrays = fixture.Build();
     ASSERT_TRUE(arrays->HasColors);
     // Top cap (part 1) first: 30 triangles in green, then the side (part 0,
@@ -180,7 +180,8 @@ TEST(Vrml1Arrays, EverySetOfAMixedFileBuildsArraysWithinItsVertices)
     }
     // The line naming coordinate 9 of 6 warns about it.
     bool wrongIndexWarned = false;
-    for (const std::string& w : Warnings()) wrongIndexWarned = wrongIndexWarned || w.find("index is 9") != std::string::npos;
+    for (const std::string& w : Warnings())
+        wrongIndexWarned = wrongIndexWarned || w.find("index is 9") != std::string::npos;
     EXPECT_TRUE(wrongIndexWarned);
 }
 
@@ -194,12 +195,12 @@ const std::string TwoStripsMesh = "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3
 
 TEST(Vrml1Arrays, TriangleMeshTakesItsMaterialsByTheBindingInForce)
 {
-    TVrml1ArraysFixture fixture("Separator {\n" + TwoStrips + ThreeColours + "MaterialBinding { value PER_FACE }\n" +
-                                TwoStripsMesh + "MaterialBinding { value PER_VERTEX }\n" +
-                                "IndexedTriangleMesh { coordIndex [ 2, 1, 0 ] }\n"
-                                "MaterialBinding { value PER_FACE_INDEXED }\n"
-                                "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3, -1, 4, 5, 6 ] "
-                                "materialIndex [ 2, 0 ] }\n}");
+    TVrml1ArraysFixture fixture("Separator {\n" + TwoStrips + ThreeColours + "MaterialBinding { value PER_FACE }\n"
+                                + TwoStripsMesh + "MaterialBinding { value PER_VERTEX }\n"
+                                + "IndexedTriangleMesh { coordIndex [ 2, 1, 0 ] }\n"
+                                  "MaterialBinding { value PER_FACE_INDEXED }\n"
+                                  "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3, -1, 4, 5, 6 ] "
+                                  "materialIndex [ 2, 0 ] }\n}");
     // Each strip is one face.
     auto arrays = fixture.Build();
     EXPECT_EQ(arrays->PrimitiveKind, pkTriangleStrip);
@@ -234,11 +235,11 @@ TEST(Vrml1Arrays, TriangleMeshTakesWindingCullingAndNormalsFromTheStateInForce)
                                 "ShapeHints { vertexOrdering CLOCKWISE shapeType SOLID }\n"
                                 "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3 ] }\n"
                                 "ShapeHints { vertexOrdering UNKNOWN_ORDERING shapeType SOLID }\n"
-                                "NormalBinding { value PER_FACE }\n" +
-                                TwoStrips + TwoStripsMesh +
-                                "Normal { vector [ ] }\n"
-                                "ShapeHints { vertexOrdering COUNTERCLOCKWISE shapeType UNKNOWN_SHAPE_TYPE }\n" +
-                                TwoStripsMesh + "}");
+                                "NormalBinding { value PER_FACE }\n"
+                                + TwoStrips + TwoStripsMesh
+                                + "Normal { vector [ ] }\n"
+                                  "ShapeHints { vertexOrdering COUNTERCLOCKWISE shapeType UNKNOWN_SHAPE_TYPE }\n"
+                                + TwoStripsMesh + "}");
     // Normals per coordinate keep the arrays indexed; clockwise faces turn them.
     auto arrays = fixture.Build();
     EXPECT_FALSE(arrays->CounterClockwiseFront);

@@ -35,7 +35,8 @@ protected:
         auto image = GrabScreenRGBImage(r, cbColorAttachment0);
         for (std::uint32_t y = 0; y < r.Height; ++y)
             for (std::uint32_t x = 0; x < r.Width; ++x)
-                if (!Black(*image->PixelPtr(x, y))) return true;
+                if (!Black(*image->PixelPtr(x, y)))
+                    return true;
         return false;
     }
 
@@ -73,8 +74,8 @@ TEST_F(ControlsTest, BuiltInThemeImagesHaveTheirClassesAndSizes)
 TEST_F(ControlsTest, TaggedLinePrintsInTheTagColourAndAlpha)
 {
     TZidariFont* font = DefaultUIFont();
-    font->PrintStrings(20, 100, TZidariColor{1, 1, 1, 1},
-                       TZidariStringList{"<font color=\"#FF000080\">red</font>"}, true, 0);
+    font->PrintStrings(20, 100, TZidariColor{1, 1, 1, 1}, TZidariStringList{"<font color=\"#FF000080\">red</font>"},
+                       true, 0);
     const TRectangle area = Rectangle(15, 90, 60, 30);
     auto image = GrabScreenRGBImage(area, cbColorAttachment0);
     int brightest = 0, otherChannels = 0;
@@ -205,7 +206,8 @@ TEST_F(ControlsTest, ButtonDrawsBackgroundCaptionAndImage)
     EXPECT_TRUE(Painted(r));
     // The image left of the caption, centred vertically.
     const std::int64_t textLeft = (std::int64_t(button.Width()) - button.TextWidth()) / 2 + (6 + 10) / 2;
-    const TVector3Byte p = Pixel(static_cast<std::int32_t>(textLeft - 6 - 10 + 3), static_cast<std::int32_t>(button.Height() / 2));
+    const TVector3Byte p =
+        Pixel(static_cast<std::int32_t>(textLeft - 6 - 10 + 3), static_cast<std::int32_t>(button.Height() / 2));
     EXPECT_EQ(p[0], 0);
     EXPECT_EQ(p[2], 255);
     container.Controls().Remove(&button);

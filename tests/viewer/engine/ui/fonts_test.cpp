@@ -75,7 +75,9 @@ protected:
 TEST_F(TextureFontMetrics, MeasuresFromGlyphsAndSkipsTheMissingOnes)
 {
     EXPECT_EQ(font.TextWidth("ab"), 20);
-    EXPECT_EQ(font.TextWidth("a\x01" "b\xff"), 20);
+    EXPECT_EQ(font.TextWidth("a\x01"
+                             "b\xff"),
+              20);
     EXPECT_EQ(font.TextWidth("\x01\x02"), 0);
     const TVector2Integer move = font.TextMove("a^a");
     EXPECT_EQ(move[0], 20);

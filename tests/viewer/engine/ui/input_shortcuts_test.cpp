@@ -15,8 +15,7 @@ namespace {
 class ShortcutListTest : public ::testing::Test {
 protected:
     TInputShortcut* Make(const std::string& caption, TKey key1, TKey key2 = K_None, char character = 0,
-                         bool mouseButtonUse = false, TMouseButton button = mbLeft,
-                         TMouseWheelDirection wheel = mwNone)
+                         bool mouseButtonUse = false, TMouseButton button = mbLeft, TMouseWheelDirection wheel = mwNone)
     {
         auto* s = new TInputShortcut(nullptr, caption, "Input_" + caption, igLocal);
         s->Assign(key1, key2, character, mouseButtonUse, button, wheel);
@@ -121,7 +120,8 @@ protected:
         Make("Back", K_S, K_Down);
         Make("Interact", K_None, K_None, 0, true, mbLeft, mwUp);
         m_previous = SetMessageWriter([this](TMessageKind kind, const std::string& text) {
-            if (kind == TMessageKind::Warning) warnings.push_back(text);
+            if (kind == TMessageKind::Warning)
+                warnings.push_back(text);
         });
     }
     void TearDown() override { SetMessageWriter(m_previous); }
@@ -213,8 +213,10 @@ TEST(InputShortcuts, GlobalListLoadsThroughTheConfigurationHandlersInGroupOrder)
     const TInputShortcutList& group = GroupInputShortcuts(igOther);
     std::int32_t earlyAt = -1, lateAt = -1;
     for (std::int32_t i = 0; i < group.Count(); ++i) {
-        if (group[i] == early) earlyAt = i;
-        if (group[i] == late) lateAt = i;
+        if (group[i] == early)
+            earlyAt = i;
+        if (group[i] == late)
+            lateAt = i;
     }
     EXPECT_LT(earlyAt, lateAt);
     delete late;

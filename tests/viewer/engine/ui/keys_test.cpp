@@ -48,10 +48,18 @@ TEST(Keys, CharToNiceStrShowsHowTheCharacterIsTyped)
         const char* Expected;
     };
     const Row rows[] = {
-        {'a', 0, true, "A"},          {'A', 0, true, "Shift+A"},      {1, 0, true, "Ctrl+A"},
-        {13, 0, true, "Ctrl+Enter"},  {13, 0, false, "Ctrl+M"},       {8, 0, false, "Ctrl+H"},
-        {9, 0, true, "Ctrl+Tab"},     {27, 0, true, "Esc"},           {' ', 0, true, "Space"},
-        {'+', mksAlt, true, "Alt++"}, {'a', mksCtrl, true, "Ctrl+A"}, {0, mksShift, true, "#0"},
+        {'a', 0, true, "A"},
+        {'A', 0, true, "Shift+A"},
+        {1, 0, true, "Ctrl+A"},
+        {13, 0, true, "Ctrl+Enter"},
+        {13, 0, false, "Ctrl+M"},
+        {8, 0, false, "Ctrl+H"},
+        {9, 0, true, "Ctrl+Tab"},
+        {27, 0, true, "Esc"},
+        {' ', 0, true, "Space"},
+        {'+', mksAlt, true, "Alt++"},
+        {'a', mksCtrl, true, "Ctrl+A"},
+        {0, mksShift, true, "#0"},
         {'z', mksShift, true, "Shift+Z"},
     };
     for (const Row& row : rows)

@@ -12,7 +12,7 @@ namespace {
 // Notifications on a clock the test sets.
 class TClockedNotifications : public TZidariNotifications {
 public:
-    TClockedNotifications() : TZidariNotifications(nullptr) {}
+    TClockedNotifications() : TZidariNotifications(nullptr) { }
     TMilisecTime Clock = 1000;
     std::vector<std::string> Texts() const
     {

@@ -41,7 +41,7 @@ public:
             *m_destroyed = true;
     }
     std::int32_t GetWidth() override { return 50; }
-    void Draw(const TRectangle&) override {}
+    void Draw(const TRectangle&) override { }
     bool KeyDown(TKey key, char, TZidariOnScreenMenu&) override
     {
         m_log.push_back("key " + std::to_string(key));
@@ -172,12 +172,8 @@ TEST_F(OnScreenMenu, KeysMoveTheHighlightAndSelectClicks)
         std::vector<std::string> Log;
     };
     const TCase cases[] = {
-        {K_Down, true, {"changed 1"}},
-        {K_Down, true, {"changed 2"}},
-        {K_Down, true, {"changed 0"}},
-        {K_Up, true, {"changed 2"}},
-        {K_Enter, true, {"click 2"}},
-        {K_Left, false, {}},
+        {K_Down, true, {"changed 1"}}, {K_Down, true, {"changed 2"}}, {K_Down, true, {"changed 0"}},
+        {K_Up, true, {"changed 2"}},   {K_Enter, true, {"click 2"}},  {K_Left, false, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Key);
@@ -196,8 +192,9 @@ TEST_F(OnScreenMenu, AccessoryOfTheCurrentItemGetsItsKeysAndMouse)
     EXPECT_FALSE(menu.Press(InputKey(K_Right, 0)));
     menu.Log.clear();
     EXPECT_TRUE(menu.Press(InputKey(K_Enter, 13)));
-    EXPECT_EQ(log, (std::vector<std::string>{"key " + std::to_string(K_Left), "key " + std::to_string(K_Right),
-                                             "key " + std::to_string(K_Enter)}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"key " + std::to_string(K_Left), "key " + std::to_string(K_Right),
+                                        "key " + std::to_string(K_Enter)}));
     EXPECT_EQ(menu.Log, std::vector<std::string>{"click 1"});
 
     // A press on the accessory grabs it; a move over it then reaches it; the release lets go.
@@ -206,8 +203,9 @@ TEST_F(OnScreenMenu, AccessoryOfTheCurrentItemGetsItsKeysAndMouse)
     EXPECT_TRUE(PressAt(a.Left + 5, a.Bottom + 5));
     EXPECT_EQ(menu.ItemAccessoryGrabbed, 1);
     EXPECT_TRUE(menu.MouseMove(0, 0, a.Left + 7, 600 - (a.Bottom + 6)));
-    EXPECT_EQ(log, (std::vector<std::string>{"down " + std::to_string(a.Left + 5) + "," + std::to_string(a.Bottom + 5),
-                                             "move " + std::to_string(a.Left + 7) + "," + std::to_string(a.Bottom + 6)}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"down " + std::to_string(a.Left + 5) + "," + std::to_string(a.Bottom + 5),
+                                        "move " + std::to_string(a.Left + 7) + "," + std::to_string(a.Bottom + 6)}));
     container.Buttons = 0;
     EXPECT_TRUE(menu.Release(InputMouseButton(mbLeft)));
     EXPECT_EQ(menu.ItemAccessoryGrabbed, -1);
@@ -260,11 +258,10 @@ TEST_F(OnScreenMenu, DesignerKeysCycleAnchorsWithoutMovingTheMenu)
     EXPECT_TRUE(menu.Press(InputKey(K_None, 2)));
     EXPECT_FALSE(menu.DrawBackgroundRectangle);
     EXPECT_EQ(menu.PlacementText(),
-              "Position := Vector2Integer(" + std::to_string(menu.Position[0]) + ", " +
-                  std::to_string(menu.Position[1]) +
-                  ");\r\nPositionRelativeScreenX := prMiddle;\r\nPositionRelativeScreenY := prHigh;\r\n"
-                  "PositionRelativeMenuX := prHigh;\r\nPositionRelativeMenuY := prLow;\r\n"
-                  "DrawBackgroundRectangle := false;");
+              "Position := Vector2Integer(" + std::to_string(menu.Position[0]) + ", " + std::to_string(menu.Position[1])
+                  + ");\r\nPositionRelativeScreenX := prMiddle;\r\nPositionRelativeScreenY := prHigh;\r\n"
+                    "PositionRelativeMenuX := prHigh;\r\nPositionRelativeMenuY := prLow;\r\n"
+                    "DrawBackgroundRectangle := false;");
     // Outside designer mode the same characters do nothing.
     menu.DesignerMode = false;
     EXPECT_FALSE(menu.Press(InputKey(K_None, 'x')));

@@ -13,22 +13,25 @@ namespace {
 // Logs the menu hooks.
 class TLoggingRecentFiles : public TRecentFiles {
 public:
-    TLoggingRecentFiles() : TRecentFiles(nullptr) {}
+    TLoggingRecentFiles() : TRecentFiles(nullptr) { }
     std::vector<std::string> Hooks;
     void MenuCreate() override { Hooks.push_back("create " + std::to_string(URLs.Count())); }
     void MenuDestroy() override { Hooks.push_back("destroy"); }
 };
 
-std::vector<std::string> Urls(const TRecentFiles& files) { return files.URLs.ToVector(); }
+std::vector<std::string> Urls(const TRecentFiles& files)
+{
+    return files.URLs.ToVector();
+}
 
 TEST(RecentFiles, AddingKeepsTheNewestFirstUpToMaxCount)
 {
     TLoggingRecentFiles files;
     for (const char* name : {"a", "b", "c", "d", "e", "f"})
         files.Add(std::string("file:///models/") + name + ".wrl");
-    EXPECT_EQ(Urls(files), (std::vector<std::string>{"file:///models/f.wrl", "file:///models/e.wrl",
-                                                     "file:///models/d.wrl", "file:///models/c.wrl",
-                                                     "file:///models/b.wrl"}));
+    EXPECT_EQ(Urls(files),
+              (std::vector<std::string>{"file:///models/f.wrl", "file:///models/e.wrl", "file:///models/d.wrl",
+                                        "file:///models/c.wrl", "file:///models/b.wrl"}));
     // Every change rebuilds the menu, destroying first.
     ASSERT_EQ(files.Hooks.size(), 12u);
     EXPECT_EQ(files.Hooks[10], "destroy");
@@ -37,9 +40,9 @@ TEST(RecentFiles, AddingKeepsTheNewestFirstUpToMaxCount)
     // The third moves to the front; the count stays.
     files.Hooks.clear();
     files.Add("file:///models/d.wrl");
-    EXPECT_EQ(Urls(files), (std::vector<std::string>{"file:///models/d.wrl", "file:///models/f.wrl",
-                                                     "file:///models/e.wrl", "file:///models/c.wrl",
-                                                     "file:///models/b.wrl"}));
+    EXPECT_EQ(Urls(files),
+              (std::vector<std::string>{"file:///models/d.wrl", "file:///models/f.wrl", "file:///models/e.wrl",
+                                        "file:///models/c.wrl", "file:///models/b.wrl"}));
     EXPECT_EQ(files.Hooks, (std::vector<std::string>{"destroy", "create 5"}));
 
     // Already first, standard input, or a case-different name that is another file.
@@ -122,10 +125,12 @@ TEST_F(RecentFilesConfig, LoadingReadsTheItemsThatArePresentAndNotEmpty)
 
 TEST_F(RecentFilesConfig, SavingWritesTheListAndAnEmptyListNoCount)
 {
-    Load(R"(<CONFIG><recent_files count="2"><item0 url="file:///a.wrl"/><item1 url="file:///b.wrl"/></recent_files></CONFIG>)");
+    Load(
+        R"(<CONFIG><recent_files count="2"><item0 url="file:///a.wrl"/><item1 url="file:///b.wrl"/></recent_files></CONFIG>)");
     files.Add("file:///c.wrl");
-    EXPECT_EQ(Saved(), R"(<CONFIG><recent_files count="3"><item0 url="file:///c.wrl"/><item1 url="file:///a.wrl"/>)"
-                       R"(<item2 url="file:///b.wrl"/></recent_files></CONFIG>)");
+    EXPECT_EQ(Saved(),
+              R"(<CONFIG><recent_files count="3"><item0 url="file:///c.wrl"/><item1 url="file:///a.wrl"/>)"
+              R"(<item2 url="file:///b.wrl"/></recent_files></CONFIG>)");
     // Reading back what was written gives the same list.
     TLoggingRecentFiles again;
     again.LoadFromConfig(config);

@@ -40,8 +40,7 @@ TEST_F(ContainerTest, PressCapturesUntilAllButtonsAreUp)
     container.Buttons = 0;
     EXPECT_TRUE(container.EventRelease(InputMouseButton(mbLeft)));
     EXPECT_EQ(container.CaptureInput(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"left:press", "left:move", "left:move", "left:release",
-                                             "left:release"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"left:press", "left:move", "left:move", "left:release", "left:release"}));
     // Free again: the next move goes to the control under the pointer and the focus follows.
     container.MoveMouse(170, 10);
     EXPECT_EQ(log.back(), "right:move");
@@ -187,9 +186,18 @@ std::vector<std::string>& ContextEventLog()
     static std::vector<std::string> log;
     return log;
 }
-void FirstOpen() { ContextEventLog().push_back("open1"); }
-void SecondOpen() { ContextEventLog().push_back("open2"); }
-void CloseEvent() { ContextEventLog().push_back("close"); }
+void FirstOpen()
+{
+    ContextEventLog().push_back("open1");
+}
+void SecondOpen()
+{
+    ContextEventLog().push_back("open2");
+}
+void CloseEvent()
+{
+    ContextEventLog().push_back("close");
+}
 
 // The close list is not run for the last window here: it also releases the
 // process's OpenGL information, which the OpenGL tests of this program use.
@@ -212,8 +220,9 @@ TEST(Container, ContextEventsRunForTheFirstOpenInOrder)
     GLContextOpenEvents().Remove(FirstOpen);
     GLContextOpenEvents().Remove(SecondOpen);
     GLContextCloseEvents().Remove(CloseEvent);
-    EXPECT_EQ(log, (std::vector<std::string>{"OnOpen 1", "OnOpenObject", "OnCloseObject", "OnClose 0", "open1",
-                                             "open2", "OnOpen 2", "OnOpenObject"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"OnOpen 1", "OnOpenObject", "OnCloseObject", "OnClose 0", "open1", "open2",
+                                        "OnOpen 2", "OnOpenObject"}));
     EXPECT_EQ(control.Closes, 1);
 }
 
@@ -228,14 +237,14 @@ TEST_F(ContainerTest, IdleReachesEveryExistingControlAndShareHandleInputFrontToB
     container.X = 10;
     container.EventIdle();
     EXPECT_EQ(left->IdleInputs, (std::vector<bool>{true}));
-    EXPECT_EQ(right->IdleInputs, (std::vector<bool>{false}));   // not under the mouse
+    EXPECT_EQ(right->IdleInputs, (std::vector<bool>{false}));  // not under the mouse
     EXPECT_EQ(behind->IdleInputs, (std::vector<bool>{false}));  // the front one used the input
     EXPECT_TRUE(hidden->IdleInputs.empty());
 }
 
 class TFakeMouse3d : public T3DConnexionDevice {
 public:
-    TFakeMouse3d() : T3DConnexionDevice("fake") {}
+    TFakeMouse3d() : T3DConnexionDevice("fake") { }
     bool Loaded() const override { return true; }
     int Polls = 0;
     void GetSensorTranslation(double& x, double& y, double& z, double& length) override
@@ -276,7 +285,7 @@ TEST_F(ContainerTest, TooltipTimerKeepsWithinTheDistanceAndRestartsBeyond)
     container.Y = 10;
     container.UpdateFocusAndMouseCursor();
     container.IdleAt(0);  // anchor
-    container.X = 20;     // 10 px: same anchor
+    container.X = 20;  // 10 px: same anchor
     container.IdleAt(1000);
     EXPECT_FALSE(container.TooltipVisible());  // not more than the delay
     container.IdleAt(1001);

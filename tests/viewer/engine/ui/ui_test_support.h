@@ -10,7 +10,7 @@
 
 class TFakeContainer : public TGLContainer {
 public:
-    explicit TFakeContainer(bool glInitialized = true) : TGLContainer(nullptr), GLReady(glInitialized) {}
+    explicit TFakeContainer(bool glInitialized = true) : TGLContainer(nullptr), GLReady(glInitialized) { }
 
     bool GLReady;
     std::uint32_t W = 200, H = 100;
@@ -45,7 +45,11 @@ public:
     TRectangle Rect() override { return Rectangle(0, 0, W, H); }
     std::int32_t MouseX() override { return X; }
     std::int32_t MouseY() override { return Y; }
-    void SetMousePosition(std::int32_t x, std::int32_t y) override { X = x; Y = y; }
+    void SetMousePosition(std::int32_t x, std::int32_t y) override
+    {
+        X = x;
+        Y = y;
+    }
     std::uint32_t Dpi() override { return 96; }
     TMouseButtons MousePressed() override { return Buttons; }
     TKeysPressed* Pressed() override { return &Keys; }
@@ -79,7 +83,8 @@ public:
 
     void Note(const std::string& what)
     {
-        if (Log) Log->push_back(Tag + ":" + what);
+        if (Log)
+            Log->push_back(Tag + ":" + what);
     }
     bool PositionInside(std::int32_t x, std::int32_t y) override
     {
@@ -88,7 +93,8 @@ public:
     bool Press(const TInputEvent&) override
     {
         Note("press");
-        if (RemoveSelfOnPress) Container()->Controls().Remove(this);
+        if (RemoveSelfOnPress)
+            Container()->Controls().Remove(this);
         return HandlePress;
     }
     bool Release(const TInputEvent&) override
@@ -104,7 +110,8 @@ public:
     void Idle(float, bool& handleInput) override
     {
         IdleInputs.push_back(handleInput);
-        if (ClearsHandleInput) handleInput = false;
+        if (ClearsHandleInput)
+            handleInput = false;
     }
     bool Mouse3dTranslation(double, double, double, double, float seconds) override
     {

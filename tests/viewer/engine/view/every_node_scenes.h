@@ -75,7 +75,8 @@ inline const std::map<std::string, TGeometrySample>& GeometrySamples()
         {"TExtrusionNode", {"Extrusion { }", true}},
         // Coordinate-based sets.
         {"TIndexedFaceSetNode", {texts[0].c_str(), true}},
-        {"TIndexedLineSetNode", {"IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } coordIndex [ 0 1 -1 ] }", true}},
+        {"TIndexedLineSetNode",
+         {"IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } coordIndex [ 0 1 -1 ] }", true}},
         {"TLineSetNode", {"LineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } vertexCount [ 2 ] }", true}},
         {"TPointSetNode", {"PointSet { coord Coordinate { point [ 0 0 0, 1 1 0, 0.5 0.5 0 ] } }", true}},
         {"TIndexedTriangleFanSetNode", {texts[1].c_str(), true}},
@@ -130,7 +131,8 @@ inline std::vector<TX3DNodeClass> RegisteredClasses(std::initializer_list<TX3DNo
     for (std::int32_t i = 0; i < registry.RegisteredCount(); ++i) {
         TX3DNodeClass nodeClass = registry.Registered(i);
         // The tests' own broken geometry, which a window test registers, is no class of the engine.
-        if (nodeClass == &TRaisingGeometry::ClassInfo) continue;
+        if (nodeClass == &TRaisingGeometry::ClassInfo)
+            continue;
         for (TX3DNodeClass base : bases)
             if (nodeClass->InheritsFrom(base) && nodeClass->CreateProc) {
                 result.push_back(nodeClass);
@@ -140,7 +142,10 @@ inline std::vector<TX3DNodeClass> RegisteredClasses(std::initializer_list<TX3DNo
     return result;
 }
 
-inline std::vector<TX3DNodeClass> GeometryClasses() { return RegisteredClasses({&TAbstractGeometryNode::ClassInfo}); }
+inline std::vector<TX3DNodeClass> GeometryClasses()
+{
+    return RegisteredClasses({&TAbstractGeometryNode::ClassInfo});
+}
 
 // The other node kinds that take part in drawing.
 inline std::vector<TX3DNodeClass> DrawingClasses()
@@ -161,7 +166,8 @@ inline std::optional<TFileKind> FileKindOf(TX3DNodeClass nodeClass)
     const std::pair<TFileKind, TX3DVersionNumber> kinds[] = {
         {TFileKind::X3D, {3, 3}}, {TFileKind::Vrml97, {2, 0}}, {TFileKind::Vrml1, {1, 0}}};
     for (const auto& [kind, version] : kinds)
-        if (registry.NodeTypeNameToClass(nodeClass->TypeName, version) == nodeClass) return kind;
+        if (registry.NodeTypeNameToClass(nodeClass->TypeName, version) == nodeClass)
+            return kind;
     return std::nullopt;
 }
 
@@ -197,7 +203,8 @@ inline std::string DrawingScene(TFileKind kind, TX3DNodeClass nodeClass)
     if (kind == TFileKind::Vrml1) {
         std::string text = FileHeader(kind);
         text += "Separator { " + node;
-        text += " Coordinate3 { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] } }\n";
+        text += " Coordinate3 { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] "
+                "} }\n";
         return text;
     }
     std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));

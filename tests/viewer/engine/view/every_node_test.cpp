@@ -40,8 +40,8 @@ std::string XmlFileOf(TX3DRootNode& root)
     root.SaveToStream(writer);
     const auto* bytes = reinterpret_cast<const char*>(stream.Memory());
     const std::string body = bytes ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.3\" profile=\"Full\">\n<Scene>\n" + body +
-           "</Scene>\n</X3D>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.3\" profile=\"Full\">\n<Scene>\n" + body
+        + "</Scene>\n</X3D>\n";
 }
 
 // Each class with the kind of file that reads it; a class that no file
@@ -121,10 +121,12 @@ protected:
         {
             SCOPED_TRACE(classic);
             std::unique_ptr<TX3DRootNode> root(ReadOrFail([&] { return ReadClassicText(classic); }));
-            if (!root) return outcomes;
+            if (!root)
+                return outcomes;
             if (change)
                 change(*root);
-            if (kind == TFileKind::X3D) xml = XmlFileOf(*root);
+            if (kind == TFileKind::X3D)
+                xml = XmlFileOf(*root);
             outcomes.push_back(Run(root.release()));
         }
         if (!xml.empty()) {
@@ -139,8 +141,7 @@ protected:
     }
 
 private:
-    template <class TRead>
-    static TX3DRootNode* ReadOrFail(TRead&& read)
+    template <class TRead> static TX3DRootNode* ReadOrFail(TRead&& read)
     {
         try {
             return read();
@@ -159,8 +160,8 @@ private:
         try {
             Scene = std::make_unique<TZidariScene>(nullptr);
             Scene->LoadRootNode(root, true);
-            Scene->SetSpatial((1u << ssRendering) | (1u << ssDynamicCollisions) | (1u << ssVisibleTriangles) |
-                              (1u << ssCollidableTriangles));
+            Scene->SetSpatial((1u << ssRendering) | (1u << ssDynamicCollisions) | (1u << ssVisibleTriangles)
+                              | (1u << ssCollidableTriangles));
             outcome.Box = Scene->BoundingBox();
             EXPECT_GE(Scene->SceneTriangleCount(false), 0);
             EXPECT_GE(Scene->SceneTriangleCount(true), 0);
@@ -170,8 +171,9 @@ private:
             Scene->OctreeCollidableTriangles();
             TShapeTreeIterator it(Scene->ShapeTree(), false);
             while (it.Advance()) {
-                it.Current()->LocalTriangulate(true, [](TShape*, const TTriangle3Single&, const TTriangle3Single&,
-                                                        const TTriangle4Single&, const TFaceIndex&) {});
+                it.Current()->LocalTriangulate(true,
+                                               [](TShape*, const TTriangle3Single&, const TTriangle3Single&,
+                                                  const TTriangle4Single&, const TFaceIndex&) {});
                 PickThroughTriangleOctree(*it.Current());
             }
             if (!outcome.Box.IsEmpty())
@@ -234,7 +236,8 @@ private:
         for (std::uint32_t y = 0; y < picture->Height(); ++y)
             for (std::uint32_t x = 0; x < picture->Width(); ++x) {
                 const TVector3Byte pixel = render_test::PixelAt(*picture, x, y);
-                if (pixel[0] > 32 || pixel[1] > 32 || pixel[2] > 32) ++lit;
+                if (pixel[0] > 32 || pixel[1] > 32 || pixel[2] > 32)
+                    ++lit;
             }
         return lit;
     }
@@ -245,7 +248,8 @@ private:
 TEST_F(EveryNode, EveryGeometryClassInAShapeHasAFiniteBoxAndTheDrawnOnesLightPixels)
 {
     ForEachClass(GeometryClasses(), [this](TX3DNodeClass nodeClass, TFileKind kind) {
-        for (const TOutcome& outcome : RunEncodings(kind, GeometryScene(kind, std::string(nodeClass->TypeName) + " { }")))
+        for (const TOutcome& outcome :
+             RunEncodings(kind, GeometryScene(kind, std::string(nodeClass->TypeName) + " { }")))
             EXPECT_TRUE(outcome.Box.IsEmpty() || BoxIsFinite(outcome.Box));
 
         const auto sample = GeometrySamples().find(nodeClass->ClassName);

@@ -76,11 +76,8 @@ TEST_F(SceneManager, WithoutMoveBoundsOnlyFallingIsKeptInsideTheWorld)
         bool Gravity;
         bool Allowed;
     } cases[] = {
-        {false, outside, false, true},
-        {false, outside, true, false},
-        {false, inside, true, true},
-        {true, outside, false, false},
-        {true, {0, 0, 5}, true, true},
+        {false, outside, false, true}, {false, outside, true, false}, {false, inside, true, true},
+        {true, outside, false, false}, {true, {0, 0, 5}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "bounds " << c.Bounds << " gravity " << c.Gravity);
@@ -123,7 +120,7 @@ public:
 // it counts the rays cast at it and accepts activations.
 class TStripSensor : public T3D {
 public:
-    TStripSensor() : T3D(nullptr) {}
+    TStripSensor() : T3D(nullptr) { }
     float MinX = 0, MaxX = 0;
     int Rays = 0;
     int HitOnRay = 0;
@@ -132,10 +129,12 @@ public:
                                                 const TTriangleIgnoreFunc&) override
     {
         ++Rays;
-        if (direction[2] == 0) return nullptr;
+        if (direction[2] == 0)
+            return nullptr;
         const float t = -origin[2] / direction[2];
         const float x = origin[0] + t * direction[0], y = origin[1] + t * direction[1];
-        if (t <= 0 || x < MinX || x > MaxX || std::fabs(y) > 0.1f) return nullptr;
+        if (t <= 0 || x < MinX || x > MaxX || std::fabs(y) > 0.1f)
+            return nullptr;
         HitOnRay = Rays;
         auto hit = std::make_unique<TRayCollision>();
         TRayCollisionNode& node = hit->AddNode();
@@ -332,7 +331,8 @@ TEST_F(SceneManager, BindingAnotherViewpointMovesTheCameraAtOnceOrAnimated)
         Manager->SetMainScene(nullptr);
         Manager->SetCamera(nullptr);
         Manager->Items().Clear();
-        Show(std::string(c.Navigation) + " Viewpoint { position 0 0 5 } DEF Second Viewpoint { position 4 0 0 } " + OneQuad);
+        Show(std::string(c.Navigation) + " Viewpoint { position 0 0 5 } DEF Second Viewpoint { position 4 0 0 } "
+             + OneQuad);
         Manager->SetCamera(Manager->CreateCameraForWorld());
         int bound = 0;
         Manager->OnBoundViewpointChanged = [&bound](TZidariSceneManager&) { ++bound; };

@@ -19,8 +19,7 @@ namespace {
 const std::string Pixels = "PixelTexture { image 1 1 3 0xFF0000 }";
 const std::string Face = "coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 3 -1 ]";
 
-template <class T>
-T* Named(TZidariScene& scene, const std::string& name)
+template <class T> T* Named(TZidariScene& scene, const std::string& name)
 {
     return dynamic_cast<T*>(scene.RootNode()->FindNode(&TX3DNode::ClassInfo, name, false));
 }
@@ -37,7 +36,8 @@ public:
     {
         TX3DEventReceive receive;
         receive.Code = [](void* data, TX3DEvent*, const TX3DField& value, const TX3DTime&) {
-            if (dynamic_cast<const TSFBool&>(value).Value()) ++static_cast<TRenderCounter*>(data)->Renders;
+            if (dynamic_cast<const TSFBool&>(value).Value())
+                ++static_cast<TRenderCounter*>(data)->Renders;
         };
         receive.Data = this;
         node.EventRendering->OnReceive().Add(receive);
@@ -73,9 +73,10 @@ TEST_F(SceneWithRenderLayer, TheBoundBackgroundShowsInTheFrameBehindTheWorld)
         SCOPED_TRACE(c.Background);
         Restart();
         Manager->ClearColor = {1, 1, 1, 1};
-        Show(c.Background + " Viewpoint { position 0 0 10 } "
-                            "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 "
-                            "emissiveColor 1 0 0 } } geometry Box { size 1 1 1 } }");
+        Show(c.Background
+             + " Viewpoint { position 0 0 10 } "
+               "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 "
+               "emissiveColor 1 0 0 } } geometry Box { size 1 1 1 } }");
         Frame();
         const auto picture = render_test::GrabPicture(*Context);
         const std::uint32_t w = picture->Width(), h = picture->Height();
@@ -84,9 +85,11 @@ TEST_F(SceneWithRenderLayer, TheBoundBackgroundShowsInTheFrameBehindTheWorld)
         EXPECT_GT(centre[0], 2 * centre[2] + 10);
         const auto bottom = Rgb(render_test::PixelAt(*picture, 2, 2));
         const auto top = Rgb(render_test::PixelAt(*picture, 2, h - 3));
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(bottom[k], c.Bottom[k], 3) << "channel " << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(bottom[k], c.Bottom[k], 3) << "channel " << k;
         if (c.Top[0] >= 0) {
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(top[k], c.Top[k], 3) << "channel " << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(top[k], c.Top[k], 3) << "channel " << k;
         } else {
             // Between the two sky colours, neither the clear colour nor the horizon's.
             EXPECT_GT(top[0], 20);
@@ -99,12 +102,14 @@ TEST_F(SceneWithRenderLayer, TheBoundBackgroundShowsInTheFrameBehindTheWorld)
 TEST_F(SceneWithRenderLayer, ALightWithShadowsGivesItsReceiversAShadowMapOnLoad)
 {
     Show("DEF Sun SpotLight { shadows TRUE location 0 0 5 direction 0 0 -1 } "
-         "DEF S Shape { appearance Appearance { texture DEF Img " + Pixels + " } geometry DEF G IndexedFaceSet { " +
-         Face + " texCoord DEF TC TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } } }");
+         "DEF S Shape { appearance Appearance { texture DEF Img "
+         + Pixels + " } geometry DEF G IndexedFaceSet { " + Face
+         + " texCoord DEF TC TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } } }");
     // Appended, not concatenated: GCC 12 takes the inlined copy of a temporary for an overflow.
     std::string mapName = "Sun_ShadowMap";
     mapName += ShadowMapsGeneratedSuffix;
-    auto* texture = dynamic_cast<TMultiTextureNode*>(Named<TShapeNode>(*Scene, "S")->GetAppearance()->FdTexture->Value());
+    auto* texture =
+        dynamic_cast<TMultiTextureNode*>(Named<TShapeNode>(*Scene, "S")->GetAppearance()->FdTexture->Value());
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->FdTexture->Count(), 2);
     EXPECT_EQ(texture->FdTexture->GetItem(0)->NodeName, "Img");
@@ -114,7 +119,8 @@ TEST_F(SceneWithRenderLayer, ALightWithShadowsGivesItsReceiversAShadowMapOnLoad)
     EXPECT_EQ(map->FdSize->Value(), static_cast<std::int32_t>(Scene->ShadowMapsDefaultSize()));
     // The frame updates it like any generated texture of the shape.
     EXPECT_TRUE(Listed(*Scene, map));
-    auto* texCoord = dynamic_cast<TMultiTextureCoordinateNode*>(Named<TIndexedFaceSetNode>(*Scene, "G")->FdTexCoord->Value());
+    auto* texCoord =
+        dynamic_cast<TMultiTextureCoordinateNode*>(Named<TIndexedFaceSetNode>(*Scene, "G")->FdTexCoord->Value());
     ASSERT_NE(texCoord, nullptr);
     EXPECT_EQ(texCoord->FdTexCoord->GetItem(0)->NodeName, "TC");
 
@@ -140,7 +146,8 @@ int JumpsInRow(const TRGBImage& picture, std::uint32_t y, std::uint32_t x, std::
 {
     int jumps = 0;
     for (std::uint32_t i = x + 1; i < x + count; ++i)
-        if (std::abs(GreyAt(picture, i, y) - GreyAt(picture, i - 1, y)) > 12) ++jumps;
+        if (std::abs(GreyAt(picture, i, y) - GreyAt(picture, i - 1, y)) > 12)
+            ++jumps;
     return jumps;
 }
 
@@ -149,14 +156,14 @@ int JumpsInRow(const TRGBImage& picture, std::uint32_t y, std::uint32_t x, std::
 std::string LitFloor(bool shadows, bool box)
 {
     return std::string("Viewpoint { position 0 12 0.01 orientation 1 0 0 -1.5708 } NavigationInfo { headlight FALSE } "
-                       "SpotLight { location -3 6 0 direction 0.5 -1 0 cutOffAngle 1.2 beamWidth 1.2 shadows ") +
-           (shadows ? "TRUE" : "FALSE") +
-           " } Shape { appearance Appearance { material Material { } } "
-           "geometry IndexedFaceSet { coord Coordinate { point [ -6 0 -6, -6 0 6, 6 0 6, 6 0 -6 ] } "
-           "coordIndex [ 0 1 2 3 -1 ] } } " +
-           (box ? "Transform { translation 0 1.5 0 children Shape { appearance Appearance { material Material { } } "
-                  "geometry Box { size 1 1 1 } } }"
-                : "");
+                       "SpotLight { location -3 6 0 direction 0.5 -1 0 cutOffAngle 1.2 beamWidth 1.2 shadows ")
+        + (shadows ? "TRUE" : "FALSE")
+        + " } Shape { appearance Appearance { material Material { } } "
+          "geometry IndexedFaceSet { coord Coordinate { point [ -6 0 -6, -6 0 6, 6 0 6, 6 0 -6 ] } "
+          "coordIndex [ 0 1 2 3 -1 ] } } "
+        + (box ? "Transform { translation 0 1.5 0 children Shape { appearance Appearance { material Material { } } "
+                 "geometry Box { size 1 1 1 } } }"
+               : "");
 }
 
 // The slope offset of the light's depth must cover every texel the
@@ -191,7 +198,8 @@ TEST_F(SceneWithRenderLayer, ALitFloorWithShadowsIsSmoothAndTheBoxCastsItsShadow
         const int lit = floorAt(-1.5f);
         EXPECT_GT(lit, 150);
         // In the shadow right beside the box and near its far end; lit past it.
-        for (const float x : {0.7f, 2.0f}) EXPECT_LT(floorAt(x), lit / 3) << "at " << x;
+        for (const float x : {0.7f, 2.0f})
+            EXPECT_LT(floorAt(x), lit / 3) << "at " << x;
         EXPECT_GT(floorAt(2.6f), lit * 2 / 3);
     }
 }
@@ -216,14 +224,15 @@ TEST_F(SceneWithRenderLayer, AGeneratedTextureIsRedrawnByTheFrameAsItsUpdateAsks
         SCOPED_TRACE(std::string(c.Update) + (c.ChangeEveryFrame ? " with changes" : " without changes"));
         Restart();
         Show(std::string("Viewpoint { position 0 0 5 } Shape { appearance Appearance { texture DEF T "
-                         "RenderedTexture { update \"") +
-             c.Update + "\" dimensions [ 64 64 ] } } geometry QUAD }");
+                         "RenderedTexture { update \"")
+             + c.Update + "\" dimensions [ 64 64 ] } } geometry QUAD }");
         auto* node = Named<TRenderedTextureNode>(*Scene, "T");
         ASSERT_NE(node, nullptr);
         ASSERT_TRUE(Listed(*Scene, node));
         TRenderCounter counter(*node);
         for (int frame = 0; frame < 3; ++frame) {
-            if (c.ChangeEveryFrame && frame > 0) Scene->VisibleChangeHere(vcVisibleNonGeometry);
+            if (c.ChangeEveryFrame && frame > 0)
+                Scene->VisibleChangeHere(vcVisibleNonGeometry);
             Frame();
         }
         EXPECT_EQ(counter.Renders, c.Renders);
@@ -244,7 +253,8 @@ TEST_F(SceneRendererSide, ReleasingFreesTheScenesTexturesButNotThoseOfAnotherSce
     auto owner = SceneFrom(body);
     auto sharing = TZidariScene::CreateWithRenderer(nullptr, &owner->Renderer());
     sharing->LoadRootNode(scene_test::ReadVrml97(body), true);
-    for (TZidariScene* scene : {owner.get(), sharing.get()}) scene->PrepareResources(prRender, false, nullptr);
+    for (TZidariScene* scene : {owner.get(), sharing.get()})
+        scene->PrepareResources(prRender, false, nullptr);
     TGLTextureNodes& textures = owner->Renderer().TextureRenderers();
     TX3DNode* ownTexture = Named<TX3DNode>(*owner, "T");
     TX3DNode* sharedTexture = Named<TX3DNode>(*sharing, "T");

@@ -29,11 +29,8 @@ TEST_F(SceneAttributes, OnlyOneQueryKindIsEffectiveAndOnlyWhereSamplesAreCounted
         std::int32_t CounterBits;
         bool ShapeEffective, HierarchicalEffective;
     } cases[] = {
-        {true, false, 32, true, false},
-        {true, true, 32, false, true},
-        {false, true, 32, false, true},
-        {true, false, 0, false, false},
-        {true, true, 0, false, false},
+        {true, false, 32, true, false}, {true, true, 32, false, true}, {false, true, 32, false, true},
+        {true, false, 0, false, false}, {true, true, 0, false, false},
     };
     TFeaturesOverride features(*GLFeatures);
     features.Features().HasOcclusionQuery = true;

@@ -24,18 +24,19 @@ const std::string CubeTop = "4 7 6 5 -1 ";
 std::string FloorWith(const std::string& light)
 {
     return "NavigationInfo { headlight FALSE } "
-           "Viewpoint { position 0 10 0 orientation 1 0 0 -1.5708 fieldOfView 0.785398 } " +
-           light +
-           " Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } "
-           "geometry IndexedFaceSet { coord Coordinate { point [ -10 0 10, 10 0 10, 10 0 -10, -10 0 -10 ] } "
-           "coordIndex [ 0 1 2 3 -1 ] } }";
+           "Viewpoint { position 0 10 0 orientation 1 0 0 -1.5708 fieldOfView 0.785398 } "
+        + light
+        + " Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } "
+          "geometry IndexedFaceSet { coord Coordinate { point [ -10 0 10, 10 0 10, 10 0 -10, -10 0 -10 ] } "
+          "coordIndex [ 0 1 2 3 -1 ] } }";
 }
 
 class SceneShadowVolumes : public TManagerFixture {
 protected:
     void TearDown() override
     {
-        if (Manager) Manager->Items().Clear();
+        if (Manager)
+            Manager->Items().Clear();
         Caster.reset();
         TManagerFixture::TearDown();
     }
@@ -75,14 +76,13 @@ TEST_F(SceneShadowVolumes, TheCubeDarkensTheFloorOnlyWhenClosedAndCasting)
         Manager->SetCamera(nullptr);
         Manager->Items().Clear();
         Show(FloorWith(c.Light));
-        Caster = SceneFrom("Shape { appearance Appearance { material Material { } } geometry IndexedFaceSet { " +
-                           CubePoints + "coordIndex [ " + CubeSides + (c.Closed ? CubeTop : "") + "] } }");
+        Caster = SceneFrom("Shape { appearance Appearance { material Material { } } geometry IndexedFaceSet { "
+                           + CubePoints + "coordIndex [ " + CubeSides + (c.Closed ? CubeTop : "") + "] } }");
         Caster->CastShadowVolumes = c.Casts;
         Manager->Items().Add(Caster.get());
 
         // Only this case's frames count: earlier tests of the program may leave an error flag.
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) { }
         Manager->ShadowVolumes = false;
         const int lit = FloorAt(1.8f);
         Manager->ShadowVolumes = true;
@@ -110,7 +110,7 @@ public:
     void BeginCaps() override { m_inCaps = true; }
     void EndCaps() override { m_inCaps = false; }
     void Begin(GLenum mode) override { Primitives.push_back({mode, m_inCaps, {}}); }
-    void End() override {}
+    void End() override { }
     void Vertex(const TVector4Single& v) override { Primitives.back().Vertices.push_back(v); }
     std::vector<TPrimitive> Primitives;
 
@@ -135,26 +135,26 @@ TEST(SilhouetteShadowVolume, CubeUnderALightExtrudesItsTopEdgesAndCapsItsTop)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto cube = SceneFrom("Shape { geometry IndexedFaceSet { " + CubePoints + "coordIndex [ " + CubeSides +
-                              (c.Closed ? CubeTop : "") + "] } }");
+        auto cube = SceneFrom("Shape { geometry IndexedFaceSet { " + CubePoints + "coordIndex [ " + CubeSides
+                              + (c.Closed ? CubeTop : "") + "] } }");
         TRecordingSink sink;
         const bool identity = c.Shift == 0;
         cube->RenderSilhouetteShadowVolume(c.Light, identity, TranslationMatrix({c.Shift, 0, 0}), true, true, sink);
         std::vector<TVector4Single> all;
-        for (const auto& p : sink.Primitives) all.insert(all.end(), p.Vertices.begin(), p.Vertices.end());
+        for (const auto& p : sink.Primitives)
+            all.insert(all.end(), p.Vertices.begin(), p.Vertices.end());
         if (!c.Closed) {
             EXPECT_TRUE(all.empty()) << all.size() << " vertices from an open model";
             continue;
         }
         const bool positional = c.Light[3] != 0;
         const auto isTopCorner = [&](const TVector4Single& v) {
-            return v[3] == 1 && v[1] == 2 && std::fabs(std::fabs(v[0] - c.Shift) - 0.5f) < 1e-6f &&
-                   std::fabs(std::fabs(v[2]) - 0.5f) < 1e-6f;
+            return v[3] == 1 && v[1] == 2 && std::fabs(std::fabs(v[0] - c.Shift) - 0.5f) < 1e-6f
+                && std::fabs(std::fabs(v[2]) - 0.5f) < 1e-6f;
         };
         // Caps: the top as it is, and (positional lights only) pushed to infinity away from the light.
-        const auto caps = std::find_if(sink.Primitives.begin(), sink.Primitives.end(), [](const auto& p) {
-            return p.Caps;
-        });
+        const auto caps =
+            std::find_if(sink.Primitives.begin(), sink.Primitives.end(), [](const auto& p) { return p.Caps; });
         ASSERT_NE(caps, sink.Primitives.end());
         EXPECT_EQ(caps->Mode, static_cast<GLenum>(GL_TRIANGLES));
         std::int32_t lightCap = 0, darkCap = 0;
@@ -189,7 +189,8 @@ TEST(SilhouetteShadowVolume, CubeUnderALightExtrudesItsTopEdgesAndCapsItsTop)
                 EXPECT_NEAR(sides.Vertices[i + 2][0], p1[0] - c.Light[0], 1e-5f);
                 EXPECT_NEAR(sides.Vertices[i + 3][0], p0[0] - c.Light[0], 1e-5f);
             } else {
-                for (int k = 0; k < 4; ++k) EXPECT_EQ(sides.Vertices[i + 2][k], c.Light[k]);
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(sides.Vertices[i + 2][k], c.Light[k]);
             }
         }
         EXPECT_EQ(edges.size(), 4u);
@@ -203,8 +204,8 @@ namespace {
 // The renderer hears only of casters, and of their box where the parent puts it.
 TEST_F(SceneShadowVolumes, TheRendererClassifiesOnlyCastersByTheirTransformedBox)
 {
-    auto cube = SceneFrom("Shape { geometry IndexedFaceSet { " + CubePoints + "coordIndex [ " + CubeSides + CubeTop +
-                          "] } }");
+    auto cube =
+        SceneFrom("Shape { geometry IndexedFaceSet { " + CubePoints + "coordIndex [ " + CubeSides + CubeTop + "] } }");
     TGLShadowVolumeRenderer renderer;
     renderer.PrepareForContext();
     TFrustum frustum;

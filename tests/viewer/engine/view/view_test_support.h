@@ -25,15 +25,18 @@ inline const std::string OpaqueAndBlended =
     "Transform { translation 0 0 -1 children Shape { appearance Appearance { material Material { transparency 0.5 } } "
     "geometry QUAD } }";
 
-inline std::array<int, 3> Rgb(const TVector3Byte& pixel) { return {pixel[0], pixel[1], pixel[2]}; }
+inline std::array<int, 3> Rgb(const TVector3Byte& pixel)
+{
+    return {pixel[0], pixel[1], pixel[2]};
+}
 
 inline ::testing::AssertionResult MatricesNear(const TMatrix4Single& a, const TMatrix4Single& b)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             if (std::fabs(a[i][j] - b[i][j]) > 1e-5f * (1 + std::fabs(b[i][j])))
-                return ::testing::AssertionFailure() << "differ at " << i << "," << j << ": " << a[i][j] << " vs "
-                                                     << b[i][j];
+                return ::testing::AssertionFailure()
+                    << "differ at " << i << "," << j << ": " << a[i][j] << " vs " << b[i][j];
     return ::testing::AssertionSuccess();
 }
 
@@ -108,7 +111,8 @@ inline void WatchPasses(TZidariAbstractViewport& viewport, std::vector<TPassReco
     auto total = std::make_shared<std::int32_t>(0);
     viewport.OnRender3D = [&passes, total](TZidariAbstractViewport&, TRenderParams& params) {
         // The frame's count starts again at 0.
-        if (params.ShapesRendered < *total) *total = 0;
+        if (params.ShapesRendered < *total)
+            *total = 0;
         passes.push_back({params.TransparentPass, params.ShadowReceiversPass, params.ShapesRendered - *total});
         *total = params.ShapesRendered;
     };

@@ -141,8 +141,8 @@ TEST_F(ViewportFrame, FourPassesOpaqueFirstWithoutShadowVolumes)
     std::vector<TPassRecord> passes;
     WatchPasses(*Manager, passes);
     Frame();
-    EXPECT_EQ(passes, (std::vector<TPassRecord>{
-                          {false, false, 0}, {false, true, 1}, {true, false, 0}, {true, true, 1}}));
+    EXPECT_EQ(passes,
+              (std::vector<TPassRecord>{{false, false, 0}, {false, true, 1}, {true, false, 0}, {true, true, 1}}));
 }
 
 TEST_F(ViewportFrame, WithoutBlendingTheTransparentShapeIsDrawnWithTheOpaqueOnes)
@@ -152,8 +152,8 @@ TEST_F(ViewportFrame, WithoutBlendingTheTransparentShapeIsDrawnWithTheOpaqueOnes
     std::vector<TPassRecord> passes;
     WatchPasses(*Manager, passes);
     Frame();
-    EXPECT_EQ(passes, (std::vector<TPassRecord>{
-                          {false, false, 0}, {false, true, 2}, {true, false, 0}, {true, true, 0}}));
+    EXPECT_EQ(passes,
+              (std::vector<TPassRecord>{{false, false, 0}, {false, true, 2}, {true, false, 0}, {true, true, 0}}));
 }
 
 TEST_F(ViewportFrame, ClearingFollowsTransparencyAndBackground)
@@ -180,7 +180,7 @@ namespace {
 // A player that only fades.
 class TFadingPlayer : public T3D, public IViewFade {
 public:
-    TFadingPlayer() : T3D(nullptr) {}
+    TFadingPlayer() : T3D(nullptr) { }
     TBox3D BoundingBox() override { return EmptyBox3D; }
     TVector4Single ViewFadeColor() const override { return Color; }
     float ViewFadeIntensity() const override { return Intensity; }
@@ -233,8 +233,8 @@ namespace {
 
 class TProjectionRecorder : public TSceneBackground {
 public:
-    explicit TProjectionRecorder(TMatrix4Single& drawnWith) : m_drawnWith(drawnWith) {}
-    void SetSkyTransform(const TMatrix4Single&) override {}
+    explicit TProjectionRecorder(TMatrix4Single& drawnWith) : m_drawnWith(drawnWith) { }
+    void SetSkyTransform(const TMatrix4Single&) override { }
     void Draw(bool, const TFrustum&) override { m_drawnWith = CurrentProjectionMatrix(); }
 
 private:

@@ -43,9 +43,9 @@ std::vector<TVector3Byte> Pixels(TGLTestContext& context)
 {
     for (int i = 0; i < 3; ++i)
         if (std::abs(pixel[i] - expected[i]) > 2)
-            return ::testing::AssertionFailure() << "pixel " << int(pixel[0]) << "," << int(pixel[1]) << ","
-                                                 << int(pixel[2]) << " expected " << expected[0] << ","
-                                                 << expected[1] << "," << expected[2];
+            return ::testing::AssertionFailure()
+                << "pixel " << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]) << " expected "
+                << expected[0] << "," << expected[1] << "," << expected[2];
     return ::testing::AssertionSuccess();
 }
 
@@ -139,7 +139,8 @@ TEST_F(ViewportScreenEffects, OcclusionDarkensTheCreaseAndLeavesFlatPartsWhite)
         std::int32_t dark = 0;
         // The white squares darkened to grey; the clear colour around them is no grey.
         for (const TVector3Byte& p : pixels)
-            if (p[0] == p[1] && p[1] == p[2] && p[0] < 235) ++dark;
+            if (p[0] == p[1] && p[1] == p[2] && p[0] < 235)
+                ++dark;
         return dark;
     };
     const std::int32_t without = darkPixels();
@@ -185,8 +186,8 @@ TEST_F(ViewportScreenEffects, TexturesFollowTheViewportSizeAndTheLastPassFillsIt
     Show(Rotate + InvertRed + "Transform { translation 0 0 -5 children Shape { geometry QUAD } }");
     TLogCatcher log;
     const auto created = [&log](const std::string& size) {
-        const std::string line = "Screen effects: Created texture for screen effects, with size " + size +
-                                 ", with depth texture: False";
+        const std::string line =
+            "Screen effects: Created texture for screen effects, with size " + size + ", with depth texture: False";
         std::int32_t count = 0;
         for (std::size_t at = log.Text().find(line); at != std::string::npos; at = log.Text().find(line, at + 1))
             ++count;

@@ -24,7 +24,7 @@ public:
         static TMatrix4Single matrix;
         return matrix;
     }
-    void SetSkyTransform(const TMatrix4Single&) override {}
+    void SetSkyTransform(const TMatrix4Single&) override { }
     void Draw(bool, const TFrustum&) override { DrawnWith() = CurrentProjectionMatrix(); }
 };
 
@@ -191,9 +191,11 @@ TEST_F(RenderedScene, ASceneThatReceivesNoShadowsDrawsOnlyInPassesWithoutReceive
 TEST_F(RenderedScene, CullingByFrustumOrOctreeChoosesTheShapesDrawn)
 {
     // One square in view, one far to the right of it.
-    const std::string body = "Shape { geometry QUAD } Transform { translation 60 0 0 children Shape { geometry QUAD } }";
+    const std::string body =
+        "Shape { geometry QUAD } Transform { translation 60 0 0 children Shape { geometry QUAD } }";
     TFrustum frustum;
-    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(45, 1, 0.1f, 100), LookDirMatrix({0, 0, 10}, {0, 0, -1}, {0, 1, 0}));
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(45, 1, 0.1f, 100),
+                             LookDirMatrix({0, 0, 10}, {0, 0, -1}, {0, 1, 0}));
     const struct {
         bool Octree;
         TFrustumCulling Culling;
@@ -226,9 +228,8 @@ TEST_F(RenderedScene, CullingByFrustumOrOctreeChoosesTheShapesDrawn)
 
 TEST_F(RenderedScene, ShadowMapsFollowOnlyGeometryChangesOtherGeneratedTexturesAny)
 {
-    auto scene = SceneFrom(
-        "Shape { appearance Appearance { texture GeneratedCubeMapTexture { } } geometry QUAD } "
-        "Shape { appearance Appearance { texture GeneratedShadowMap { } } geometry QUAD }");
+    auto scene = SceneFrom("Shape { appearance Appearance { texture GeneratedCubeMapTexture { } } geometry QUAD } "
+                           "Shape { appearance Appearance { texture GeneratedShadowMap { } } geometry QUAD }");
     TGeneratedTextureList& textures = scene->GeneratedTextureEntries();
     ASSERT_EQ(textures.size(), 2u);
     const struct {
@@ -241,7 +242,8 @@ TEST_F(RenderedScene, ShadowMapsFollowOnlyGeometryChangesOtherGeneratedTexturesA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Changes);
-        for (TGeneratedTexture& texture : textures) texture.Handler->UpdateNeeded = false;
+        for (TGeneratedTexture& texture : textures)
+            texture.Handler->UpdateNeeded = false;
         scene->VisibleChangeNotification(c.Changes);
         EXPECT_EQ(textures[0].Handler->UpdateNeeded, c.CubeMap);
         EXPECT_EQ(textures[1].Handler->UpdateNeeded, c.ShadowMap);
@@ -250,9 +252,9 @@ TEST_F(RenderedScene, ShadowMapsFollowOnlyGeometryChangesOtherGeneratedTexturesA
 
 TEST_F(RenderedScene, InAShadowedPassTheLightsOfTheShadowVolumesAreOff)
 {
-    auto scene = SceneFrom(
-        "DirectionalLight { direction 0 0 -1 shadowVolumes TRUE } "
-        "Shape { appearance Appearance { material Material { diffuseColor 1 1 1 ambientIntensity 0 } } geometry QUAD }");
+    auto scene = SceneFrom("DirectionalLight { direction 0 0 -1 shadowVolumes TRUE } "
+                           "Shape { appearance Appearance { material Material { diffuseColor 1 1 1 ambientIntensity 0 "
+                           "} } geometry QUAD }");
     scene->SetFrustumCulling(fcNone);
     const TMatrix4Single projection = PerspectiveProjMatrixDeg(45, 1, 0.1f, 100);
     const TMatrix4Single view = LookDirMatrix({0, 0, 5}, {0, 0, -1}, {0, 1, 0});

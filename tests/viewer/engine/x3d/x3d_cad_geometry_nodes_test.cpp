@@ -31,9 +31,9 @@ TEST(X3DCADGeometryNodes, LayerHidesTheChildrenItsVisibleListTurnsOff)
     };
     const TCase cases[] = {{"[ TRUE FALSE ]", {"A", "C"}}, {"[]", {"A", "B", "C"}}, {"[ FALSE FALSE FALSE TRUE ]", {}}};
     for (const TCase& c : cases) {
-        std::unique_ptr<TX3DRootNode> root(ReadClassic(std::string("#X3D V3.2 utf8\nPROFILE Full\nCADLayer { visible ") +
-                                                       c.Visible +
-                                                       " children [ DEF A Group {} DEF B Group {} DEF C Group {} ] }"));
+        std::unique_ptr<TX3DRootNode> root(
+            ReadClassic(std::string("#X3D V3.2 utf8\nPROFILE Full\nCADLayer { visible ") + c.Visible
+                        + " children [ DEF A Group {} DEF B Group {} DEF C Group {} ] }"));
         auto* layer = FirstChild<TCADLayerNode>(*root);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(ActiveChildNames(*layer), c.Active) << c.Visible;
@@ -42,16 +42,16 @@ TEST(X3DCADGeometryNodes, LayerHidesTheChildrenItsVisibleListTurnsOff)
 
 TEST(X3DCADGeometryNodes, PartMovesItsChildrenLikeATransform)
 {
-    std::unique_ptr<TX3DRootNode> root(ReadClassic(
-        "#X3D V3.2 utf8\nPROFILE Full\n"
-        "CADPart { translation 1 0 0 scale 2 2 2 children DEF Inside Group {} }\n"
-        "CADFace { shape DEF NotAShape Transform {} }\n"));
+    std::unique_ptr<TX3DRootNode> root(
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n"
+                    "CADPart { translation 1 0 0 scale 2 2 2 children DEF Inside Group {} }\n"
+                    "CADFace { shape DEF NotAShape Transform {} }\n"));
     std::vector<std::string> seen;
     root->Traverse(&TGroupNode::ClassInfo,
                    [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
                        const TX3DGraphTraverseState& state = *stack.Top();
-                       seen.push_back(node->NodeName + VectorToNiceStr(MatrixMultPoint(state.Transform, {1, 0, 0})) +
-                                      FloatToNiceStr(state.TransformScale));
+                       seen.push_back(node->NodeName + VectorToNiceStr(MatrixMultPoint(state.Transform, {1, 0, 0}))
+                                      + FloatToNiceStr(state.TransformScale));
                    });
     EXPECT_EQ(seen, (std::vector<std::string>{"(1.00, 0.00, 0.00)1.00", "Inside(3.00, 0.00, 0.00)2.00"}));
     EXPECT_EQ(TCADPartNode::ClassInfo.TransformationChangeKind(), tcTransform);
@@ -66,7 +66,8 @@ TEST(X3DCADGeometryNodes, QuadSetsCountTwoTrianglesPerWholeQuad)
     std::unique_ptr<TX3DRootNode> root(ReadClassic(
         "#X3D V3.2 utf8\nPROFILE Full\n"
         "Shape { geometry IndexedQuadSet { index [ 0 1 2 3 4 5 6 7 8 9 ] coord Coordinate { point [ 0 0 0 ] } } }\n"
-        "Shape { geometry QuadSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 0 0 1, 1 0 1, 1 1 1 ] } } }\n"
+        "Shape { geometry QuadSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 0 0 1, 1 0 1, 1 1 1 ] } } "
+        "}\n"
         "Shape { geometry IndexedQuadSet { index [ 0 1 2 3 ] } }\n"));
     const std::uint32_t expected[] = {4, 2, 0};
     const std::vector<std::uint32_t> firstQuads[] = {{0, 1, 2, 3}, {0, 1, 2, 3}, {}};
@@ -76,7 +77,8 @@ TEST(X3DCADGeometryNodes, QuadSetsCountTwoTrianglesPerWholeQuad)
         auto* geometry = static_cast<TAbstractGeometryNode*>(shape->FdGeometry->Value());
         EXPECT_EQ(geometry->TrianglesCount(state, false, nullptr, nullptr), expected[i]) << i;
         std::vector<std::vector<std::uint32_t>> quads;
-        geometry->CoordPolygons(state, [&](std::span<const std::uint32_t> v) { quads.emplace_back(v.begin(), v.end()); });
+        geometry->CoordPolygons(state,
+                                [&](std::span<const std::uint32_t> v) { quads.emplace_back(v.begin(), v.end()); });
         EXPECT_EQ(quads.size(), expected[i] / 2) << i;
         if (!quads.empty()) {
             EXPECT_EQ(quads[0], firstQuads[i]);

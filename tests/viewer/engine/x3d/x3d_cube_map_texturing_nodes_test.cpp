@@ -14,13 +14,14 @@ using namespace x3d_test;
 TEST(X3DCubeMapTexturing, ComposedCubeMapNeedsSixUncompressedSides)
 {
     const std::string rgba = std::string(MIRVALE_TEST_DATA_DIR) + "/images/rgba.png";
-    const std::string sides = "back DEF T ImageTexture { url \"" + rgba +
-                              "\" } bottom USE T front USE T left USE T right USE T";
+    const std::string sides =
+        "back DEF T ImageTexture { url \"" + rgba + "\" } bottom USE T front USE T left USE T right USE T";
     auto root = ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n"
-                            "Shape { appearance Appearance { texture DEF Full ComposedCubeMapTexture { " +
-                            sides + " top USE T } } }\n"
-                            "Shape { appearance Appearance { texture DEF NoTop ComposedCubeMapTexture { " +
-                            sides + " } } }\n");
+                            "Shape { appearance Appearance { texture DEF Full ComposedCubeMapTexture { "
+                            + sides
+                            + " top USE T } } }\n"
+                              "Shape { appearance Appearance { texture DEF NoTop ComposedCubeMapTexture { "
+                            + sides + " } } }\n");
     auto find = [&](const char* name) {
         return dynamic_cast<TComposedCubeMapTextureNode*>(
             root->TryFindNode(&TComposedCubeMapTextureNode::ClassInfo, name, false));
@@ -45,7 +46,8 @@ TEST(X3DCubeMapTexturing, ImageCubeMapUsesTheFirstCompleteDdsCubeMap)
     const std::string missing = (folder.Path / "missing.dds").string();
     const std::string cube = WriteDds(folder, "cube.dds", TDDSType::dtCubeMap);
     TImageCubeMapTextureNode node;
-    for (const std::string& url : {png, volume, partial, missing, cube}) node.FdUrl->Items().Add(url);
+    for (const std::string& url : {png, volume, partial, missing, cube})
+        node.FdUrl->Items().Add(url);
     TWarningCapture warnings;
     std::unique_ptr<TDDSImage> dds = node.LoadCubeMapFile();
     ASSERT_NE(dds, nullptr);
@@ -53,7 +55,8 @@ TEST(X3DCubeMapTexturing, ImageCubeMapUsesTheFirstCompleteDdsCubeMap)
     EXPECT_EQ(dds->Images.Count(), 6);
     const std::vector<std::string> messages = warnings.Messages();
     ASSERT_EQ(messages.size(), 4u) << ::testing::PrintToString(messages);
-    EXPECT_EQ(messages[0], "Only DDS format is supported for ImageCubeMapTexture node, but URL is \"file://" + png + "\"");
+    EXPECT_EQ(messages[0],
+              "Only DDS format is supported for ImageCubeMapTexture node, but URL is \"file://" + png + "\"");
     EXPECT_EQ(messages[1],
               "DDS image \"file://" + volume + "\" given for ImageCubeMapTexture doesn't describe a cube map texture");
     EXPECT_EQ(messages[2],

@@ -69,8 +69,9 @@ TEST(X3DDeepCopy, DefaultNodeOfAFieldIsSharedNotCopied)
 
 TEST(X3DDeepCopy, RoutesFollowTheCopiesOfTheirNodes)
 {
-    auto root = Read(Header + "DEF G Group { children [ DEF T Transform {} DEF U Transform {} ] ROUTE T.translation "
-                              "TO U.translation }\n");
+    auto root = Read(Header
+                     + "DEF G Group { children [ DEF T Transform {} DEF U Transform {} ] ROUTE T.translation "
+                       "TO U.translation }\n");
     std::unique_ptr<TGroupNode> copy(static_cast<TGroupNode*>(root->FdChildren->GetItem(0)->DeepCopy()));
     ASSERT_EQ(copy->Routes().Count(), 1);
     auto* t = static_cast<TTransformNode*>(copy->FdChildren->GetItem(0));

@@ -38,28 +38,29 @@ std::string Written(TX3DRootNode& root, TX3DVersionNumber version, TX3DEncoding 
 std::string XmlFile(TX3DRootNode& root)
 {
     const TX3DVersionNumber v = XmlVersion(root);
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"" + std::to_string(v.Major) + "." +
-                       std::to_string(v.Minor) + "\" profile=\"" +
-                       (root.ProfileName.empty() ? std::string("Full") : root.ProfileName) + "\">\n<head>\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"" + std::to_string(v.Major) + "."
+        + std::to_string(v.Minor) + "\" profile=\""
+        + (root.ProfileName.empty() ? std::string("Full") : root.ProfileName) + "\">\n<head>\n";
     for (int i = 0; i < root.ComponentLevels.Count(); ++i)
-        text += "<component name=\"" + root.ComponentLevels.Keys(i) + "\" level=\"" +
-                std::to_string(root.ComponentLevels.Data(i)) + "\"/>\n";
+        text += "<component name=\"" + root.ComponentLevels.Keys(i) + "\" level=\""
+            + std::to_string(root.ComponentLevels.Data(i)) + "\"/>\n";
     for (int i = 0; i < root.MetaValues.Count(); ++i)
         text += "<meta name=\"" + root.MetaValues.Keys(i) + "\" content=\"" + root.MetaValues.Data(i) + "\"/>\n";
     if (root.LengthScale != 1)
-        text += "<unit category=\"length\" name=\"metre\" conversionFactor=\"" + FloatToRawStr(root.LengthScale) +
-                "\"/>\n";
+        text +=
+            "<unit category=\"length\" name=\"metre\" conversionFactor=\"" + FloatToRawStr(root.LengthScale) + "\"/>\n";
     return text + "</head>\n<Scene>\n" + Written(root, v, TX3DEncoding::xeXml) + "</Scene>\n</X3D>\n";
 }
 
 // The classic file of the version with the head the root read.
 std::string ClassicFile(TX3DRootNode& root, TX3DVersionNumber v)
 {
-    std::string text = "#X3D V" + std::to_string(v.Major) + "." + std::to_string(v.Minor) + " utf8\nPROFILE " +
-                       root.ProfileName + "\n";
+    std::string text = "#X3D V" + std::to_string(v.Major) + "." + std::to_string(v.Minor) + " utf8\nPROFILE "
+        + root.ProfileName + "\n";
     for (int i = 0; i < root.ComponentLevels.Count(); ++i)
         text += "COMPONENT " + root.ComponentLevels.Keys(i) + ":" + std::to_string(root.ComponentLevels.Data(i)) + "\n";
-    if (root.LengthScale != 1) text += "UNIT length metre " + FloatToRawStr(root.LengthScale) + "\n";
+    if (root.LengthScale != 1)
+        text += "UNIT length metre " + FloatToRawStr(root.LengthScale) + "\n";
     for (int i = 0; i < root.MetaValues.Count(); ++i)
         text += "META \"" + root.MetaValues.Keys(i) + "\" \"" + root.MetaValues.Data(i) + "\"\n";
     return text + Written(root, v, TX3DEncoding::xeClassic);
@@ -110,7 +111,6 @@ TEST(X3DEncodingConversion, CorporaConvertToXmlAndBackKeepingTheGraph)
         }
     EXPECT_GT(files, 0);
     // The scene the plan editor exports.
-    ExpectConversionKeepsTheGraph(std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "x3d_parser" /
-                                  "exported_scene.wrl",
-                                  false);
+    ExpectConversionKeepsTheGraph(
+        std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "x3d_parser" / "exported_scene.wrl", false);
 }

@@ -34,7 +34,8 @@ TEST(X3DBackground, WithoutFieldsTheSkyIsOneBlackColourAndThereIsNoGround)
     EXPECT_TRUE(VectorsPerfectlyEqual(background.FdSkyColor->Item(0), TVector3Single{0, 0, 0}));
     EXPECT_EQ(background.FdGroundColor->Count(), 0);
     EXPECT_EQ(background.FdGroundAngle->Count(), 0);
-    for (int side = bsBack; side <= bsTop; ++side) EXPECT_EQ(background.Texture(side), nullptr);
+    for (int side = bsBack; side <= bsTop; ++side)
+        EXPECT_EQ(background.Texture(side), nullptr);
     EXPECT_THROW(background.Texture(6), EInternalError);
     EXPECT_EQ(SavedNode(background), "Background {\r\n}\r\n");
 }
@@ -91,7 +92,8 @@ TEST(X3DBackground, RotationOnlyTransformDropsTheTranslation)
     const TMatrix4Single m = background->RotationOnlyTransform();
     const TVector3Single origin = MatrixMultPoint(m, {0, 0, 0});
     const TVector3Single x = MatrixMultPoint(m, {1, 0, 0});
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(origin[i], 0, 1e-6f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(origin[i], 0, 1e-6f);
     EXPECT_NEAR(x[0], 0, 1e-6f);
     EXPECT_NEAR(x[1], 1, 1e-6f);
     // The node keeps the whole transformation.

@@ -20,7 +20,8 @@ public:
     TEventLog() = default;
     explicit TEventLog(std::initializer_list<TX3DEvent*> events)
     {
-        for (TX3DEvent* event : events) Listen(*event);
+        for (TX3DEvent* event : events)
+            Listen(*event);
     }
     TEventLog(const TEventLog&) = delete;
     TEventLog& operator=(const TEventLog&) = delete;
@@ -46,30 +47,36 @@ public:
         // No "-0" for a value that rounds to zero.
         return FloatToStrG(std::fabs(v) < 5e-5 ? 0.0 : v, 4);
     }
-    template <class TVector>
-    static std::string Numbers(const TVector& v, int count)
+    template <class TVector> static std::string Numbers(const TVector& v, int count)
     {
         std::string text;
         for (int i = 0; i < count; ++i) {
-            if (i > 0) text += ' ';
+            if (i > 0)
+                text += ' ';
             text += Number(v[i]);
         }
         return text;
     }
     static std::string Text(const TX3DField& value)
     {
-        if (const auto* b = dynamic_cast<const TSFBool*>(&value)) return b->Value() ? "TRUE" : "FALSE";
-        if (const auto* i = dynamic_cast<const TSFLong*>(&value)) return std::to_string(i->Value());
-        if (const auto* f = dynamic_cast<const TSFFloat*>(&value)) return Number(f->Value());
-        if (const auto* d = dynamic_cast<const TSFDouble*>(&value)) return Number(d->Value());
+        if (const auto* b = dynamic_cast<const TSFBool*>(&value))
+            return b->Value() ? "TRUE" : "FALSE";
+        if (const auto* i = dynamic_cast<const TSFLong*>(&value))
+            return std::to_string(i->Value());
+        if (const auto* f = dynamic_cast<const TSFFloat*>(&value))
+            return Number(f->Value());
+        if (const auto* d = dynamic_cast<const TSFDouble*>(&value))
+            return Number(d->Value());
         if (const auto* s = dynamic_cast<const TSFString*>(&value)) {
             std::string quoted(1, '"');
             quoted += s->Value();
             quoted += '"';
             return quoted;
         }
-        if (const auto* v = dynamic_cast<const TSFVec3f*>(&value)) return Numbers(v->Value(), 3);
-        if (const auto* r = dynamic_cast<const TSFRotation*>(&value)) return Numbers(r->Value(), 4);
+        if (const auto* v = dynamic_cast<const TSFVec3f*>(&value))
+            return Numbers(v->Value(), 3);
+        if (const auto* r = dynamic_cast<const TSFRotation*>(&value))
+            return Numbers(r->Value(), 4);
         return "?";
     }
 };

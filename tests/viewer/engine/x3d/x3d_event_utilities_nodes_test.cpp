@@ -116,8 +116,10 @@ TEST(X3DEventUtilities, NextAndPreviousStepThroughTheKeysAndWrap)
     const TCase cases[] = {{true, {0, 1, 2, 0}}, {false, {2, 1, 0, 2}}};
     for (const TCase& c : cases) {
         TBooleanSequencerNode node;
-        for (float k : {0.0f, 0.5f, 1.0f}) node.FdKey->Items().Add(k);
-        for (bool v : {true, false, false}) node.FdKeyValue->Items().Add(v);
+        for (float k : {0.0f, 0.5f, 1.0f})
+            node.FdKey->Items().Add(k);
+        for (bool v : {true, false, false})
+            node.FdKeyValue->Items().Add(v);
         TOutputLog log;
         log.Listen(*node.EventValue_changed);
         TX3DEvent& input = c.Next ? *node.EventNext : *node.EventPrevious;
@@ -150,12 +152,15 @@ TEST(X3DEventUtilities, BooleanFilterSendsTheMatchingOutputThenTheNegation)
 {
     TBooleanFilterNode node;
     TOutputLog log;
-    for (TX3DEvent* e : {node.EventInputFalse, node.EventInputNegate, node.EventInputTrue}) log.Listen(*e);
+    for (TX3DEvent* e : {node.EventInputFalse, node.EventInputNegate, node.EventInputTrue})
+        log.Listen(*e);
     SendBool(*node.EventSet_boolean, true);
     SendBool(*node.EventSet_boolean, false);
-    EXPECT_EQ(log.Lines, (std::vector<std::string>{"inputTrue TRUE", "inputNegate FALSE", "inputFalse FALSE",
-                                                   "inputNegate TRUE"}));
-    for (const TX3DTime& t : log.Times) EXPECT_EQ(t.Seconds, 3.25);
+    EXPECT_EQ(
+        log.Lines,
+        (std::vector<std::string>{"inputTrue TRUE", "inputNegate FALSE", "inputFalse FALSE", "inputNegate TRUE"}));
+    for (const TX3DTime& t : log.Times)
+        EXPECT_EQ(t.Seconds, 3.25);
 }
 
 TEST(X3DEventUtilities, BooleanToggleFlipsOnTrueOnlyAndNotifiesEachChange)
@@ -196,15 +201,16 @@ TEST(X3DEventUtilities, TriggersFireOnAnyInputValue)
     integerTrigger.FdIntegerKey->SetValue(7);
     SendBool(*integerTrigger.EventSet_boolean, true);
     SendBool(*timeTrigger.EventSet_boolean, false, TX3DTime{42.5, 0});
-    EXPECT_EQ(log.Lines, (std::vector<std::string>{"triggerTrue TRUE", "triggerValue 0", "triggerValue 7",
-                                                   "triggerTime " + std::to_string(42.5)}));
+    EXPECT_EQ(log.Lines,
+              (std::vector<std::string>{"triggerTrue TRUE", "triggerValue 0", "triggerValue 7",
+                                        "triggerTime " + std::to_string(42.5)}));
 }
 
 TEST(X3DEventUtilities, NodesReadFromFilesKnowTheirTypeNamesAndUrns)
 {
     TNodesManager& manager = NodesManagerInstance();
-    for (const char* type : {"BooleanFilter", "BooleanSequencer", "BooleanToggle", "BooleanTrigger",
-                             "IntegerSequencer", "IntegerTrigger", "TimeTrigger"}) {
+    for (const char* type : {"BooleanFilter", "BooleanSequencer", "BooleanToggle", "BooleanTrigger", "IntegerSequencer",
+                             "IntegerTrigger", "TimeTrigger"}) {
         TX3DNodeClass c = manager.UrnToClass(std::string("urn:web3d:x3d:node:") + type);
         ASSERT_NE(c, nullptr) << type;
         EXPECT_STREQ(c->TypeName, type);

@@ -18,12 +18,13 @@ namespace {
 
 // A receiver whose behaviour a test sets; it logs its name at every call.
 struct TActor {
-    TActor(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) {}
+    TActor(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) { }
     void Receive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
     {
         Log.push_back(Name);
         Values.push_back(&value);
-        if (Action) Action(event, value);
+        if (Action)
+            Action(event, value);
     }
     TX3DEventReceive Handler() { return MakeEventReceive<TActor, &TActor::Receive>(this); }
 
@@ -71,7 +72,8 @@ TEST(X3DEvent, HandlerAddedDuringSendWaitsForTheNextSend)
     TActor a("a", log), late("late", log);
     bool added = false;
     a.Action = [&](TX3DEvent* e, const TX3DField&) {
-        if (!added) e->OnReceive().Add(late.Handler());
+        if (!added)
+            e->OnReceive().Add(late.Handler());
         added = true;
     };
     event.OnReceive().Add(a.Handler());
@@ -121,7 +123,8 @@ TEST(X3DEvent, ExceptionFromAHandlerLeavesTheEventUsable)
     bool fail = true;
     a.Action = [&](TX3DEvent* e, const TX3DField&) { e->RemoveHandler(c.Handler()); };
     b.Action = [&](TX3DEvent*, const TX3DField&) {
-        if (fail) throw std::runtime_error("handler failed");
+        if (fail)
+            throw std::runtime_error("handler failed");
     };
     event.OnReceive().Add(a.Handler());
     event.OnReceive().Add(b.Handler());
@@ -236,29 +239,30 @@ void Apply(const TReceiverChange& change, TX3DEventReceiveList& list, std::vecto
 {
     const TX3DEventReceive receiver = ReceiverNumbered(change.Receiver);
     switch (change.Kind) {
-        case TReceiverChange::Add:
-            EXPECT_EQ(list.Add(receiver), static_cast<std::int32_t>(model.size()));
-            model.push_back(receiver);
-            break;
-        case TReceiverChange::Insert:
-            list.Insert(change.Index, receiver);
-            model.insert(model.begin() + change.Index, receiver);
-            break;
-        case TReceiverChange::Delete:
-            list.Delete(change.Index);
-            model.erase(model.begin() + change.Index);
-            break;
-        case TReceiverChange::Remove: {
-            const auto found = std::find(model.begin(), model.end(), receiver);
-            const std::int32_t index = found == model.end() ? -1 : static_cast<std::int32_t>(found - model.begin());
-            EXPECT_EQ(list.Remove(receiver), index);
-            if (found != model.end()) model.erase(found);
-            break;
-        }
-        case TReceiverChange::Clear:
-            list.Clear();
-            model.clear();
-            break;
+    case TReceiverChange::Add:
+        EXPECT_EQ(list.Add(receiver), static_cast<std::int32_t>(model.size()));
+        model.push_back(receiver);
+        break;
+    case TReceiverChange::Insert:
+        list.Insert(change.Index, receiver);
+        model.insert(model.begin() + change.Index, receiver);
+        break;
+    case TReceiverChange::Delete:
+        list.Delete(change.Index);
+        model.erase(model.begin() + change.Index);
+        break;
+    case TReceiverChange::Remove: {
+        const auto found = std::find(model.begin(), model.end(), receiver);
+        const std::int32_t index = found == model.end() ? -1 : static_cast<std::int32_t>(found - model.begin());
+        EXPECT_EQ(list.Remove(receiver), index);
+        if (found != model.end())
+            model.erase(found);
+        break;
+    }
+    case TReceiverChange::Clear:
+        list.Clear();
+        model.clear();
+        break;
     }
 }
 
@@ -272,12 +276,21 @@ TEST(X3DEventReceiveList, KeepsTheOrderOfAPlainListAcrossItsOwnSlotAndTheHeap)
     const std::vector<std::pair<const char*, std::vector<C>>> cases = {
         {"one, removed", {{C::Add, 1}, {C::Remove, 1}, {C::Remove, 1}}},
         {"one, then a second before it", {{C::Add, 1}, {C::Insert, 2, 0}}},
-        {"grown past several steps", {{C::Add, 1}, {C::Add, 2}, {C::Add, 3}, {C::Add, 4}, {C::Add, 5},
-                                      {C::Add, 6}, {C::Add, 7}, {C::Add, 8}, {C::Add, 9}, {C::Insert, 10, 4}}},
-        {"shrunk to one and grown again", {{C::Add, 1}, {C::Add, 2}, {C::Add, 3}, {C::Delete, 0, 0},
-                                           {C::Delete, 0, 1}, {C::Add, 4}, {C::Insert, 5, 1}}},
-        {"cleared and used again", {{C::Add, 1}, {C::Add, 2}, {C::Clear}, {C::Add, 3}, {C::Insert, 4, 0},
-                                    {C::Remove, 3}}},
+        {"grown past several steps",
+         {{C::Add, 1},
+          {C::Add, 2},
+          {C::Add, 3},
+          {C::Add, 4},
+          {C::Add, 5},
+          {C::Add, 6},
+          {C::Add, 7},
+          {C::Add, 8},
+          {C::Add, 9},
+          {C::Insert, 10, 4}}},
+        {"shrunk to one and grown again",
+         {{C::Add, 1}, {C::Add, 2}, {C::Add, 3}, {C::Delete, 0, 0}, {C::Delete, 0, 1}, {C::Add, 4}, {C::Insert, 5, 1}}},
+        {"cleared and used again",
+         {{C::Add, 1}, {C::Add, 2}, {C::Clear}, {C::Add, 3}, {C::Insert, 4, 0}, {C::Remove, 3}}},
         {"one receiver twice", {{C::Add, 1}, {C::Add, 1}, {C::Add, 2}, {C::Remove, 1}, {C::Remove, 1}}},
     };
     for (const auto& [name, changes] : cases) {

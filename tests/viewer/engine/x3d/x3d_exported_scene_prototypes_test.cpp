@@ -22,7 +22,10 @@ namespace {
 const std::string FixtureFolder = std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/prototypes";
 const std::string LibraryUrl = "file://" + FixtureFolder + "/library_cs.wrl";
 
-std::string FixtureText(const std::string& name) { return FileText(FixtureFolder + "/" + name); }
+std::string FixtureText(const std::string& name)
+{
+    return FileText(FixtureFolder + "/" + name);
+}
 
 // The scene as the export writes it, its declarations naming the library.
 std::string SceneText()
@@ -41,8 +44,8 @@ std::string SceneTextWithoutMissingClasses()
     std::istringstream lines(SceneText());
     std::string result, line;
     while (std::getline(lines, line))
-        if (line.find("Background") == std::string::npos && line.find("PointLight") == std::string::npos &&
-            line.find("NAV") == std::string::npos)
+        if (line.find("Background") == std::string::npos && line.find("PointLight") == std::string::npos
+            && line.find("NAV") == std::string::npos)
             result += line + "\n";
     return result;
 }
@@ -56,8 +59,7 @@ std::unique_ptr<TX3DRootNode> Read(const std::string& text)
 int UnexpandedInstances(TX3DNode& root)
 {
     int count = 0;
-    root.EnumerateNodes([&count](TX3DNode* node) { count += dynamic_cast<TX3DPrototypeNode*>(node) != nullptr; },
-                        true);
+    root.EnumerateNodes([&count](TX3DNode* node) { count += dynamic_cast<TX3DPrototypeNode*>(node) != nullptr; }, true);
     return count;
 }
 

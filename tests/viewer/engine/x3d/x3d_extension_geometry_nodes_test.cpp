@@ -57,8 +57,7 @@ std::unique_ptr<TIndexedFaceSetNode> TeapotProxy(TTeapotNode& teapot)
 {
     TX3DGraphTraverseState state;
     TX3DGraphTraverseState* proxyState = &state;
-    return std::unique_ptr<TIndexedFaceSetNode>(
-        dynamic_cast<TIndexedFaceSetNode*>(teapot.Proxy(proxyState, false)));
+    return std::unique_ptr<TIndexedFaceSetNode>(dynamic_cast<TIndexedFaceSetNode*>(teapot.Proxy(proxyState, false)));
 }
 
 }  // namespace
@@ -80,7 +79,8 @@ TEST(TeapotMesh, BothVariantsHaveTheirPointAndFaceCountsAndFillTheirBox)
         EXPECT_EQ(counts.Quads, row.Quads);
         EXPECT_EQ(counts.Triangles, row.Triangles);
         EXPECT_EQ(counts.Other, 0);
-        for (std::int32_t index : mesh.CoordIndex) ASSERT_LT(index, static_cast<std::int32_t>(mesh.Points.size()));
+        for (std::int32_t index : mesh.CoordIndex)
+            ASSERT_LT(index, static_cast<std::int32_t>(mesh.Points.size()));
 
         const TVector3Single half{1.5f, 0.7357f, 0.9342f};
         for (int axis = 0; axis < 3; ++axis) {
@@ -103,8 +103,8 @@ TEST(TeapotMesh, ClosedVariantIsWatertightAndFacesOutwards)
     std::map<std::tuple<float, float, float>, int> welded;
     std::vector<int> weldedIndex;
     for (const TVector3Single& p : mesh.Points)
-        weldedIndex.push_back(welded.emplace(std::make_tuple(p[0], p[1], p[2]), static_cast<int>(welded.size()))
-                                  .first->second);
+        weldedIndex.push_back(
+            welded.emplace(std::make_tuple(p[0], p[1], p[2]), static_cast<int>(welded.size())).first->second);
     std::map<std::pair<int, int>, int> directedEdges;
     double volume = 0;
     for (const std::vector<std::int32_t>& face : Faces(mesh)) {
@@ -116,14 +116,16 @@ TEST(TeapotMesh, ClosedVariantIsWatertightAndFacesOutwards)
         for (std::size_t i = 1; i + 1 < face.size(); ++i) {
             const TVector3Single& b = mesh.Points[static_cast<std::size_t>(face[i])];
             const TVector3Single& c = mesh.Points[static_cast<std::size_t>(face[i + 1])];
-            volume += (double(a[0]) * (b[1] * c[2] - b[2] * c[1]) - double(a[1]) * (b[0] * c[2] - b[2] * c[0]) +
-                       double(a[2]) * (b[0] * c[1] - b[1] * c[0])) / 6;
+            volume += (double(a[0]) * (b[1] * c[2] - b[2] * c[1]) - double(a[1]) * (b[0] * c[2] - b[2] * c[0])
+                       + double(a[2]) * (b[0] * c[1] - b[1] * c[0]))
+                / 6;
         }
     }
     int unmatched = 0;
     for (const auto& [edge, count] : directedEdges) {
         const auto opposite = directedEdges.find({edge.second, edge.first});
-        if (count != 1 || opposite == directedEdges.end() || opposite->second != 1) ++unmatched;
+        if (count != 1 || opposite == directedEdges.end() || opposite->second != 1)
+            ++unmatched;
     }
     EXPECT_EQ(unmatched, 0);
     EXPECT_GT(volume, 0.5) << "faces wound inwards";
@@ -163,7 +165,8 @@ TEST(TeapotNode, ProxyScalesOnlyAGivenSizeAndCarriesSolidAndCreaseAngle)
     ASSERT_TRUE(plainCoord);
     const TTeapotMesh& open = TeapotMesh(false);
     ASSERT_EQ(plainCoord->FdPoint->Count(), static_cast<std::int32_t>(open.Points.size()));
-    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(plainCoord->FdPoint->Items().Items(5)[axis], open.Points[5][axis]);
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(plainCoord->FdPoint->Items().Items(5)[axis], open.Points[5][axis]);
     EXPECT_FALSE(plain->ProxyUsesOverTriangulate());
 }
 
@@ -202,9 +205,11 @@ TEST(PlaneNode, ProxyIsTheRectangleOfItsSize)
     auto* coord = dynamic_cast<TCoordinateNode*>(quads->FdCoord->Value());
     ASSERT_TRUE(coord);
     ASSERT_EQ(coord->FdPoint->Count(), 4);
-    const std::set<std::tuple<float, float, float>> expected{{-2, -0.5f, 0}, {2, -0.5f, 0}, {2, 0.5f, 0}, {-2, 0.5f, 0}};
+    const std::set<std::tuple<float, float, float>> expected{
+        {-2, -0.5f, 0}, {2, -0.5f, 0}, {2, 0.5f, 0}, {-2, 0.5f, 0}};
     std::set<std::tuple<float, float, float>> corners;
-    for (const TVector3Single& p : coord->FdPoint->Items()) corners.emplace(p[0], p[1], p[2]);
+    for (const TVector3Single& p : coord->FdPoint->Items())
+        corners.emplace(p[0], p[1], p[2]);
     EXPECT_EQ(corners, expected);
     EXPECT_TRUE(dynamic_cast<TTextureCoordinateNode*>(quads->FdTexCoord->Value()));
 
@@ -217,10 +222,10 @@ TEST(PlaneNode, ProxyIsTheRectangleOfItsSize)
 TEST(Text3DNode, FontStyleOnlyFromAFontStyleNodeAndDepthNeverNegative)
 {
     TWarningCapture warnings;
-    const std::unique_ptr<TX3DRootNode> root = ReadClassic(
-        "#X3D V3.2 utf8\nPROFILE Interchange\n"
-        "Text3D { string \"a\" fontStyle FontStyle { size 2 } depth -0.5 }\n"
-        "Text3D { fontStyle TextureCoordinate { } }\n");
+    const std::unique_ptr<TX3DRootNode> root =
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Interchange\n"
+                    "Text3D { string \"a\" fontStyle FontStyle { size 2 } depth -0.5 }\n"
+                    "Text3D { fontStyle TextureCoordinate { } }\n");
     auto* styled = dynamic_cast<TText3DNode*>(root->FdChildren->GetItem(0));
     auto* other = dynamic_cast<TText3DNode*>(root->FdChildren->GetItem(1));
     ASSERT_TRUE(styled && other);
@@ -235,11 +240,11 @@ TEST(Text3DNode, FontStyleOnlyFromAFontStyleNodeAndDepthNeverNegative)
 
 TEST(Text3DNode, BoxIsTheTextBoxReachingBackToMinusDepthAndCountsAreZero)
 {
-    const std::unique_ptr<TX3DRootNode> root = ReadClassic(
-        "#X3D V3.2 utf8\nPROFILE Interchange\n"
-        "Text3D { string \"AB\" fontStyle FontStyle { size 2 justify \"MIDDLE\" } depth 0.1 }\n"
-        "Text { string \"AB\" fontStyle FontStyle { size 2 justify \"MIDDLE\" } }\n"
-        "Text3D { string \"a\" }\n");
+    const std::unique_ptr<TX3DRootNode> root =
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Interchange\n"
+                    "Text3D { string \"AB\" fontStyle FontStyle { size 2 justify \"MIDDLE\" } depth 0.1 }\n"
+                    "Text { string \"AB\" fontStyle FontStyle { size 2 justify \"MIDDLE\" } }\n"
+                    "Text3D { string \"a\" }\n");
     auto* text3D = dynamic_cast<TText3DNode*>(root->FdChildren->GetItem(0));
     auto* text = dynamic_cast<TTextNode*>(root->FdChildren->GetItem(1));
     auto* plain = dynamic_cast<TText3DNode*>(root->FdChildren->GetItem(2));

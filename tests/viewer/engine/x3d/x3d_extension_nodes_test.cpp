@@ -20,15 +20,28 @@ using namespace x3d_test;
 TEST(ExtensionNodes, KnownByTypeNameAndByBothOfTheEngineUrns)
 {
     const TNodesManager& manager = NodesManagerInstance();
-    for (TX3DNodeClass nodeClass :
-         {&TBlendModeNode::ClassInfo, &TTovelAppearanceNode::ClassInfo, &TProjectedTextureCoordinateNode::ClassInfo,
-          &TMultiGeneratedTextureCoordinateNode::ClassInfo, &TShaderTextureNode::ClassInfo,
-          &TTovelNavigationInfoNode::ClassInfo, &TTovelOctreePropertiesNode::ClassInfo,
-          &TTovelTriangulationNode::ClassInfo, &TTovelHeadLightNode::ClassInfo, &TMatrixTransformNode::ClassInfo,
-          &TLoggerNode::ClassInfo, &TConverterNode::ClassInfo, &TTogglerNode::ClassInfo, &TText3DNode::ClassInfo,
-          &TTeapotNode::ClassInfo, &TPlaneNode::ClassInfo, &TGeneratedShadowMapNode::ClassInfo,
-          &TScreenEffectNode::ClassInfo, &TEffectNode::ClassInfo, &TEffectPartNode::ClassInfo,
-          &TRenderedTextureNode::ClassInfo, &TTovelInlineNode::ClassInfo}) {
+    for (TX3DNodeClass nodeClass : {&TBlendModeNode::ClassInfo,
+                                    &TTovelAppearanceNode::ClassInfo,
+                                    &TProjectedTextureCoordinateNode::ClassInfo,
+                                    &TMultiGeneratedTextureCoordinateNode::ClassInfo,
+                                    &TShaderTextureNode::ClassInfo,
+                                    &TTovelNavigationInfoNode::ClassInfo,
+                                    &TTovelOctreePropertiesNode::ClassInfo,
+                                    &TTovelTriangulationNode::ClassInfo,
+                                    &TTovelHeadLightNode::ClassInfo,
+                                    &TMatrixTransformNode::ClassInfo,
+                                    &TLoggerNode::ClassInfo,
+                                    &TConverterNode::ClassInfo,
+                                    &TTogglerNode::ClassInfo,
+                                    &TText3DNode::ClassInfo,
+                                    &TTeapotNode::ClassInfo,
+                                    &TPlaneNode::ClassInfo,
+                                    &TGeneratedShadowMapNode::ClassInfo,
+                                    &TScreenEffectNode::ClassInfo,
+                                    &TEffectNode::ClassInfo,
+                                    &TEffectPartNode::ClassInfo,
+                                    &TRenderedTextureNode::ClassInfo,
+                                    &TTovelInlineNode::ClassInfo}) {
         SCOPED_TRACE(nodeClass->ClassName);
         const std::string type = nodeClass->TypeName;
         EXPECT_EQ(manager.NodeTypeNameToClass(type, X3D32), nodeClass);
@@ -40,7 +53,8 @@ TEST(ExtensionNodes, KnownByTypeNameAndByBothOfTheEngineUrns)
     // The standard URNs keep naming the standard classes, never their extensions.
     EXPECT_FALSE(TTovelAppearanceNode::ClassInfo.MatchesUrn("urn:web3d:x3d:node:Appearance"));
     EXPECT_FALSE(TTovelNavigationInfoNode::ClassInfo.MatchesUrn("urn:web3d:vrml97:node:NavigationInfo"));
-    EXPECT_FALSE(TMultiGeneratedTextureCoordinateNode::ClassInfo.MatchesUrn("urn:web3d:x3d:node:MultiTextureCoordinate"));
+    EXPECT_FALSE(
+        TMultiGeneratedTextureCoordinateNode::ClassInfo.MatchesUrn("urn:web3d:x3d:node:MultiTextureCoordinate"));
     EXPECT_EQ(manager.UrnToClass("urn:web3d:x3d:node:Appearance"), &TAppearanceNode::ClassInfo);
     EXPECT_EQ(manager.UrnToClass("urn:web3d:x3d:node:NavigationInfo"), &TNavigationInfoNode::ClassInfo);
     EXPECT_FALSE(TTovelInlineNode::ClassInfo.MatchesUrn("urn:web3d:x3d:node:Inline"));
@@ -94,8 +108,8 @@ TEST(ExtensionNodes, AProjectorOfAnotherKindStaysInTheFieldWithAWarning)
     EXPECT_FALSE(coords[0]->FdProjector->ValueAllowed());
     EXPECT_TRUE(coords[1]->FdProjector->ValueAllowed());
     EXPECT_EQ(warnings.Messages(),
-              std::vector<std::string>{
-                  "Node \"PointLight\" is not allowed in the field \"projector\" of the node \"ProjectedTextureCoordinate\""});
+              std::vector<std::string>{"Node \"PointLight\" is not allowed in the field \"projector\" of the node "
+                                       "\"ProjectedTextureCoordinate\""});
 }
 
 TEST(ExtensionNodes, GeneratedTexturesHoldTheirValuesAndAreFoundAsGeneratedTextures)
@@ -137,7 +151,8 @@ TEST(ExtensionNodes, GeneratedTexturesHoldTheirValuesAndAreFoundAsGeneratedTextu
     EXPECT_FLOAT_EQ(withBox->FdBias->Value(), 4);
     EXPECT_EQ(withBox->FdSize->Value(), 128);
     EXPECT_EQ(warnings.Messages(),
-              std::vector<std::string>{"Node \"Box\" is not allowed in the field \"light\" of the node \"GeneratedShadowMap\""});
+              std::vector<std::string>{
+                  "Node \"Box\" is not allowed in the field \"light\" of the node \"GeneratedShadowMap\""});
 
     auto* rendered = dynamic_cast<TRenderedTextureNode*>(textures[2]);
     ASSERT_TRUE(rendered);
@@ -164,16 +179,17 @@ TEST(ExtensionNodes, GeneratedTexturesHoldTheirValuesAndAreFoundAsGeneratedTextu
 TEST(ExtensionNodes, ScreenEffectReachesItsShadersAndOnlyEnabledUpdatesTheScene)
 {
     TWarningCapture warnings;
-    const std::unique_ptr<TX3DRootNode> root = ReadClassic(
-        "#X3D V3.2 utf8\nPROFILE Full\n"
-        "ScreenEffect { needsDepth TRUE shaders [ DEF S ComposedShader { } Box { } ] }\n");
+    const std::unique_ptr<TX3DRootNode> root =
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n"
+                    "ScreenEffect { needsDepth TRUE shaders [ DEF S ComposedShader { } Box { } ] }\n");
     auto* effect = FirstChild<TScreenEffectNode>(*root);
     ASSERT_TRUE(effect);
     EXPECT_TRUE(effect->FdEnabled->Value());
     EXPECT_TRUE(effect->FdNeedsDepth->Value());
     ASSERT_EQ(effect->FdShaders->Count(), 2);
-    EXPECT_EQ(warnings.Messages(),
-              std::vector<std::string>{"Node \"Box\" is not allowed in the field \"shaders\" of the node \"ScreenEffect\""});
+    EXPECT_EQ(
+        warnings.Messages(),
+        std::vector<std::string>{"Node \"Box\" is not allowed in the field \"shaders\" of the node \"ScreenEffect\""});
 
     // Only the allowed shader is offered to traversals.
     std::vector<std::string> children;
@@ -192,18 +208,19 @@ TEST(ExtensionNodes, ScreenEffectReachesItsShadersAndOnlyEnabledUpdatesTheScene)
 TEST(ExtensionNodes, EffectTakesEffectPartsOnlyAndDeclaredFields)
 {
     TWarningCapture warnings;
-    const std::unique_ptr<TX3DRootNode> root = ReadClassic(
-        "#X3D V3.2 utf8\nPROFILE Full\n"
-        "Effect { language \"GLSL\" inputOutput SFFloat strength 0.5\n"
-        "  parts [ EffectPart { type \"FRAGMENT\" url \"void PLUG_main()\n{ }\" } ShaderPart { } ] }\n");
+    const std::unique_ptr<TX3DRootNode> root =
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n"
+                    "Effect { language \"GLSL\" inputOutput SFFloat strength 0.5\n"
+                    "  parts [ EffectPart { type \"FRAGMENT\" url \"void PLUG_main()\n{ }\" } ShaderPart { } ] }\n");
     auto* effect = FirstChild<TEffectNode>(*root);
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->FdLanguage->Value(), "GLSL");
     EXPECT_TRUE(effect->FdEnabled->Value());
     EXPECT_EQ(effect->FdEnabled->ChangesToExecute(), TX3DChanges{chRedrawAppearance});
     ASSERT_EQ(effect->FdParts->Count(), 2);
-    EXPECT_EQ(warnings.Messages(),
-              std::vector<std::string>{"Node \"ShaderPart\" is not allowed in the field \"parts\" of the node \"Effect\""});
+    EXPECT_EQ(
+        warnings.Messages(),
+        std::vector<std::string>{"Node \"ShaderPart\" is not allowed in the field \"parts\" of the node \"Effect\""});
     EXPECT_TRUE(effect->FindFieldOrEvent("strength"));
 
     auto* part = dynamic_cast<TEffectPartNode*>(effect->FdParts->GetItem(0));

@@ -29,7 +29,10 @@ struct TBoolListener {
     {
         Values.push_back(dynamic_cast<const TSFBool&>(value).Value());
     }
-    void Listen(TX3DEvent& event) { event.OnReceive().Add(MakeEventReceive<TBoolListener, &TBoolListener::Receive>(this)); }
+    void Listen(TX3DEvent& event)
+    {
+        event.OnReceive().Add(MakeEventReceive<TBoolListener, &TBoolListener::Receive>(this));
+    }
     std::vector<bool> Values;
 };
 
@@ -39,7 +42,10 @@ struct TAnyListener {
         Values.push_back(value.X3DType());
         Times.push_back(time.Seconds);
     }
-    void Listen(TX3DEvent& event) { event.OnReceive().Add(MakeEventReceive<TAnyListener, &TAnyListener::Receive>(this)); }
+    void Listen(TX3DEvent& event)
+    {
+        event.OnReceive().Add(MakeEventReceive<TAnyListener, &TAnyListener::Receive>(this));
+    }
     std::vector<std::string> Values;
     std::vector<double> Times;
 };
@@ -75,8 +81,8 @@ TEST(TovelOctreePropertiesNode, FieldsAtOrAboveZeroOverrideAndBelowMinusOneWarn)
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Body);
         const std::unique_ptr<TX3DRootNode> root =
-            ReadClassic(std::string(Header) + "TovelNavigationInfo { octreeVisibleTriangles TovelOctreeProperties { " +
-                        row.Body + " } }\n");
+            ReadClassic(std::string(Header) + "TovelNavigationInfo { octreeVisibleTriangles TovelOctreeProperties { "
+                        + row.Body + " } }\n");
         auto* info = FirstChild<TTovelNavigationInfoNode>(*root);
         ASSERT_TRUE(info);
         TTovelOctreePropertiesNode* properties = info->OctreeProperties(2);
@@ -110,8 +116,9 @@ TEST(TovelTriangulationNode, AValueBelowTheMinimumWarnsOnceAndTheDefaultHolds)
     TWarningCapture warnings;
     EXPECT_EQ(node.SlicesToUse(), 30);
     EXPECT_EQ(node.SlicesToUse(), 30);
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
-                                       "Node \"TovelTriangulation\" field \"quadricSlices\" value is 2 but must be >= 3 (or = -1)"});
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{
+                  "Node \"TovelTriangulation\" field \"quadricSlices\" value is 2 but must be >= 3 (or = -1)"});
     EXPECT_EQ(node.FdQuadricSlices->Value(), -1);
     EXPECT_EQ(node.StacksToUse(), 1);
     EXPECT_EQ(node.RectDivisionsToUse(), 0);
@@ -126,10 +133,11 @@ TEST(TovelTriangulationNode, AValueBelowTheMinimumWarnsOnceAndTheDefaultHolds)
 // The node's detail holds for the primitives after it in its group only.
 TEST(TovelTriangulationNode, SetsTheDetailOfTheFollowingPrimitivesWithinItsGroup)
 {
-    const std::unique_ptr<TX3DRootNode> root = ReadClassic(
-        std::string(Header) +
-        "Group { children [ TovelTriangulation { quadricSlices 8 quadricStacks 5 } Shape { geometry DEF Inner Sphere { } } ] }\n"
-        "Shape { geometry DEF Outer Sphere { } }\n");
+    const std::unique_ptr<TX3DRootNode> root =
+        ReadClassic(std::string(Header)
+                    + "Group { children [ TovelTriangulation { quadricSlices 8 quadricStacks 5 } Shape { geometry DEF "
+                      "Inner Sphere { } } ] }\n"
+                      "Shape { geometry DEF Outer Sphere { } }\n");
     std::map<std::string, TTriangulationDetail> details;
     root->Traverse(&TSphereNode::ClassInfo,
                    [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
@@ -146,9 +154,9 @@ TEST(TovelTriangulationNode, SetsTheDetailOfTheFollowingPrimitivesWithinItsGroup
 TEST(MatrixTransformNode, MultipliesTheStateByItsMatrixAndKeepsTheInverseOfASingularOne)
 {
     const std::unique_ptr<TX3DRootNode> root =
-        ReadClassic(std::string(Header) +
-                    "MatrixTransform { matrix 2 0 0 0  0 2 0 0  0 0 2 0  1 0 0 1 children DEF Scaled Group { } }\n"
-                    "MatrixTransform { matrix 0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0 children DEF Flat Group { } }\n");
+        ReadClassic(std::string(Header)
+                    + "MatrixTransform { matrix 2 0 0 0  0 2 0 0  0 0 2 0  1 0 0 1 children DEF Scaled Group { } }\n"
+                      "MatrixTransform { matrix 0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0 children DEF Flat Group { } }\n");
     std::map<std::string, std::string> seen;
     root->Traverse(&TGroupNode::ClassInfo,
                    [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
@@ -157,9 +165,9 @@ TEST(MatrixTransformNode, MultipliesTheStateByItsMatrixAndKeepsTheInverseOfASing
                        const auto column = [](const TMatrix4Single& m, int c) {
                            return VectorToNiceStr(TVector3Single{m[c][0], m[c][1], m[c][2]});
                        };
-                       seen[node->NodeName] = column(state.Transform, 0) + column(state.Transform, 3) + " " +
-                                              column(state.InvertedTransform, 0) + column(state.InvertedTransform, 3) +
-                                              " " + FloatToNiceStr(state.TransformScale);
+                       seen[node->NodeName] = column(state.Transform, 0) + column(state.Transform, 3) + " "
+                           + column(state.InvertedTransform, 0) + column(state.InvertedTransform, 3) + " "
+                           + FloatToNiceStr(state.TransformScale);
                    });
     EXPECT_EQ(seen["Scaled"], "(2.00, 0.00, 0.00)(1.00, 0.00, 0.00) (0.50, 0.00, 0.00)(-0.50, 0.00, 0.00) 2.00");
     EXPECT_EQ(seen["Flat"], "(0.00, 0.00, 0.00)(0.00, 0.00, 0.00) (1.00, 0.00, 0.00)(0.00, 0.00, 0.00) 0.00");
@@ -329,9 +337,10 @@ class TovelInlineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder.WriteFile("b.wrl", "#VRML V2.0 utf8\n"
-                                  "Group { children [ DEF X Shape { } DEF Y Transform { children DEF Z Group { } }\n"
-                                  "  Group { children USE X } ] }\n");
+        folder.WriteFile("b.wrl",
+                         "#VRML V2.0 utf8\n"
+                         "Group { children [ DEF X Shape { } DEF Y Transform { children DEF Z Group { } }\n"
+                         "  Group { children USE X } ] }\n");
     }
 
     std::string BaseUrl() const { return "file://" + folder.Path.string() + "/"; }
@@ -341,7 +350,8 @@ protected:
     {
         std::vector<std::string> names;
         const auto* group = dynamic_cast<const TAbstractX3DGroupingNode*>(&node);
-        if (!group) return names;
+        if (!group)
+            return names;
         for (std::int32_t i = 0; i < group->FdChildren->Count(); ++i)
             names.push_back(group->FdChildren->GetItem(i)->DisplayName());
         return names;
@@ -366,8 +376,10 @@ TEST_F(TovelInlineTest, NamedNodesOfTheLoadedFileAreReplacedPairByPair)
     const std::unique_ptr<TX3DRootNode> root =
         ReadClassic("#VRML V2.0 utf8\n"
                     "DEF NEW Transform { }\n"
-                    "TovelInline { url \"" + BaseUrl() + "b.wrl\"\n"
-                    "  replaceNames [ \"X\" \"Y\" \"Z\" ] replaceNodes [ USE NEW DEF NEWY Group { } ] }\n");
+                    "TovelInline { url \""
+                    + BaseUrl()
+                    + "b.wrl\"\n"
+                      "  replaceNames [ \"X\" \"Y\" \"Z\" ] replaceNodes [ USE NEW DEF NEWY Group { } ] }\n");
     auto* node = dynamic_cast<TTovelInlineNode*>(root->FdChildren->GetItem(1));
     ASSERT_TRUE(node);
     TX3DNode* group = FirstInlinedChild(*node);
@@ -377,8 +389,8 @@ TEST_F(TovelInlineTest, NamedNodesOfTheLoadedFileAreReplacedPairByPair)
     ASSERT_EQ(top.size(), 3u);
     EXPECT_EQ(top[0], "Transform(NEW)");
     EXPECT_EQ(top[1], "Group(NEWY)");
-    auto* inner = dynamic_cast<TAbstractX3DGroupingNode*>(
-        dynamic_cast<TAbstractX3DGroupingNode*>(group)->FdChildren->GetItem(2));
+    auto* inner =
+        dynamic_cast<TAbstractX3DGroupingNode*>(dynamic_cast<TAbstractX3DGroupingNode*>(group)->FdChildren->GetItem(2));
     ASSERT_TRUE(inner);
     EXPECT_EQ(ChildNames(*inner), std::vector<std::string>{"Transform(NEW)"});
     EXPECT_EQ(warnings.Messages(),
@@ -415,7 +427,8 @@ TEST_F(TovelInlineTest, AReplacementThatWouldCloseACycleIsRefused)
         TTovelInlineNode* node = namedRoot ? new TNamedRootInline("", BaseUrl()) : new TTovelInlineNode("", BaseUrl());
         ancestor->FdChildren->Add(node);
         node->FdUrl->Items().Add("b.wrl");
-        for (const char* name : {"Loaded", "X", "Y"}) node->FdReplaceNames->Items().Add(name);
+        for (const char* name : {"Loaded", "X", "Y"})
+            node->FdReplaceNames->Items().Add(name);
         // The root, then X, would get the Inline's own ancestor; Y gets a harmless node.
         node->FdReplaceNodes->Add(ancestor);
         node->FdReplaceNodes->Add(ancestor);

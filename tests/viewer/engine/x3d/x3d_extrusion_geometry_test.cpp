@@ -70,7 +70,8 @@ TEST_F(X3DExtrusionTest, DefaultExtrusionIsAnOpenBoxWithTwoCaps)
     EXPECT_EQ(PointsCount(*proxy), 10);
     const auto faces = Faces(proxy->FdCoordIndex->Items());
     ASSERT_EQ(faces.size(), 6u);
-    for (int side = 0; side < 4; ++side) EXPECT_EQ(faces[side].size(), 4u);
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(faces[side].size(), 4u);
     // The closed cross-section: the last point of each ring is its first.
     EXPECT_EQ(faces[3], (std::vector<std::int32_t>{3, 0, 5, 8}));
     EXPECT_EQ(faces[4], (std::vector<std::int32_t>{0, 3, 2, 1}));
@@ -91,13 +92,14 @@ TEST_F(X3DExtrusionTest, PartialScalesWarnAndTheFirstIsUsed)
 {
     TExtrusionNode extrusion;
     extrusion.FdSpine->Items().Clear();
-    for (float y : {0.0f, 1.0f, 2.0f}) extrusion.FdSpine->Items().Add({0, y, 0});
+    for (float y : {0.0f, 1.0f, 2.0f})
+        extrusion.FdSpine->Items().Add({0, y, 0});
     extrusion.FdScale->Items().Clear();
     extrusion.FdScale->Items().Add({2, 2});
     extrusion.FdScale->Items().Add({5, 5});
     ExpectBox(extrusion.LocalBoundingBox(State, nullptr, nullptr), {-2, 0, -2}, {2, 2, 2});
-    EXPECT_EQ(Warnings.Messages(), std::vector<std::string>{
-                                       "Extrusion has more scales than 1, but not as much as spines. We'll use only "
+    EXPECT_EQ(Warnings.Messages(),
+              std::vector<std::string>{"Extrusion has more scales than 1, but not as much as spines. We'll use only "
                                        "the first scale."});
 }
 
@@ -150,7 +152,8 @@ TEST_F(X3DExtrusionTest, ElevationGridOfZerosCutsCellsFromTheLowCorner)
     TElevationGridNode grid;
     grid.FdXDimension->SetValue(3);
     grid.FdZDimension->SetValue(3);
-    for (int i = 0; i < 9; ++i) grid.FdHeight->Items().Add(0);
+    for (int i = 0; i < 9; ++i)
+        grid.FdHeight->Items().Add(0);
     grid.FdSolid->SetValue(false);
     TProxy proxy = ProxyOf(grid);
     EXPECT_EQ(PointsCount(*proxy), 9);
@@ -176,13 +179,15 @@ TEST_F(X3DExtrusionTest, ElevationGridTextureIsGivenOnlyWithEnoughPoints)
     TElevationGridNode grid;
     grid.FdXDimension->SetValue(2);
     grid.FdZDimension->SetValue(2);
-    for (int i = 0; i < 4; ++i) grid.FdHeight->Items().Add(1);
+    for (int i = 0; i < 4; ++i)
+        grid.FdHeight->Items().Add(1);
     auto* few = new TTextureCoordinateNode();
     few->FdPoint->Items().Add({0, 0});
     grid.FdTexCoord->SetValue(few);
     TProxy generated = ProxyOf(grid);
     EXPECT_NE(generated->FdTexCoord->Value(), few);
-    for (int i = 0; i < 3; ++i) few->FdPoint->Items().Add({1, 1});
+    for (int i = 0; i < 3; ++i)
+        few->FdPoint->Items().Add({1, 1});
     TProxy given = ProxyOf(grid);
     EXPECT_EQ(given->FdTexCoord->Value(), few);
 

@@ -38,8 +38,10 @@ std::vector<TTableHeard>* HeardTables = nullptr;
 
 std::string Trimmed(std::string_view text)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -54,7 +56,8 @@ void HearTable(const TX3DNodeClassInfo& nodeClass, const char* memberNames, std:
         if (!Trimmed(rest).empty())
             table.Members.push_back(Trimmed(rest));
     }
-    for (const TX3DFieldSlot& slot : slots) table.Held.push_back(slot.Held()->Name());
+    for (const TX3DFieldSlot& slot : slots)
+        table.Held.push_back(slot.Held()->Name());
     HeardTables->push_back(std::move(table));
 }
 
@@ -87,10 +90,10 @@ bool MemberNamesRow(std::string_view member, std::string_view row)
         named.remove_prefix(5);
     else
         return false;
-    return !named.empty() && named.size() == row.size() &&
-           std::tolower(static_cast<unsigned char>(named.front())) ==
-               std::tolower(static_cast<unsigned char>(row.front())) &&
-           named.substr(1) == row.substr(1);
+    return !named.empty() && named.size() == row.size()
+        && std::tolower(static_cast<unsigned char>(named.front()))
+        == std::tolower(static_cast<unsigned char>(row.front()))
+        && named.substr(1) == row.substr(1);
 }
 
 // What is wrong with the members of the tables a node of the class makes:
@@ -101,18 +104,21 @@ std::vector<std::string> BindingFaults(TX3DNodeClass nodeClass)
     std::vector<std::string> faults;
     const std::vector<TTableHeard> heard = TablesMadeBy(nodeClass);
     for (TX3DNodeClass c = nodeClass; c; c = c->Parent) {
-        if (c->Fields.empty()) continue;
+        if (c->Fields.empty())
+            continue;
         int made = 0;
-        for (const TTableHeard& table : heard) made += table.NodeClass == c;
+        for (const TTableHeard& table : heard)
+            made += table.NodeClass == c;
         if (made != 1)
             faults.push_back(std::string(c->ClassName) + ": its table made " + std::to_string(made) + " times");
     }
     for (const TTableHeard& table : heard) {
-        if (table.Stored) continue;
+        if (table.Stored)
+            continue;
         const std::string className = table.NodeClass->ClassName;
         if (table.Members.size() != table.Held.size()) {
-            faults.push_back(className + ": " + std::to_string(table.Members.size()) + " member names for " +
-                             std::to_string(table.Held.size()) + " slots");
+            faults.push_back(className + ": " + std::to_string(table.Members.size()) + " member names for "
+                             + std::to_string(table.Held.size()) + " slots");
             continue;
         }
         for (std::size_t i = 0; i < table.Members.size(); ++i) {

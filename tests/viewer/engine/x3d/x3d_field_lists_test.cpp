@@ -19,28 +19,50 @@ TEST(X3DFieldsManager, RegistryHoldsEveryFieldClassByTypeName)
         const char* Class;
         const char* Parent;
     } rows[] = {
-        {"SFBitMask", "TSFBitMask", "TX3DSingleField"},      {"SFEnum", "TSFEnum", "TX3DSingleField"},
-        {"SFBool", "TSFBool", "TX3DSingleField"},            {"MFBool", "TMFBool", "TX3DSimpleMultField"},
-        {"SFFloat", "TSFFloat", "TX3DSingleField"},          {"MFFloat", "TMFFloat", "TX3DSimpleMultField"},
-        {"SFImage", "TSFImage", "TX3DSingleField"},          {"SFLong", "TSFLong", "TX3DSingleField"},
-        {"MFLong", "TMFLong", "TX3DSimpleMultField"},        {"SFInt32", "TSFInt32", "TSFLong"},
-        {"MFInt32", "TMFInt32", "TMFLong"},                  {"SFMatrix3f", "TSFMatrix3f", "TX3DSingleField"},
-        {"MFMatrix3f", "TMFMatrix3f", "TX3DSimpleMultField"}, {"SFMatrix", "TSFMatrix", "TSFMatrix4f"},
-        {"SFMatrix3d", "TSFMatrix3d", "TX3DSingleField"},    {"MFMatrix3d", "TMFMatrix3d", "TX3DSimpleMultField"},
-        {"SFMatrix4f", "TSFMatrix4f", "TX3DSingleField"},    {"MFMatrix4f", "TMFMatrix4f", "TX3DSimpleMultField"},
-        {"SFMatrix4d", "TSFMatrix4d", "TX3DSingleField"},    {"MFMatrix4d", "TMFMatrix4d", "TX3DSimpleMultField"},
-        {"SFRotation", "TSFRotation", "TX3DSingleField"},    {"MFRotation", "TMFRotation", "TX3DSimpleMultField"},
-        {"SFString", "TSFString", "TX3DSingleField"},        {"MFString", "TMFString", "TX3DSimpleMultField"},
-        {"SFDouble", "TSFDouble", "TX3DSingleField"},        {"MFDouble", "TMFDouble", "TX3DSimpleMultField"},
-        {"SFTime", "TSFTime", "TSFDouble"},                  {"MFTime", "TMFTime", "TMFDouble"},
-        {"SFVec2f", "TSFVec2f", "TX3DSingleField"},          {"MFVec2f", "TMFVec2f", "TX3DSimpleMultField"},
-        {"SFVec3f", "TSFVec3f", "TX3DSingleField"},          {"MFVec3f", "TMFVec3f", "TX3DSimpleMultField"},
-        {"SFColor", "TSFColor", "TSFVec3f"},                 {"MFColor", "TMFColor", "TMFVec3f"},
-        {"SFVec4f", "TSFVec4f", "TX3DSingleField"},          {"MFVec4f", "TMFVec4f", "TX3DSimpleMultField"},
-        {"SFVec2d", "TSFVec2d", "TX3DSingleField"},          {"MFVec2d", "TMFVec2d", "TX3DSimpleMultField"},
-        {"SFVec3d", "TSFVec3d", "TX3DSingleField"},          {"MFVec3d", "TMFVec3d", "TX3DSimpleMultField"},
-        {"SFVec4d", "TSFVec4d", "TX3DSingleField"},          {"MFVec4d", "TMFVec4d", "TX3DSimpleMultField"},
-        {"SFColorRGBA", "TSFColorRGBA", "TSFVec4f"},         {"MFColorRGBA", "TMFColorRGBA", "TMFVec4f"},
+        {"SFBitMask", "TSFBitMask", "TX3DSingleField"},
+        {"SFEnum", "TSFEnum", "TX3DSingleField"},
+        {"SFBool", "TSFBool", "TX3DSingleField"},
+        {"MFBool", "TMFBool", "TX3DSimpleMultField"},
+        {"SFFloat", "TSFFloat", "TX3DSingleField"},
+        {"MFFloat", "TMFFloat", "TX3DSimpleMultField"},
+        {"SFImage", "TSFImage", "TX3DSingleField"},
+        {"SFLong", "TSFLong", "TX3DSingleField"},
+        {"MFLong", "TMFLong", "TX3DSimpleMultField"},
+        {"SFInt32", "TSFInt32", "TSFLong"},
+        {"MFInt32", "TMFInt32", "TMFLong"},
+        {"SFMatrix3f", "TSFMatrix3f", "TX3DSingleField"},
+        {"MFMatrix3f", "TMFMatrix3f", "TX3DSimpleMultField"},
+        {"SFMatrix", "TSFMatrix", "TSFMatrix4f"},
+        {"SFMatrix3d", "TSFMatrix3d", "TX3DSingleField"},
+        {"MFMatrix3d", "TMFMatrix3d", "TX3DSimpleMultField"},
+        {"SFMatrix4f", "TSFMatrix4f", "TX3DSingleField"},
+        {"MFMatrix4f", "TMFMatrix4f", "TX3DSimpleMultField"},
+        {"SFMatrix4d", "TSFMatrix4d", "TX3DSingleField"},
+        {"MFMatrix4d", "TMFMatrix4d", "TX3DSimpleMultField"},
+        {"SFRotation", "TSFRotation", "TX3DSingleField"},
+        {"MFRotation", "TMFRotation", "TX3DSimpleMultField"},
+        {"SFString", "TSFString", "TX3DSingleField"},
+        {"MFString", "TMFString", "TX3DSimpleMultField"},
+        {"SFDouble", "TSFDouble", "TX3DSingleField"},
+        {"MFDouble", "TMFDouble", "TX3DSimpleMultField"},
+        {"SFTime", "TSFTime", "TSFDouble"},
+        {"MFTime", "TMFTime", "TMFDouble"},
+        {"SFVec2f", "TSFVec2f", "TX3DSingleField"},
+        {"MFVec2f", "TMFVec2f", "TX3DSimpleMultField"},
+        {"SFVec3f", "TSFVec3f", "TX3DSingleField"},
+        {"MFVec3f", "TMFVec3f", "TX3DSimpleMultField"},
+        {"SFColor", "TSFColor", "TSFVec3f"},
+        {"MFColor", "TMFColor", "TMFVec3f"},
+        {"SFVec4f", "TSFVec4f", "TX3DSingleField"},
+        {"MFVec4f", "TMFVec4f", "TX3DSimpleMultField"},
+        {"SFVec2d", "TSFVec2d", "TX3DSingleField"},
+        {"MFVec2d", "TMFVec2d", "TX3DSimpleMultField"},
+        {"SFVec3d", "TSFVec3d", "TX3DSingleField"},
+        {"MFVec3d", "TMFVec3d", "TX3DSimpleMultField"},
+        {"SFVec4d", "TSFVec4d", "TX3DSingleField"},
+        {"MFVec4d", "TMFVec4d", "TX3DSimpleMultField"},
+        {"SFColorRGBA", "TSFColorRGBA", "TSFVec4f"},
+        {"MFColorRGBA", "TMFColorRGBA", "TMFVec4f"},
     };
     ASSERT_EQ(std::size(rows), 44u);
     for (const TRow& row : rows) {
@@ -58,8 +80,7 @@ TEST(X3DFieldsManager, RegistryHoldsEveryFieldClassByTypeName)
         EXPECT_STREQ(field->ClassName(), row.Class);
         EXPECT_FALSE(field->EqualsDefaultValue());
         // Its events carry values of the field's class (SFMatrix shares the events of SFMatrix4f).
-        EXPECT_EQ(field->EventIn()->FieldClass(),
-                  std::string(row.Type) == "SFMatrix" ? &TSFMatrix4f::ClassInfo : c);
+        EXPECT_EQ(field->EventIn()->FieldClass(), std::string(row.Type) == "SFMatrix" ? &TSFMatrix4f::ClassInfo : c);
         const bool multiple = std::string(row.Type)[0] == 'M';
         EXPECT_EQ(dynamic_cast<TX3DSimpleMultField*>(field.get()) != nullptr, multiple);
     }
@@ -79,8 +100,8 @@ TEST(X3DFieldsManager, LookupIsExactAndKnowsTheNodeTypes)
 
 TEST(X3DFieldsManager, FirstRegistrationOfANameWins)
 {
-    const TX3DFieldClassInfo impostor = {"SFVec3f", "TImpostor", &TX3DSingleField::ClassInfo, nullptr,
-                                         &CreatePlainX3DEvent, nullptr};
+    const TX3DFieldClassInfo impostor = {"SFVec3f", "TImpostor",          &TX3DSingleField::ClassInfo,
+                                         nullptr,   &CreatePlainX3DEvent, nullptr};
     TX3DFieldsManager manager;
     manager.RegisterClasses({&TSFVec3f::ClassInfo, &impostor, &TSFBool::ClassInfo});
     EXPECT_EQ(manager.X3DTypeToClass("SFVec3f"), &TSFVec3f::ClassInfo);
@@ -108,7 +129,7 @@ TEST(X3DChangeFlags, SetsPrintTheirTextsInBitOrder)
 namespace {
 
 struct TListener {
-    void Receive(TX3DEvent*, const TX3DField&, const TX3DTime&) {}
+    void Receive(TX3DEvent*, const TX3DField&, const TX3DTime&) { }
 };
 
 }  // namespace

@@ -21,7 +21,8 @@ struct TReceiver {
     {
         ++Calls;
         LastTime = time;
-        if (const auto* b = dynamic_cast<const TSFBool*>(&value)) LastBool = b->Value();
+        if (const auto* b = dynamic_cast<const TSFBool*>(&value))
+            LastBool = b->Value();
     }
     TX3DEventReceive Handler() { return MakeEventReceive<TReceiver, &TReceiver::Receive>(this); }
 
@@ -102,8 +103,8 @@ TEST(X3DFieldList, ExposedEventsAreFoundBySuffixAndPrefix)
     EXPECT_EQ(event, fields[0]->EventIn());
     EXPECT_EQ(fields.IndexOfExposedEvent("translation_changed", event), 0);
     EXPECT_EQ(event, fields[0]->EventOut());
-    for (const char* name : {"SET_translation", "translation_CHANGED", "set_center", "center_changed", "translation",
-                             "set_nothing"})
+    for (const char* name :
+         {"SET_translation", "translation_CHANGED", "set_center", "center_changed", "translation", "set_nothing"})
         EXPECT_EQ(fields.IndexOfExposedEvent(name, event), -1) << name;
     EXPECT_EQ(fields.IndexOfName("center"), 1);
     EXPECT_EQ(fields.IndexOfName("Center"), -1);
@@ -385,9 +386,9 @@ TEST(X3DField, NodeInsideANonNodeFieldIsIgnoredWithAWarning)
     TSFVec3f field(nullptr, "size", {2, 2, 2});
     TX3DReader reader("", X3D32);
     field.ParseXmlElement(doc.first_child(), reader);
-    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{
-                                       "X3D field \"size\" is not SFNode or MFNode, but a node value (XML element "
-                                       "\"Box\") is specified"}));
+    EXPECT_EQ(warnings.Messages(),
+              (std::vector<std::string>{"X3D field \"size\" is not SFNode or MFNode, but a node value (XML element "
+                                        "\"Box\") is specified"}));
 
     pugi::xml_document plain;
     ASSERT_TRUE(plain.load_string("<fieldValue name='size'/>"));

@@ -18,7 +18,10 @@ using namespace x3d_test;
 
 namespace {
 
-TMFVec3f& Points(TSFNode& coord) { return *dynamic_cast<TCoordinateNode&>(*coord.Value()).FdPoint; }
+TMFVec3f& Points(TSFNode& coord)
+{
+    return *dynamic_cast<TCoordinateNode&>(*coord.Value()).FdPoint;
+}
 
 void ExpectPoint(const TVector3Single& p, float x, float y, float z)
 {
@@ -65,8 +68,7 @@ TEST_F(X3DGeometry2DTest, RectangleIsOneQuadKeepingSolid)
     ExpectPoint(points.Item(0), -1, -1, 0);
     ExpectPoint(points.Item(2), 1, 1, 0);
     // Counter-clockwise seen from +Z.
-    const TVector3Single turn =
-        VectorProduct(points.Item(1) - points.Item(0), points.Item(2) - points.Item(0));
+    const TVector3Single turn = VectorProduct(points.Item(1) - points.Item(0), points.Item(2) - points.Item(0));
     EXPECT_GT(turn[2], 0);
     EXPECT_FALSE(proxy->FdSolid->Value());
     EXPECT_EQ(dynamic_cast<TTextureCoordinateNode&>(*proxy->FdTexCoord->Value()).FdPoint->Count(), 4);

@@ -26,22 +26,23 @@ using TRanges = std::vector<std::vector<std::int32_t>>;
 void SetPoints(TSFNode& coord, std::int32_t count)
 {
     auto* coordinate = new TCoordinateNode();
-    for (std::int32_t i = 0; i < count; ++i) coordinate->FdPoint->Items().Add({float(i), 0, 0});
+    for (std::int32_t i = 0; i < count; ++i)
+        coordinate->FdPoint->Items().Add({float(i), 0, 0});
     coord.SetValue(coordinate);
 }
 
 void SetInts(TMFLong& field, std::initializer_list<std::int32_t> values)
 {
     field.Items().Clear();
-    for (std::int32_t v : values) field.Items().Add(v);
+    for (std::int32_t v : values)
+        field.Items().Add(v);
 }
 
 TPolygons Polygons(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state)
 {
     TPolygons result;
-    node.CoordPolygons(state, [&](std::span<const std::uint32_t> polygon) {
-        result.emplace_back(polygon.begin(), polygon.end());
-    });
+    node.CoordPolygons(
+        state, [&](std::span<const std::uint32_t> polygon) { result.emplace_back(polygon.begin(), polygon.end()); });
     return result;
 }
 
@@ -57,13 +58,13 @@ TRanges Ranges(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state)
 // Geometry that answers nothing itself: no coordinates, no proxy, no box.
 class TBareGeometryNode : public TAbstractX3DGeometryNode {
 public:
-    TBareGeometryNode() : TAbstractX3DGeometryNode("", "") {}
+    TBareGeometryNode() : TAbstractX3DGeometryNode("", "") { }
 };
 
 // Geometry that answers only its local box, a unit cube at the origin.
 class TLocalBoxGeometryNode : public TAbstractX3DGeometryNode {
 public:
-    TLocalBoxGeometryNode() : TAbstractX3DGeometryNode("", "") {}
+    TLocalBoxGeometryNode() : TAbstractX3DGeometryNode("", "") { }
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
                             const TX3DGraphTraverseState*) override
     {
@@ -218,11 +219,13 @@ TEST_F(X3DGeometryTest, BoxesOfIndexedCoordinatesSkipSeparatorsAndWarnAboutWrong
     // Only wrong indexes: an empty box, with one warning for each wrong index, whichever
     // box asks, up to the field's limit.
     SetInts(*faceSet.FdCoordIndex, {});
-    for (int i = 0; i < 30; ++i) faceSet.FdCoordIndex->Items().Add(100);
+    for (int i = 0; i < 30; ++i)
+        faceSet.FdCoordIndex->Items().Add(100);
     EXPECT_TRUE(faceSet.LocalBoundingBox(State, nullptr, nullptr).IsEmpty());
     EXPECT_TRUE(faceSet.BoundingBox(State, nullptr, nullptr).IsEmpty());
     EXPECT_EQ(Warnings.Messages().size(), 1u);
-    for (int i = 0; i < 30; ++i) faceSet.FdCoordIndex->Items()[i] = 100 + i;
+    for (int i = 0; i < 30; ++i)
+        faceSet.FdCoordIndex->Items()[i] = 100 + i;
     EXPECT_TRUE(faceSet.LocalBoundingBox(State, nullptr, nullptr).IsEmpty());
     EXPECT_EQ(Warnings.Messages().size(), 10u);
     EXPECT_NE(Warnings.Messages().back().find("reported for the 10th time"), std::string::npos);
@@ -307,12 +310,12 @@ TEST_F(X3DGeometryTest, FlagsAndFieldsOfThePrimitives)
         std::vector<TVector3Single> Spine;
         bool Closed;
     };
-    const TRow rows[] = {{{{0, 0, 0}, {0, 1, 0}, {0, 0, 0}}, true},
-                         {{{0, 0, 0}, {0, 1, 0}, {0, 0, 0.000001f}}, false},
-                         {{}, false}};
+    const TRow rows[] = {
+        {{{0, 0, 0}, {0, 1, 0}, {0, 0, 0}}, true}, {{{0, 0, 0}, {0, 1, 0}, {0, 0, 0.000001f}}, false}, {{}, false}};
     for (const TRow& row : rows) {
         extrusion.FdSpine->Items().Clear();
-        for (const TVector3Single& p : row.Spine) extrusion.FdSpine->Items().Add(p);
+        for (const TVector3Single& p : row.Spine)
+            extrusion.FdSpine->Items().Add(p);
         EXPECT_EQ(extrusion.SpineClosed(), row.Closed);
     }
     EXPECT_TRUE(extrusion.CrossSectionClosed());
@@ -327,7 +330,10 @@ TEST_F(X3DGeometryTest, ElevationGridIsEmptyWithoutAHeightForEveryPoint)
         bool NotEmpty;
     };
     const TRow rows[] = {
-        {2, 3, 5, 1, false}, {2, 3, 6, 1, true},  {2, 3, 6, 0, false}, {1, 3, 6, 1, false},
+        {2, 3, 5, 1, false},
+        {2, 3, 6, 1, true},
+        {2, 3, 6, 0, false},
+        {1, 3, 6, 1, false},
         // 65536 x 65536 wraps to 0 in 32 bits: 4 heights must not be enough.
         {65536, 65536, 4, 1, false},
     };
@@ -336,7 +342,8 @@ TEST_F(X3DGeometryTest, ElevationGridIsEmptyWithoutAHeightForEveryPoint)
         grid.FdXDimension->SetValue(row.X);
         grid.FdZDimension->SetValue(row.Z);
         grid.FdXSpacing->SetValue(row.XSpacing);
-        for (std::int32_t i = 0; i < row.Heights; ++i) grid.FdHeight->Items().Add(0);
+        for (std::int32_t i = 0; i < row.Heights; ++i)
+            grid.FdHeight->Items().Add(0);
         EXPECT_EQ(grid.IsNotEmpty(), row.NotEmpty) << row.X << " " << row.Z << " " << row.Heights;
     }
 }

@@ -17,7 +17,10 @@ using namespace x3d_test;
 namespace {
 
 // Appended, not summed: GCC 12 takes the sum of these for an overflow.
-std::string GeospatialFile() { return std::string(MIRVALE_TEST_DATA_DIR).append("/x3d/classic/geospatial.x3dv"); }
+std::string GeospatialFile()
+{
+    return std::string(MIRVALE_TEST_DATA_DIR).append("/x3d/classic/geospatial.x3dv");
+}
 
 // The nodes of the geospatial classes, each once, in the order first met.
 std::vector<TX3DNode*> GeoNodes(TX3DRootNode& root)
@@ -25,8 +28,8 @@ std::vector<TX3DNode*> GeoNodes(TX3DRootNode& root)
     std::vector<TX3DNode*> nodes;
     root.EnumerateNodes(
         [&](TX3DNode* node) {
-            if (std::string(node->NodeClass()->ClassName).rfind("TGeo", 0) == 0 &&
-                std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            if (std::string(node->NodeClass()->ClassName).rfind("TGeo", 0) == 0
+                && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
                 nodes.push_back(node);
         },
         false);
@@ -47,7 +50,8 @@ TEST(X3DGeospatial, AFileOfEveryClassReadsCleanlyAndKeepsEveryField)
         classes.insert(node->NodeClass()->TypeName);
         // The file gives every field the class adds a value of its own.
         for (const TX3DFieldDescriptor& row : node->NodeClass()->Fields) {
-            if (row.IsEvent()) continue;
+            if (row.IsEvent())
+                continue;
             const TX3DField* field = node->FindField(row.Name);
             ASSERT_NE(field, nullptr) << node->NodeClass()->TypeName << "." << row.Name;
             EXPECT_FALSE(field->EqualsDefaultValue()) << node->NodeClass()->TypeName << "." << row.Name;
@@ -58,10 +62,10 @@ TEST(X3DGeospatial, AFileOfEveryClassReadsCleanlyAndKeepsEveryField)
     // Written back, every one of those values is in the text, and reading
     // the text again writes it the same.
     const std::string written = WrittenClassic(*root);
-    for (const char* value : {"rotateYUp TRUE", "creaseAngle 0.5", "geoGridOrigin 1 2 3", "zSpacing 4",
-                              "child4Url \"d.wrl\"", "rootNode Group", "bboxSize 2 2 2", "keyValue [",
-                              "geoCenter 1 2 3", "scaleOrientation 0 1 0 1", "speedFactor 2", "position 1 2 3",
-                              "navType \"WALK\"", "summary \"s\""})
+    for (const char* value :
+         {"rotateYUp TRUE", "creaseAngle 0.5", "geoGridOrigin 1 2 3", "zSpacing 4", "child4Url \"d.wrl\"",
+          "rootNode Group", "bboxSize 2 2 2", "keyValue [", "geoCenter 1 2 3", "scaleOrientation 0 1 0 1",
+          "speedFactor 2", "position 1 2 3", "navType \"WALK\"", "summary \"s\""})
         EXPECT_NE(written.find(value), std::string::npos) << value << "\n" << written;
     auto again = ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n" + written, GeospatialFile());
     EXPECT_EQ(WrittenClassic(*again), written);

@@ -107,16 +107,18 @@ TEST(X3DHAnim, SkinIndexesOutsideTheSkinAreWarnedAboutAndSkipped)
         const char* Index;
         const char* Message;
     } cases[] = {
-        {"4", "HAnimJoint.skinCoord references not existing coordinate index 4 (while we have only 4 skin "
-              "coordinates in HAnimHumanoid.skin)"},
-        {"-1", "HAnimJoint.skinCoord references not existing coordinate index -1 (while we have only 4 skin "
-               "coordinates in HAnimHumanoid.skin)"},
+        {"4",
+         "HAnimJoint.skinCoord references not existing coordinate index 4 (while we have only 4 skin "
+         "coordinates in HAnimHumanoid.skin)"},
+        {"-1",
+         "HAnimJoint.skinCoord references not existing coordinate index -1 (while we have only 4 skin "
+         "coordinates in HAnimHumanoid.skin)"},
     };
     for (const auto& c : cases) {
         TWarningCapture warnings;
         THumanoid h = ReadHumanoid(std::string("#X3D V3.2 utf8\nPROFILE Full\nHAnimHumanoid { joints HAnimJoint { "
-                                               "skinCoordIndex [ 3 ") +
-                                   c.Index + " ] } skinCoord Coordinate { point [ 0 0 0, 1 0 0, 2 0 0, 3 0 0 ] } }");
+                                               "skinCoordIndex [ 3 ")
+                                   + c.Index + " ] } skinCoord Coordinate { point [ 0 0 0, 1 0 0, 2 0 0, 3 0 0 ] } }");
         EXPECT_EQ(warnings.Messages(), std::vector<std::string>{c.Message});
         ASSERT_EQ(h.Node->SkinTable().size(), 4u);
         // Index 3 still counts, with weight 1 for want of a weight.

@@ -28,8 +28,7 @@ struct TImportingFile {
     TGroupNode Exported;
 };
 
-template <typename TItem>
-std::string Saved(TItem& item, TX3DEncoding encoding)
+template <typename TItem> std::string Saved(TItem& item, TX3DEncoding encoding)
 {
     TStringWriter w(encoding, X3D33);
     item.SaveToStream(w.Writer);
@@ -157,8 +156,9 @@ TEST(X3DExport, ClassicAndXmlExportBindAliasOrWarn)
     EXPECT_TRUE(finished);
     EXPECT_EQ(names.ExportedNames().Find("A", finished), &a);
     EXPECT_EQ(names.ExportedNames().Count(), 2);
-    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{"Missing EXPORT \"localDEF\" attribute",
-                                                             "Exported node name \"Nope\" not found"}));
+    EXPECT_EQ(
+        warnings.Messages(),
+        (std::vector<std::string>{"Missing EXPORT \"localDEF\" attribute", "Exported node name \"Nope\" not found"}));
 }
 
 TEST(X3DImportExport, WritingAddsAsOnlyForADifferentAlias)

@@ -65,7 +65,7 @@ TParsed ParseDeclaration(TX3DNode& node, const std::string& text, TX3DVersionNum
 
 // Reads one XML <field> element into a declaration of the node (not listed).
 std::unique_ptr<TX3DInterfaceDeclaration> ParseXmlDeclaration(TX3DNode* node, const std::string& xml,
-                                                               bool fieldValue = true)
+                                                              bool fieldValue = true)
 {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml.c_str()));
@@ -79,7 +79,8 @@ std::string SavedDeclaration(const TX3DInterfaceDeclaration& declaration, TX3DEn
                              TX3DVersionNumber version, bool fieldValue = true, bool indent = false)
 {
     TStringWriter w(encoding, version);
-    if (indent) w.Writer.IncIndent();
+    if (indent)
+        w.Writer.IncIndent();
     declaration.IDeclSaveToStream(w.Writer, fieldValue);
     return w.Text();
 }

@@ -20,7 +20,8 @@ namespace {
 TSingleList Keys(std::initializer_list<float> values)
 {
     TSingleList keys;
-    for (float v : values) keys.Add(v);
+    for (float v : values)
+        keys.Add(v);
     return keys;
 }
 
@@ -32,7 +33,8 @@ void SendFraction(TAbstractInterpolatorNode& node, float fraction, TX3DTime time
 
 void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-5f)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
 
 }  // namespace
@@ -46,19 +48,26 @@ TEST(X3DFindKeyRange, FindsTheRangeHoldingTheFraction)
         float T;  // -1: not set
     };
     const TCase cases[] = {
-        {{0, 0.5f, 1}, 0.25f, 1, 0.5f}, {{0, 0.5f, 1}, 0, 0, -1},   {{0, 0.5f, 1}, 1, 3, -1},
-        {{0, 0.5f, 1}, -1, 0, -1},      {{0, 0.5f, 1}, 2, 3, -1},   {{0, 0.5f, 1}, 0.75f, 2, 0.5f},
+        {{0, 0.5f, 1}, 0.25f, 1, 0.5f},
+        {{0, 0.5f, 1}, 0, 0, -1},
+        {{0, 0.5f, 1}, 1, 3, -1},
+        {{0, 0.5f, 1}, -1, 0, -1},
+        {{0, 0.5f, 1}, 2, 3, -1},
+        {{0, 0.5f, 1}, 0.75f, 2, 0.5f},
         // An inner key ends the range at its first occurrence; equal keys give T 0.
-        {{0, 0.5f, 0.5f, 1}, 0.5f, 1, 1}, {{0, 0.5f, 0.5f, 1}, 0.6f, 3, 0.2f},
+        {{0, 0.5f, 0.5f, 1}, 0.5f, 1, 1},
+        {{0, 0.5f, 0.5f, 1}, 0.6f, 3, 0.2f},
         {{0, 1, 1, 1, 2}, 1, 1, 1},
         // One key: always before or after it.
-        {{0.3f}, 0.1f, 0, -1},         {{0.3f}, 0.9f, 1, -1},
+        {{0.3f}, 0.1f, 0, -1},
+        {{0.3f}, 0.9f, 1, -1},
         // No keys (an LOD without range): nothing is read.
         {{}, 0.5f, 0, -1},
     };
     for (const TCase& c : cases) {
         TSingleList keys;
-        for (float k : c.Keys) keys.Add(k);
+        for (float k : c.Keys)
+            keys.Add(k);
         float t = -1;
         EXPECT_EQ(FindKeyRange(keys, c.Fraction, t), c.Range) << c.Keys.size() << " keys, " << c.Fraction;
         EXPECT_NEAR(t, c.T, 1e-6f) << c.Keys.size() << " keys, " << c.Fraction;
@@ -68,7 +77,8 @@ TEST(X3DFindKeyRange, FindsTheRangeHoldingTheFraction)
 TEST(X3DFindKeyRange, SearchesManyKeysByHalves)
 {
     TSingleList keys;
-    for (int i = 0; i <= 1000; ++i) keys.Add(i / 1000.0f);
+    for (int i = 0; i <= 1000; ++i)
+        keys.Add(i / 1000.0f);
     float t = 0;
     EXPECT_EQ(FindKeyRange(keys, 0.4005f, t), 401);
     EXPECT_NEAR(t, 0.5f, 1e-2f);
@@ -126,7 +136,8 @@ TEST(X3DInterpolators, ScalarAndTwoDimensionalInterpolatorsAreLinear)
 {
     TScalarInterpolatorNode scalar;
     scalar.FdKey->Items().Assign(Keys({0, 0.5f, 1}));
-    for (float v : {10.0f, 20.0f, 40.0f}) scalar.FdKeyValue->Items().Add(v);
+    for (float v : {10.0f, 20.0f, 40.0f})
+        scalar.FdKeyValue->Items().Add(v);
     TSentValues<TSFFloat, float> scalars(*scalar.EventValue_changed);
     SendFraction(scalar, 0.75f);
     SendFraction(scalar, 0.25f);
@@ -163,9 +174,11 @@ TEST(X3DInterpolators, CoordinateInterpolatorSendsOneSetPerKey)
 
     // One vector for two keys: every fraction sends an empty list.
     node.FdKeyValue->Items().SetCount(1);
-    for (float fraction : {0.0f, 0.5f, 1.0f}) SendFraction(node, fraction);
+    for (float fraction : {0.0f, 0.5f, 1.0f})
+        SendFraction(node, fraction);
     ASSERT_EQ(sent.Values.size(), 5u);
-    for (std::size_t i = 2; i < 5; ++i) EXPECT_TRUE(sent.Values[i].empty()) << i;
+    for (std::size_t i = 2; i < 5; ++i)
+        EXPECT_TRUE(sent.Values[i].empty()) << i;
 }
 
 TEST(X3DInterpolators, NothingIsSentWithoutListenerOrKeys)
@@ -206,7 +219,8 @@ TEST(X3DInterpolators, SetInterpolatorsOfNormalsColoursAndNumbers)
 
     TVectorInterpolatorNode numbers;
     numbers.FdKey->Items().Assign(Keys({0, 1}));
-    for (float v : {0.0f, 10.0f, 4.0f, 20.0f}) numbers.FdKeyValue->Items().Add(v);
+    for (float v : {0.0f, 10.0f, 4.0f, 20.0f})
+        numbers.FdKeyValue->Items().Add(v);
     TSentValues<TMFFloat, std::vector<float>> sentNumbers(*numbers.EventValue_changed);
     SendFraction(numbers, 0.5f);
     ASSERT_EQ(sentNumbers.Values.size(), 1u);

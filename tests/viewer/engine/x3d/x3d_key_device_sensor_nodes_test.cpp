@@ -49,17 +49,16 @@ TEST(X3DKeySensor, ActionKeysSendTheirNumbers)
         TKey Key;
         int Action;
     };
-    const TCase cases[] = {{K_F1, 1},      {K_F5, 5},       {K_F12, 12},  {K_Home, 13}, {K_End, 14},
-                           {K_PageUp, 15}, {K_PageDown, 16}, {K_Up, 17},  {K_Down, 18}, {K_Left, 19},
-                           {K_Right, 20}};
+    const TCase cases[] = {{K_F1, 1},        {K_F5, 5},  {K_F12, 12},  {K_Home, 13}, {K_End, 14},  {K_PageUp, 15},
+                           {K_PageDown, 16}, {K_Up, 17}, {K_Down, 18}, {K_Left, 19}, {K_Right, 20}};
     for (const TCase& c : cases) {
         TKeySensorNode sensor;
         std::unique_ptr<TEventLog> log(LogAll(sensor));
         sensor.KeyDown(c.Key, 0, Now);
         sensor.KeyUp(c.Key, 0, Now);
         const std::string n = std::to_string(c.Action);
-        EXPECT_EQ(log->Take(), (TLines{"actionKeyPress " + n, "isActive TRUE", "actionKeyRelease " + n,
-                                       "isActive FALSE"}))
+        EXPECT_EQ(log->Take(),
+                  (TLines{"actionKeyPress " + n, "isActive TRUE", "actionKeyRelease " + n, "isActive FALSE"}))
             << c.Key;
     }
     EXPECT_EQ(X3DActionKey(K_A), 0);
@@ -93,14 +92,15 @@ TEST(X3DStringSensor, CollectsTextUntilEnter)
     sensor.KeyDown(K_BackSpace, 0, Now);
     sensor.KeyDown(K_C, 'c', Now);
     sensor.KeyDown(K_Enter, 0, Now);
-    EXPECT_EQ(log.Take(), (TLines{"isActive TRUE", "enteredText \"a\"", "enteredText \"ab\"", "enteredText \"a\"",
-                                  "enteredText \"ac\"", "finalText \"ac\"", "isActive FALSE"}));
+    EXPECT_EQ(log.Take(),
+              (TLines{"isActive TRUE", "enteredText \"a\"", "enteredText \"ab\"", "enteredText \"a\"",
+                      "enteredText \"ac\"", "finalText \"ac\"", "isActive FALSE"}));
     // Typed as characters, the two control keys act alike.
     sensor.KeyDown(K_None, 'x', Now);
     sensor.KeyDown(K_None, 8, Now);
     sensor.KeyDown(K_None, 13, Now);
-    EXPECT_EQ(log.Take(), (TLines{"isActive TRUE", "enteredText \"x\"", "enteredText \"\"", "finalText \"\"",
-                                  "isActive FALSE"}));
+    EXPECT_EQ(log.Take(),
+              (TLines{"isActive TRUE", "enteredText \"x\"", "enteredText \"\"", "finalText \"\"", "isActive FALSE"}));
 }
 
 TEST(X3DStringSensor, EdgeCasesOfEmptyTextDeletionAndSilentKeys)

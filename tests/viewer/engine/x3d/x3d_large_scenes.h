@@ -10,8 +10,8 @@ namespace x3d_large_scenes {
 // The colour of the instance of ThousandInstances of this index.
 inline std::string InstanceColour(int index)
 {
-    return std::to_string(index % 10 / 10.0) + " " + std::to_string(index / 10 % 10 / 10.0) + " " +
-           std::to_string(index / 100 / 10.0);
+    return std::to_string(index % 10 / 10.0) + " " + std::to_string(index / 10 % 10 / 10.0) + " "
+        + std::to_string(index / 100 / 10.0);
 }
 
 // Instances of a PROTO "Many" whose body has 121 nodes: a Transform holding
@@ -22,13 +22,13 @@ inline std::string ThousandInstances(int instances = 1000)
     std::string text = "PROTO Many [ field SFColor color 1 1 1 field SFVec3f at 0 0 0 ] {\n"
                        "  Transform { translation IS at children [\n";
     for (int i = 0; i < 24; ++i)
-        text += "    Transform { translation " + std::to_string(i) +
-                " 0 0 children Shape { appearance Appearance { material Material { diffuseColor IS color } } "
-                "geometry Box { size 0.5 0.5 0.5 } } }\n";
+        text += "    Transform { translation " + std::to_string(i)
+            + " 0 0 children Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+              "geometry Box { size 0.5 0.5 0.5 } } }\n";
     text += "  ] }\n}\n";
     for (int i = 0; i < instances; ++i)
-        text += "Many { color " + InstanceColour(i) + " at " + std::to_string(i % 40 * 30) + " " +
-                std::to_string(i / 40 * 3) + " 0 }\n";
+        text += "Many { color " + InstanceColour(i) + " at " + std::to_string(i % 40 * 30) + " "
+            + std::to_string(i / 40 * 3) + " 0 }\n";
     return text;
 }
 
@@ -55,7 +55,8 @@ inline std::string PrototypeChain(int links, bool wrapped)
 inline std::string UsedShapes(int uses = 50000)
 {
     std::string text = "DEF B Shape { appearance Appearance { material Material {} } geometry Box {} }\n";
-    for (int i = 0; i < uses; ++i) text += "USE B\n";
+    for (int i = 0; i < uses; ++i)
+        text += "USE B\n";
     return text;
 }
 

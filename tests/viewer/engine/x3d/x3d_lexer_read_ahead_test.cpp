@@ -49,11 +49,14 @@ TTokenTrace TraceOf(const std::string& text, TX3DVersionNumber version, int buff
     try {
         TX3DLexer lexer(StreamOver(text, bufferSize), true, version);
         for (int i = 1;; ++i) {
-            trace.Lines.push_back(lexer.DescribeToken() +
-                                  Format(" %.21g %d @%d", {lexer.TokenRealValue(), static_cast<long long>(lexer.TokenIntValue()),
-                                                          static_cast<long long>(lexer.Position())}));
-            if (lexer.TokenKind() == tkEndOfStream) break;
-            if (i % stride == 0) trace.Lines.push_back(Format("stream @%d", {static_cast<long long>(lexer.Stream().Position())}));
+            trace.Lines.push_back(lexer.DescribeToken()
+                                  + Format(" %.21g %d @%d",
+                                           {lexer.TokenRealValue(), static_cast<long long>(lexer.TokenIntValue()),
+                                            static_cast<long long>(lexer.Position())}));
+            if (lexer.TokenKind() == tkEndOfStream)
+                break;
+            if (i % stride == 0)
+                trace.Lines.push_back(Format("stream @%d", {static_cast<long long>(lexer.Stream().Position())}));
             lexer.NextToken();
             trace.RunsEntered = lexer.ReadAheadRunsEntered();
         }
@@ -73,9 +76,9 @@ std::string LongList(int rows)
         return seed >> 8;
     };
     for (int i = 0; i < rows; ++i)
-        s += Format("  %.6f %.4f %d, %u, -1,\n", {(next() % 2000000) / 1e4 - 100, (next() % 30000) / 1e4,
-                                                 static_cast<long long>(next() % 5000) - 2500,
-                                                 static_cast<long long>(next() % 2000)});
+        s += Format("  %.6f %.4f %d, %u, -1,\n",
+                    {(next() % 2000000) / 1e4 - 100, (next() % 30000) / 1e4,
+                     static_cast<long long>(next() % 5000) - 2500, static_cast<long long>(next() % 2000)});
     return s + "]\n";
 }
 
@@ -105,7 +108,8 @@ TEST(X3DLexerReadAhead, TokensAreTheLexersOwnOnOneThread)
         "[ 1 2 3 4 5 6 7 8 9 10 11 12 13 \x01 14",
     };
     // The lexer waits for the helpers but in one row, where it takes what they have scanned in time.
-    const TClassicReadAheadLimits limitsTable[] = {{1, 0, 1, true}, {1, 0, 7, true}, {3, 0, 64, false}, {2, 0, 4096, true}};
+    const TClassicReadAheadLimits limitsTable[] = {
+        {1, 0, 1, true}, {1, 0, 7, true}, {3, 0, 64, false}, {2, 0, 4096, true}};
     const std::int32_t cores = WorkerThreadCount();
     std::int32_t runsEntered = 0;
     for (const std::string& text : texts)
@@ -141,7 +145,8 @@ TEST(X3DLexerReadAhead, ShortWindowsListsAndOneThreadAreReadAlone)
 {
     const std::string text = LongList(200);
     const std::int32_t cores = WorkerThreadCount();
-    if (cores <= 1) GTEST_SKIP() << "one core";
+    if (cores <= 1)
+        GTEST_SKIP() << "one core";
     auto runsEntered = [&](const TClassicReadAheadLimits& limits, std::int32_t threads) {
         const TReadAheadScope scope(limits, threads);
         return TraceOf(text, Vrml97, 1 << 20, 1 << 30).RunsEntered;

@@ -87,22 +87,28 @@ TEST(X3DLexerHeader, RejectedHeadersNameTheProblem)
         std::string File;
         std::string Message;
     } rows[] = {
-        {"#VRML V2.0 UTF8\n", "VRML/X3D lexical error at position 16: VRML 2.0 / X3D incorrect signature: only utf8 "
-                              "encoding supported"},
-        {"#X3D V2.0 utf8\n",
-         "VRML/X3D lexical error at position 15: Wrong X3D major version number, should be >= 3"},
-        {"#X3D v3.0 utf8\n", "VRML/X3D lexical error at position 15: Inventor / VRML / X3D Incorrect signature: "
-                             "Expected \"V\" and version number"},
-        {"#X3D V3 utf8\n", "VRML/X3D lexical error at position 13: Inventor / VRML / X3D Incorrect signature: "
-                           "Expected \".\" between major and minor version number"},
-        {"#X3D V.2 utf8\n", "VRML/X3D lexical error at position 14: Inventor / VRML / X3D Incorrect signature: "
-                            "Incorrect major version number: \"\" is an invalid integer"},
-        {"#X3D V3.x utf8\n", "VRML/X3D lexical error at position 15: Inventor / VRML / X3D Incorrect signature: "
-                             "Incorrect minor version number: \"\" is an invalid integer"},
-        {"#VRML V1.0 utf8\n", "VRML/X3D lexical error at position 16: Wrong VRML 1.0 signature: VRML 1.0 files must "
-                              "have \"ascii\" encoding"},
-        {"#Inventor V2.1 ascii \t\n", "VRML/X3D lexical error at position 23: Inventor format detected, version "
-                                      "\"V2.1 ascii\", but only Inventor 1.0 ascii files are supported"},
+        {"#VRML V2.0 UTF8\n",
+         "VRML/X3D lexical error at position 16: VRML 2.0 / X3D incorrect signature: only utf8 "
+         "encoding supported"},
+        {"#X3D V2.0 utf8\n", "VRML/X3D lexical error at position 15: Wrong X3D major version number, should be >= 3"},
+        {"#X3D v3.0 utf8\n",
+         "VRML/X3D lexical error at position 15: Inventor / VRML / X3D Incorrect signature: "
+         "Expected \"V\" and version number"},
+        {"#X3D V3 utf8\n",
+         "VRML/X3D lexical error at position 13: Inventor / VRML / X3D Incorrect signature: "
+         "Expected \".\" between major and minor version number"},
+        {"#X3D V.2 utf8\n",
+         "VRML/X3D lexical error at position 14: Inventor / VRML / X3D Incorrect signature: "
+         "Incorrect major version number: \"\" is an invalid integer"},
+        {"#X3D V3.x utf8\n",
+         "VRML/X3D lexical error at position 15: Inventor / VRML / X3D Incorrect signature: "
+         "Incorrect minor version number: \"\" is an invalid integer"},
+        {"#VRML V1.0 utf8\n",
+         "VRML/X3D lexical error at position 16: Wrong VRML 1.0 signature: VRML 1.0 files must "
+         "have \"ascii\" encoding"},
+        {"#Inventor V2.1 ascii \t\n",
+         "VRML/X3D lexical error at position 23: Inventor format detected, version "
+         "\"V2.1 ascii\", but only Inventor 1.0 ascii files are supported"},
         {"#VRML V2.0 utf8", "VRML/X3D lexical error at position 15: Unexpected end of file on the 1st line"},
         {"Shape {}\n", "VRML/X3D lexical error at position 9: VRML signature error : unrecognized signature"},
     };
@@ -265,8 +271,9 @@ TEST(X3DLexerTokens, LexicalErrors)
         {"1ex", "VRML/X3D lexical error at position 3: \"1ex\" is an invalid float"},
         {"\"abc", "VRML/X3D lexical error at position 4: Unexpected end of file in the middle of string token"},
         {"\"abc\\", "VRML/X3D lexical error at position 5: Unexpected end of file in the middle of string token"},
-        {"-", "VRML/X3D lexical error at position 1: Trying to treat \"-\" as 64-bit integer failed (\"-\" is an "
-              "invalid integer), trying to treat it as a float also failed (\"-\" is an invalid float)"},
+        {"-",
+         "VRML/X3D lexical error at position 1: Trying to treat \"-\" as 64-bit integer failed (\"-\" is an "
+         "invalid integer), trying to treat it as a float also failed (\"-\" is an invalid float)"},
         {"a 'b'", "VRML/X3D lexical error at position 3: Illegal character in stream : ' (#39)"},
     };
     for (const TRow& row : rows) {
@@ -298,7 +305,8 @@ TEST(X3DLexerTokens, SmallBuffersGiveTheSameTokens)
     };
     const auto expected = all(FileLexer(file, 4096));
     EXPECT_EQ(expected.size(), 28u);
-    for (int size : {1, 2, 3, 7}) EXPECT_EQ(all(FileLexer(file, size)), expected) << size;
+    for (int size : {1, 2, 3, 7})
+        EXPECT_EQ(all(FileLexer(file, size)), expected) << size;
 }
 
 namespace {
@@ -328,9 +336,10 @@ std::vector<std::string> TokenTrace(TPeekCharStream* stream, TX3DVersionNumber v
     try {
         TX3DLexer lexer(stream, true, version);
         for (;;) {
-            trace.push_back(lexer.DescribeToken() + Format(" %.21g @%d", {lexer.TokenRealValue(),
-                                                                       static_cast<long long>(lexer.Position())}));
-            if (lexer.TokenKind() == tkEndOfStream) break;
+            trace.push_back(lexer.DescribeToken()
+                            + Format(" %.21g @%d", {lexer.TokenRealValue(), static_cast<long long>(lexer.Position())}));
+            if (lexer.TokenKind() == tkEndOfStream)
+                break;
             lexer.NextToken();
         }
     } catch (const EX3DLexerError& e) {
@@ -391,7 +400,8 @@ TEST(X3DLexerTokens, StreamResumesJustAfterTheLastToken)
         std::int64_t position = 0;
         {
             TX3DLexer lexer(stream.get(), false, Vrml97);
-            while (!(lexer.TokenKind() == tkName && lexer.TokenNameText() == "name")) lexer.NextToken();
+            while (!(lexer.TokenKind() == tkName && lexer.TokenNameText() == "name"))
+                lexer.NextToken();
             position = lexer.Position();
             EXPECT_EQ(position, static_cast<std::int64_t>(text.size() - afterName.size()));
             EXPECT_EQ(lexer.Stream().Position(), position);
@@ -468,9 +478,10 @@ TEST(X3DLexerTokens, RequirementsDescribeWhatWasFound)
 TEST(X3DLexerTokens, KeywordTextsRoundTrip)
 {
     const std::vector<std::string> expected = {
-        "DEF", "EXTERNPROTO", "FALSE", "IS", "NULL", "PROTO", "ROUTE", "TO", "TRUE", "USE", "eventIn", "eventOut",
-        "exposedField", "field", "AS", "EXPORT", "IMPORT", "COMPONENT", "META", "PROFILE", "UNIT", "inputOnly",
-        "outputOnly", "inputOutput", "initializeOnly"};
+        "DEF",           "EXTERNPROTO", "FALSE",   "IS",       "NULL",         "PROTO",     "ROUTE",      "TO",
+        "TRUE",          "USE",         "eventIn", "eventOut", "exposedField", "field",     "AS",         "EXPORT",
+        "IMPORT",        "COMPONENT",   "META",    "PROFILE",  "UNIT",         "inputOnly", "outputOnly", "inputOutput",
+        "initializeOnly"};
     ASSERT_EQ(static_cast<int>(expected.size()), X3DKeywordCount);
     for (int i = 0; i < X3DKeywordCount; ++i) {
         EXPECT_EQ(X3DKeywordText(static_cast<TX3DKeywordId>(i)), expected[i]);

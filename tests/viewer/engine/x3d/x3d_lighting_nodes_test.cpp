@@ -17,7 +17,8 @@ namespace {
 
 void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-4f)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
 
 // The instance the light makes where the traversal meets it.
@@ -76,8 +77,9 @@ TEST(X3DLights, Vrml1FilesDoNotGetTheLaterClasses)
 
 TEST(X3DLights, InstancesCarryTheTransformationWhereTheLightShines)
 {
-    auto root = ReadClassic("#VRML V2.0 utf8\n"
-                            "Transform { translation 1 0 0 scale 2 2 2 children PointLight { radius 10 location 0 1 0 } }\n");
+    auto root =
+        ReadClassic("#VRML V2.0 utf8\n"
+                    "Transform { translation 1 0 0 scale 2 2 2 children PointLight { radius 10 location 0 1 0 } }\n");
     TAbstractLightNode* light = nullptr;
     const TLightInstance instance = InstanceWhereTraversed(*root, light);
     ASSERT_NE(light, nullptr);
@@ -103,8 +105,8 @@ TEST(X3DLights, SpotTermsForFixedFunctionLighting)
     struct TCase {
         float BeamWidth, CutOffAngle, Exponent;
     };
-    for (const TCase& c : {TCase{0.2f, 0.5f, 2.5f}, TCase{0.6f, 0.5f, 0}, TCase{0.001f, 0.5f, 128},
-                           TCase{0, 0.5f, 128}, TCase{0.5f, 0.5f, 0}}) {
+    for (const TCase& c : {TCase{0.2f, 0.5f, 2.5f}, TCase{0.6f, 0.5f, 0}, TCase{0.001f, 0.5f, 128}, TCase{0, 0.5f, 128},
+                           TCase{0.5f, 0.5f, 0}}) {
         spot.FdBeamWidth->SetValue(c.BeamWidth);
         spot.FdCutOffAngle->SetValue(c.CutOffAngle);
         EXPECT_FLOAT_EQ(spot.SpotExponentApprox(), c.Exponent) << c.BeamWidth;
@@ -154,7 +156,8 @@ TEST(X3DLights, ShadowMapViewLooksAlongTheLightWithAnUpNotParallelToIt)
     // The location goes to the eye, a point along the direction in front of it.
     ExpectNear(MatrixMultPoint(view, {0, -5, 0}), {0, 0, 0});
     ExpectNear(MatrixMultPoint(view, {0, -3, 0}), {0, 0, -2});
-    for (float v : {view[0][0], view[1][1]}) EXPECT_TRUE(std::isfinite(v));
+    for (float v : {view[0][0], view[1][1]})
+        EXPECT_TRUE(std::isfinite(v));
     const TMatrix4Single rotation = light.ModelviewRotationMatrix();
     ExpectNear(MatrixMultPoint(rotation, {0, 2, 0}), {0, 0, -2});
 

@@ -33,7 +33,8 @@ constexpr float Pi = std::numbers::pi_v<float>;
 // The vector turned by an axis-angle rotation.
 TVector3Single Rotated(const TVector4Single& rotation, const TVector3Single& v)
 {
-    if (rotation[3] == 0) return v;
+    if (rotation[3] == 0)
+        return v;
     return RotatePointAroundAxisRad(rotation[3], v, Vector3SingleCut(rotation));
 }
 
@@ -67,14 +68,9 @@ TEST(X3DCameraVectors, OrientationTurnsTheDefaultCameraToTheDirectionAndUp)
     };
     const float h = std::sqrt(0.5f);
     const TRow rows[] = {
-        {{0, 0, -1}, {0, 1, 0}, {0, 1, 0}},
-        {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 0, 1}},
-        {{0, -1, 0}, {0, 0, -1}, {0, 0, -1}},
-        {{0, 5, 0}, {1, 0, 0}, {1, 0, 0}},
-        {{1, 1, 0}, {0, 1, 0}, {-h, h, 0}},
-        {{0, 0, -3}, {0, 2, 2}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, -1, 0}, {0, -1, 0}},
+        {{0, 0, -1}, {0, 1, 0}, {0, 1, 0}},   {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}},    {{1, 0, 0}, {0, 0, 1}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, -1}, {0, 0, -1}}, {{0, 5, 0}, {1, 0, 0}, {1, 0, 0}},    {{1, 1, 0}, {0, 1, 0}, {-h, h, 0}},
+        {{0, 0, -3}, {0, 2, 2}, {0, 1, 0}},   {{-1, 0, 0}, {0, -1, 0}, {0, -1, 0}},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(VectorToNiceStr(row.Direction) + " " + VectorToNiceStr(row.Up));
@@ -93,7 +89,8 @@ TEST(X3DCameraVectors, OrientationStaysFiniteForDegenerateVectors)
 {
     // Up along the direction: some up orthogonal to it is chosen.
     const TVector4Single parallel = OrientationFromDirectionUp({0, 1, 0}, {0, 2, 0});
-    for (float c : parallel.Data) EXPECT_TRUE(std::isfinite(c));
+    for (float c : parallel.Data)
+        EXPECT_TRUE(std::isfinite(c));
     ExpectNear(Rotated(parallel, {0, 0, -1}), {0, 1, 0});
     EXPECT_NEAR(VectorDotProduct(Rotated(parallel, {0, 1, 0}), {0, 1, 0}), 0, 1e-5f);
 
@@ -283,7 +280,8 @@ protected:
 
 std::string FirstChildName(const TX3DRootNode& root)
 {
-    if (root.FdChildren->Count() == 0) return "(none)";
+    if (root.FdChildren->Count() == 0)
+        return "(none)";
     return root.FdChildren->GetItem(0)->NodeName;
 }
 
@@ -467,8 +465,8 @@ TEST_F(LoadModelTest, SequenceOfAFailingModelLeavesTheListsAlone)
     std::int32_t scenesPerTime = 0;
     float epsilon = 0;
     bool loop = false, backwards = false;
-    EXPECT_ANY_THROW(LoadModelSequence((folder.Path / "missing.wrl").string(), false, roots, times, scenesPerTime, epsilon,
-                                       loop, backwards));
+    EXPECT_ANY_THROW(LoadModelSequence((folder.Path / "missing.wrl").string(), false, roots, times, scenesPerTime,
+                                       epsilon, loop, backwards));
     EXPECT_EQ(roots.Count(), 0);
     EXPECT_EQ(times.Count(), 0);
 }

@@ -111,14 +111,15 @@ struct TListRead {
     std::string Saved;
 };
 
-template <class TField>
-TListRead ReadListOf903(bool readAhead)
+template <class TField> TListRead ReadListOf903(bool readAhead)
 {
     std::string text = "#VRML V2.0 utf8\n[\n";
-    for (long long i = 0; i < 301; ++i) text += Format("  %d %d -%d,\n", {i, i % 7, i * 3});
+    for (long long i = 0; i < 301; ++i)
+        text += Format("  %d %d -%d,\n", {i, i % 7, i * 3});
     text += "]\n";
     const TClassicReadAheadLimits limits = ClassicReadAheadLimits();
-    if (readAhead) SetClassicReadAheadLimits({1, 0, 32768, true});
+    if (readAhead)
+        SetClassicReadAheadLimits({1, 0, 32768, true});
     TField field(nullptr, "list", {});
     std::unique_ptr<TX3DLexer> lexer = FileLexer(text, 1 << 16);
     TX3DReader reader("", Vrml97);
@@ -129,8 +130,7 @@ TListRead ReadListOf903(bool readAhead)
 
 // A list whose numbers the lexer has read ahead in one run gets room for
 // exactly its items at once, and the items of the list read number by number.
-template <class TField>
-void ExpectReadAheadListSizedAtOnce(std::int32_t numbersPerItem)
+template <class TField> void ExpectReadAheadListSizedAtOnce(std::int32_t numbersPerItem)
 {
     SCOPED_TRACE(TField::ClassInfo.X3DType);
     const TListRead alone = ReadListOf903<TField>(false);
@@ -146,7 +146,8 @@ void ExpectReadAheadListSizedAtOnce(std::int32_t numbersPerItem)
 
 TEST(X3DMultiFields, ListsReadAheadGetRoomForTheirItemsAtOnce)
 {
-    if (WorkerThreadCount() <= 1) GTEST_SKIP() << "one core";
+    if (WorkerThreadCount() <= 1)
+        GTEST_SKIP() << "one core";
     ExpectReadAheadListSizedAtOnce<TMFLong>(1);
     ExpectReadAheadListSizedAtOnce<TMFVec3f>(3);
     ExpectReadAheadListSizedAtOnce<TMFColor>(3);
@@ -219,14 +220,18 @@ TEST(X3DMultiFields, ClassicListLayout)
 
     TMFVec2f ten(nullptr, "p", {});
     TMFVec2f eleven(nullptr, "p", {});
-    for (int i = 0; i < 10; ++i) ten.Items().Add({float(i), 0});
-    for (int i = 0; i < 11; ++i) eleven.Items().Add({float(i), 0});
+    for (int i = 0; i < 10; ++i)
+        ten.Items().Add({float(i), 0});
+    for (int i = 0; i < 11; ++i)
+        eleven.Items().Add({float(i), 0});
     std::string tenText = "p [\r\n";
-    for (int i = 0; i < 10; ++i) tenText.append("\t").append(std::to_string(i)).append(" 0,\r\n");
+    for (int i = 0; i < 10; ++i)
+        tenText.append("\t").append(std::to_string(i)).append(" 0,\r\n");
     EXPECT_EQ(SavedField(ten), tenText + "]\r\n");
     // Long lists are not indented.
     std::string elevenText = "p [\r\n";
-    for (int i = 0; i < 11; ++i) elevenText.append(std::to_string(i)).append(" 0,\r\n");
+    for (int i = 0; i < 11; ++i)
+        elevenText.append(std::to_string(i)).append(" 0,\r\n");
     EXPECT_EQ(SavedField(eleven), elevenText + "]\r\n");
 
     TMFFloat floats(nullptr, "key", {0.5f, 1, 2});
@@ -383,9 +388,11 @@ TEST(X3DMultiFields, BadIndexesGiveNeutralValuesAndAtMostTenReports)
     const TVector4Single neutral = field.SafeItem(5);
     EXPECT_EQ(neutral[0], 0);
     EXPECT_EQ(neutral[3], 1);
-    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{"Invalid index for VRML field Transform(Door).v (MFVec4f): "
-                                                             "index is 5, but we have only 2 items"}));
-    for (int i = 0; i < 8; ++i) field.SafeItem(-1);
+    EXPECT_EQ(warnings.Messages(),
+              (std::vector<std::string>{"Invalid index for VRML field Transform(Door).v (MFVec4f): "
+                                        "index is 5, but we have only 2 items"}));
+    for (int i = 0; i < 8; ++i)
+        field.SafeItem(-1);
     EXPECT_EQ(warnings.Warnings().size(), 9u);
     field.SafeItem(9);
     EXPECT_EQ(warnings.Warnings().back().Message,
@@ -409,7 +416,8 @@ TEST(X3DMultiFields, WrongVertexIndexWarningsStopAtTheTenth)
 {
     TWarningCapture warnings;
     TMFInt32 coordIndex(nullptr, "coordIndex", {});
-    for (int i = 0; i < 11; ++i) coordIndex.WarnWrongVertexIndex("IndexedFaceSet", 20 + i, 4);
+    for (int i = 0; i < 11; ++i)
+        coordIndex.WarnWrongVertexIndex("IndexedFaceSet", 20 + i, 4);
     ASSERT_EQ(warnings.Warnings().size(), 10u);
     EXPECT_EQ(warnings.Warnings()[0].Message,
               "Wrong vertex index in indexed node IndexedFaceSet (not enouch points in Coordinate node defined: index "

@@ -21,14 +21,16 @@ namespace {
 std::vector<std::string> FieldNames(const TX3DNode& node)
 {
     std::vector<std::string> names;
-    for (std::int32_t i = 0; i < node.FieldsCount(); ++i) names.push_back(node.Field(i)->Name());
+    for (std::int32_t i = 0; i < node.FieldsCount(); ++i)
+        names.push_back(node.Field(i)->Name());
     return names;
 }
 
 std::vector<std::string> EventNames(const TX3DNode& node)
 {
     std::vector<std::string> names;
-    for (std::int32_t i = 0; i < node.Events().Count(); ++i) names.push_back(node.Events().Items(i)->Name());
+    for (std::int32_t i = 0; i < node.Events().Count(); ++i)
+        names.push_back(node.Events().Items(i)->Name());
     return names;
 }
 
@@ -39,15 +41,15 @@ TEST(X3DViewpointNode, FieldsAndEventsComeInTableOrderAfterTheBindableOnes)
     TViewpointNode viewpoint;
     EXPECT_EQ(FieldNames(viewpoint),
               (std::vector<std::string>{"metadata", "orientation", "direction", "up", "gravityUp",
-                                        "cameraMatrixSendAlsoOnOffscreenRendering", "description",
-                                        "centerOfRotation", "jump", "retainUserOffsets", "fieldOfView",
-                                        "position"}));
+                                        "cameraMatrixSendAlsoOnOffscreenRendering", "description", "centerOfRotation",
+                                        "jump", "retainUserOffsets", "fieldOfView", "position"}));
     EXPECT_EQ(EventNames(viewpoint),
               (std::vector<std::string>{"set_bind", "bindTime", "isBound", "cameraMatrix", "cameraInverseMatrix",
                                         "cameraRotationMatrix", "cameraRotationInverseMatrix"}));
     EXPECT_FALSE(viewpoint.EventCameraMatrix->InEvent());
     EXPECT_EQ(viewpoint.EventCameraRotationMatrix->FieldClass(), &TSFMatrix3f::ClassInfo);
-    for (std::int32_t i = 0; i < viewpoint.FieldsCount(); ++i) EXPECT_TRUE(viewpoint.Field(i)->Exposed());
+    for (std::int32_t i = 0; i < viewpoint.FieldsCount(); ++i)
+        EXPECT_TRUE(viewpoint.Field(i)->Exposed());
 }
 
 TEST(X3DViewpointNode, DefaultsPlaceTheCameraOnPlusZLookingAlongMinusZ)
@@ -72,9 +74,9 @@ TEST(X3DViewpointNode, DefaultsPlaceTheCameraOnPlusZLookingAlongMinusZ)
 TEST(X3DViewpointNode, PoseAndLensFieldsCarryTheirChangeFlags)
 {
     TViewpointNode viewpoint;
-    for (TX3DField* pose : std::initializer_list<TX3DField*>{viewpoint.FdPosition, viewpoint.FdOrientation,
-                                                               viewpoint.FdDirection, viewpoint.FdUp,
-                                                               viewpoint.FdGravityUp})
+    for (TX3DField* pose :
+         std::initializer_list<TX3DField*>{viewpoint.FdPosition, viewpoint.FdOrientation, viewpoint.FdDirection,
+                                           viewpoint.FdUp, viewpoint.FdGravityUp})
         EXPECT_TRUE(pose->ChangeFlags == TX3DChanges{chViewpointPose}) << pose->Name();
     EXPECT_TRUE(viewpoint.FdFieldOfView->ChangeFlags == TX3DChanges{chViewpointLens});
     EXPECT_TRUE(viewpoint.FdDescription->ChangeFlags == TX3DChanges{});
@@ -110,10 +112,10 @@ TEST(X3DViewpointNode, DisplayDescriptionFallsBackToTheNameThenTheType)
 TEST(X3DViewpointNode, ExportedViewpointReadsAndWritesBackItsValues)
 {
     TWarningCapture warnings;
-    std::unique_ptr<TPeekCharStream> stream(StreamOver(
-        "#VRML V2.0 utf8\n"
-        "DEF Front Viewpoint { description \"Front\" jump FALSE position 1 2 3 orientation 1 0 0 -1 "
-        "fieldOfView .9 }\n"));
+    std::unique_ptr<TPeekCharStream> stream(
+        StreamOver("#VRML V2.0 utf8\n"
+                   "DEF Front Viewpoint { description \"Front\" jump FALSE position 1 2 3 orientation 1 0 0 -1 "
+                   "fieldOfView .9 }\n"));
     std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(*stream, ""));
     EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
     ASSERT_EQ(root->FdChildren->Count(), 1);
@@ -158,7 +160,8 @@ TView ViewOf(TAbstractViewpointNode& viewpoint)
 
 void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-3f)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
 
 }  // namespace
@@ -435,12 +438,12 @@ struct TVisit {
 std::vector<TVisit> Visits(TX3DNode& root)
 {
     std::vector<TVisit> visits;
-    root.Traverse(&TX3DNode::ClassInfo,
-                  [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
-                      if (!node->NodeName.empty())
-                          visits.push_back(
-                              {node->NodeName, stack.Top()->InsideInvisible, stack.Top()->InsideIgnoreCollision});
-                  });
+    root.Traverse(
+        &TX3DNode::ClassInfo,
+        [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
+            if (!node->NodeName.empty())
+                visits.push_back({node->NodeName, stack.Top()->InsideInvisible, stack.Top()->InsideIgnoreCollision});
+        });
     return visits;
 }
 
@@ -490,8 +493,9 @@ TEST(X3DLOD, Vrml97LevelFillsChildrenAndOnlyTheFirstIsActive)
 TEST(X3DViewpointGroup, HoldsViewpointsAndGroupsOnly)
 {
     TWarningCapture warnings;
-    auto root = ReadClassic("#X3D V3.2 utf8\nPROFILE Interchange\n"
-                            "ViewpointGroup { children [ DEF V Viewpoint {} DEF G ViewpointGroup {} DEF X Group {} ] }\n");
+    auto root =
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Interchange\n"
+                    "ViewpointGroup { children [ DEF V Viewpoint {} DEF G ViewpointGroup {} DEF X Group {} ] }\n");
     auto* group = FirstChild<TViewpointGroupNode>(*root);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(warnings.Messages().size(), 1u) << "the Group is not allowed";

@@ -28,7 +28,10 @@ namespace {
 const std::string Vrml97Header = "#VRML V2.0 utf8\n";
 const std::string X3DHeader = "#X3D V3.3 utf8\nPROFILE Interchange\n";
 
-std::string FolderUrl(const TScratchFolder& folder) { return "file://" + folder.Path.string() + "/"; }
+std::string FolderUrl(const TScratchFolder& folder)
+{
+    return "file://" + folder.Path.string() + "/";
+}
 
 // Counts the batches and rebuild requests the Inline makes.
 class TRebuildScene : public TFakeScene {
@@ -83,9 +86,9 @@ TInlineNode* InlineAt(TX3DRootNode& root, int index)
 int TraverseCountingInlinedShapes(TX3DNode& root)
 {
     int count = 0;
-    root.Traverse(nullptr, [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
-                               bool&) {
-        if (node->NodeTypeName() == "Shape" && stack.Top()->InsideInline > 0) ++count;
+    root.Traverse(nullptr, [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
+        if (node->NodeTypeName() == "Shape" && stack.Top()->InsideInline > 0)
+            ++count;
     });
     return count;
 }
@@ -208,13 +211,14 @@ TEST_F(InlineTest, AllItemsFailingWarnOncePerItemAndAreNotRetried)
 TEST_F(InlineTest, ImportOfAnInlinesExportLetsARouteWork)
 {
     folder.WriteFile("b.x3dv", X3DHeader + "DEF T Transform {}\nEXPORT T AS E\n");
-    folder.WriteFile("a.x3dv", X3DHeader +
-                                   "DEF A Inline { url \"b.x3dv\" }\n"
-                                   "IMPORT A.E AS C\n"
-                                   "DEF S Transform {}\n"
-                                   "DEF R Transform {}\n"
-                                   "ROUTE S.translation_changed TO C.set_translation\n"
-                                   "ROUTE C.scale_changed TO R.set_scale\n");
+    folder.WriteFile("a.x3dv",
+                     X3DHeader
+                         + "DEF A Inline { url \"b.x3dv\" }\n"
+                           "IMPORT A.E AS C\n"
+                           "DEF S Transform {}\n"
+                           "DEF R Transform {}\n"
+                           "ROUTE S.translation_changed TO C.set_translation\n"
+                           "ROUTE C.scale_changed TO R.set_scale\n");
     auto root = Load("a.x3dv");
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     ASSERT_EQ(root->Routes().Count(), 2);
@@ -241,9 +245,10 @@ TEST_F(InlineTest, InlineWithoutNameOrExportsOffersNothingToImport)
 {
     folder.WriteFile("b.x3dv", X3DHeader + "DEF T Transform {}\nEXPORT T AS E\n");
     folder.WriteFile("c.x3dv", X3DHeader + "DEF T Transform {}\n");
-    folder.WriteFile("a.x3dv", X3DHeader +
-                                   "Inline { url \"b.x3dv\" }\nIMPORT A.E AS C\n"
-                                   "DEF N Inline { url \"c.x3dv\" }\nIMPORT N.T\n");
+    folder.WriteFile("a.x3dv",
+                     X3DHeader
+                         + "Inline { url \"b.x3dv\" }\nIMPORT A.E AS C\n"
+                           "DEF N Inline { url \"c.x3dv\" }\nIMPORT N.T\n");
     auto root = Load("a.x3dv");
     EXPECT_EQ(warnings.Messages(),
               (std::vector<std::string>{
@@ -260,13 +265,12 @@ TEST_F(InlineTest, LengthUnitOfTheIncludingFileScalesTheInlinedRoot)
         std::size_t Warnings;
     };
     // A refused factor stays 1, so the Inline never divides by it.
-    const TCase cases[] = {{"0.01", 0.01f, 100.0f, 0}, {"2", 2.0f, 0.5f, 0}, {"0", 1.0f, 1.0f, 1},
-                           {"-4", 1.0f, 1.0f, 1}};
+    const TCase cases[] = {
+        {"0.01", 0.01f, 100.0f, 0}, {"2", 2.0f, 0.5f, 0}, {"0", 1.0f, 1.0f, 1}, {"-4", 1.0f, 1.0f, 1}};
     folder.WriteFile("b.x3dv", X3DHeader + "Shape {}\n");
     for (const TCase& c : cases) {
         warnings.Warnings().clear();
-        folder.WriteFile("a.x3dv",
-                         X3DHeader + "UNIT length u " + c.Unit + "\nInline { url \"b.x3dv\" }\n");
+        folder.WriteFile("a.x3dv", X3DHeader + "UNIT length u " + c.Unit + "\nInline { url \"b.x3dv\" }\n");
         auto root = Load("a.x3dv");
         EXPECT_EQ(warnings.Messages().size(), c.Warnings) << c.Unit;
         EXPECT_FLOAT_EQ(root->LengthScale, c.Outer) << c.Unit;
@@ -300,11 +304,11 @@ TEST_F(InlineTest, FilesReachingThemselvesWarnOnceAndTheInnermostInlineStaysEmpt
         warnings.Warnings().clear();
         auto root = Load(name);
         EXPECT_EQ(warnings.Messages().size(), 1u) << name;
-        EXPECT_EQ(WarningsWith("3D model references itself (through EXTERNPROTO or Inline), cannot load"), 1)
-            << name;
+        EXPECT_EQ(WarningsWith("3D model references itself (through EXTERNPROTO or Inline), cannot load"), 1) << name;
         // Down to the Inline that was refused.
         TInlineNode* node = InlineAt(*root, 0);
-        while (node->Inlined()) node = InlineAt(*node->Inlined(), 0);
+        while (node->Inlined())
+            node = InlineAt(*node->Inlined(), 0);
         EXPECT_TRUE(node->Loaded()) << name;
         EXPECT_EQ(node->Vrml1ChildrenCount(), 0) << name;
         // Traversal tries nothing again.
@@ -326,7 +330,8 @@ TEST_F(InlineTest, ChainOfDistinctFilesStopsAtTheNestingLimit)
     auto root = Load("f0.wrl");
     EXPECT_EQ(WarningsWith("3D models nested deeper than 16 files (through EXTERNPROTO or Inline)"), 1);
     int depth = 0;
-    for (TInlineNode* node = InlineAt(*root, 0); node->Inlined(); node = InlineAt(*node->Inlined(), 0)) ++depth;
+    for (TInlineNode* node = InlineAt(*root, 0); node->Inlined(); node = InlineAt(*node->Inlined(), 0))
+        ++depth;
     EXPECT_EQ(depth, MaxNestedModelLoads);
 }
 
@@ -402,7 +407,8 @@ TEST_F(InlineTest, InlineLoadControlSendsTheLoadedRootToItsReceivers)
         void Receive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
         {
             const auto& nodes = dynamic_cast<const TMFNode&>(value);
-            for (TX3DNode* n : nodes.Items()) Nodes.push_back(n);
+            for (TX3DNode* n : nodes.Items())
+                Nodes.push_back(n);
             Time = time;
         }
     } received;
@@ -460,7 +466,8 @@ protected:
     {
         anchor = std::make_unique<TAnchorNode>("", FolderUrl(folder) + "current.wrl");
         anchor->FdUrl->Items().Clear();
-        for (const std::string& u : urls) anchor->FdUrl->Items().Add(u);
+        for (const std::string& u : urls)
+            anchor->FdUrl->Items().Add(u);
         return *anchor;
     }
     std::unique_ptr<TAnchorNode> anchor;
@@ -506,8 +513,7 @@ TEST_F(AnchorTest, WorldUrlGivesTheNewRootAndItsNamedViewpoint)
     owned.reset(newRoot);
     EXPECT_NE(newRoot, nullptr);
     EXPECT_EQ(viewpoint, nullptr);
-    EXPECT_EQ(warnings.Messages(),
-              std::vector<std::string>{"Viewpoint \"Nowhere\" specified by Anchor not found"});
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Viewpoint \"Nowhere\" specified by Anchor not found"});
 }
 
 TEST_F(AnchorTest, DocumentTheOpenerRefusesWarnsAndFails)
@@ -519,8 +525,9 @@ TEST_F(AnchorTest, DocumentTheOpenerRefusesWarnsAndFails)
     TAbstractViewpointNode* viewpoint = nullptr;
     EXPECT_FALSE(AnchorWithUrls({"run.sh"}).LoadAnchor(nullptr, newRoot, viewpoint));
     EXPECT_EQ(newRoot, nullptr);
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Cannot open browser to handle document on this URL: " +
-                                                            FolderUrl(folder) + "run.sh"});
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{"Cannot open browser to handle document on this URL: " + FolderUrl(folder)
+                                       + "run.sh"});
     EXPECT_EQ(warnings.Warnings()[0].Kind, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.Path / "should-not-exist"));
 }
@@ -552,8 +559,9 @@ TEST_F(InlineTest, WwwInlineReadsItsUrlAsNameAndKeepsStateWhenNotSeparate)
     const std::string vrml1 = "#VRML V1.0 ascii\n";
     folder.WriteFile("red.wrl", vrml1 + "Group { Material { diffuseColor 1 0 0 } }\n");
     for (const bool separate : {true, false}) {
-        folder.WriteFile("a.wrl", vrml1 + "Group { WWWInline { name \"red.wrl\" separate " +
-                                      (separate ? "TRUE" : "FALSE") + " } DEF AFTER Group {} }\n");
+        folder.WriteFile("a.wrl",
+                         vrml1 + "Group { WWWInline { name \"red.wrl\" separate " + (separate ? "TRUE" : "FALSE")
+                             + " } DEF AFTER Group {} }\n");
         auto root = Load("a.wrl");
         EXPECT_EQ(WarningsWith("when loading inline file"), 0);
         TX3DNode* group = root->FdChildren->GetItem(0);
@@ -563,10 +571,11 @@ TEST_F(InlineTest, WwwInlineReadsItsUrlAsNameAndKeepsStateWhenNotSeparate)
         ASSERT_NE(www->Inlined(), nullptr);
 
         TX3DNode* materialAfter = nullptr;
-        root->Traverse(nullptr, [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
-                                    bool&) {
-            if (node->NodeName == "AFTER") materialAfter = stack.Top()->LastNodes(snMaterial);
-        });
+        root->Traverse(nullptr,
+                       [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
+                           if (node->NodeName == "AFTER")
+                               materialAfter = stack.Top()->LastNodes(snMaterial);
+                       });
         ASSERT_NE(materialAfter, nullptr);
         EXPECT_EQ(materialAfter != X3DDefaultStateNode(snMaterial), !separate) << separate;
     }

@@ -107,7 +107,8 @@ TEST(X3DNodeReplace, HandlerRemovesOrReplacesChildrenEverywhere)
     root.FdChildren->Add(separator);
 
     auto removeMaterials = [](TX3DNode*, TX3DNode*& node) {
-        if (node->NodeTypeName() == "Material") node = nullptr;
+        if (node->NodeTypeName() == "Material")
+            node = nullptr;
     };
     EXPECT_EQ(root.ReplaceChildNodes(removeMaterials), 4) << "the shared Material counts twice";
     EXPECT_EQ(s1->FdAppearance->Value(), nullptr);
@@ -122,7 +123,8 @@ TEST(X3DNodeReplace, HandlerRemovesOrReplacesChildrenEverywhere)
     wrapper->FdChildren->Add(content);
     root.FdChildren->Add(wrapper);
     auto unwrap = [&](TX3DNode*, TX3DNode*& node) {
-        if (node == wrapper) node = content;
+        if (node == wrapper)
+            node = content;
     };
     EXPECT_EQ(root.ReplaceChildNodes(unwrap), 1);
     EXPECT_EQ(root.FdChildren->GetItem(3), content);

@@ -21,7 +21,8 @@ struct TPlaced {
 // sanitizers too).
 void ExpectApartAndHeld(const TX3DNodeFieldBlock& block, const std::vector<TPlaced>& placed)
 {
-    for (std::size_t i = 0; i < placed.size(); ++i) std::memset(placed[i].Address, int(i + 1), placed[i].Size);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        std::memset(placed[i].Address, int(i + 1), placed[i].Size);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(i);
         const TPlaced& p = placed[i];
@@ -57,7 +58,8 @@ TEST(X3DNodeFieldBlock, ObjectsLieApartAlignedAndHeldWhateverWasReserved)
         TX3DNodeFieldBlock block;
         block.Reserve(c.Reserved);
         std::vector<TPlaced> placed;
-        for (std::size_t size : c.Sizes) placed.push_back({static_cast<unsigned char*>(block.Allocate(size)), size});
+        for (std::size_t size : c.Sizes)
+            placed.push_back({static_cast<unsigned char*>(block.Allocate(size)), size});
         ExpectApartAndHeld(block, placed);
     }
 }
@@ -102,7 +104,8 @@ struct TFilledBlock {
     bool Intact() const
     {
         for (std::size_t b = 0; b < Object.Size; ++b)
-            if (Object.Address[b] != Byte) return false;
+            if (Object.Address[b] != Byte)
+                return false;
         return true;
     }
 };
@@ -111,7 +114,8 @@ struct TFilledBlock {
 // freed while a block still lies in it).
 void FreeHalfAndExpectTheRestIntact(std::vector<TFilledBlock>& blocks)
 {
-    for (std::size_t i = 0; i < blocks.size(); i += 2) blocks[i].Block.reset();
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        blocks[i].Block.reset();
     for (std::size_t i = 1; i < blocks.size(); i += 2) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(blocks[i].Intact());
@@ -126,8 +130,10 @@ TEST(X3DNodeFieldBlock, BlocksOfASharedSlabsScopeLieApartAndOutliveTheScopeAndEa
     {
         const TX3DNodeFieldBlock::TSharedSlabs slabs;
         // Sizes of usual nodes, past several slabs.
-        for (int i = 0; i < 400; ++i) blocks.emplace_back(std::size_t(200 + (i * 37) % 3000), static_cast<unsigned char>(i));
-        for (const TFilledBlock& b : blocks) EXPECT_TRUE(b.Block->InSharedSlab());
+        for (int i = 0; i < 400; ++i)
+            blocks.emplace_back(std::size_t(200 + (i * 37) % 3000), static_cast<unsigned char>(i));
+        for (const TFilledBlock& b : blocks)
+            EXPECT_TRUE(b.Block->InSharedSlab());
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             SCOPED_TRACE(i);
             ASSERT_TRUE(blocks[i].Intact()) << "blocks overlap";
@@ -160,16 +166,20 @@ TEST(X3DNodeFieldBlock, BlocksOfASharedSlabFreedOnOtherThreadsWhileTheScopeGoesO
 {
     const TX3DNodeFieldBlock::TSharedSlabs slabs;
     std::vector<TFilledBlock> blocks;
-    for (int i = 0; i < 600; ++i) blocks.emplace_back(std::size_t(700), static_cast<unsigned char>(i));
+    for (int i = 0; i < 600; ++i)
+        blocks.emplace_back(std::size_t(700), static_cast<unsigned char>(i));
     std::vector<std::thread> freers;
     for (int t = 0; t < 3; ++t)
         freers.emplace_back([&blocks, t] {
-            for (std::size_t i = std::size_t(t); i < blocks.size(); i += 3) blocks[i].Block.reset();
+            for (std::size_t i = std::size_t(t); i < blocks.size(); i += 3)
+                blocks[i].Block.reset();
         });
     // Meanwhile this thread goes on taking room from the slabs.
     std::vector<TFilledBlock> more;
-    for (int i = 0; i < 600; ++i) more.emplace_back(std::size_t(700), static_cast<unsigned char>(i));
-    for (std::thread& t : freers) t.join();
+    for (int i = 0; i < 600; ++i)
+        more.emplace_back(std::size_t(700), static_cast<unsigned char>(i));
+    for (std::thread& t : freers)
+        t.join();
     FreeHalfAndExpectTheRestIntact(more);
 }
 
@@ -184,7 +194,8 @@ struct TLoose {
     bool Intact() const
     {
         for (std::size_t b = 0; b < Size; ++b)
-            if (Address[b] != Byte) return false;
+            if (Address[b] != Byte)
+                return false;
         return true;
     }
 };
@@ -217,12 +228,15 @@ TEST(X3DNodeFieldBlock, LooseMemoryLiesApartFromBlocksAndOutlivesTheScope)
     std::vector<std::thread> freers;
     for (int t = 0; t < 2; ++t)
         freers.emplace_back([&loose, t] {
-            for (std::size_t i = std::size_t(t); i < loose.size(); i += 4) TX3DNodeFieldBlock::FreeLoose(loose[i].Address);
+            for (std::size_t i = std::size_t(t); i < loose.size(); i += 4)
+                TX3DNodeFieldBlock::FreeLoose(loose[i].Address);
         });
-    for (std::thread& t : freers) t.join();
+    for (std::thread& t : freers)
+        t.join();
     FreeHalfAndExpectTheRestIntact(blocks);
     for (std::size_t i = 0; i < loose.size(); ++i) {
-        if (i % 4 < 2) continue;
+        if (i % 4 < 2)
+            continue;
         SCOPED_TRACE(i);
         EXPECT_TRUE(loose[i].Intact());
         TX3DNodeFieldBlock::FreeLoose(loose[i].Address);
@@ -246,7 +260,8 @@ TEST(X3DNodeFieldBlock, TheNextScopeTakesTheSlabFreedLast)
             before.push_back(static_cast<unsigned char*>(blocks.back()->Allocate(Size)));
         }
     }
-    for (std::unique_ptr<TX3DNodeFieldBlock>& block : blocks) block.reset();
+    for (std::unique_ptr<TX3DNodeFieldBlock>& block : blocks)
+        block.reset();
     const TX3DNodeFieldBlock::TSharedSlabs slabs;
     TX3DNodeFieldBlock next;
     auto* first = static_cast<unsigned char*>(next.Allocate(Size));

@@ -254,7 +254,8 @@ TEST(X3DNodeFieldsClassic, SFNodeNullAndUnresolvedUse)
     TSFNode onlyShapes(&shape, "proxy", {&TTestShapeNode::ClassInfo});
     ParseNodeValue(onlyShapes, "Material { }", names);
     EXPECT_NE(onlyShapes.Value(), nullptr);
-    EXPECT_EQ(warnings.Messages().back(), "Node \"Material\" is not allowed in the field \"proxy\" of the node \"Shape\"");
+    EXPECT_EQ(warnings.Messages().back(),
+              "Node \"Material\" is not allowed in the field \"proxy\" of the node \"Shape\"");
 }
 
 TEST(X3DNodeFieldsXml, AttributeValuesAreDefNames)
@@ -348,8 +349,9 @@ TEST(X3DNodeFieldsSaving, SharedNodeIsWrittenOnceThenUsed)
     group.FdChildren->Add(shape);
     group.FdChildren->Add(shape);
     group.FdChildren->Add(new TTestShapeNode());
-    EXPECT_EQ(SavedNode(group), "Group {\r\n\tchildren [\r\n\t\tDEF S Shape {\r\n\t\t}\r\n\t\tUSE S\r\n"
-                                "\t\tShape {\r\n\t\t}\r\n\t]\r\n}\r\n");
+    EXPECT_EQ(SavedNode(group),
+              "Group {\r\n\tchildren [\r\n\t\tDEF S Shape {\r\n\t\t}\r\n\t\tUSE S\r\n"
+              "\t\tShape {\r\n\t\t}\r\n\t]\r\n}\r\n");
     EXPECT_EQ(SavedNode(group, TX3DEncoding::xeXml, X3D32),
               "<Group>\r\n\t<Shape DEF=\"S\" />\r\n\t<Shape USE=\"S\" />\r\n\t<Shape />\r\n</Group>\r\n");
 
@@ -395,8 +397,9 @@ TEST(X3DNodeSaving, FieldsFromTheFileKeepTheirOrderAfterFieldsSetByCode)
     transform.FdCenter->SetValue({0, 1, 0});
     transform.FdCenter->PositionInParent = 1;
     transform.FdTranslation->SetValue({1, 2, 3});  // made by code: first
-    EXPECT_EQ(SavedNode(transform), "DEF T Transform {\r\n\ttranslation 1 2 3\r\n\tscale 2 2 2\r\n"
-                                    "\tcenter 0 1 0\r\n}\r\n");
+    EXPECT_EQ(SavedNode(transform),
+              "DEF T Transform {\r\n\ttranslation 1 2 3\r\n\tscale 2 2 2\r\n"
+              "\tcenter 0 1 0\r\n}\r\n");
     EXPECT_EQ(SavedNode(transform, TX3DEncoding::xeXml, X3D32),
               "<Transform DEF=\"T\"\r\n\ttranslation=\"1 2 3\"\r\n\tscale=\"2 2 2\"\r\n\tcenter=\"0 1 0\" />\r\n");
 

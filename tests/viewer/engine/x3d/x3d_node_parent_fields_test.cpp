@@ -18,12 +18,16 @@ using namespace x3d_test;
 namespace {
 
 // The fields are only compared, never reached through.
-TX3DField* FakeField(std::uintptr_t n) { return reinterpret_cast<TX3DField*>(n * 64); }
+TX3DField* FakeField(std::uintptr_t n)
+{
+    return reinterpret_cast<TX3DField*>(n * 64);
+}
 
 void ExpectSameEntries(const TX3DNodeParentFields& list, const std::vector<TX3DField*>& model)
 {
     ASSERT_EQ(list.Count(), static_cast<std::int32_t>(model.size()));
-    for (std::size_t i = 0; i < model.size(); ++i) EXPECT_EQ(list.Items(static_cast<std::int32_t>(i)), model[i]) << i;
+    for (std::size_t i = 0; i < model.size(); ++i)
+        EXPECT_EQ(list.Items(static_cast<std::int32_t>(i)), model[i]) << i;
 }
 
 }  // namespace
@@ -35,8 +39,8 @@ void ExpectSameEntries(const TX3DNodeParentFields& list, const std::vector<TX3DF
 TEST(X3DNodeParentFields, KeepsTheEntriesAndOrderOfAPlainList)
 {
     const std::vector<std::string> runs = {
-        "+1",     "+1-1",   "+1-1+2",         "+1+2",           "+1+2-1", "+1+2-2",
-        "+1+2-1-2+3", "+1+2+3-2+4-1-4+5", "+1+1-1+2-1+3", "+0+1-0+2", "+0+0-0",
+        "+1",           "+1-1",     "+1-1+2", "+1+2", "+1+2-1", "+1+2-2", "+1+2-1-2+3", "+1+2+3-2+4-1-4+5",
+        "+1+1-1+2-1+3", "+0+1-0+2", "+0+0-0",
     };
     for (const std::string& run : runs) {
         SCOPED_TRACE(run);

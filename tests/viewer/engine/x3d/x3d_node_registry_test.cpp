@@ -30,10 +30,8 @@ constinit const TX3DNodeClassInfo Group_1 = {.ClassName = "TGroupNode_1",
                                              .Parent = &TX3DNode::ClassInfo,
                                              .TypeName = "Group",
                                              .IsForVersionProc = &X3DVersionVrml1};
-constinit const TX3DNodeClassInfo LOD_1 = {.ClassName = "TLODNode_1",
-                                           .Parent = &TX3DNode::ClassInfo,
-                                           .TypeName = "LOD",
-                                           .IsForVersionProc = &X3DVersionVrml1};
+constinit const TX3DNodeClassInfo LOD_1 = {
+    .ClassName = "TLODNode_1", .Parent = &TX3DNode::ClassInfo, .TypeName = "LOD", .IsForVersionProc = &X3DVersionVrml1};
 constinit const TX3DNodeClassInfo LOD_2 = {.ClassName = "TLODNode_2",
                                            .Parent = &TAbstractChildNode::ClassInfo,
                                            .TypeName = "LOD",
@@ -73,13 +71,20 @@ TEST(X3DNodesManager, SharedTypeNamesArePickedByVersion)
         TX3DNodeClass Expected;
     };
     const TRow rows[] = {
-        {"Group", Vrml97, &TGroupNode::ClassInfo},   {"Group", X3D32, &TGroupNode::ClassInfo},
-        {"Group", Vrml1, &Group_1},                  {"Group", {0, 0}, &Group_1},
-        {"LOD", Vrml1, &LOD_1},                      {"LOD", Vrml97, &LOD_2},
-        {"LOD", X3D32, &LOD_3},                      {"LOD", {4, 0}, &LOD_3},
-        {"Coordinate3", Vrml97, &Coordinate3_1},     {"Transform", Vrml1, nullptr},
-        {"OrderedGroup", Vrml97, &TOrderedGroupNode::ClassInfo}, {"OrderedGroup", Vrml1, nullptr},
-        {"StaticGroup", Vrml1, &TStaticGroupNode::ClassInfo},    {"group", Vrml97, nullptr},
+        {"Group", Vrml97, &TGroupNode::ClassInfo},
+        {"Group", X3D32, &TGroupNode::ClassInfo},
+        {"Group", Vrml1, &Group_1},
+        {"Group", {0, 0}, &Group_1},
+        {"LOD", Vrml1, &LOD_1},
+        {"LOD", Vrml97, &LOD_2},
+        {"LOD", X3D32, &LOD_3},
+        {"LOD", {4, 0}, &LOD_3},
+        {"Coordinate3", Vrml97, &Coordinate3_1},
+        {"Transform", Vrml1, nullptr},
+        {"OrderedGroup", Vrml97, &TOrderedGroupNode::ClassInfo},
+        {"OrderedGroup", Vrml1, nullptr},
+        {"StaticGroup", Vrml1, &TStaticGroupNode::ClassInfo},
+        {"group", Vrml97, nullptr},
         {"", Vrml97, nullptr},
     };
     for (const TRow& row : rows)
@@ -108,7 +113,8 @@ TEST(X3DNodesManager, UrnsNameBuiltInClasses)
         {"urn:othervendor.example:x3d:node:OrderedGroup", &TOrderedGroupNode::ClassInfo},
         {"urn:web3d:x3d:node:", nullptr},
     };
-    for (const TRow& row : rows) EXPECT_EQ(manager->UrnToClass(row.Urn), row.Expected) << row.Urn;
+    for (const TRow& row : rows)
+        EXPECT_EQ(manager->UrnToClass(row.Urn), row.Expected) << row.Urn;
     // A subclass also answers to its ancestors' URNs, but the class a URN
     // names itself is found first, though registered later.
     EXPECT_TRUE(TOrderedGroupNode::ClassInfo.MatchesUrn("urn:web3d:vrml97:node:Group"));
@@ -165,25 +171,28 @@ std::string ValueText(TX3DField& field)
     std::string text = SavedField(field, TX3DEncoding::xeClassic, true, X3D32);
     // "name value\r\n" -> "value"
     text = text.substr(field.Name().size() + 1);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
     return text;
 }
 
 std::string Restriction(const TX3DField& field)
 {
     const auto* r = dynamic_cast<const TX3DNodeFieldRestriction*>(&field);
-    if (!r) return "";
+    if (!r)
+        return "";
     switch (r->Restriction) {
-        case nrAny: return " allowed=any";
-        case nrInterface: return std::string(" allowed=") + r->AllowedInterface->Name;
-        case nrClasses: {
-            std::string result = " allowed=";
-            for (std::int32_t i = 0; i < r->AllowedClasses.Count(); ++i) {
-                if (i > 0) result += ',';
-                result += r->AllowedClasses.Items(i)->ClassName;
-            }
-            return result;
+    case nrAny: return " allowed=any";
+    case nrInterface: return std::string(" allowed=") + r->AllowedInterface->Name;
+    case nrClasses: {
+        std::string result = " allowed=";
+        for (std::int32_t i = 0; i < r->AllowedClasses.Count(); ++i) {
+            if (i > 0)
+                result += ',';
+            result += r->AllowedClasses.Items(i)->ClassName;
         }
+        return result;
+    }
     }
     return "";
 }
@@ -203,11 +212,11 @@ std::string DescribeNode(TX3DNodeClass nodeClass, const TX3DNode& node)
     std::ostringstream out;
     std::string versions;
     for (int major = 0; major <= 4; ++major)
-        if (nodeClass->IsForVersion({major, 0})) versions += std::to_string(major);
+        if (nodeClass->IsForVersion({major, 0}))
+            versions += std::to_string(major);
     std::string urns;
     for (TX3DNodeClass c = nodeClass; c; c = c->Parent)
-        for (const char* prefix :
-             {UrnVrml97Nodes, UrnX3DNodes, UrnEngineNodes, UrnOtherVendorNodes})
+        for (const char* prefix : {UrnVrml97Nodes, UrnX3DNodes, UrnEngineNodes, UrnOtherVendorNodes})
             if (*c->TypeName && nodeClass->MatchesUrn(std::string(prefix) + c->TypeName))
                 urns += std::string(" ") + prefix + c->TypeName;
     out << node.NodeTypeName() << " " << nodeClass->ClassName << " parent=" << nodeClass->Parent->ClassName
@@ -218,8 +227,8 @@ std::string DescribeNode(TX3DNodeClass nodeClass, const TX3DNode& node)
         TX3DField& field = *node.Field(f);
         out << "  field " << field.Name() << " " << field.X3DType() << " "
             << (field.Exposed() ? "inputOutput" : "initializeOnly") << " [" << ValueText(field) << "]"
-            << " flags=" << ChangeFlagsToStr(field.ChangesToExecute()) << Restriction(field)
-            << AlternativeNames(field) << "\n";
+            << " flags=" << ChangeFlagsToStr(field.ChangesToExecute()) << Restriction(field) << AlternativeNames(field)
+            << "\n";
     }
     for (; e < node.Events().Count(); ++e) {
         const TX3DEvent& event = *node.Events().Items(e);
@@ -247,7 +256,8 @@ const char* ValueSetAfterCreation(TX3DNodeClass nodeClass, std::string_view fiel
     // Point and spot lights are global, though "global" defaults to FALSE.
     constexpr TRow rows[] = {{"TPointLightNode", "global", "TRUE"}, {"TSpotLightNode", "global", "TRUE"}};
     for (const TRow& row : rows)
-        if (std::string_view(nodeClass->ClassName) == row.ClassName && fieldName == row.FieldName) return row.Value;
+        if (std::string_view(nodeClass->ClassName) == row.ClassName && fieldName == row.FieldName)
+            return row.Value;
     return nullptr;
 }
 
@@ -266,7 +276,8 @@ const char* DefaultReplacedAfterCreation(TX3DNodeClass nodeClass, std::string_vi
                              {"TSpotLightNode_1", "ambientIntensity", "-1"},
                              {"TSpotLightNode_1", "location", "0 0 1"}};
     for (const TRow& row : rows)
-        if (std::string_view(nodeClass->ClassName) == row.ClassName && fieldName == row.FieldName) return row.Value;
+        if (std::string_view(nodeClass->ClassName) == row.ClassName && fieldName == row.FieldName)
+            return row.Value;
     return nullptr;
 }
 
@@ -274,7 +285,8 @@ const char* DefaultReplacedAfterCreation(TX3DNodeClass nodeClass, std::string_vi
 // (value and default both); null when it keeps the ancestor's.
 const char* DefaultChangedByClass(TX3DNodeClass nodeClass, std::string_view fieldName)
 {
-    if (std::string_view(nodeClass->ClassName) == "TWWWInlineNode_1" && fieldName == "bboxSize") return "0 0 0";
+    if (std::string_view(nodeClass->ClassName) == "TWWWInlineNode_1" && fieldName == "bboxSize")
+        return "0 0 0";
     return nullptr;
 }
 
@@ -292,10 +304,12 @@ TX3DChanges ExpectedFlags(TX3DNodeClass nodeClass, const TX3DFieldDescriptor& ro
 std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
 {
     std::vector<TX3DNodeClass> chain;
-    for (TX3DNodeClass c = nodeClass; c; c = c->Parent) chain.insert(chain.begin(), c);
+    for (TX3DNodeClass c = nodeClass; c; c = c->Parent)
+        chain.insert(chain.begin(), c);
     std::vector<const TX3DFieldDescriptor*> rows;
     for (TX3DNodeClass c : chain)
-        for (const TX3DFieldDescriptor& d : c->Fields) rows.push_back(&d);
+        for (const TX3DFieldDescriptor& d : c->Fields)
+            rows.push_back(&d);
     return rows;
 }
 
@@ -348,7 +362,8 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
                 EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
             }
             const char* replaced = DefaultReplacedAfterCreation(nodeClass, row->Name);
-            if (!replaced) replaced = DefaultChangedByClass(nodeClass, row->Name);
+            if (!replaced)
+                replaced = DefaultChangedByClass(nodeClass, row->Name);
             if (const char* defaultText = replaced ? replaced : row->Default) {
                 std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
                 ParseInto(*expected, defaultText, X3D32);
@@ -400,15 +415,16 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMakesItsTableItemsTogetherUnderTheT
         for (const TX3DFieldDescriptor* row : TableRows(nodeClass)) {
             SCOPED_TRACE(row->Name);
             const bool event = row->IsEvent();
-            const TX3DFieldOrEvent& item = event ? static_cast<const TX3DFieldOrEvent&>(*first->Events().Items(e))
-                                                 : *first->Field(f);
-            const TX3DFieldOrEvent& same = event ? static_cast<const TX3DFieldOrEvent&>(*second->Events().Items(e++))
-                                                 : *second->Field(f++);
+            const TX3DFieldOrEvent& item =
+                event ? static_cast<const TX3DFieldOrEvent&>(*first->Events().Items(e)) : *first->Field(f);
+            const TX3DFieldOrEvent& same =
+                event ? static_cast<const TX3DFieldOrEvent&>(*second->Events().Items(e++)) : *second->Field(f++);
             // Fields made by a row's own construction, and of classes without
             // placement, are the ones made on the heap.
-            const bool placeable = event || (!row->CreateProc && (row->Type->Placement.Construct ||
-                                                                  row->Type == &TSFNode::ClassInfo ||
-                                                                  row->Type == &TMFNode::ClassInfo));
+            const bool placeable = event
+                || (!row->CreateProc
+                    && (row->Type->Placement.Construct || row->Type == &TSFNode::ClassInfo
+                        || row->Type == &TMFNode::ClassInfo));
             EXPECT_EQ(first->MadeInFieldBlock(item), placeable);
             EXPECT_FALSE(second->MadeInFieldBlock(item));
             EXPECT_EQ(&item.Name(), &same.Name()) << "one text for the row's name";
@@ -457,12 +473,14 @@ std::int32_t ThreadsMakingOtherNodes()
         for (std::int32_t t = 0; t < Threads; ++t)
             threads.emplace_back([&manager, &made, &waiting, count, t] {
                 std::vector<std::string> described(static_cast<std::size_t>(count));
-                for (--waiting; waiting > 0;) std::this_thread::yield();
+                for (--waiting; waiting > 0;)
+                    std::this_thread::yield();
                 for (std::int32_t i = 0; i < count; ++i) {
                     const std::int32_t c = (i + t * count / Threads) % count;
                     described[static_cast<std::size_t>(c)] = DescribeClass(manager.Registered(c));
                 }
-                for (const std::string& text : described) made[static_cast<std::size_t>(t)] += text;
+                for (const std::string& text : described)
+                    made[static_cast<std::size_t>(t)] += text;
             });
     }
     std::ifstream in(std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/node_classes.txt", std::ios::binary);

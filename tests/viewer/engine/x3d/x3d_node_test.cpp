@@ -33,9 +33,9 @@ TEST(X3DNodeLifetime, SharedNodeDiesWithItsLastReferenceWhateverTheOrder)
         for (int step = 0; step < 3; ++step) {
             EXPECT_FALSE(log.IsDestroyed("Shared")) << "before step " << step;
             switch (order[step]) {
-                case 0: group.FdChildren->Delete(group.FdChildren->Items().IndexOf(shared)); break;
-                case 1: group.FdChildren->Delete(group.FdChildren->Items().IndexOf(shared)); break;
-                case 2: holder.FdGeometry->SetValue(nullptr); break;
+            case 0: group.FdChildren->Delete(group.FdChildren->Items().IndexOf(shared)); break;
+            case 1: group.FdChildren->Delete(group.FdChildren->Items().IndexOf(shared)); break;
+            case 2: holder.FdGeometry->SetValue(nullptr); break;
             }
         }
         EXPECT_TRUE(log.IsDestroyed("Shared"));
@@ -272,7 +272,8 @@ TEST(X3DNodeDeclarations, InterfaceDeclarationListExistsWhileAccessTypesAreSet)
 TEST(X3DAccessTypes, KeywordsOfEachAccessType)
 {
     const TX3DKeywords none = AccessTypeKeywords({});
-    for (int k = 0; k < X3DKeywordCount; ++k) EXPECT_FALSE(none.Contains(static_cast<TX3DKeywordId>(k)));
+    for (int k = 0; k < X3DKeywordCount; ++k)
+        EXPECT_FALSE(none.Contains(static_cast<TX3DKeywordId>(k)));
 
     struct TRow {
         TX3DAccessType Type;
@@ -285,7 +286,8 @@ TEST(X3DAccessTypes, KeywordsOfEachAccessType)
     for (const TRow& row : rows) {
         const TX3DKeywords keywords = AccessTypeKeywords({row.Type});
         int count = 0;
-        for (int k = 0; k < X3DKeywordCount; ++k) count += keywords.Contains(static_cast<TX3DKeywordId>(k));
+        for (int k = 0; k < X3DKeywordCount; ++k)
+            count += keywords.Contains(static_cast<TX3DKeywordId>(k));
         EXPECT_EQ(count, 2) << AccessTypeName(row.Type);
         EXPECT_TRUE(keywords.Contains(row.Vrml97));
         EXPECT_TRUE(keywords.Contains(row.X3D));

@@ -23,39 +23,39 @@ constexpr TX3DFieldDescriptor LightFields[] = {
 }  // namespace
 
 constinit const TX3DNodeClassInfo TTestShapeNode::ClassInfo = {.ClassName = "TTestShapeNode",
-                                                                .Parent = &TAbstractChildNode::ClassInfo,
-                                                                .TypeName = "Shape",
-                                                                .CreateProc = &X3DNewNode<TTestShapeNode>,
-                                                                .Fields = ShapeFields};
+                                                               .Parent = &TAbstractChildNode::ClassInfo,
+                                                               .TypeName = "Shape",
+                                                               .CreateProc = &X3DNewNode<TTestShapeNode>,
+                                                               .Fields = ShapeFields};
 constinit const TX3DNodeClassInfo TTestAppearanceNode::ClassInfo = {.ClassName = "TTestAppearanceNode",
-                                                                     .Parent = &TAbstractNode::ClassInfo,
-                                                                     .TypeName = "Appearance",
-                                                                     .CreateProc = &X3DNewNode<TTestAppearanceNode>,
-                                                                     .Fields = AppearanceFields};
+                                                                    .Parent = &TAbstractNode::ClassInfo,
+                                                                    .TypeName = "Appearance",
+                                                                    .CreateProc = &X3DNewNode<TTestAppearanceNode>,
+                                                                    .Fields = AppearanceFields};
 constinit const TX3DNodeClassInfo TTestPlainNode::ClassInfo = {.ClassName = "TTestPlainNode",
-                                                                .Parent = &TAbstractNode::ClassInfo};
+                                                               .Parent = &TAbstractNode::ClassInfo};
 constinit const TX3DNodeClassInfo TTestLightNode::ClassInfo = {.ClassName = "TTestLightNode",
-                                                                .Parent = &TAbstractChildNode::ClassInfo,
-                                                                .TypeName = "PointLight",
-                                                                .CreateProc = &X3DNewNode<TTestLightNode>,
-                                                                .Fields = LightFields};
+                                                               .Parent = &TAbstractChildNode::ClassInfo,
+                                                               .TypeName = "PointLight",
+                                                               .CreateProc = &X3DNewNode<TTestLightNode>,
+                                                               .Fields = LightFields};
 constinit const TX3DNodeClassInfo TTestViewpointNode::ClassInfo = {.ClassName = "TTestViewpointNode",
-                                                                    .Parent = &TAbstractBindableNode::ClassInfo,
-                                                                    .TypeName = "Viewpoint",
-                                                                    .CreateProc = &X3DNewNode<TTestViewpointNode>};
+                                                                   .Parent = &TAbstractBindableNode::ClassInfo,
+                                                                   .TypeName = "Viewpoint",
+                                                                   .CreateProc = &X3DNewNode<TTestViewpointNode>};
 constinit const TX3DNodeClassInfo TTestTouchSensorNode::ClassInfo = {.ClassName = "TTestTouchSensorNode",
-                                                                      .Parent = &TAbstractSensorNode::ClassInfo,
-                                                                      .TypeName = "TouchSensor",
-                                                                      .CreateProc = &X3DNewNode<TTestTouchSensorNode>};
+                                                                     .Parent = &TAbstractSensorNode::ClassInfo,
+                                                                     .TypeName = "TouchSensor",
+                                                                     .CreateProc = &X3DNewNode<TTestTouchSensorNode>};
 constinit const TX3DNodeClassInfo TTestSeparatorNode::ClassInfo = {.ClassName = "TTestSeparatorNode",
-                                                                    .Parent = &TX3DNode::ClassInfo,
-                                                                    .TypeName = "Separator",
-                                                                    .CreateProc = &X3DNewNode<TTestSeparatorNode>};
+                                                                   .Parent = &TX3DNode::ClassInfo,
+                                                                   .TypeName = "Separator",
+                                                                   .CreateProc = &X3DNewNode<TTestSeparatorNode>};
 constinit const TX3DNodeClassInfo TTestMaterialNode_1::ClassInfo = {.ClassName = "TTestMaterialNode_1",
-                                                                     .Parent = &TX3DNode::ClassInfo,
-                                                                     .TypeName = "Material",
-                                                                     .CreateProc = &X3DNewNode<TTestMaterialNode_1>,
-                                                                     .IsForVersionProc = &X3DVersionVrml1};
+                                                                    .Parent = &TX3DNode::ClassInfo,
+                                                                    .TypeName = "Material",
+                                                                    .CreateProc = &X3DNewNode<TTestMaterialNode_1>,
+                                                                    .IsForVersionProc = &X3DVersionVrml1};
 
 TTestShapeNode::TTestShapeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
@@ -81,15 +81,16 @@ namespace {
 const TX3DNodeClassInfo& PlainClass(const std::string& typeName)
 {
     static std::map<std::string, std::unique_ptr<TX3DNodeClassInfo>> classes;
-    static const std::vector<std::string> names = {"Material", "Box",      "BlendMode", "ImageTexture",
+    static const std::vector<std::string> names = {"Material",  "Box",      "BlendMode", "ImageTexture",
                                                    "ClipPlane", "LocalFog", "Effect",    "LayerSet"};
     // The descriptors point into the names, which live as long.
     auto it = std::find(names.begin(), names.end(), typeName);
-    if (it == names.end()) throw Exception("No plain test node of type " + typeName);
+    if (it == names.end())
+        throw Exception("No plain test node of type " + typeName);
     std::unique_ptr<TX3DNodeClassInfo>& info = classes[typeName];
     if (!info)
-        info = std::make_unique<TX3DNodeClassInfo>(
-            TX3DNodeClassInfo{.ClassName = "TTestPlainNode", .Parent = &TTestPlainNode::ClassInfo, .TypeName = it->c_str()});
+        info = std::make_unique<TX3DNodeClassInfo>(TX3DNodeClassInfo{
+            .ClassName = "TTestPlainNode", .Parent = &TTestPlainNode::ClassInfo, .TypeName = it->c_str()});
     return *info;
 }
 
@@ -160,10 +161,14 @@ void TDestructionLog::Destroyed(TX3DNode* node)
 
 TX3DNode* CreateTestNode(const std::string& typeName, const std::string& nodeName)
 {
-    if (typeName == "Group") return new TGroupNode(nodeName);
-    if (typeName == "Transform") return new TTransformNode(nodeName);
-    if (typeName == "Switch") return new TSwitchNode(nodeName);
-    if (typeName == "Shape") return new TTestShapeNode(nodeName);
+    if (typeName == "Group")
+        return new TGroupNode(nodeName);
+    if (typeName == "Transform")
+        return new TTransformNode(nodeName);
+    if (typeName == "Switch")
+        return new TSwitchNode(nodeName);
+    if (typeName == "Shape")
+        return new TTestShapeNode(nodeName);
     return new TTestPlainNode(typeName, nodeName);
 }
 
@@ -177,9 +182,11 @@ TX3DNode* ReadClassicTestNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nil
         lexer.NextToken();
         bool finished = false;
         TX3DNode* node = names.NodeNames().Find(name, finished);
-        if (node && finished) return node;
+        if (node && finished)
+            return node;
         const std::string message = "Incorrect USE clause: node name \"" + name + "\" undefined";
-        if (!nilIfUnresolvedUse) throw EX3DParserError(lexer, message);
+        if (!nilIfUnresolvedUse)
+            throw EX3DParserError(lexer, message);
         OnWarning(wtMajor, "VRML/X3D", message);
         return nullptr;
     }
@@ -209,7 +216,8 @@ TX3DNode* ReadXmlTestNode(const pugi::xml_node& element, std::string& containerF
     if (pugi::xml_attribute use = element.attribute("USE")) {
         bool finished = false;
         TX3DNode* node = names.NodeNames().Find(use.value(), finished);
-        if (!node) OnWarning(wtMajor, "VRML/X3D", std::string("Incorrect USE clause: ") + use.value());
+        if (!node)
+            OnWarning(wtMajor, "VRML/X3D", std::string("Incorrect USE clause: ") + use.value());
         return node;
     }
     TX3DNode* node = CreateTestNode(element.name(), element.attribute("DEF").value());
@@ -225,7 +233,10 @@ TTestNodeReaders::TTestNodeReaders() : m_previous(X3DNodeReaders())
     X3DNodeReaders().Xml = &ReadXmlTestNode;
 }
 
-TTestNodeReaders::~TTestNodeReaders() { X3DNodeReaders() = m_previous; }
+TTestNodeReaders::~TTestNodeReaders()
+{
+    X3DNodeReaders() = m_previous;
+}
 
 std::string SavedNode(TX3DNode& node, TX3DEncoding encoding, TX3DVersionNumber version)
 {

@@ -63,14 +63,18 @@ class TTestViewpointNode : public TAbstractBindableNode {
     X3D_NODE_CLASS(TTestViewpointNode)
 public:
     explicit TTestViewpointNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractBindableNode(nodeName, baseUrl) {}
+        : TAbstractBindableNode(nodeName, baseUrl)
+    {
+    }
 };
 
 class TTestTouchSensorNode : public TAbstractSensorNode, public IX3DPointingDeviceSensorNode {
     X3D_NODE_CLASS(TTestTouchSensorNode)
 public:
     explicit TTestTouchSensorNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractSensorNode(nodeName, baseUrl) {}
+        : TAbstractSensorNode(nodeName, baseUrl)
+    {
+    }
 };
 
 // A VRML 1.0 grouping node: its children are VRML 1.0 children, and it
@@ -88,7 +92,9 @@ class TTestMaterialNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TTestMaterialNode_1)
 public:
     explicit TTestMaterialNode_1(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TX3DNode(nodeName, baseUrl) {}
+        : TX3DNode(nodeName, baseUrl)
+    {
+    }
 };
 
 // Records the names of the nodes destroyed while it watches them.
@@ -96,8 +102,7 @@ class TDestructionLog {
 public:
     ~TDestructionLog();
     // Watches the node (and returns it).
-    template <class T>
-    T* Watch(T* node)
+    template <class T> T* Watch(T* node)
     {
         node->DestructionNotifications().Add(
             MakeNodeDestructionNotification<TDestructionLog, &TDestructionLog::Destroyed>(this));

@@ -35,12 +35,12 @@ TMFVec3f* PointsOf(TSFNode& coord)
 
 void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-5f)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
 
 // The geometry of the first Shape of an X3D file whose body is given.
-template <class TNode>
-struct TReadGeometry {
+template <class TNode> struct TReadGeometry {
     explicit TReadGeometry(const std::string& body)
         : Root(ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n" + body)),
           Node(dynamic_cast<TNode*>(FirstChild<TShapeNode>(*Root)->FdGeometry->Value()))
@@ -57,8 +57,7 @@ const char* const FlatPatch = "uDimension 3 vDimension 3\n"
                               " 0 2 0, 1 2 0, 2 2 0] }";
 
 // The values an output event sends.
-template <class TField>
-class TReceived {
+template <class TField> class TReceived {
 public:
     explicit TReceived(TX3DEvent& event)
     {
@@ -81,7 +80,8 @@ void SendFraction(TNurbsCurveInterpolatorNode& node, float fraction)
 void StraightControlPoints(TNurbsCurveInterpolatorNode& node)
 {
     auto* coordinate = new TCoordinateNode();
-    for (float x : {0.f, 1.f, 2.f, 3.f}) coordinate->FdPoint->Items().Add({x, 0, 0});
+    for (float x : {0.f, 1.f, 2.f, 3.f})
+        coordinate->FdPoint->Items().Add({x, 0, 0});
     node.FdControlPoint->SetValue(coordinate);
 }
 
@@ -130,9 +130,9 @@ TEST_F(X3DNurbsNodesTest, SurfaceBaseFieldsFollowMetadataAndInitializeOnlyOnesHa
     EXPECT_EQ(patch.Field(0)->Name(), "metadata");
     EXPECT_EQ(patch.Field(1)->Name(), "controlPoint");
     EXPECT_EQ(patch.Field(14)->Name(), "vOrder");
-    for (TX3DField* field : std::initializer_list<TX3DField*>{patch.FdUClosed, patch.FdUDimension, patch.FdUKnot,
-                                                               patch.FdUOrder, patch.FdVClosed, patch.FdVDimension,
-                                                               patch.FdVKnot, patch.FdVOrder}) {
+    for (TX3DField* field :
+         std::initializer_list<TX3DField*>{patch.FdUClosed, patch.FdUDimension, patch.FdUKnot, patch.FdUOrder,
+                                           patch.FdVClosed, patch.FdVDimension, patch.FdVKnot, patch.FdVOrder}) {
         EXPECT_EQ(field->EventIn(), nullptr) << field->Name();
         EXPECT_EQ(field->EventOut(), nullptr) << field->Name();
     }
@@ -184,8 +184,8 @@ TEST_F(X3DNurbsNodesTest, CurveOverDoubleCoordinatesHasNoPointsAndAnEmptyBox)
 
 TEST_F(X3DNurbsNodesTest, PatchGivesAQuadMeshCountedWithoutItsProxy)
 {
-    TReadGeometry<TNurbsPatchSurfaceNode> read(std::string("Shape { geometry NurbsPatchSurface {\n") + FlatPatch +
-                                               "\n solid FALSE } }\n");
+    TReadGeometry<TNurbsPatchSurfaceNode> read(std::string("Shape { geometry NurbsPatchSurface {\n") + FlatPatch
+                                               + "\n solid FALSE } }\n");
     TNurbsPatchSurfaceNode& patch = *read.Node;
     EXPECT_EQ(patch.TrianglesCount(State, false, nullptr, nullptr), 72u);
     EXPECT_EQ(patch.VerticesCount(State, false, nullptr, nullptr), 9u);
@@ -216,7 +216,11 @@ TEST_F(X3DNurbsNodesTest, SurfaceTriangleCountsFollowTheTessellation)
         std::int32_t UDimension, VDimension, UTessellation, VTessellation;
         std::uint32_t Triangles;
     } cases[] = {
-        {3, 3, 0, 0, 72}, {4, 3, 0, 0, 96}, {4, 3, 2, -1, 2 * 2 * 3}, {0, 3, 0, 0, 0}, {3, -2, 0, 0, 0},
+        {3, 3, 0, 0, 72},
+        {4, 3, 0, 0, 96},
+        {4, 3, 2, -1, 2 * 2 * 3},
+        {0, 3, 0, 0, 0},
+        {3, -2, 0, 0, 0},
         // Beyond the point budget nothing is drawn, so nothing is counted.
         {3, 3, 1 << 20, 1 << 20, 0},
     };
@@ -250,8 +254,8 @@ TEST_F(X3DNurbsNodesTest, TrimmedSurfaceDrawsAsThePatchAndWarnsAtEachProxyWithCo
     TReadGeometry<TNurbsTrimmedSurfaceNode> plain(shape + " } }\n");
     TReadGeometry<TNurbsTrimmedSurfaceNode> trimmed(
         shape + "\n trimmingContour Contour2D { children ContourPolyline2D { controlPoint [0 0, 1 1] } } } }\n");
-    TReadGeometry<TNurbsPatchSurfaceNode> patch(std::string("Shape { geometry NurbsPatchSurface {\n") + FlatPatch +
-                                                " } }\n");
+    TReadGeometry<TNurbsPatchSurfaceNode> patch(std::string("Shape { geometry NurbsPatchSurface {\n") + FlatPatch
+                                                + " } }\n");
 
     auto patchProxy = ProxyOf<TIndexedQuadSetNode>(*patch.Node, State);
     auto plainProxy = ProxyOf<TIndexedQuadSetNode>(*plain.Node, State);
@@ -269,8 +273,9 @@ TEST_F(X3DNurbsNodesTest, TrimmedSurfaceDrawsAsThePatchAndWarnsAtEachProxyWithCo
 
     // Only the contours are active children, and a contour's curves below it.
     std::vector<std::string> visited;
-    FirstChild<TShapeNode>(*trimmed.Root)->EnumerateNodes(
-        &TX3DNode::ClassInfo, [&visited](TX3DNode* node) { visited.push_back(node->NodeTypeName()); }, true);
+    FirstChild<TShapeNode>(*trimmed.Root)
+        ->EnumerateNodes(
+            &TX3DNode::ClassInfo, [&visited](TX3DNode* node) { visited.push_back(node->NodeTypeName()); }, true);
     EXPECT_EQ(visited, (std::vector<std::string>{"Shape", "NurbsTrimmedSurface", "Contour2D", "ContourPolyline2D"}));
 }
 
@@ -309,7 +314,8 @@ TEST_F(X3DNurbsNodesTest, PositionInterpolatorMovesAlongTheCurveOnlyWhenObserved
 
     TReceived<TSFVec3f> received(*interpolator.EventValue_changed);
     interpolator.FdOrder->SetValue(3);
-    for (float fraction : {0.f, 1.f, 0.5f}) SendFraction(interpolator, fraction);
+    for (float fraction : {0.f, 1.f, 0.5f})
+        SendFraction(interpolator, fraction);
     ASSERT_EQ(received.Values.size(), 3u);
     ExpectNear(received.Values[0], {0, 0, 0});
     ExpectNear(received.Values[1], {3, 0, 0});
@@ -341,7 +347,8 @@ TEST_F(X3DNurbsNodesTest, CurveInterpolatorsWithUnusableFieldsSendNothingAndWarn
                                                   static_cast<TNurbsCurveInterpolatorNode*>(&orientation)}) {
             StraightControlPoints(*node);
             node->FdOrder->SetValue(c.Order);
-            for (double w : c.Weights) node->FdWeight->Items().Add(w);
+            for (double w : c.Weights)
+                node->FdWeight->Items().Add(w);
             SendFraction(*node, 0.25f);
             SendFraction(*node, 0.75f);
         }
@@ -366,8 +373,8 @@ TEST_F(X3DNurbsNodesTest, OrientationInterpolatorLooksAlongTheTangent)
 
 TEST_F(X3DNurbsNodesTest, SurfaceInterpolatorSendsPositionAndNormal)
 {
-    TReadGeometry<TNurbsPatchSurfaceNode> read(std::string("Shape { geometry NurbsPatchSurface {\n") + FlatPatch +
-                                               " } }\n");
+    TReadGeometry<TNurbsPatchSurfaceNode> read(std::string("Shape { geometry NurbsPatchSurface {\n") + FlatPatch
+                                               + " } }\n");
     TNurbsSurfaceInterpolatorNode interpolator;
     interpolator.FdControlPoint->SetValue(read.Node->FdControlPoint->Value());
     interpolator.FdUDimension->SetValue(3);
@@ -390,7 +397,8 @@ TEST_F(X3DNurbsNodesTest, SurfaceInterpolatorWithTheWrongPointCountWarnsOnceAndS
 {
     TNurbsSurfaceInterpolatorNode interpolator;
     auto* coordinate = new TCoordinateNode();
-    for (int i = 0; i < 6; ++i) coordinate->FdPoint->Items().Add({float(i), 0, 0});
+    for (int i = 0; i < 6; ++i)
+        coordinate->FdPoint->Items().Add({float(i), 0, 0});
     interpolator.FdControlPoint->SetValue(coordinate);
     interpolator.FdUDimension->SetValue(2);
     interpolator.FdVDimension->SetValue(2);
@@ -406,14 +414,14 @@ TEST_F(X3DNurbsNodesTest, SurfaceInterpolatorWithTheWrongPointCountWarnsOnceAndS
 
 TEST_F(X3DNurbsNodesTest, XmlChildrenGoToTheDefaultContainersAndTheProxyKeepsTheTexCoord)
 {
-    std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(
-        "<X3D version='3.2' profile='Full'><Scene><Shape>"
-        "<NurbsTrimmedSurface uDimension='2' vDimension='2' uOrder='2' vOrder='2'>"
-        "<Coordinate containerField='controlPoint' point='0 0 0, 1 0 0, 0 1 0, 1 1 0'/>"
-        "<NurbsTextureCoordinate uDimension='2' vDimension='2' controlPoint='0 0, 1 0, 0 1, 1 1'/>"
-        "<Contour2D><NurbsCurve2D controlPoint='0 0, 1 0, 1 1'/></Contour2D>"
-        "</NurbsTrimmedSurface></Shape></Scene></X3D>",
-        "file:///scene/a.x3d"));
+    std::unique_ptr<TX3DRootNode> root(
+        LoadX3DXmlDocument("<X3D version='3.2' profile='Full'><Scene><Shape>"
+                           "<NurbsTrimmedSurface uDimension='2' vDimension='2' uOrder='2' vOrder='2'>"
+                           "<Coordinate containerField='controlPoint' point='0 0 0, 1 0 0, 0 1 0, 1 1 0'/>"
+                           "<NurbsTextureCoordinate uDimension='2' vDimension='2' controlPoint='0 0, 1 0, 0 1, 1 1'/>"
+                           "<Contour2D><NurbsCurve2D controlPoint='0 0, 1 0, 1 1'/></Contour2D>"
+                           "</NurbsTrimmedSurface></Shape></Scene></X3D>",
+                           "file:///scene/a.x3d"));
     auto* surface = dynamic_cast<TNurbsTrimmedSurfaceNode*>(FirstChild<TShapeNode>(*root)->FdGeometry->Value());
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->FdTrimmingContour->Count(), 1);

@@ -15,14 +15,16 @@ namespace {
 TDoubleList Knots(const std::vector<double>& values)
 {
     TDoubleList list;
-    for (double v : values) list.Add(v);
+    for (double v : values)
+        list.Add(v);
     return list;
 }
 
 TVector3SingleList Line(std::int32_t count)
 {
     TVector3SingleList list;
-    for (std::int32_t i = 0; i < count; ++i) list.Add({float(i), float(2 * i), 0});
+    for (std::int32_t i = 0; i < count; ++i)
+        list.Add({float(i), float(2 * i), 0});
     return list;
 }
 
@@ -33,7 +35,12 @@ TEST(NurbsTessellationPointCount, FollowsTheTessellationSign)
     struct {
         std::int32_t Tessellation;
         std::uint32_t Dimension, Count;
-    } cases[] = {{5, 0, 6}, {5, 100, 6}, {0, 4, 9}, {-3, 4, 13}, {1, 0, 2}, {0, 0, 1},
+    } cases[] = {{5, 0, 6},
+                 {5, 100, 6},
+                 {0, 4, 9},
+                 {-3, 4, 13},
+                 {1, 0, 2},
+                 {0, 0, 1},
                  // Unsigned 32-bit arithmetic wraps instead of failing.
                  {std::numeric_limits<std::int32_t>::max(), 0, 0x80000000u},
                  {-2, 0x80000000u, 1}};
@@ -51,15 +58,23 @@ TEST(NurbsKnotSpanIndex, FindsTheSpanHoldingTheParameter)
         std::int32_t Span;
     } cases[] = {
         // Clamped: repeated end knots, the end test gives the last span.
-        {{0, 0, 0, 1, 2, 3, 3, 3}, 0, 2},     {{0, 0, 0, 1, 2, 3, 3, 3}, 0.5f, 2},
-        {{0, 0, 0, 1, 2, 3, 3, 3}, 1, 3},     {{0, 0, 0, 1, 2, 3, 3, 3}, 1.5f, 3},
-        {{0, 0, 0, 1, 2, 3, 3, 3}, 2, 4},     {{0, 0, 0, 1, 2, 3, 3, 3}, 2.999f, 4},
-        {{0, 0, 0, 1, 2, 3, 3, 3}, 3, 4},     {{0, 0, 0, 1, 2, 3, 3, 3}, 4, 4},
-        {{0, 0, 0, 1, 2, 3, 3, 3}, -1, 2},    {{0, 0, 0, 1, 2, 3, 3, 3}, nan, 2},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 0, 2},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 0.5f, 2},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 1, 3},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 1.5f, 3},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 2, 4},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 2.999f, 4},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 3, 4},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, 4, 4},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, -1, 2},
+        {{0, 0, 0, 1, 2, 3, 3, 3}, nan, 2},
         // Not clamped: below the first span and beyond the points' last knot.
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 1, 2},     {{0, 1, 2, 3, 4, 5, 6, 7}, 2, 2},
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 3, 3},     {{0, 1, 2, 3, 4, 5, 6, 7}, 4.99f, 4},
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 5, 4},     {{0, 1, 2, 3, 4, 5, 6, 7}, 6.99f, 4},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 1, 2},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 2, 2},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 3, 3},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 4.99f, 4},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 5, 4},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 6.99f, 4},
         {{0, 1, 2, 3, 4, 5, 6, 7}, 7, 4},
         // Unsorted knots still end the search inside the allowed range.
         {{3, 0, 2, 1, 0, 5, 1, 9}, 1.5f, 4},
@@ -103,6 +118,6 @@ TEST(NurbsCurvePositionFromList, TangentIsOptionalAndBadOrdersReadNothing)
         NurbsCurvePositionFromList(points, 5, Knots({0, 0, 0, 0, 0, 1, 1, 1, 1}), 0.5f, noWeights, &untouched);
     EXPECT_TRUE(VectorsPerfectlyEqual(none, TVector3Single{0, 0, 0}));
     EXPECT_TRUE(VectorsPerfectlyEqual(untouched, TVector3Single{7, 7, 7}));
-    EXPECT_TRUE(
-        VectorsPerfectlyEqual(NurbsCurvePositionFromList(points, 1, knots, 0.5f, noWeights, nullptr), TVector3Single{0, 0, 0}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(NurbsCurvePositionFromList(points, 1, knots, 0.5f, noWeights, nullptr),
+                                      TVector3Single{0, 0, 0}));
 }

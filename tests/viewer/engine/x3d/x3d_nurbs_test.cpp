@@ -19,7 +19,8 @@ namespace {
 TVector3SingleList PointsOf(std::initializer_list<TVector3Single> points)
 {
     TVector3SingleList list;
-    for (const TVector3Single& p : points) list.Add(p);
+    for (const TVector3Single& p : points)
+        list.Add(p);
     return list;
 }
 
@@ -28,12 +29,12 @@ TVector3SingleList Grid(std::int32_t uDim, std::int32_t vDim)
 {
     TVector3SingleList list;
     for (std::int32_t j = 0; j < vDim; ++j)
-        for (std::int32_t i = 0; i < uDim; ++i) list.Add({float(i), float(j), float(i * j)});
+        for (std::int32_t i = 0; i < uDim; ++i)
+            list.Add({float(i), float(j), float(i * j)});
     return list;
 }
 
-template <class TNode>
-TMFVec3f* Coords(TNode& node)
+template <class TNode> TMFVec3f* Coords(TNode& node)
 {
     auto* coord = dynamic_cast<TCoordinateNode*>(node.FdCoord->Value());
     return coord ? coord->FdPoint : nullptr;
@@ -53,15 +54,18 @@ TEST_F(X3DNurbsTest, SampleCountsAndDefaultKnots)
     struct {
         std::int32_t Tessellation, Dimension, Count;
     } cases[] = {{0, 4, 9}, {10, 4, 11}, {-3, 4, 13}};
-    for (const auto& c : cases) EXPECT_EQ(NurbsTessellationCount(c.Tessellation, c.Dimension), c.Count);
+    for (const auto& c : cases)
+        EXPECT_EQ(NurbsTessellationCount(c.Tessellation, c.Dimension), c.Count);
 
     TDoubleList knots;
     NurbsKnotIfNeeded(knots, 5, 3);
     const std::vector<double> expected{0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1};
     ASSERT_EQ(knots.Count(), 8);
-    for (std::int32_t i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(knots[i], expected[std::size_t(i)]) << i;
+    for (std::int32_t i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ(knots[i], expected[std::size_t(i)]) << i;
     // A vector of the right length is kept as it is.
-    for (std::int32_t i = 0; i < 8; ++i) knots[i] = 7;
+    for (std::int32_t i = 0; i < 8; ++i)
+        knots[i] = 7;
     NurbsKnotIfNeeded(knots, 5, 3);
     EXPECT_EQ(knots[0], 7);
     EXPECT_TRUE(Warnings.Messages().empty());
@@ -83,20 +87,22 @@ TEST_F(X3DNurbsTest, CurveRunsFromTheFirstToTheLastControlPoint)
 
     // Equal weights of 2 on unweighted points halve the curve.
     TDoubleList twos;
-    for (int i = 0; i < 4; ++i) twos.Add(2);
+    for (int i = 0; i < 4; ++i)
+        twos.Add(2);
     TDoubleList knots;
     NurbsKnotIfNeeded(knots, 4, 3);
     TVector3Single plain, weighted;
     ASSERT_TRUE(NurbsCurvePoint(points, 3, knots, NoWeights, 0.4f, plain));
     ASSERT_TRUE(NurbsCurvePoint(points, 3, knots, twos, 0.4f, weighted));
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(weighted[c], plain[c] / 2, 1e-5);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(weighted[c], plain[c] / 2, 1e-5);
 }
 
 TEST_F(X3DNurbsTest, PatchOfThreeByThreeGivesSevenBySevenSamples)
 {
     TIndexedQuadSetNode quads;
-    NurbsPatchSurfaceProxy(quads, Grid(3, 3), 0, 0, nullptr, true, false, false, false, NoWeights, NoKnots, NoKnots,
-                           3, 3, 3, 3);
+    NurbsPatchSurfaceProxy(quads, Grid(3, 3), 0, 0, nullptr, true, false, false, false, NoWeights, NoKnots, NoKnots, 3,
+                           3, 3, 3);
     ASSERT_NE(Coords(quads), nullptr);
     EXPECT_EQ(Coords(quads)->Count(), 49);
     EXPECT_EQ(quads.FdIndex->Count(), 144);
@@ -111,18 +117,19 @@ TEST_F(X3DNurbsTest, PatchOfThreeByThreeGivesSevenBySevenSamples)
 TEST_F(X3DNurbsTest, ClosedPatchReusesItsFirstColumnOnlyWhenThePointsMatch)
 {
     TVector3SingleList points = Grid(3, 3);
-    for (std::int32_t j = 0; j < 3; ++j) points[j * 3 + 2] = points[j * 3];
+    for (std::int32_t j = 0; j < 3; ++j)
+        points[j * 3 + 2] = points[j * 3];
     TIndexedQuadSetNode closed;
-    NurbsPatchSurfaceProxy(closed, points, 0, 0, nullptr, true, true, true, false, NoWeights, NoKnots, NoKnots, 3, 3,
-                           3, 3);
+    NurbsPatchSurfaceProxy(closed, points, 0, 0, nullptr, true, true, true, false, NoWeights, NoKnots, NoKnots, 3, 3, 3,
+                           3);
     std::int32_t highestColumn = 0;
     for (std::int32_t k = 0; k < closed.FdIndex->Count(); ++k)
         highestColumn = std::max(highestColumn, closed.FdIndex->Items()[k] % 7);
     EXPECT_EQ(highestColumn, 5);
 
     TIndexedQuadSetNode open;
-    NurbsPatchSurfaceProxy(open, Grid(3, 3), 0, 0, nullptr, true, true, true, false, NoWeights, NoKnots, NoKnots, 3,
-                           3, 3, 3);
+    NurbsPatchSurfaceProxy(open, Grid(3, 3), 0, 0, nullptr, true, true, true, false, NoWeights, NoKnots, NoKnots, 3, 3,
+                           3, 3);
     highestColumn = 0;
     for (std::int32_t k = 0; k < open.FdIndex->Count(); ++k)
         highestColumn = std::max(highestColumn, open.FdIndex->Items()[k] % 7);
@@ -132,12 +139,13 @@ TEST_F(X3DNurbsTest, ClosedPatchReusesItsFirstColumnOnlyWhenThePointsMatch)
 TEST_F(X3DNurbsTest, InconsistentInputGivesAnEmptyProxyWithOneWarning)
 {
     TIndexedQuadSetNode wrongCount;
-    NurbsPatchSurfaceProxy(wrongCount, Grid(3, 2), 0, 0, nullptr, true, true, false, false, NoWeights, NoKnots,
-                           NoKnots, 2, 2, 2, 2);
+    NurbsPatchSurfaceProxy(wrongCount, Grid(3, 2), 0, 0, nullptr, true, true, false, false, NoWeights, NoKnots, NoKnots,
+                           2, 2, 2, 2);
     EXPECT_EQ(Coords(wrongCount), nullptr);
     EXPECT_EQ(wrongCount.FdIndex->Count(), 0);
-    EXPECT_EQ(Warnings.Messages(), std::vector<std::string>{"Number of coordinates in Nurbs[Patch]Surface.controlPoint "
-                                                            "(6) doesn't match uDimension * vDimension (2 * 2 = 4)"});
+    EXPECT_EQ(Warnings.Messages(),
+              std::vector<std::string>{"Number of coordinates in Nurbs[Patch]Surface.controlPoint "
+                                       "(6) doesn't match uDimension * vDimension (2 * 2 = 4)"});
 
     struct TCase {
         std::int32_t Order;
@@ -153,15 +161,16 @@ TEST_F(X3DNurbsTest, InconsistentInputGivesAnEmptyProxyWithOneWarning)
     // A dimension below its order.
     Warnings.Warnings().clear();
     TIndexedQuadSetNode thin;
-    NurbsPatchSurfaceProxy(thin, Grid(2, 3), 0, 0, nullptr, true, true, false, false, NoWeights, NoKnots, NoKnots, 3,
-                           3, 2, 3);
+    NurbsPatchSurfaceProxy(thin, Grid(2, 3), 0, 0, nullptr, true, true, false, false, NoWeights, NoKnots, NoKnots, 3, 3,
+                           2, 3);
     EXPECT_EQ(Coords(thin), nullptr);
     EXPECT_EQ(Warnings.Messages().size(), 1u);
 
     // Weights that are all 0: nothing to divide by.
     Warnings.Warnings().clear();
     TDoubleList zeros;
-    for (int i = 0; i < 4; ++i) zeros.Add(0);
+    for (int i = 0; i < 4; ++i)
+        zeros.Add(0);
     TLineSetNode weightless;
     NurbsCurveProxy(weightless, Grid(4, 1), 0, zeros, NoKnots, 3);
     EXPECT_EQ(Coords(weightless), nullptr);

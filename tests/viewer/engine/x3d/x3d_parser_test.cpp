@@ -82,7 +82,8 @@ protected:
     static void SetUpTestSuite()
     {
         static bool registered = false;
-        if (registered) return;
+        if (registered)
+            return;
         registered = true;
         NodesManagerInstance().RegisterNodeClasses({&TParserHolderNode::ClassInfo, &TParserVrml1GroupNode::ClassInfo});
     }
@@ -110,13 +111,13 @@ const std::string Vrml97Header = "#VRML V2.0 utf8\n";
 
 TEST_F(ClassicParserTest, ErrorInFifthStatementKeepsTheFourBeforeWithOneWarning)
 {
-    auto root = Read(Vrml97Header +
-                     "Group {}\n"
-                     "DEF T Transform { translation 1 2 3 }\n"
-                     "Switch { whichChoice 0 }\n"
-                     "USE T\n"
-                     "Transform { translation 1 2 }\n"
-                     "Group {}\n");
+    auto root = Read(Vrml97Header
+                     + "Group {}\n"
+                       "DEF T Transform { translation 1 2 3 }\n"
+                       "Switch { whichChoice 0 }\n"
+                       "USE T\n"
+                       "Transform { translation 1 2 }\n"
+                       "Group {}\n");
     ASSERT_EQ(root->FdChildren->Count(), 4);
     EXPECT_EQ(Child(*root, 3), Child(*root, 1));
     ASSERT_EQ(warnings.Messages().size(), 1u);
@@ -165,8 +166,7 @@ TEST_F(ClassicParserTest, NonNodeTokenAtStatementIsAParseError)
     auto root = Read(Vrml97Header + "Group {}\nNULL\n");
     EXPECT_EQ(root->FdChildren->Count(), 1);
     ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_NE(warnings.Messages()[0].find("Expected node type or DEF or USE, got keyword \"NULL\""),
-              std::string::npos);
+    EXPECT_NE(warnings.Messages()[0].find("Expected node type or DEF or USE, got keyword \"NULL\""), std::string::npos);
 }
 
 TEST_F(ClassicParserTest, LexicalErrorInStatementsIsSkippedToo)
@@ -181,8 +181,9 @@ TEST_F(ClassicParserTest, TopLevelNodeThatIsNoChildNodeWarnsAndStays)
 {
     auto root = Read(Vrml97Header + "ParserVrml1Group {}\n");
     ASSERT_EQ(root->FdChildren->Count(), 1);
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
-                                       "Node \"ParserVrml1Group\" is not allowed at the top level of the VRML/X3D file"});
+    EXPECT_EQ(
+        warnings.Messages(),
+        std::vector<std::string>{"Node \"ParserVrml1Group\" is not allowed at the top level of the VRML/X3D file"});
 }
 
 TEST_F(ClassicParserTest, UnknownNodeIsSkippedWholeWithOneWarningAndKept)
@@ -198,16 +199,15 @@ TEST_F(ClassicParserTest, UnknownNodeIsSkippedWholeWithOneWarningAndKept)
 
 TEST_F(ClassicParserTest, UnknownNodeIsNotAlsoNotAllowedWhileKnownNodesOfTheWrongKindAre)
 {
-    auto root = Read(Vrml97Header +
-                     "Foo { }\n"
-                     "Transform { children [ Foo { } ParserVrml1Group { } ] }\n"
-                     "ParserVrml1Group { }\n");
+    auto root = Read(Vrml97Header
+                     + "Foo { }\n"
+                       "Transform { children [ Foo { } ParserVrml1Group { } ] }\n"
+                       "ParserVrml1Group { }\n");
     ASSERT_EQ(root->FdChildren->Count(), 3);
     EXPECT_EQ(dynamic_cast<TTransformNode*>(Child(*root, 1))->FdChildren->Count(), 2);
     EXPECT_EQ(warnings.Messages(),
               (std::vector<std::string>{
-                  "Unknown VRML node of type 'Foo' (named '')",
-                  "Unknown VRML node of type 'Foo' (named '')",
+                  "Unknown VRML node of type 'Foo' (named '')", "Unknown VRML node of type 'Foo' (named '')",
                   "Node \"ParserVrml1Group\" is not allowed in the field \"children\" of the node \"Transform\"",
                   "Node \"ParserVrml1Group\" is not allowed at the top level of the VRML/X3D file"}));
 }
@@ -217,11 +217,10 @@ TEST_F(ClassicParserTest, ShapeAtTheTopAndInChildrenWarnsOnlyWhenItIsUnknown)
     auto root = Read(Vrml97Header + "Shape { }\nTransform { children Shape { } }\n");
     ASSERT_EQ(root->FdChildren->Count(), 2);
     // Holds whether or not the Shape node class is registered.
-    const std::vector<std::string> expected =
-        NodesManagerInstance().NodeTypeNameToClass("Shape", Vrml97)
-            ? std::vector<std::string>{}
-            : std::vector<std::string>{"Unknown VRML node of type 'Shape' (named '')",
-                                       "Unknown VRML node of type 'Shape' (named '')"};
+    const std::vector<std::string> expected = NodesManagerInstance().NodeTypeNameToClass("Shape", Vrml97)
+        ? std::vector<std::string>{}
+        : std::vector<std::string>{"Unknown VRML node of type 'Shape' (named '')",
+                                   "Unknown VRML node of type 'Shape' (named '')"};
     EXPECT_EQ(warnings.Messages(), expected);
 }
 
@@ -233,9 +232,9 @@ TEST_F(ClassicParserTest, UseInsideOwnDefinitionIsACycleErrorAmongVrmlOneChildre
     auto root = Read(Vrml97Header + "Group {}\nDEF A ParserVrml1Group { USE A }\n");
     EXPECT_EQ(root->FdChildren->Count(), 1);
     ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_NE(warnings.Messages()[0].find(
-                  "Cycles in VRML/X3D graph: USE clause inside node \"A\" refers to the same node"),
-              std::string::npos)
+    EXPECT_NE(
+        warnings.Messages()[0].find("Cycles in VRML/X3D graph: USE clause inside node \"A\" refers to the same node"),
+        std::string::npos)
         << warnings.Messages()[0];
 }
 
@@ -288,11 +287,11 @@ TEST_F(ClassicParserTest, UndefinedUseAtTheTopIsLeftOutAndTheRestReads)
 TEST_F(ClassicParserTest, UseOfANameDefinedInsideAnUnknownNodeWarnsAndTheReadGoesOn)
 {
     // The unknown node's body is skipped, so T is never defined.
-    auto root = Read(Vrml97Header +
-                     "Foo { children DEF T Transform {} }\n"
-                     "Group { children USE T }\n"
-                     "ParserHolder { value USE T }\n"
-                     "Viewpoint { description \"after\" }\n");
+    auto root = Read(Vrml97Header
+                     + "Foo { children DEF T Transform {} }\n"
+                       "Group { children USE T }\n"
+                       "ParserHolder { value USE T }\n"
+                       "Viewpoint { description \"after\" }\n");
     ASSERT_EQ(root->FdChildren->Count(), 4);
     auto* group = dynamic_cast<TGroupNode*>(Child(*root, 1));
     ASSERT_TRUE(group);
@@ -303,18 +302,19 @@ TEST_F(ClassicParserTest, UseOfANameDefinedInsideAnUnknownNodeWarnsAndTheReadGoe
     auto* viewpoint = dynamic_cast<TViewpointNode*>(Child(*root, 3));
     ASSERT_TRUE(viewpoint);
     EXPECT_EQ(viewpoint->FdDescription->Value(), "after");
-    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{"Unknown VRML node of type 'Foo' (named '')",
-                                                             "Incorrect USE clause: node name \"T\" undefined",
-                                                             "Incorrect USE clause: node name \"T\" undefined"}));
+    EXPECT_EQ(warnings.Messages(),
+              (std::vector<std::string>{"Unknown VRML node of type 'Foo' (named '')",
+                                        "Incorrect USE clause: node name \"T\" undefined",
+                                        "Incorrect USE clause: node name \"T\" undefined"}));
 }
 
 TEST_F(ClassicParserTest, UseSharesTheNodeAndALaterDefRebindsTheName)
 {
-    auto root = Read(Vrml97Header +
-                     "DEF A Group {}\n"
-                     "Transform { children [ USE A USE A ] }\n"
-                     "DEF A Switch {}\n"
-                     "Transform { children USE A }\n");
+    auto root = Read(Vrml97Header
+                     + "DEF A Group {}\n"
+                       "Transform { children [ USE A USE A ] }\n"
+                       "DEF A Switch {}\n"
+                       "Transform { children USE A }\n");
     ASSERT_EQ(root->FdChildren->Count(), 4);
     auto* first = dynamic_cast<TTransformNode*>(Child(*root, 1));
     auto* second = dynamic_cast<TTransformNode*>(Child(*root, 3));
@@ -330,9 +330,9 @@ TEST_F(ClassicParserTest, UseSharesTheNodeAndALaterDefRebindsTheName)
 TEST_F(ClassicParserTest, DefNameOutlivesItsReplacedSingleFieldValue)
 {
     // The first value is dropped by the second before the USE below finds it.
-    auto root = Read(Vrml97Header +
-                     "ParserHolder { value DEF A Group {} value Group {} }\n"
-                     "ParserHolder { value USE A }\n");
+    auto root = Read(Vrml97Header
+                     + "ParserHolder { value DEF A Group {} value Group {} }\n"
+                       "ParserHolder { value USE A }\n");
     ASSERT_EQ(root->FdChildren->Count(), 2);
     auto* later = dynamic_cast<TParserHolderNode*>(Child(*root, 1));
     ASSERT_TRUE(later && later->FdValue->Value());
@@ -344,9 +344,9 @@ TEST_F(ClassicParserTest, DefNameOutlivesItsReplacedSingleFieldValue)
 
 TEST_F(ClassicParserTest, DefNameOutlivesAClearedMultiField)
 {
-    auto root = Read(Vrml97Header +
-                     "Transform { children [ DEF B Group {} ] children [] }\n"
-                     "Transform { children USE B }\n");
+    auto root = Read(Vrml97Header
+                     + "Transform { children [ DEF B Group {} ] children [] }\n"
+                       "Transform { children USE B }\n");
     ASSERT_EQ(root->FdChildren->Count(), 2);
     auto* later = dynamic_cast<TTransformNode*>(Child(*root, 1));
     ASSERT_EQ(later->FdChildren->Count(), 1);
@@ -358,7 +358,8 @@ struct TDroppedWatch {
     bool Destroyed = false;
     void OnDestroyed(TX3DNode* node)
     {
-        if (node->NodeName == "Dropped") Destroyed = true;
+        if (node->NodeName == "Dropped")
+            Destroyed = true;
     }
 };
 
@@ -641,7 +642,8 @@ TEST_F(ClassicFileTest, BadHeaderLineFailsTheLoad)
 {
     const std::string path = folder.WriteFile("bad.wrl", "#VRML V9.0 utf8\nGroup {}\n");
     EXPECT_THROW(std::unique_ptr<TX3DRootNode>(LoadX3DClassicFromUrl(path, false, false)), EX3DLexerError);
-    EXPECT_ANY_THROW(std::unique_ptr<TX3DRootNode>(LoadX3DClassicFromUrl((folder.Path / "missing.wrl").string(), false, false)));
+    EXPECT_ANY_THROW(
+        std::unique_ptr<TX3DRootNode>(LoadX3DClassicFromUrl((folder.Path / "missing.wrl").string(), false, false)));
 }
 
 }  // namespace
@@ -653,14 +655,17 @@ namespace {
 std::string FileHeader(const TX3DRootNode& root)
 {
     const TX3DVersionNumber& v = root.ForcedVersion;
-    if (v.Major <= 1) return "#VRML V1.0 ascii\n";
-    if (v.Major == 2) return "#VRML V2.0 utf8\n";
+    if (v.Major <= 1)
+        return "#VRML V1.0 ascii\n";
+    if (v.Major == 2)
+        return "#VRML V2.0 utf8\n";
     std::string header = "#X3D V" + std::to_string(v.Major) + "." + std::to_string(v.Minor) + " utf8\n";
     header += "PROFILE " + root.ProfileName + "\n";
     for (int i = 0; i < root.ComponentLevels.Count(); ++i)
-        header += "COMPONENT " + root.ComponentLevels.Keys(i) + ":" + std::to_string(root.ComponentLevels.Data(i)) +
-                  "\n";
-    if (root.LengthScale != 1) header += "UNIT length metre " + FloatToRawStr(root.LengthScale) + "\n";
+        header +=
+            "COMPONENT " + root.ComponentLevels.Keys(i) + ":" + std::to_string(root.ComponentLevels.Data(i)) + "\n";
+    if (root.LengthScale != 1)
+        header += "UNIT length metre " + FloatToRawStr(root.LengthScale) + "\n";
     return header;
 }
 

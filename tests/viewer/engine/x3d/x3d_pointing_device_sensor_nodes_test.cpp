@@ -34,7 +34,10 @@ void DragCylinderTo(TCylinderSensorNode& sensor, float angle)
 }
 
 // Straight down the z axis onto the plane z = 0 at (x, y).
-void DragPlaneTo(TPlaneSensorNode& sensor, float x, float y) { sensor.Drag(Now, {x, y, 10}, {0, 0, -1}); }
+void DragPlaneTo(TPlaneSensorNode& sensor, float x, float y)
+{
+    sensor.Drag(Now, {x, y, 10}, {0, 0, -1});
+}
 
 }  // namespace
 
@@ -45,8 +48,8 @@ TEST(X3DPlaneSensor, DragsByTheHitPointsDifferenceAndKeepsItAsOffset)
     ActivateAt(sensor, {1, 2, 0});
     DragPlaneTo(sensor, 3, 5);
     // The defaults (min 0 0, max -1 -1) do not clamp.
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"isActive TRUE", "trackPoint_changed 3 5 0",
-                                                    "translation_changed 2 3 0"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"isActive TRUE", "trackPoint_changed 3 5 0", "translation_changed 2 3 0"}));
     sensor.Deactivate(Now);
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"isActive FALSE"}));
     EXPECT_EQ(TEventLog::Numbers(sensor.FdOffset->Value(), 3), "2 3 0");
@@ -65,9 +68,9 @@ TEST(X3DPlaneSensor, ClampsEachAxisWhoseMinimumIsNotAboveItsMaximum)
     };
     const TCase cases[] = {
         {{0, 0}, {1, 1}, "translation_changed 1 1 0"},
-        {{0, 5}, {1, 2}, "translation_changed 1 3 0"},   // y: min above max, free
+        {{0, 5}, {1, 2}, "translation_changed 1 3 0"},  // y: min above max, free
         {{3, -1}, {4, 0}, "translation_changed 3 0 0"},
-        {{1, 1}, {0, 0}, "translation_changed 2 3 0"},   // neither clamps
+        {{1, 1}, {0, 0}, "translation_changed 2 3 0"},  // neither clamps
     };
     for (const TCase& c : cases) {
         TPlaneSensorNode sensor;
@@ -112,8 +115,8 @@ TEST(X3DCylinderSensor, APressNearTheAxisOrAtTheOriginDragsOnTheDisk)
         bool Disk;
     };
     // Pi / 12 is 15 degrees: atan(0.2) is about 11.3, atan(0.3) about 16.7.
-    const TCase cases[] = {{{0.2f, 1, 0}, true}, {{0.3f, 1, 0}, false}, {{1, 0, 0}, false},
-                           {{0, -1, 0}, false}, {{0, 0, 0}, true}};
+    const TCase cases[] = {
+        {{0.2f, 1, 0}, true}, {{0.3f, 1, 0}, false}, {{1, 0, 0}, false}, {{0, -1, 0}, false}, {{0, 0, 0}, true}};
     for (const TCase& c : cases) {
         TCylinderSensorNode sensor;
         EXPECT_NO_THROW(ActivateAt(sensor, c.Hit));
@@ -165,8 +168,7 @@ struct TMissCase {
 };
 
 // Each case pressed and dragged on a new sensor of the class: no output.
-template <class TSensor>
-void ExpectNoDragOutput(std::initializer_list<TMissCase> cases, const TMatrix4Single& inverse)
+template <class TSensor> void ExpectNoDragOutput(std::initializer_list<TMissCase> cases, const TMatrix4Single& inverse)
 {
     for (const TMissCase& c : cases) {
         TSensor sensor;
@@ -174,7 +176,8 @@ void ExpectNoDragOutput(std::initializer_list<TMissCase> cases, const TMatrix4Si
         ActivateAt(sensor, c.Hit, c.Transform, inverse);
         for (std::int32_t i = 0; i < sensor.Events().Count(); ++i) {
             TX3DEvent* event = sensor.Events().Items(i);
-            if (event->Name().ends_with("_changed") && event != sensor.EventTrackPoint_changed) log.Listen(*event);
+            if (event->Name().ends_with("_changed") && event != sensor.EventTrackPoint_changed)
+                log.Listen(*event);
         }
         sensor.Drag(Now, c.RayOrigin, c.RayDirection);
         EXPECT_EQ(log.Take(), std::vector<std::string>{}) << c.What;
@@ -213,8 +216,8 @@ TEST(X3DDragSensors, ADragPointTheInverseSendsToInfinity)
     // The cylinder and the sphere skip the step.
     TCylinderSensorNode cylinder;
     TSphereSensorNode sphere;
-    TEventLog skipped{cylinder.EventTrackPoint_changed, cylinder.EventRotation_changed,
-                      sphere.EventTrackPoint_changed, sphere.EventRotation_changed};
+    TEventLog skipped{cylinder.EventTrackPoint_changed, cylinder.EventRotation_changed, sphere.EventTrackPoint_changed,
+                      sphere.EventRotation_changed};
     ActivateAt(cylinder, {1, 0, 0}, IdentityMatrix4Single, projection);
     cylinder.Drag(Now, {0, 0, 3}, {0, 0, -1});
     ActivateAt(sphere, {1, 0, 0}, IdentityMatrix4Single, projection);

@@ -120,7 +120,8 @@ TEST_F(X3DPrimitiveTest, BoxFacesAreDividedAndFaceOutwards)
         const auto& normals = dynamic_cast<TNormalNode&>(*proxy->FdNormal->Value()).FdVector->Items();
         for (const auto& face : faces) {
             const TVector3Single& a = Points(*proxy).Item(face[0]);
-            const TVector3Single turn = VectorProduct(Points(*proxy).Item(face[1]) - a, Points(*proxy).Item(face[2]) - a);
+            const TVector3Single turn =
+                VectorProduct(Points(*proxy).Item(face[1]) - a, Points(*proxy).Item(face[2]) - a);
             // Counter-clockwise seen from outside: the turn follows the outward normal.
             EXPECT_GT(VectorDotProduct(turn, normals[face[0]]), 0);
             EXPECT_GT(VectorDotProduct(a, normals[face[0]]), 0);
@@ -192,7 +193,8 @@ TEST_F(X3DPrimitiveTest, CylinderBoxFollowsItsParts)
         cylinder.FdBottom->SetValue(c.Bottom);
         const TBox3D box = cylinder.LocalBoundingBox(State, nullptr, nullptr);
         ASSERT_EQ(box.IsEmpty(), c.Empty);
-        if (c.Empty) continue;
+        if (c.Empty)
+            continue;
         EXPECT_FLOAT_EQ(box[0][1], c.YMin);
         EXPECT_FLOAT_EQ(box[1][1], c.YMax);
     }

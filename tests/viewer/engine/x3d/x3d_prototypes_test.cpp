@@ -33,9 +33,15 @@ std::unique_ptr<TX3DRootNode> Read(const std::string& text, const std::string& b
     return ReadClassic(text, baseUrl);
 }
 
-TX3DNode* Child(TX3DRootNode& root, int index) { return root.FdChildren->GetItem(index); }
+TX3DNode* Child(TX3DRootNode& root, int index)
+{
+    return root.FdChildren->GetItem(index);
+}
 
-std::string FileUrl(const std::filesystem::path& folder) { return "file://" + folder.string() + "/"; }
+std::string FileUrl(const std::filesystem::path& folder)
+{
+    return "file://" + folder.string() + "/";
+}
 
 const std::string DoorProto = "PROTO Door [exposedField SFVec3f size 1 1 1] { Transform { scale IS size } Group {} }\n";
 
@@ -77,7 +83,8 @@ TEST_F(PrototypeTest, InstanceBecomesTheFirstBodyNodeWithTheInstanceValues)
     TSFVec3f value(nullptr, "size", {5, 6, 7});
     instance->FindEvent("set_size")->Send(value, TX3DTime{1, 0});
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{5, 6, 7}));
-    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(instance->FindField("size"))->Value(), TVector3Single{2, 2, 2}));
+    EXPECT_TRUE(
+        VectorsPerfectlyEqual(static_cast<TSFVec3f*>(instance->FindField("size"))->Value(), TVector3Single{2, 2, 2}));
 }
 
 TEST_F(PrototypeTest, OutputOfTheBodyLeavesThroughTheInstance)
@@ -101,15 +108,16 @@ TEST_F(PrototypeTest, EmptyBodyWarnsAndKeepsThePrototypeNode)
     ASSERT_EQ(root->FdChildren->Count(), 2);
     auto* node = dynamic_cast<TX3DPrototypeNode*>(Child(*root, 0));
     ASSERT_NE(node, nullptr);
-    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(node->FindField("size"))->Value(), TVector3Single{2, 2, 2}));
+    EXPECT_TRUE(
+        VectorsPerfectlyEqual(static_cast<TSFVec3f*>(node->FindField("size"))->Value(), TVector3Single{2, 2, 2}));
 }
 
 TEST_F(PrototypeTest, NestedPrototypeTakesTheOuterValueAndNamesTheOuterField)
 {
-    auto root = Read(Header +
-                     "PROTO Inner [field SFVec3f s 1 1 1] { Transform { scale IS s } }\n"
-                     "PROTO Outer [field SFVec3f outerSize 1 1 1] { Inner { s IS outerSize } }\n"
-                     "Outer { outerSize 3 3 3 }\n");
+    auto root = Read(Header
+                     + "PROTO Inner [field SFVec3f s 1 1 1] { Transform { scale IS s } }\n"
+                       "PROTO Outer [field SFVec3f outerSize 1 1 1] { Inner { s IS outerSize } }\n"
+                       "Outer { outerSize 3 3 3 }\n");
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
     ASSERT_NE(transform, nullptr);
@@ -134,17 +142,17 @@ TEST_F(PrototypeTest, InstancesInsideABodyExpandWithEachInstanceOfIt)
     // Leaf gets its colour from Room through two levels of IS; Holder passes
     // nodes given to it into its body; the Holder instance is used twice
     // inside Room, and a route of the body reaches it.
-    auto root = Read(Header +
-                     "PROTO Leaf [exposedField SFColor c 1 1 1] { Shape { appearance Appearance { material "
-                     "Material { diffuseColor IS c } } geometry Box {} } }\n"
-                     "PROTO Holder [field MFNode items [] eventIn SFColor set_tint] { Group { children IS items } }\n"
-                     "PROTO Room [field SFColor wall 0 0 1] { Group { children [\n"
-                     "  DEF H Holder { items [ DEF L Leaf { c IS wall } ] }\n"
-                     "  Transform { children USE H }\n"
-                     "  DEF C ColorInterpolator {} ] }\n"
-                     "  ROUTE C.value_changed TO L.c\n"
-                     "}\n"
-                     "Room { wall 1 0 0 }\nRoom { wall 0 1 0 }\n");
+    auto root = Read(Header
+                     + "PROTO Leaf [exposedField SFColor c 1 1 1] { Shape { appearance Appearance { material "
+                       "Material { diffuseColor IS c } } geometry Box {} } }\n"
+                       "PROTO Holder [field MFNode items [] eventIn SFColor set_tint] { Group { children IS items } }\n"
+                       "PROTO Room [field SFColor wall 0 0 1] { Group { children [\n"
+                       "  DEF H Holder { items [ DEF L Leaf { c IS wall } ] }\n"
+                       "  Transform { children USE H }\n"
+                       "  DEF C ColorInterpolator {} ] }\n"
+                       "  ROUTE C.value_changed TO L.c\n"
+                       "}\n"
+                       "Room { wall 1 0 0 }\nRoom { wall 0 1 0 }\n");
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     ASSERT_EQ(root->FdChildren->Count(), 2);
     const TVector3Single colours[2] = {{1, 0, 0}, {0, 1, 0}};
@@ -205,7 +213,9 @@ TEST_F(PrototypeTest, ThousandInstancesOfALargeBodyExpandWhole)
             &TMaterialNode::ClassInfo,
             [&](TX3DNode* node) {
                 ++shapes;
-                EXPECT_TRUE(VectorsEqualEpsilon(static_cast<TMaterialNode*>(node)->FdDiffuseColor->Value(), colour, 1e-6f)) << i;
+                EXPECT_TRUE(
+                    VectorsEqualEpsilon(static_cast<TMaterialNode*>(node)->FdDiffuseColor->Value(), colour, 1e-6f))
+                    << i;
             },
             false);
     }
@@ -222,7 +232,12 @@ namespace {
 TX3DNode* FirstOfType(TX3DNode& node, const std::string& type)
 {
     TX3DNode* found = nullptr;
-    node.EnumerateNodes([&](TX3DNode* n) { if (!found && n->NodeTypeName() == type) found = n; }, false);
+    node.EnumerateNodes(
+        [&](TX3DNode* n) {
+            if (!found && n->NodeTypeName() == type)
+                found = n;
+        },
+        false);
     return found;
 }
 
@@ -271,8 +286,10 @@ TEST_F(PrototypeTest, InstancesShareOnlyTheBodyPartsNoInstanceCanTellApart)
     };
     for (const auto& c : cases) {
         warnings.Warnings().clear();
-        auto root = Read(Header + "PROTO Inner [] { Shape { geometry Box {} } }\n"
-                                  "PROTO P [ field SFColor color 1 1 1 ] { " + c.body + " }\nP {}\nP { color 1 0 0 }\n");
+        auto root = Read(Header
+                         + "PROTO Inner [] { Shape { geometry Box {} } }\n"
+                           "PROTO P [ field SFColor color 1 1 1 ] { "
+                         + c.body + " }\nP {}\nP { color 1 0 0 }\n");
         ASSERT_TRUE(warnings.Messages().empty()) << c.body << ": " << warnings.Messages().front();
         TX3DNode* first = FirstOfType(*Child(*root, 0), c.type);
         TX3DNode* second = FirstOfType(*Child(*root, 1), c.type);
@@ -283,11 +300,12 @@ TEST_F(PrototypeTest, InstancesShareOnlyTheBodyPartsNoInstanceCanTellApart)
 
 TEST_F(PrototypeTest, SharedBodyPartsAreWrittenAndFreedAsBefore)
 {
-    const std::string text = Header + "PROTO Many [ field SFColor color 1 1 1 ] {\n"
-                                      "  Transform { children [ Shape { geometry Box { size 2 2 2 } }\n"
-                                      "    Shape { appearance Appearance { material Material { diffuseColor IS color } } "
-                                      "geometry Box {} } ] }\n}\n"
-                                      "Many {}\nGroup { children Many { color 1 0 0 } }\n";
+    const std::string text = Header
+        + "PROTO Many [ field SFColor color 1 1 1 ] {\n"
+          "  Transform { children [ Shape { geometry Box { size 2 2 2 } }\n"
+          "    Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+          "geometry Box {} } ] }\n}\n"
+          "Many {}\nGroup { children Many { color 1 0 0 } }\n";
     auto root = Read(text);
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     TX3DNode* shape = FirstOfType(*Child(*root, 0), "Shape");
@@ -318,9 +336,11 @@ TEST_F(PrototypeTest, MemoryBudgetRefusesTheInstancesPastItWithOneWarning)
         const TX3DExpansionLimits limits(std::int64_t(4) << 20);
         auto root = Read(text);
         ASSERT_EQ(warnings.Messages().size(), 1u);
-        EXPECT_EQ(warnings.Messages()[0], "Prototype \"Many\" would expand the file beyond 4 MB of nodes, cannot instantiate");
+        EXPECT_EQ(warnings.Messages()[0],
+                  "Prototype \"Many\" would expand the file beyond 4 MB of nodes, cannot instantiate");
         ASSERT_EQ(root->FdChildren->Count(), 1000);
-        while (expanded < 1000 && Child(*root, expanded)->IsPrototypeInstance) ++expanded;
+        while (expanded < 1000 && Child(*root, expanded)->IsPrototypeInstance)
+            ++expanded;
         EXPECT_GT(expanded, 0);
         EXPECT_LT(expanded, 1000);
         // Past the budget, every instance stays its prototype node.
@@ -348,7 +368,8 @@ TEST_F(PrototypeTest, ChainOfTwoThousandPrototypesOpensWithoutWarning)
         // What the scene holds grows with the links: the instance's nodes and
         // the declarations' bodies.
         std::int64_t declared = 0;
-        for (TX3DFileItem* item : root->Prototypes()) declared += static_cast<TX3DPrototype*>(item)->BodyNodeCount();
+        for (TX3DFileItem* item : root->Prototypes())
+            declared += static_cast<TX3DPrototype*>(item)->BodyNodeCount();
         EXPECT_LT(declared, 3 * 2000 + 10) << wrapped;
         EXPECT_LT(DistinctNodes(*root), (wrapped ? 3u : 2u) * 2000u + 10u) << wrapped;
     }
@@ -392,7 +413,8 @@ TEST_F(PrototypeTest, IsClauseProblemsWarnAndKeepTheBodyValue)
 
 TEST_F(PrototypeTest, BodyNamesAreTheirOwnScope)
 {
-    auto root = Read(Header + "DEF X Group {}\nPROTO P [] { DEF X Transform {} }\nP {}\nTransform { children USE X }\n");
+    auto root =
+        Read(Header + "DEF X Group {}\nPROTO P [] { DEF X Transform {} }\nP {}\nTransform { children USE X }\n");
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     auto* last = dynamic_cast<TTransformNode*>(Child(*root, 2));
     ASSERT_NE(last, nullptr);
@@ -416,13 +438,15 @@ TEST_F(PrototypeTest, PrototypeIsUnknownInsideItsOwnBody)
 
 TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
 {
-    auto root = Read(Header + "DEF T Group {}\n"
-                              "PROTO Door [exposedField SFVec3f size 1 1 1] { DEF T Transform { scale IS size } }\n"
-                              "Door { size 2 2 2 }\nTransform { children USE T }\n");
+    auto root = Read(Header
+                     + "DEF T Group {}\n"
+                       "PROTO Door [exposedField SFVec3f size 1 1 1] { DEF T Transform { scale IS size } }\n"
+                       "Door { size 2 2 2 }\nTransform { children USE T }\n");
     const std::string text = WrittenClassic(*root);
-    EXPECT_NE(text.find("PROTO Door [\r\n\texposedField SFVec3f size 1 1 1\r\n]\r\n{\r\n\tDEF T Transform {\r\n\t\tscale IS "
-                        "size\r\n\t}\r\n}\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("PROTO Door [\r\n\texposedField SFVec3f size 1 1 1\r\n]\r\n{\r\n\tDEF T Transform {\r\n\t\tscale IS "
+                  "size\r\n\t}\r\n}\r\n"),
+        std::string::npos)
         << text;
     // The instance is written as the instance, the USE after the body names the Group again.
     EXPECT_NE(text.find("Door {\r\n\tsize 2 2 2\r\n}"), std::string::npos) << text;
@@ -435,17 +459,20 @@ TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
 TEST_F(PrototypeTest, ExternalPrototypeTakesTheLibraryDefaultsAndSkipsTheUrn)
 {
     TScratchFolder folder;
-    folder.WriteFile("lib.wrl", Header + "PROTO Door [exposedField SFVec3f size 4 4 4] { Transform { scale IS size } }\n");
-    auto root = Read(Header +
-                         "EXTERNPROTO Door [exposedField SFVec3f size] [\"lib.wrl#Door\", \"urn:web3d:vrml97:node:Group\"]\n"
-                         "Door {}\n",
-                     FileUrl(folder.Path));
+    folder.WriteFile("lib.wrl",
+                     Header + "PROTO Door [exposedField SFVec3f size 4 4 4] { Transform { scale IS size } }\n");
+    auto root =
+        Read(Header
+                 + "EXTERNPROTO Door [exposedField SFVec3f size] [\"lib.wrl#Door\", \"urn:web3d:vrml97:node:Group\"]\n"
+                   "Door {}\n",
+             FileUrl(folder.Path));
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     auto* external = dynamic_cast<TX3DExternalPrototype*>(root->Prototypes()[0]);
     ASSERT_NE(external, nullptr);
     ASSERT_NE(external->ReferencedPrototype, nullptr);
     EXPECT_EQ(external->ReferencedClass, nullptr);
-    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(external->InterfaceDeclarations()[0]->Field)->Value(), TVector3Single{4, 4, 4}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(external->InterfaceDeclarations()[0]->Field)->Value(),
+                                      TVector3Single{4, 4, 4}));
     auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
     ASSERT_NE(transform, nullptr);
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{4, 4, 4}));
@@ -460,10 +487,12 @@ TEST_F(PrototypeTest, LibraryWithoutThePrototypeWarnsAndIsReleased)
     folder.WriteFile("lib.wrl", Header + "PROTO Window [] { Group {} }\n");
     auto root = Read(Header + "EXTERNPROTO Door [] \"lib.wrl#Door\"\nDoor {}\n", FileUrl(folder.Path));
     ASSERT_EQ(warnings.Messages().size(), 2u);
-    EXPECT_EQ(warnings.Messages()[0], "Cannot load external prototype from URL \"" + FileUrl(folder.Path) +
-                                          "lib.wrl\": No PROTO named \"Door\" found");
+    EXPECT_EQ(warnings.Messages()[0],
+              "Cannot load external prototype from URL \"" + FileUrl(folder.Path)
+                  + "lib.wrl\": No PROTO named \"Door\" found");
     EXPECT_EQ(warnings.Warnings()[0].Kind, wtMinor);
-    EXPECT_EQ(warnings.Messages()[1], "External prototype \"Door\" cannot be loaded, so cannot instantiate nodes using it");
+    EXPECT_EQ(warnings.Messages()[1],
+              "External prototype \"Door\" cannot be loaded, so cannot instantiate nodes using it");
     EXPECT_TRUE(X3DNodesCache().Empty());
     EXPECT_NE(dynamic_cast<TX3DPrototypeNode*>(Child(*root, 0)), nullptr);
 }
@@ -475,13 +504,11 @@ TEST_F(PrototypeTest, UnloadableUrlsWarnAndLeaveNothingBeingLoaded)
     auto root = Read(Header + "EXTERNPROTO A [] [\"missing.wrl#A\", \"broken.wrl#A\", \"urn:example:none\"]\n",
                      FileUrl(folder.Path));
     ASSERT_EQ(warnings.Messages().size(), 3u);
-    EXPECT_EQ(warnings.Messages()[0].rfind("Cannot load external prototype from URL \"" + FileUrl(folder.Path) +
-                                               "missing.wrl\": ",
-                                           0),
+    EXPECT_EQ(warnings.Messages()[0].rfind(
+                  "Cannot load external prototype from URL \"" + FileUrl(folder.Path) + "missing.wrl\": ", 0),
               0u);
-    EXPECT_EQ(warnings.Messages()[1].rfind("Cannot load external prototype from URL \"" + FileUrl(folder.Path) +
-                                               "broken.wrl\": ",
-                                           0),
+    EXPECT_EQ(warnings.Messages()[1].rfind(
+                  "Cannot load external prototype from URL \"" + FileUrl(folder.Path) + "broken.wrl\": ", 0),
               0u);
     EXPECT_EQ(warnings.Messages()[2], "Unknown node URN \"urn:example:none\"");
 }
@@ -541,8 +568,8 @@ TEST_F(PrototypeTest, DoublingPrototypesStopAtTheNodeBudgetWithOneWarning)
 {
     std::string text = Header + "PROTO A0 [] { Group {} }\n";
     for (int level = 1; level <= 40; ++level)
-        text += "PROTO A" + std::to_string(level) + " [] { Group { children [ A" + std::to_string(level - 1) +
-                " {} A" + std::to_string(level - 1) + " {} ] } }\n";
+        text += "PROTO A" + std::to_string(level) + " [] { Group { children [ A" + std::to_string(level - 1) + " {} A"
+            + std::to_string(level - 1) + " {} ] } }\n";
     text += "A40 {}\nTransform {}\n";
     ASSERT_LT(text.size(), 3000u);
     auto root = Read(text);
@@ -555,9 +582,11 @@ TEST_F(PrototypeTest, DoublingPrototypesStopAtTheNodeBudgetWithOneWarning)
 TEST_F(PrototypeTest, NodesNestedTooDeeplyEndTheReadingWithOneWarning)
 {
     std::string text = Header + "Transform {}\n";
-    for (int i = 0; i < 300; ++i) text += "Group { children ";
+    for (int i = 0; i < 300; ++i)
+        text += "Group { children ";
     text += "Group {}";
-    for (int i = 0; i < 300; ++i) text += " }";
+    for (int i = 0; i < 300; ++i)
+        text += " }";
     auto root = Read(text + "\n");
     ASSERT_EQ(warnings.Messages().size(), 1u);
     EXPECT_NE(warnings.Messages()[0].find("Nodes nested deeper than 256 levels"), std::string::npos);
@@ -567,10 +596,10 @@ TEST_F(PrototypeTest, NodesNestedTooDeeplyEndTheReadingWithOneWarning)
 TEST_F(PrototypeTest, InstanceWhoseBodyStartsWithAnUnloadableExternalInstanceIsWrittenAsItself)
 {
     TScratchFolder folder;
-    const std::string scene = Header +
-                              "EXTERNPROTO Missing [ ] \"absent.wrl\"\n"
-                              "PROTO Wrapper [ exposedField SFNode texture NULL ] { Missing { } Shape { } }\n"
-                              "Wrapper { texture ImageTexture { url \"flame.png\" } }\n";
+    const std::string scene = Header
+        + "EXTERNPROTO Missing [ ] \"absent.wrl\"\n"
+          "PROTO Wrapper [ exposedField SFNode texture NULL ] { Missing { } Shape { } }\n"
+          "Wrapper { texture ImageTexture { url \"flame.png\" } }\n";
     auto root = Read(scene, FileUrl(folder.Path));
     ASSERT_EQ(root->FdChildren->Count(), 1);
     const std::string text = WrittenClassic(*root);

@@ -47,9 +47,11 @@ std::vector<std::string> CorpusFiles()
 {
     std::vector<std::string> result;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         const std::string relative = std::filesystem::relative(entry.path(), DataFolder).generic_string();
-        if (HasModelReader(URIMimeType(relative))) result.push_back(relative);
+        if (HasModelReader(URIMimeType(relative)))
+            result.push_back(relative);
     }
     std::sort(result.begin(), result.end());
     return result;
@@ -71,8 +73,8 @@ std::string ReadingResult(const std::string& relative)
     TWarningCapture warnings;
     try {
         std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(DataFolder + "/" + relative, false, false));
-        result = "version " + std::to_string(root->ForcedVersion.Major) + "." +
-                 std::to_string(root->ForcedVersion.Minor) + "\n" + WrittenClassic(*root);
+        result = "version " + std::to_string(root->ForcedVersion.Major) + "."
+            + std::to_string(root->ForcedVersion.Minor) + "\n" + WrittenClassic(*root);
     } catch (const Exception& e) {
         result = std::string("error ") + e.ClassName() + ": " + e.what() + "\n";
     }
@@ -107,8 +109,8 @@ TEST(X3DReaderGolden, EveryReaderOfTheLoaderHasFilesInTheCorpus)
 {
     const std::vector<std::string> files = CorpusFiles();
     for (std::string_view mimeType : ModelReaderMimeTypes()) {
-        const bool covered = std::any_of(files.begin(), files.end(),
-                                         [&](const std::string& f) { return URIMimeType(f) == mimeType; });
+        const bool covered =
+            std::any_of(files.begin(), files.end(), [&](const std::string& f) { return URIMimeType(f) == mimeType; });
         EXPECT_TRUE(covered) << "no test file for the reader of " << mimeType;
     }
 }
@@ -119,7 +121,8 @@ namespace {
 std::map<std::string, std::string> CorpusResults()
 {
     std::map<std::string, std::string> results;
-    for (const std::string& relative : CorpusFiles()) results[relative] = ReadingResult(relative);
+    for (const std::string& relative : CorpusFiles())
+        results[relative] = ReadingResult(relative);
     return results;
 }
 
@@ -135,7 +138,8 @@ void ExpectGoldenResults(const std::map<std::string, std::string>& results)
         }
         EXPECT_EQ(result, found->second) << relative;
     }
-    for (const auto& [relative, text] : golden) EXPECT_TRUE(results.contains(relative)) << relative << " is gone";
+    for (const auto& [relative, text] : golden)
+        EXPECT_TRUE(results.contains(relative)) << relative << " is gone";
 }
 
 }  // namespace
@@ -148,7 +152,8 @@ TEST(X3DReaderGolden, ReadersGiveTheGoldenGraphsAndWarnings)
 
     if (std::getenv("MIRVALE_WRITE_READER_GOLDEN")) {
         std::string written;
-        for (const auto& [relative, result] : results) written += SectionMark + relative + "\n" + result;
+        for (const auto& [relative, result] : results)
+            written += SectionMark + relative + "\n" + result;
         std::ofstream(GoldenPath, std::ios::binary) << written;
         GTEST_SKIP() << "wrote " << GoldenPath;
     }

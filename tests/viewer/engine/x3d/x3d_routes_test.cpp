@@ -104,7 +104,8 @@ TEST(X3DRoute, SyntaxErrorInARouteEndsTheReadingLikeAnyError)
     EXPECT_EQ(root->FdChildren->Count(), 2);
     EXPECT_EQ(root->Routes().Count(), 0);
     ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_NE(warnings.Messages()[0].find("Error when reading, will skip the rest of VRML/X3D file"), std::string::npos);
+    EXPECT_NE(warnings.Messages()[0].find("Error when reading, will skip the rest of VRML/X3D file"),
+              std::string::npos);
 }
 
 TEST(X3DRoute, PassesOneEventPerTimeStamp)
@@ -118,8 +119,7 @@ TEST(X3DRoute, PassesOneEventPerTimeStamp)
         float Expected;
     };
     const TStep steps[] = {
-        {{5.0, 0}, 1, 1},
-        {{5.0, 0}, 2, 1},  // the same stamp again: dropped
+        {{5.0, 0}, 1, 1}, {{5.0, 0}, 2, 1},  // the same stamp again: dropped
         {{5.0, 1}, 3, 3},  // a later tick of the same second passes
         {{4.0, 9}, 4, 3},  // an earlier stamp: dropped
         {{6.0, 0}, 5, 5},

@@ -38,8 +38,7 @@ inline std::unique_ptr<TX3DRootNode> ReadClassic(const std::string& text)
 }
 
 // The first child of the root, of the class; null when it is another.
-template <class TNodeClass>
-TNodeClass* FirstChild(const TX3DRootNode& root)
+template <class TNodeClass> TNodeClass* FirstChild(const TX3DRootNode& root)
 {
     return root.FdChildren->Count() > 0 ? dynamic_cast<TNodeClass*>(root.FdChildren->GetItem(0)) : nullptr;
 }

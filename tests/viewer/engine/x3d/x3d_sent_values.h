@@ -8,8 +8,7 @@
 
 // Keeps the values an output event sends, with their time stamps; the
 // items of a multiple-value field are kept as a vector.
-template <class TField, class TValue>
-class TSentValues {
+template <class TField, class TValue> class TSentValues {
 public:
     explicit TSentValues(TX3DEvent& event)
     {

@@ -25,7 +25,9 @@ TEST(X3DShaderNodes, TypeNamesItsStageIgnoringCaseAndWarnsOncePerKind)
         {"GEOMETRY", true, stGeometry, {}},
         {"fragment", true, stFragment, {"Shader \"type\" should be uppercase, but is not: \"fragment\""}},
         {"PIXEL", false, stVertex, {"Unknown \"type\" for shader: \"PIXEL\""}},
-        {"pixel", false, stVertex,
+        {"pixel",
+         false,
+         stVertex,
          {"Shader \"type\" should be uppercase, but is not: \"pixel\"", "Unknown \"type\" for shader: \"pixel\""}},
     };
     for (const TCase& c : cases) {
@@ -38,7 +40,8 @@ TEST(X3DShaderNodes, TypeNamesItsStageIgnoringCaseAndWarnsOncePerKind)
             EXPECT_EQ(stage, c.Stage) << c.Type;
         }
         EXPECT_EQ(warnings.Messages(), c.Warnings) << c.Type;
-        for (const TWarning& w : TWarningCapture::Warnings()) EXPECT_EQ(w.Kind, 1);
+        for (const TWarning& w : TWarningCapture::Warnings())
+            EXPECT_EQ(w.Kind, 1);
     }
 }
 
@@ -92,13 +95,14 @@ TEST(X3DShaderNodes, SourceOfAnotherMimeTypeWarnsAndIsUsed)
 TEST(X3DShaderNodes, ShadersAcceptDeclaredFieldsAndPartsOnly)
 {
     TWarningCapture warnings;
-    auto root = ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n"
-                            "Shape { appearance Appearance { shaders DEF S ComposedShader {\n"
-                            "  language \"GLSL\"\n"
-                            "  inputOutput SFFloat weight 0.5\n"
-                            "  parts [ ShaderPart { type \"FRAGMENT\" } ShaderProgram { } ]\n"
-                            "} } geometry IndexedFaceSet { attrib [ FloatVertexAttribute { name \"w\" numComponents 2 } "
-                            "Matrix3VertexAttribute { } Matrix4VertexAttribute { } ] } }");
+    auto root =
+        ReadClassic("#X3D V3.2 utf8\nPROFILE Full\n"
+                    "Shape { appearance Appearance { shaders DEF S ComposedShader {\n"
+                    "  language \"GLSL\"\n"
+                    "  inputOutput SFFloat weight 0.5\n"
+                    "  parts [ ShaderPart { type \"FRAGMENT\" } ShaderProgram { } ]\n"
+                    "} } geometry IndexedFaceSet { attrib [ FloatVertexAttribute { name \"w\" numComponents 2 } "
+                    "Matrix3VertexAttribute { } Matrix4VertexAttribute { } ] } }");
     TX3DNode* shader = root->TryFindNode(&TComposedShaderNode::ClassInfo, "S", false);
     ASSERT_NE(shader, nullptr);
     auto* composed = dynamic_cast<TComposedShaderNode*>(shader);
@@ -107,8 +111,8 @@ TEST(X3DShaderNodes, ShadersAcceptDeclaredFieldsAndPartsOnly)
     EXPECT_EQ(composed->InterfaceDeclarations()->Count(), 1);
     EXPECT_TRUE(X3DNodeSupports<IX3DProgrammableShaderObject>(*composed));
     // The ShaderProgram is no part.
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
-                                       "Node \"ShaderProgram\" is not allowed in the field \"parts\" of the node "
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{"Node \"ShaderProgram\" is not allowed in the field \"parts\" of the node "
                                        "\"ComposedShader\""});
     TX3DNode* attribute = root->TryFindNode(&TFloatVertexAttributeNode::ClassInfo, "", false);
     ASSERT_NE(attribute, nullptr);
@@ -120,10 +124,11 @@ TEST(X3DShaderNodes, ShadersAcceptDeclaredFieldsAndPartsOnly)
 TEST(X3DShaderNodes, XmlTextOfAPartIsItsSource)
 {
     TWarningCapture warnings;
-    std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(
-        "<X3D version='3.2' profile='Full'><Scene><Shape><Appearance><ComposedShader>"
-        "<ShaderPart DEF='P' type='VERTEX'><![CDATA[void main()\n{}]]></ShaderPart>"
-        "</ComposedShader></Appearance></Shape></Scene></X3D>", ""));
+    std::unique_ptr<TX3DRootNode> root(
+        LoadX3DXmlDocument("<X3D version='3.2' profile='Full'><Scene><Shape><Appearance><ComposedShader>"
+                           "<ShaderPart DEF='P' type='VERTEX'><![CDATA[void main()\n{}]]></ShaderPart>"
+                           "</ComposedShader></Appearance></Shape></Scene></X3D>",
+                           ""));
     auto* part = dynamic_cast<TShaderPartNode*>(root->TryFindNode(&TShaderPartNode::ClassInfo, "P", false));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->SourceText(), "void main()\n{}");

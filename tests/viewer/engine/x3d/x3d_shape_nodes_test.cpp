@@ -101,11 +101,11 @@ TEST(X3DShape, TraversalMakesTheShapeTheCurrentOne)
     shape.FdGeometry->SetValue(new TBoxNode());
     std::vector<TX3DNode*> seenShapes;
     TX3DNode* seenTexture = nullptr;
-    shape.Traverse(&TBoxNode::ClassInfo, [&](TX3DNode*, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
-                                             bool&) {
-        seenShapes.push_back(stack.Top()->ShapeNode);
-        seenTexture = stack.Top()->GetTexture();
-    });
+    shape.Traverse(&TBoxNode::ClassInfo,
+                   [&](TX3DNode*, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
+                       seenShapes.push_back(stack.Top()->ShapeNode);
+                       seenTexture = stack.Top()->GetTexture();
+                   });
     EXPECT_EQ(seenShapes, std::vector<TX3DNode*>{&shape});
     EXPECT_EQ(seenTexture, texture);
 }
@@ -145,8 +145,12 @@ TEST(X3DTexture, AlphaChannelNamesAKindOrWarnsOncePerNode)
         const char* Text;
         TAlphaChannel Expected;
     };
-    const TRow rows[] = {{"simple_yes_no", acSimpleYesNo}, {"FULL_RANGE", acFullRange}, {"None", acNone},
-                         {"AUTO", acNone}, {"foo", acNone}, {"bar", acNone}};
+    const TRow rows[] = {{"simple_yes_no", acSimpleYesNo},
+                         {"FULL_RANGE", acFullRange},
+                         {"None", acNone},
+                         {"AUTO", acNone},
+                         {"foo", acNone},
+                         {"bar", acNone}};
     for (const TRow& row : rows) {
         texture.FdAlphaChannel->SetValue(row.Text);
         EXPECT_EQ(texture.EffectiveAlphaChannel(), row.Expected) << row.Text;

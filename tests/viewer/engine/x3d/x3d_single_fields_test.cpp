@@ -211,7 +211,9 @@ TEST(X3DSFImage, PixelsOfEveryComponentCountReadAndWriteBack)
         {"1 1 3 0xFF0000", 3, {0xFF, 0, 0}, "1 1 3\r\n\t0xFF0000 "},
         {"2 1 1 0x1FF 7", 1, {0xFF, 7}, "2 1 1\r\n\t0xFF 0x07 "},
         {"2 1 2 0xFF80 0x0010", 2, {0xFF, 0x80, 0x00, 0x10}, "2 1 2\r\n\t0xFF80 0x0010 "},
-        {"1 2 4 0x11223344 -1", 4, {0x11, 0x22, 0x33, 0x44, 0xFF, 0xFF, 0xFF, 0xFF},
+        {"1 2 4 0x11223344 -1",
+         4,
+         {0x11, 0x22, 0x33, 0x44, 0xFF, 0xFF, 0xFF, 0xFF},
          "1 2 4\r\n\t0x11223344 0xFFFFFFFF "},
     };
     for (const TRow& row : rows) {
@@ -246,12 +248,15 @@ TEST(X3DSFImage, EmptyImagesReadNoPixels)
 TEST(X3DSFImage, BadSizesAndComponentCountsAreParseErrors)
 {
     TSFImage field(nullptr, "image", nullptr);
-    EXPECT_EQ(ParseErrorOf(field, "1 1 5 0"), "VRML/X3D parse error at position 7: Invalid components count for "
-                                              "SFImage : is 5, should be 1, 2, 3 or 4.");
-    EXPECT_EQ(ParseErrorOf(field, "-1 2 3"),
-              "VRML/X3D parse error at position 6: Invalid SFImage size: -1 x 2, width and height must not be negative");
-    EXPECT_EQ(ParseErrorOf(field, "1 2 3 0xFF"), "VRML/X3D parse error at position 10: Expected integer, got end of "
-                                                 "stream");
+    EXPECT_EQ(ParseErrorOf(field, "1 1 5 0"),
+              "VRML/X3D parse error at position 7: Invalid components count for "
+              "SFImage : is 5, should be 1, 2, 3 or 4.");
+    EXPECT_EQ(
+        ParseErrorOf(field, "-1 2 3"),
+        "VRML/X3D parse error at position 6: Invalid SFImage size: -1 x 2, width and height must not be negative");
+    EXPECT_EQ(ParseErrorOf(field, "1 2 3 0xFF"),
+              "VRML/X3D parse error at position 10: Expected integer, got end of "
+              "stream");
     EXPECT_TRUE(field.Value().IsNull());
 
     // A claimed size the file does not back costs neither memory nor time.
@@ -318,8 +323,10 @@ TEST(X3DSFString, XmlAttributeLosesExtraQuotesWithAWarning)
 
 TEST(X3DSFBitMask, NamesAllAndNoneReadAndWrite)
 {
-    auto make = [] { return std::make_unique<TSFBitMask>(nullptr, "parts", std::vector<std::string>{"SIDES", "BOTTOM"},
-                                                         "NONE", "ALL", std::initializer_list<bool>{true, false}); };
+    auto make = [] {
+        return std::make_unique<TSFBitMask>(nullptr, "parts", std::vector<std::string>{"SIDES", "BOTTOM"}, "NONE",
+                                            "ALL", std::initializer_list<bool>{true, false});
+    };
     auto field = make();
     EXPECT_EQ(ValueText(*field), "(SIDES)");
     EXPECT_FALSE(field->EqualsDefaultValue());
@@ -329,12 +336,9 @@ TEST(X3DSFBitMask, NamesAllAndNoneReadAndWrite)
         bool Sides, Bottom;
         std::string Written;
     } rows[] = {
-        {"(SIDES|BOTTOM)", true, true, "ALL"},
-        {"( BOTTOM )", false, true, "(BOTTOM)"},
-        {"NONE", false, false, "NONE"},
-        {"ALL", true, true, "ALL"},
-        {"BOTTOM", false, true, "(BOTTOM)"},
-        {"(NONE|SIDES)", true, false, "(SIDES)"},
+        {"(SIDES|BOTTOM)", true, true, "ALL"}, {"( BOTTOM )", false, true, "(BOTTOM)"},
+        {"NONE", false, false, "NONE"},        {"ALL", true, true, "ALL"},
+        {"BOTTOM", false, true, "(BOTTOM)"},   {"(NONE|SIDES)", true, false, "(SIDES)"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Input);
@@ -514,8 +518,9 @@ TEST(X3DSFRotation, RotatesPointsAndWarnsForAZeroAxis)
     r.SetAxis({0, 0, 0});
     p = r.RotatedPoint({1, 2, 3});
     EXPECT_EQ(p[1], 2);
-    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{"SFRotation field (Viewpoint(Hall).orientation) specifies "
-                                                             "rotation around zero vector"}));
+    EXPECT_EQ(warnings.Messages(),
+              (std::vector<std::string>{"SFRotation field (Viewpoint(Hall).orientation) specifies "
+                                        "rotation around zero vector"}));
 
     r.SetValueDeg({1, 0, 0, 180});
     EXPECT_NEAR(r.Angle(), std::numbers::pi, 1e-6);

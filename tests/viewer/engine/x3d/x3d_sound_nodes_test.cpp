@@ -22,7 +22,7 @@ class TFakeSoundEngine : public TNodeSoundEngine {
 public:
     class TFakeBuffer : public TSoundBuffer {
     public:
-        explicit TFakeBuffer(double duration) : m_duration(duration) {}
+        explicit TFakeBuffer(double duration) : m_duration(duration) { }
         double Duration() const override { return m_duration; }
 
     private:
@@ -30,11 +30,12 @@ public:
     };
     class TFakeSound : public TSound {
     public:
-        explicit TFakeSound(TFakeSoundEngine& engine) : m_engine(engine) {}
+        explicit TFakeSound(TFakeSoundEngine& engine) : m_engine(engine) { }
         void Release() override
         {
             ++m_engine.Releases;
-            if (OnRelease) OnRelease(*this);
+            if (OnRelease)
+                OnRelease(*this);
         }
         void SetPosition(const TVector3Single& position) override { Position = position; }
         TVector3Single Position{};
@@ -46,14 +47,16 @@ public:
     TSoundBuffer* LoadBuffer(const std::string& url) override
     {
         const std::size_t at = url.find("good");
-        if (at == std::string::npos || at + 4 >= url.size()) throw ESoundFileError("cannot decode");
+        if (at == std::string::npos || at + 4 >= url.size())
+            throw ESoundFileError("cannot decode");
         Buffers.push_back(std::make_unique<TFakeBuffer>(url[at + 4] - '0'));
         return Buffers.back().get();
     }
     void FreeBuffer(TSoundBuffer*) override { ++FreedBuffers; }
     TSound* PlaySound(TSoundBuffer*, const TSoundPlayParameters& parameters) override
     {
-        if (!Open) return nullptr;
+        if (!Open)
+            return nullptr;
         Played.push_back(parameters);
         Sounds.push_back(std::make_unique<TFakeSound>(*this));
         return Sounds.back().get();
@@ -110,8 +113,8 @@ TEST_F(X3DSound, EffectivePitchAndCycleInterval)
         const char* Url;
         double CycleInterval;
     };
-    const TCase cases[] = {{1, "good4.wav", 4}, {2, "good4.wav", 2}, {0, "good4.wav", 4}, {-3, "good6.wav", 6},
-                           {2, "missing.wav", 0}};
+    const TCase cases[] = {
+        {1, "good4.wav", 4}, {2, "good4.wav", 2}, {0, "good4.wav", 4}, {-3, "good6.wav", 6}, {2, "missing.wav", 0}};
     for (const TCase& c : cases) {
         TWarningCapture warnings;
         TAudioClipNode clip;
@@ -152,9 +155,10 @@ TEST_F(X3DSound, PlaysWithTheSoundsPlaceRangeAndPriority)
     const TCase cases[] = {{0, 0}, {0.5f, 500}, {2, 1000}, {-1, 0}, {0.0006f, 1}};
     for (const TCase& c : cases) {
         Engine.Played.clear();
-        auto root = Read("Transform { translation 1 0 0 scale 2 2 2 children Sound { minFront 3 maxFront 7 "
-                         "location 0 0 1 intensity 0.25 priority " + std::to_string(c.Priority) +
-                         " source AudioClip { url \"good4.wav\" loop TRUE pitch 0.5 } } }");
+        auto root =
+            Read("Transform { translation 1 0 0 scale 2 2 2 children Sound { minFront 3 maxFront 7 "
+                 "location 0 0 1 intensity 0.25 priority "
+                 + std::to_string(c.Priority) + " source AudioClip { url \"good4.wav\" loop TRUE pitch 0.5 } } }");
         TSoundNode* sound = FindSound(*root);
         ASSERT_NE(sound, nullptr);
         At(*Clip(*sound), 0, true);

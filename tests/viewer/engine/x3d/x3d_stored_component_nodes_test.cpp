@@ -28,7 +28,10 @@ namespace {
 
 const std::string CorpusFolder = std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/components/";
 
-std::unique_ptr<TX3DRootNode> Read(const std::string& text) { return ReadClassic(text); }
+std::unique_ptr<TX3DRootNode> Read(const std::string& text)
+{
+    return ReadClassic(text);
+}
 
 // The geometries of the shapes a traversal reaches, which are those the scene makes shapes of.
 std::vector<TX3DNode*> DrawnGeometries(TX3DNode& root)
@@ -49,8 +52,8 @@ TEST(X3DStoredComponentNodes, CorpusFilesReadWriteAndReadBackToTheSameBytes)
                                    "particles.x3dv", "vrml97_hanim_nurbs.wrl", "other_vendor.wrl"}) {
         SCOPED_TRACE(name);
         const std::string text = FileText(CorpusFolder + name);
-        const std::string header = text.substr(0, text.find('\n') + 1) +
-                                   (text.starts_with("#X3D") ? "PROFILE Full\n" : "");
+        const std::string header =
+            text.substr(0, text.find('\n') + 1) + (text.starts_with("#X3D") ? "PROFILE Full\n" : "");
         TWarningCapture warnings;
         auto first = Read(text);
         EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();

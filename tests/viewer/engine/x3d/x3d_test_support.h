@@ -45,7 +45,8 @@ public:
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> result;
-        for (const TWarning& w : Warnings()) result.push_back(w.Message);
+        for (const TWarning& w : Warnings())
+            result.push_back(w.Message);
         return result;
     }
     // The number of warnings containing the text.
@@ -53,7 +54,8 @@ public:
     {
         int count = 0;
         for (const TWarning& w : Warnings())
-            if (w.Message.find(text) != std::string::npos) ++count;
+            if (w.Message.find(text) != std::string::npos)
+                ++count;
         return count;
     }
 
@@ -69,8 +71,8 @@ class TFakeScene : public TX3DEventsEngine {
 public:
     void ChangedField(TX3DField* field) override { Changed.push_back(field); }
     TX3DTime CurrentTime() const override { return Time; }
-    void BeginChangesSchedule() override {}
-    void EndChangesSchedule() override {}
+    void BeginChangesSchedule() override { }
+    void EndChangesSchedule() override { }
 
     std::vector<TX3DField*> Changed;
     TX3DTime Time{12.5, 3};
@@ -79,8 +81,10 @@ public:
 class TFakeNode : public TX3DFileItem, public IX3DFieldParentNode {
 public:
     explicit TFakeNode(TX3DEventsEngine* scene = nullptr, std::string displayName = "Transform(Door)")
-        : SceneLink(scene), Name(std::move(displayName)) {}
-    void SaveToStream(TX3DWriter&) override {}
+        : SceneLink(scene), Name(std::move(displayName))
+    {
+    }
+    void SaveToStream(TX3DWriter&) override { }
     TX3DEventsEngine* Scene() const override { return SceneLink; }
     std::string DisplayName() const override { return Name; }
 
@@ -108,7 +112,9 @@ inline constexpr TX3DVersionNumber X3D33{3, 3};
 class TStringWriter {
 public:
     explicit TStringWriter(TX3DEncoding encoding = TX3DEncoding::xeClassic, TX3DVersionNumber version = Vrml97)
-        : Writer(m_stream, version, encoding) {}
+        : Writer(m_stream, version, encoding)
+    {
+    }
     std::string Text() const
     {
         const auto* bytes = reinterpret_cast<const char*>(m_stream.Memory());
@@ -169,9 +175,9 @@ inline std::string FileText(const std::string& path)
 class TScratchFolder {
 public:
     TScratchFolder()
-        : Path(std::filesystem::temp_directory_path() /
-               ("mirvale-x3d-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        : Path(std::filesystem::temp_directory_path()
+               / ("mirvale-x3d-" + std::to_string(::getpid()) + "-"
+                  + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         std::filesystem::create_directories(Path);
     }

@@ -16,7 +16,8 @@ namespace {
 void SetStrings(TMFString& field, std::initializer_list<const char*> items)
 {
     field.Items().Clear();
-    for (const char* item : items) field.Items().Add(item);
+    for (const char* item : items)
+        field.Items().Add(item);
 }
 
 class X3DTextTest : public ::testing::Test {
@@ -69,8 +70,9 @@ TEST_F(X3DTextTest, JustifyWarningsAreGivenOncePerNode)
     EXPECT_EQ(old.GetJustify(), fjBegin);
     SetStrings(*old.FdJustify, {"RIGHT"});
     EXPECT_EQ(old.GetJustify(), fjEnd);
-    EXPECT_EQ(Warnings.Messages(), std::vector<std::string>{
-                                       "Font justify \"LEFT\" should not be used in VRML >= 2.0, use \"BEGIN\" instead"});
+    EXPECT_EQ(
+        Warnings.Messages(),
+        std::vector<std::string>{"Font justify \"LEFT\" should not be used in VRML >= 2.0, use \"BEGIN\" instead"});
 
     Warnings.Warnings().clear();
     TFontStyleNode other;

@@ -18,7 +18,8 @@ std::unique_ptr<TPixelTexture3DNode> PixelTexture(std::vector<std::int32_t> item
 {
     auto node = std::make_unique<TPixelTexture3DNode>();
     node->FdImage->Items().Clear();
-    for (std::int32_t item : items) node->FdImage->Items().Add(item);
+    for (std::int32_t item : items)
+        node->FdImage->Items().Add(item);
     return node;
 }
 
@@ -67,8 +68,9 @@ TEST(X3DTexturing3D, PixelTextureRefusesBadImagesWithAWarning)
         {{1, 2, 2}, "PixelTexture3D.image has too few items (must have at least 4)"},
         {{1, 2, 2, 1, 0, 255},
          "PixelTexture3D.image has too few items, must have at least 8 (= 4 + Width * Height * Depth = 4 + 2 * 2 * 1)"},
-        {{1, -1, -1, 1, 0}, "PixelTexture3D.image has too few items, must have at least 5 (= 4 + Width * Height * "
-                            "Depth = 4 + -1 * -1 * 1)"},
+        {{1, -1, -1, 1, 0},
+         "PixelTexture3D.image has too few items, must have at least 5 (= 4 + Width * Height * "
+         "Depth = 4 + -1 * -1 * 1)"},
         {{1, 65536, 65536, 1, 0},
          "PixelTexture3D.image has too few items, must have at least 4294967300 (= 4 + Width * Height * Depth = 4 + "
          "65536 * 65536 * 1)"},
@@ -138,17 +140,19 @@ TEST(X3DTexturing3D, ImageTextureTakesOnlyADdsVolume)
     const std::string volume = WriteDds(folder, "volume.dds", TDDSType::dtVolume);
     const std::string png = std::string(MIRVALE_TEST_DATA_DIR) + "/images/rgba.png";
     TImageTexture3DNode node;
-    for (const std::string& url : {png, plain, volume}) node.FdUrl->Items().Add(url);
+    for (const std::string& url : {png, plain, volume})
+        node.FdUrl->Items().Add(url);
     TWarningCapture warnings;
     node.SetTextureLoaded(true);
     ASSERT_NE(node.TextureImage(), nullptr);
     ASSERT_NE(node.TextureComposite(), nullptr);
     EXPECT_EQ(node.TextureComposite()->DDSType, TDDSType::dtVolume);
     EXPECT_EQ(node.TextureImage()->Depth(), 2u);
-    EXPECT_EQ(warnings.Messages(),
-              (std::vector<std::string>{
-                  "Only DDS format is supported for ImageTexture3D node, but URL is \"file://" + png + "\"",
-                  "DDS image \"file://" + plain + "\" given for ImageTexture3D doesn't describe a volume (3d) texture"}));
+    EXPECT_EQ(
+        warnings.Messages(),
+        (std::vector<std::string>{
+            "Only DDS format is supported for ImageTexture3D node, but URL is \"file://" + png + "\"",
+            "DDS image \"file://" + plain + "\" given for ImageTexture3D doesn't describe a volume (3d) texture"}));
     // The cache holds the volume while the node uses it.
     EXPECT_FALSE(X3DTexturesCache().Empty());
     node.SetTextureLoaded(false);

@@ -19,9 +19,9 @@ class TSensorLog {
 public:
     explicit TSensorLog(TTimeSensorNode& sensor)
     {
-        const std::vector<TX3DEvent*> events{sensor.EventIsActive, sensor.EventIsPaused,
+        const std::vector<TX3DEvent*> events{sensor.EventIsActive,    sensor.EventIsPaused,
                                              sensor.EventElapsedTime, sensor.EventFraction_changed,
-                                             sensor.EventTime, sensor.EventCycleTime};
+                                             sensor.EventTime,        sensor.EventCycleTime};
         for (TX3DEvent* event : events) {
             TX3DEventReceive receive;
             receive.Code = [](void* data, TX3DEvent* e, const TX3DField& value, const TX3DTime&) {
@@ -39,9 +39,12 @@ public:
 private:
     static std::string Text(const TX3DField& value)
     {
-        if (const auto* b = dynamic_cast<const TSFBool*>(&value)) return b->Value() ? "TRUE" : "FALSE";
-        if (const auto* f = dynamic_cast<const TSFFloat*>(&value)) return FloatToStrG(f->Value(), 6);
-        if (const auto* d = dynamic_cast<const TSFDouble*>(&value)) return FloatToStrG(d->Value(), 6);
+        if (const auto* b = dynamic_cast<const TSFBool*>(&value))
+            return b->Value() ? "TRUE" : "FALSE";
+        if (const auto* f = dynamic_cast<const TSFFloat*>(&value))
+            return FloatToStrG(f->Value(), 6);
+        if (const auto* d = dynamic_cast<const TSFDouble*>(&value))
+            return FloatToStrG(d->Value(), 6);
         return "?";
     }
 };
@@ -68,8 +71,9 @@ TEST(X3DTimeSensor, StartsLateInALoopingCycleWithEveryEventInOrder)
     sensor.FdCycleInterval->SetValue(2);
     TSensorLog log(sensor);
     EXPECT_TRUE(Update(sensor, 5, 5));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"isActive TRUE", "elapsedTime 5", "fraction_changed 0.5",
-                                                    "time 5", "cycleTime 4"}));
+    EXPECT_EQ(
+        log.Take(),
+        (std::vector<std::string>{"isActive TRUE", "elapsedTime 5", "fraction_changed 0.5", "time 5", "cycleTime 4"}));
     EXPECT_DOUBLE_EQ(sensor.TimeHandler().ElapsedInCycle, 1);
 }
 
@@ -82,8 +86,9 @@ TEST(X3DTimeSensor, ANonLoopingSensorStartsOnlyWithinItsFirstCycle)
     EXPECT_FALSE(Update(sensor, 13, 13));
     EXPECT_TRUE(log.Take().empty());
     EXPECT_TRUE(Update(sensor, 11, 11));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"isActive TRUE", "elapsedTime 1", "fraction_changed 0.5",
-                                                    "time 11", "cycleTime 10"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"isActive TRUE", "elapsedTime 1", "fraction_changed 0.5", "time 11",
+                                        "cycleTime 10"}));
 }
 
 TEST(X3DTimeSensor, TheLastCycleEndsAboveOneBeforeIsActiveFalse)
@@ -93,8 +98,8 @@ TEST(X3DTimeSensor, TheLastCycleEndsAboveOneBeforeIsActiveFalse)
     Update(sensor, 0, 0);
     log.Take();
     Update(sensor, 1.2, 1.2);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"elapsedTime 1.2", "fraction_changed 1.2", "time 1.2",
-                                                    "isActive FALSE"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"elapsedTime 1.2", "fraction_changed 1.2", "time 1.2", "isActive FALSE"}));
 }
 
 TEST(X3DTimeSensor, PausesAtPauseTimeAndResumesFromThere)
@@ -107,14 +112,14 @@ TEST(X3DTimeSensor, PausesAtPauseTimeAndResumesFromThere)
     sensor.FdPauseTime->SetValue(3);
     log.Take();
     EXPECT_TRUE(Update(sensor, 4, 4));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"elapsedTime 3", "fraction_changed 0.3", "time 4",
-                                                    "isPaused TRUE"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"elapsedTime 3", "fraction_changed 0.3", "time 4", "isPaused TRUE"}));
     EXPECT_FALSE(Update(sensor, 5, 1));
     EXPECT_TRUE(log.Take().empty());
     sensor.FdResumeTime->SetValue(6);
     EXPECT_TRUE(Update(sensor, 7, 2));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"isPaused FALSE", "elapsedTime 4", "fraction_changed 0.4",
-                                                    "time 7"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"isPaused FALSE", "elapsedTime 4", "fraction_changed 0.4", "time 7"}));
 }
 
 TEST(X3DTimeSensor, ACycleIntervalOfZeroGivesNoNaN)
@@ -130,7 +135,8 @@ TEST(X3DTimeSensor, ACycleIntervalOfZeroGivesNoNaN)
                                         "time 0.5"}));
     sensor.FakeTime(3, true);
     sensor.FakeTime(3, false);
-    for (const std::string& line : log.Take()) EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    for (const std::string& line : log.Take())
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
 }
 
 TEST(X3DTimeSensor, DisabledSensorOnlyStops)

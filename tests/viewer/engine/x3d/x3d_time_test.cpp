@@ -10,12 +10,8 @@ TEST(X3DTime, LaterMeansMoreSecondsOrEqualSecondsAndMoreTicks)
         TX3DTime A, B;
         bool Later;
     } rows[] = {
-        {{5.0, 1}, {5.0, 0}, true},
-        {{5.0, 0}, {5.0, 0}, false},
-        {{5.1, 0}, {5.0, 7}, true},
-        {{5.0, 7}, {5.1, 0}, false},
-        {{5.0, 0xFFFFFFFFu}, {5.0, 1}, true},
-        {{-1e300, 0}, EarliestX3DTime, true},
+        {{5.0, 1}, {5.0, 0}, true},       {{5.0, 0}, {5.0, 0}, false},          {{5.1, 0}, {5.0, 7}, true},
+        {{5.0, 7}, {5.1, 0}, false},      {{5.0, 0xFFFFFFFFu}, {5.0, 1}, true}, {{-1e300, 0}, EarliestX3DTime, true},
         {EarliestX3DTime, {0, 0}, false},
     };
     for (const TRow& row : rows)

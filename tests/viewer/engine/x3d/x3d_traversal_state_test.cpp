@@ -14,7 +14,10 @@ using namespace x3d_test;
 
 namespace {
 
-TMatrix4Single Translation(float x, float y, float z) { return TranslationMatrix({x, y, z}); }
+TMatrix4Single Translation(float x, float y, float z)
+{
+    return TranslationMatrix({x, y, z});
+}
 
 // Puts a test class into a state slot while it lives.
 class TStateSlotClass {
@@ -172,7 +175,8 @@ TEST(X3DTraverseStateStack, GrowsByEightAndReusesStates)
     EXPECT_EQ(stack.Capacity(), 0);
     stack.PushClear();
     stack.Top()->TransformScale = 5;
-    for (int i = 0; i < 8; ++i) stack.Push();
+    for (int i = 0; i < 8; ++i)
+        stack.Push();
     EXPECT_EQ(stack.Count(), 9);
     EXPECT_EQ(stack.Capacity(), 16);
     EXPECT_EQ(stack.Top()->TransformScale, 5) << "Push copies the top";
@@ -248,8 +252,10 @@ TEST(X3DTraversal, TransformsAccumulateAndChildrenCanBeSkipped)
 
     int shapes = 0;
     auto skipInner = [&](TX3DNode* node, TX3DGraphTraverseStateStack&, const TTraverseParentInfo*, bool& into) {
-        if (node == inner) into = false;
-        if (node == shape) ++shapes;
+        if (node == inner)
+            into = false;
+        if (node == shape)
+            ++shapes;
     };
     outer.Traverse(nullptr, skipInner);
     EXPECT_EQ(shapes, 0);

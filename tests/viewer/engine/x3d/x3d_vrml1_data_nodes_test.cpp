@@ -30,7 +30,8 @@ struct TCoordinateState {
     explicit TCoordinateState(int count)
     {
         coordinate.FdPoint->Items().Clear();
-        for (int i = 0; i < count; ++i) coordinate.FdPoint->Items().Add(TVector3Single{float(i), 0, 0});
+        for (int i = 0; i < count; ++i)
+            coordinate.FdPoint->Items().Add(TVector3Single{float(i), 0, 0});
         state.SetLastNode(snCoordinate3, &coordinate, false);
     }
     TCoordinate3Node_1 coordinate;
@@ -61,7 +62,8 @@ TEST(X3DVrml1DataNodes, PointSetSelectsItsRangeOfTheCurrentCoordinates)
         ASSERT_NE(coord, nullptr);
         EXPECT_EQ(coord == setup.coordinate.FdPoint, row.WholeField);
         ASSERT_EQ(coord->Count(), row.Count);
-        for (int i = 0; i < row.Count; ++i) EXPECT_EQ(coord->Item(i)[0], float(row.First + i));
+        for (int i = 0; i < row.Count; ++i)
+            EXPECT_EQ(coord->Item(i)[0], float(row.First + i));
         EXPECT_FALSE(points.Lit(setup.state));
         EXPECT_EQ(points.VerticesCount(setup.state, false, nullptr, nullptr), std::uint32_t(row.Count));
     }
@@ -201,22 +203,26 @@ TEST(X3DVrml1DataNodes, IndexedSetsTakeTheStateCoordinatesAndTextureCoordinates)
     setup.state.SetLastNode(snTextureCoordinate2, &texCoord, false);
     TIndexedFaceSetNode_1 faces;
     faces.FdCoordIndex->Items().Clear();
-    for (std::int32_t i : {0, 1, 2, 3, -1, 4, 5, 6, -1, 7}) faces.FdCoordIndex->Items().Add(i);
+    for (std::int32_t i : {0, 1, 2, 3, -1, 4, 5, 6, -1, 7})
+        faces.FdCoordIndex->Items().Add(i);
     EXPECT_EQ(faces.Coordinates(setup.state), setup.coordinate.FdPoint);
     TX3DNode* texCoordNode = nullptr;
     EXPECT_TRUE(faces.TexCoord(setup.state, texCoordNode));
     EXPECT_EQ(texCoordNode, &texCoord);
     EXPECT_EQ(faces.TrianglesCount(setup.state, false, nullptr, nullptr), 3u);
     std::vector<std::vector<std::uint32_t>> polygons;
-    faces.CoordPolygons(setup.state, [&](std::span<const std::uint32_t> v) { polygons.emplace_back(v.begin(), v.end()); });
+    faces.CoordPolygons(setup.state,
+                        [&](std::span<const std::uint32_t> v) { polygons.emplace_back(v.begin(), v.end()); });
     EXPECT_EQ(polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2, 3}, {5, 6, 7}, {9}}));
     EXPECT_EQ(faces.LocalBoundingBox(setup.state, nullptr, nullptr).Data[1][0], 7.0f);
 
     TIndexedTriangleMeshNode_1 mesh;
     mesh.FdCoordIndex->Items().Clear();
-    for (std::int32_t i : {0, 1, 2, 3}) mesh.FdCoordIndex->Items().Add(i);
+    for (std::int32_t i : {0, 1, 2, 3})
+        mesh.FdCoordIndex->Items().Add(i);
     polygons.clear();
-    mesh.CoordPolygons(setup.state, [&](std::span<const std::uint32_t> v) { polygons.emplace_back(v.begin(), v.end()); });
+    mesh.CoordPolygons(setup.state,
+                       [&](std::span<const std::uint32_t> v) { polygons.emplace_back(v.begin(), v.end()); });
     EXPECT_EQ(polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2}, {2, 1, 3}}));
 }
 
@@ -246,7 +252,8 @@ TEST(X3DVrml1DataNodes, PrimitiveProxiesCarryTheirOwnStateAndPartMaterials)
     EXPECT_EQ(hints->FdCreaseAngle->Value(), 4.0f);
     // Slices 30: bottom cap faces first (part 2), then the top cap (1), then the side (0).
     std::vector<int> partCounts(3, 0);
-    for (std::int32_t i = 0; i < faces->FdMaterialIndex->Count(); ++i) partCounts.at(faces->FdMaterialIndex->Item(i))++;
+    for (std::int32_t i = 0; i < faces->FdMaterialIndex->Count(); ++i)
+        partCounts.at(faces->FdMaterialIndex->Item(i))++;
     EXPECT_EQ(partCounts, (std::vector<int>{30, 30, 30}));
     EXPECT_EQ(faces->FdCoordIndex->Count(), 30 * 4 + 30 * 4 + 30 * 5);
     ASSERT_EQ(faces->FdTextureCoordIndex->Count(), faces->FdCoordIndex->Count());
@@ -319,8 +326,12 @@ TEST(X3DVrml1DataNodes, AsciiTextBoxUsesTheStateFontStyleAndItsJustification)
         const TBox3D wanted = TextBoundingBox(text.FdString->Items(), font, 2, 1, expected, 0);
         EXPECT_TRUE(VectorsPerfectlyEqual(box.Data[0], wanted.Data[0])) << justification;
         EXPECT_TRUE(VectorsPerfectlyEqual(box.Data[1], wanted.Data[1])) << justification;
-        if (expected == fjBegin) { EXPECT_EQ(box.Data[0][0], 0.0f); }
-        if (expected == fjEnd) { EXPECT_EQ(box.Data[1][0], 0.0f); }
+        if (expected == fjBegin) {
+            EXPECT_EQ(box.Data[0][0], 0.0f);
+        }
+        if (expected == fjEnd) {
+            EXPECT_EQ(box.Data[1][0], 0.0f);
+        }
     }
     EXPECT_EQ(text.TrianglesCount(state, true, nullptr, nullptr), 0u);
     EXPECT_EQ(text.VerticesCount(state, true, nullptr, nullptr), 0u);

@@ -108,17 +108,16 @@ TEST(X3DVrml1Nodes, SeparatorWritesItsChildrenAndOnlyChangedFields)
 TEST(X3DVrml1Nodes, ClassicFileReadsSeparatorChildrenAndFieldValues)
 {
     TWarningCapture warnings;
-    std::unique_ptr<TPeekCharStream> stream(StreamOver(
-        "#VRML V1.0 ascii\n"
-        "Separator {\n"
-        "  renderCulling ON\n"
-        "  Transform { translation 1 2 3 scaleFactor 2 2 2 }\n"
-        "  PerspectiveCamera { position 0 0 5 heightAngle 0.5 }\n"
-        "}\n"));
+    std::unique_ptr<TPeekCharStream> stream(StreamOver("#VRML V1.0 ascii\n"
+                                                       "Separator {\n"
+                                                       "  renderCulling ON\n"
+                                                       "  Transform { translation 1 2 3 scaleFactor 2 2 2 }\n"
+                                                       "  PerspectiveCamera { position 0 0 5 heightAngle 0.5 }\n"
+                                                       "}\n"));
     std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(*stream, ""));
     // A VRML 1.0 node is not a child node, so the top-level check names it.
-    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{
-                                       "Node \"Separator\" is not allowed at the top level of the VRML/X3D file"}));
+    EXPECT_EQ(warnings.Messages(),
+              (std::vector<std::string>{"Node \"Separator\" is not allowed at the top level of the VRML/X3D file"}));
     ASSERT_EQ(root->FdChildren->Count(), 1);
     auto* separator = dynamic_cast<TSeparatorNode_1*>(root->FdChildren->GetItem(0));
     ASSERT_NE(separator, nullptr);
@@ -161,8 +160,9 @@ TEST(X3DVrml1Nodes, TransformActsOnTheFollowingSiblingsUpToTheEndOfItsSeparator)
     };
     root.Traverse(&TTestShapeNode::ClassInfo, handler);
     // (1, 0, 0) scaled by 2, turned about +Y to (0, 0, -2), moved by (1, 2, 3).
-    EXPECT_EQ(seen, (std::vector<std::string>{"Before:(1.00, 0.00, 0.00):1.00", "Inside:(1.00, 2.00, 1.00):2.00",
-                                              "After:(1.00, 0.00, 0.00):1.00"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Before:(1.00, 0.00, 0.00):1.00", "Inside:(1.00, 2.00, 1.00):2.00",
+                                        "After:(1.00, 0.00, 0.00):1.00"}));
 }
 
 namespace {
@@ -175,11 +175,10 @@ std::vector<std::string> ProbeStates(TX3DNode& root)
     root.Traverse(&TTestShapeNode::ClassInfo,
                   [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
                       const TX3DGraphTraverseState& state = *stack.Top();
-                      seen.push_back(node->NodeName + ":" +
-                                     VectorToNiceStr(MatrixMultPoint(state.Transform, {1, 0, 0})) + ":" +
-                                     FloatToNiceStr(state.TransformScale) + ":" +
-                                     VectorToNiceStr(MatrixMultPoint(state.TextureTransform, {1, 0.5f, 0})) +
-                                     (state.LocalFog ? ":fog" : ""));
+                      seen.push_back(node->NodeName + ":" + VectorToNiceStr(MatrixMultPoint(state.Transform, {1, 0, 0}))
+                                     + ":" + FloatToNiceStr(state.TransformScale) + ":"
+                                     + VectorToNiceStr(MatrixMultPoint(state.TextureTransform, {1, 0.5f, 0}))
+                                     + (state.LocalFog ? ":fog" : ""));
                   });
     return seen;
 }
@@ -247,8 +246,8 @@ TEST(X3DVrml1Nodes, TransformWithoutScaleIgnoresTheScaleOrientation)
     transform.FdScaleOrientation->SetValue({1, 0, 0, 1.2f});
     TMatrix4Single matrix, inverted;
     transform.LocalMatrices(matrix, inverted);
-    const TMatrix4Single expected = TranslationMatrix({1, 3, 3}) * RotationMatrixRad(0.5f, {0, 0, 1}) *
-                                    TranslationMatrix({0, -1, 0});
+    const TMatrix4Single expected =
+        TranslationMatrix({1, 3, 3}) * RotationMatrixRad(0.5f, {0, 0, 1}) * TranslationMatrix({0, -1, 0});
     EXPECT_TRUE(MatricesEqualEpsilon(matrix, expected, 1e-6f));
     EXPECT_TRUE(MatricesEqualEpsilon(matrix * inverted, IdentityMatrix4Single, 1e-5f));
     EXPECT_EQ(transform.MeanScaleFactor(), 1);
@@ -328,16 +327,16 @@ TEST(X3DVrml1Nodes, MaterialAccessorsClampTheIndexToEachList)
 
 TEST(X3DVrml1Nodes, AMaterialInsideASeparatorIsCurrentOnlyThere)
 {
-    std::unique_ptr<TPeekCharStream> stream(StreamOver("#VRML V1.0 ascii\n"
-                                                       "Group {\n"
-                                                       "  Separator { Material { diffuseColor 1 0 0 } PerspectiveCamera {} }\n"
-                                                       "  PerspectiveCamera {}\n"
-                                                       "}\n"));
+    std::unique_ptr<TPeekCharStream> stream(
+        StreamOver("#VRML V1.0 ascii\n"
+                   "Group {\n"
+                   "  Separator { Material { diffuseColor 1 0 0 } PerspectiveCamera {} }\n"
+                   "  PerspectiveCamera {}\n"
+                   "}\n"));
     TWarningCapture warnings;
     std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(*stream, ""));
     std::vector<std::string> colors;
-    root->Traverse(nullptr, [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
-                                bool&) {
+    root->Traverse(nullptr, [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
         if (node->NodeTypeName() != "PerspectiveCamera")
             return;
         auto* material = dynamic_cast<TMaterialNode_1*>(stack.Top()->LastNodes(snMaterial));

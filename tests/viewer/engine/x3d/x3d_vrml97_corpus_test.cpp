@@ -25,7 +25,10 @@ namespace {
 const std::string CorpusFolder = std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/vrml97";
 const std::string CorpusUrl = "file://" + CorpusFolder + "/";
 
-std::string CorpusText(const std::string& name) { return FileText(CorpusFolder + "/" + name); }
+std::string CorpusText(const std::string& name)
+{
+    return FileText(CorpusFolder + "/" + name);
+}
 
 // Read with the corpus folder as base, so that relative EXTERNPROTO URLs
 // find the library also when the text comes from the writer.
@@ -52,7 +55,8 @@ void ExpectStableRoundTrip(const std::string& name)
 
 TEST(X3DVrml97Corpus, FilesReadWithoutWarningAndWriteBackStably)
 {
-    for (const std::string name : {"furniture_lib.wrl", "room.wrl"}) ExpectStableRoundTrip(name);
+    for (const std::string name : {"furniture_lib.wrl", "room.wrl"})
+        ExpectStableRoundTrip(name);
     EXPECT_TRUE(X3DNodesCache().Empty());
 
     // An instance used twice is written once, then as USE.
@@ -98,4 +102,7 @@ TEST(X3DVrml97Corpus, RoomExpandsItsNestedPrototypesAndSharesWhatItUses)
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
 }
 
-TEST(X3DVrml97Corpus, AnimatedFileReadsAndWritesBackStably) { ExpectStableRoundTrip("animated.wrl"); }
+TEST(X3DVrml97Corpus, AnimatedFileReadsAndWritesBackStably)
+{
+    ExpectStableRoundTrip("animated.wrl");
+}

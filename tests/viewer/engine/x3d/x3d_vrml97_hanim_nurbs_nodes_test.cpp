@@ -31,14 +31,16 @@ int PolylinePoints(TNurbsCurveNode_2& curve)
     auto* lineSet = dynamic_cast<TLineSetNode*>(proxy.get());
     EXPECT_NE(lineSet, nullptr);
     auto* coord = lineSet ? dynamic_cast<TCoordinateNode*>(lineSet->FdCoord->Value()) : nullptr;
-    if (!coord) return -1;
+    if (!coord)
+        return -1;
     EXPECT_EQ(lineSet->FdVertexCount->Count(), 1);
     return coord->FdPoint->Count();
 }
 
 void FourPoints(TMFVec3f& points)
 {
-    for (float x : {0.f, 1.f, 2.f, 3.f}) points.Items().Add({x, x * x, 0});
+    for (float x : {0.f, 1.f, 2.f, 3.f})
+        points.Items().Add({x, x * x, 0});
 }
 
 }  // namespace
@@ -86,7 +88,8 @@ TEST(X3DVrml97NurbsNodes, CurveBoxDividesByTheWeights)
 {
     TNurbsCurveNode_2 curve;
     FourPoints(*curve.FdControlPoint);
-    for (float w : {1.f, 1.f, 2.f, 1.f}) curve.FdWeight->Items().Add(w);
+    for (float w : {1.f, 1.f, 2.f, 1.f})
+        curve.FdWeight->Items().Add(w);
     const TBox3D box = curve.LocalBoundingBox(TX3DGraphTraverseState(), nullptr, nullptr);
     // (2, 4, 0) / 2 = (1, 2, 0); (3, 9, 0) stays the far corner.
     EXPECT_FLOAT_EQ(box.Data[1][0], 3);
@@ -179,9 +182,9 @@ struct TInterpolatorFile {
     TInterpolatorFile(int order, bool routed)
         : Root(ReadClassic(std::string("#VRML V2.0 utf8\n"
                                        "DEF I NurbsPositionInterpolator { keyValue [0 0 0, 1 0 0, 2 0 0, 3 0 0] "
-                                       "order ") +
-                           std::to_string(order) + " }\nDEF T Transform { }\n" +
-                           (routed ? "ROUTE I.value_changed TO T.set_translation\n" : ""))),
+                                       "order ")
+                           + std::to_string(order) + " }\nDEF T Transform { }\n"
+                           + (routed ? "ROUTE I.value_changed TO T.set_translation\n" : ""))),
           Node(FirstChild<TNurbsPositionInterpolatorNode_2>(*Root)),
           Target(dynamic_cast<TTransformNode*>(Root->FdChildren->GetItem(1)))
     {

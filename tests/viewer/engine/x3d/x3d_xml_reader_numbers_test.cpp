@@ -83,12 +83,12 @@ void ExpectSameAsFieldParser(TX3DFieldClass fieldClass, const std::string& text,
 {
     std::unique_ptr<TX3DField> inPlace = NewField(fieldClass);
     std::unique_ptr<TX3DField> parsed = NewField(fieldClass);
-    const TReading a = ReadAfterEarlierValue(*inPlace, text, reader, [](TX3DField& f, const std::string& t, TX3DReader& r) {
-        ParseXmlFieldAttribute(f, t.c_str(), r);
-    });
-    const TReading b = ReadAfterEarlierValue(*parsed, text, reader, [](TX3DField& f, const std::string& t, TX3DReader& r) {
-        f.ParseXmlAttribute(t, r);
-    });
+    const TReading a =
+        ReadAfterEarlierValue(*inPlace, text, reader, [](TX3DField& f, const std::string& t, TX3DReader& r) {
+            ParseXmlFieldAttribute(f, t.c_str(), r);
+        });
+    const TReading b = ReadAfterEarlierValue(
+        *parsed, text, reader, [](TX3DField& f, const std::string& t, TX3DReader& r) { f.ParseXmlAttribute(t, r); });
     EXPECT_EQ(a.Saved, b.Saved) << fieldClass->X3DType << " \"" << text << "\"";
     EXPECT_EQ(a.Warnings, b.Warnings) << fieldClass->X3DType << " \"" << text << "\"";
     EXPECT_TRUE(inPlace->Equals(*parsed, 0)) << fieldClass->X3DType << " \"" << text << "\"";
@@ -102,7 +102,8 @@ TEST(X3DXmlNumbersInPlace, EveryClassReadsAsItsFieldParser)
         TX3DReader reader("", X3D33);
         reader.AngleConversionFactor = angleFactor;
         for (const TX3DFieldClass fieldClass : XmlNumbersInPlaceClasses())
-            for (const TAttributeRow& row : AttributeRows) ExpectSameAsFieldParser(fieldClass, row.Text, reader);
+            for (const TAttributeRow& row : AttributeRows)
+                ExpectSameAsFieldParser(fieldClass, row.Text, reader);
     }
 }
 
@@ -112,7 +113,8 @@ TEST(X3DXmlNumbersInPlace, PlainNumbersAreReadInPlaceAndTheRestDeclined)
     for (const TX3DFieldClass fieldClass : XmlNumbersInPlaceClasses()) {
         const bool integers = fieldClass == &TMFInt32::ClassInfo;
         for (const TAttributeRow& row : AttributeRows) {
-            if (row.Taken == TTaken::Unchecked) continue;
+            if (row.Taken == TTaken::Unchecked)
+                continue;
             const bool expected = row.Taken == TTaken::Both || (row.Taken == TTaken::RealsOnly && !integers);
             std::unique_ptr<TX3DField> field = NewField(fieldClass);
             EXPECT_EQ(ReadXmlNumbersInPlace(*field, row.Text, reader), expected)
@@ -179,7 +181,10 @@ void ExpectSameAsWithoutReadAhead(TX3DFieldClass fieldClass, const TAttributeDoc
 }
 
 // Read-ahead limits that take every attribute, cut into pieces of the size.
-TXmlReadAheadLimits EveryAttributeIn(std::size_t chunkBytes) { return {0, chunkBytes, 0}; }
+TXmlReadAheadLimits EveryAttributeIn(std::size_t chunkBytes)
+{
+    return {0, chunkBytes, 0};
+}
 
 }  // namespace
 
@@ -188,7 +193,8 @@ TXmlReadAheadLimits EveryAttributeIn(std::size_t chunkBytes) { return {0, chunkB
 // field class, and only plain number lists are taken whole.
 TEST(X3DXmlNumbersReadAhead, EveryClassReadsAsWithoutIt)
 {
-    if (WorkerThreadCount() < 2) GTEST_SKIP() << "the read-ahead needs two threads";
+    if (WorkerThreadCount() < 2)
+        GTEST_SKIP() << "the read-ahead needs two threads";
     for (const long double angleFactor : {1.0L, 0.0174532925L}) {
         TX3DReader reader("", X3D33);
         reader.AngleConversionFactor = angleFactor;
@@ -213,7 +219,8 @@ TEST(X3DXmlNumbersReadAhead, EveryClassReadsAsWithoutIt)
 
 TEST(X3DXmlNumbersReadAhead, ShortAttributesAndSmallDocumentsAreLeftToTheWalk)
 {
-    if (WorkerThreadCount() < 2) GTEST_SKIP() << "the read-ahead needs two threads";
+    if (WorkerThreadCount() < 2)
+        GTEST_SKIP() << "the read-ahead needs two threads";
     const TAttributeDocument document("1 2 3 4 5 6 7 8 9 10 11 12");
     EXPECT_TRUE(TXmlNumbersReadAhead(document.Root()).Empty());
     EXPECT_TRUE(TXmlNumbersReadAhead(document.Root(), {0, 8, 100}).Empty());
@@ -253,15 +260,19 @@ std::string LongListsDocument()
     };
     auto integers = [&](int count) {
         std::string text;
-        for (int i = 0; i < count; ++i) text += std::to_string(next() % 1000) + (i % 4 == 3 ? " -1 " : " ");
+        for (int i = 0; i < count; ++i)
+            text += std::to_string(next() % 1000) + (i % 4 == 3 ? " -1 " : " ");
         return text;
     };
     for (int shape = 0; shape < 12; ++shape) {
-        xml += "<Shape><IndexedFaceSet coordIndex=\"" + integers(3000) + "\" colorIndex=\"" + integers(2000) +
-               (shape == 3 ? "# a comment\n 1 2" : shape == 4 ? "2.5 1" : shape == 5 ? "99999999999999999999 1" : "") +
-               "\">\n<Coordinate point=\"" + reals(3000, 1e4) + "\"/>\n<Color color=\"" + reals(1500, 2e6) +
-               "\"/></IndexedFaceSet></Shape>\n<OrientationInterpolator key=\"" + reals(500, 2e6) +
-               "\" keyValue=\"" + reals(2000, 1e4) + "\"/>\n";
+        xml += "<Shape><IndexedFaceSet coordIndex=\"" + integers(3000) + "\" colorIndex=\"" + integers(2000)
+            + (shape == 3       ? "# a comment\n 1 2"
+                   : shape == 4 ? "2.5 1"
+                   : shape == 5 ? "99999999999999999999 1"
+                                : "")
+            + "\">\n<Coordinate point=\"" + reals(3000, 1e4) + "\"/>\n<Color color=\"" + reals(1500, 2e6)
+            + "\"/></IndexedFaceSet></Shape>\n<OrientationInterpolator key=\"" + reals(500, 2e6) + "\" keyValue=\""
+            + reals(2000, 1e4) + "\"/>\n";
     }
     return xml + "</Scene></X3D>\n";
 }
@@ -301,7 +312,8 @@ TEST(X3DXmlNumbersReadAhead, DocumentReadsAsOnOneThread)
 // and bytes above 127, with runs across the blocks' edges.
 TEST(X3DXmlNumbersReadAhead, WordsAreCountedAsByteByByte)
 {
-    const char alphabet[] = {' ', '\t', '\n', '\r', ',', '1', '.', '-', '\x08', '\x0b', '\x1f', '!', '+', '\xc3', '\xa9', '\xff'};
+    const char alphabet[] = {' ',    '\t',   '\n',   '\r', ',', '1',    '.',    '-',
+                             '\x08', '\x0b', '\x1f', '!',  '+', '\xc3', '\xa9', '\xff'};
     std::uint32_t seed = 7;
     for (std::size_t length = 0; length < 600; length += length < 70 ? 1 : 37) {
         for (int sample = 0; sample < 20; ++sample) {
@@ -318,6 +330,7 @@ TEST(X3DXmlNumbersReadAhead, WordsAreCountedAsByteByByte)
     }
     // More blocks than one sum of the byte lanes takes.
     std::string many;
-    for (int i = 0; i < 3000; ++i) many += "1 2 3 4 5 6 7 8 ";
+    for (int i = 0; i < 3000; ++i)
+        many += "1 2 3 4 5 6 7 8 ";
     EXPECT_EQ(x3d_xml_numbers::CountWords(many), 24000u);
 }

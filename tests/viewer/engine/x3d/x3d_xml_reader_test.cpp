@@ -31,8 +31,8 @@ std::unique_ptr<TX3DRootNode> ReadXml(const std::string& text)
 std::string Scene(const std::string& body, const std::string& x3dAttributes = "version=\"3.2\" profile=\"Interchange\"",
                   const std::string& head = "")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D " + x3dAttributes + ">" + head + "<Scene>" + body +
-           "</Scene></X3D>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D " + x3dAttributes + ">" + head + "<Scene>" + body
+        + "</Scene></X3D>\n";
 }
 
 std::string WrittenXml(TX3DRootNode& root)
@@ -65,11 +65,13 @@ TEST(X3DXmlReader, HeadVersionProfileAndUnits)
         {"profile=\"Full\"", "", "Missing X3D version number, assuming 3.2", X3D32, 1},
         {"version=\"2.0\" profile=\"Full\"", "", "X3D version number too low (2.0)", X3D32, 1},
         {"version=\"3.3\"", "", "X3D \"profile\" attribute missing", X3D33, 1},
-        {"version=\"3.2\" profile=\"Full\"", "<head><unit category=\"length\" name=\"cm\" conversionFactor=\"0.01\"/></head>",
+        {"version=\"3.2\" profile=\"Full\"",
+         "<head><unit category=\"length\" name=\"cm\" conversionFactor=\"0.01\"/></head>",
          "UNIT declaration found, but X3D version is < 3.3", X3D32, 0.01f},
         {"version=\"3.3\" profile=\"Full\"", "<head><unit category=\"length\" conversionFactor=\"0.01\"/></head>",
          "Missing <unit> category", X3D33, 1},
-        {"version=\"3.3\" profile=\"Full\"", "<head><unit category=\"length\" name=\"x\" conversionFactor=\"-2\"/></head>",
+        {"version=\"3.3\" profile=\"Full\"",
+         "<head><unit category=\"length\" name=\"x\" conversionFactor=\"-2\"/></head>",
          "UNIT conversion factor -2 must be positive and finite, ignored", X3D33, 1},
     };
     for (const TRow& row : rows) {
@@ -134,10 +136,10 @@ TEST(X3DXmlReader, AnUnknownPrototypeOrAnUndefinedUseAtAnyLevelIsAWarning)
 TEST(X3DXmlReader, BodyRulesOfUseUnknownNodesAndContainerFields)
 {
     TWarningCapture warnings;
-    std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(
-        "<Transform DEF=\"T\"/><Group USE=\"T\" containerField=\"children\"/><Foo/>"
-        "<Shape><Appearance><Material DEF=\"M1\"/><Material DEF=\"M2\"/></Appearance></Shape>"
-        "<Transform DEF=\"Outer\"><Shape containerField=\"foo\"/></Transform>"));
+    std::unique_ptr<TX3DRootNode> root =
+        ReadXml(Scene("<Transform DEF=\"T\"/><Group USE=\"T\" containerField=\"children\"/><Foo/>"
+                      "<Shape><Appearance><Material DEF=\"M1\"/><Material DEF=\"M2\"/></Appearance></Shape>"
+                      "<Transform DEF=\"Outer\"><Shape containerField=\"foo\"/></Transform>"));
     ASSERT_EQ(root->FdChildren->Count(), 5);
     EXPECT_EQ(root->FdChildren->GetItem(0), root->FdChildren->GetItem(1));
     EXPECT_NE(dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(1)), nullptr);
@@ -156,9 +158,10 @@ TEST(X3DXmlReader, BodyRulesOfUseUnknownNodesAndContainerFields)
     ASSERT_NE(outer, nullptr);
     ASSERT_EQ(outer->FdChildren->Count(), 1);
     EXPECT_NE(dynamic_cast<TShapeNode*>(outer->FdChildren->GetItem(0)), nullptr);
-    EXPECT_TRUE(Warned(warnings, "X3D XML: containerField indicated unknown field name (\"foo\" by node \"Shape\" "
-                                 "inside node \"Transform\"), using the default containerField value \"children\" "
-                                 "succeded"));
+    EXPECT_TRUE(Warned(warnings,
+                       "X3D XML: containerField indicated unknown field name (\"foo\" by node \"Shape\" "
+                       "inside node \"Transform\"), using the default containerField value \"children\" "
+                       "succeded"));
 }
 
 TEST(X3DXmlReader, StandardDoctypeIsQuietAndDeclaredEntitiesAreNeverExpanded)
@@ -184,13 +187,13 @@ TEST(X3DXmlReader, StandardDoctypeIsQuietAndDeclaredEntitiesAreNeverExpanded)
 TEST(X3DXmlReader, PrototypesRoutesAndInstancesReadAndWriteBackAsInstances)
 {
     TWarningCapture warnings;
-    const std::string text = Scene(
-        "<ProtoDeclare name=\"Board\"><ProtoInterface>"
-        "<field accessType=\"inputOutput\" type=\"SFFloat\" name=\"width\" value=\"1\"/></ProtoInterface>"
-        "<ProtoBody><Transform><Shape/></Transform></ProtoBody></ProtoDeclare>"
-        "<ProtoInstance DEF=\"B\" name=\"Board\"><fieldValue name=\"width\" value=\"2\"/></ProtoInstance>"
-        "<TimeSensor DEF=\"Clock\"/><TimeSensor DEF=\"Other\"/>"
-        "<ROUTE fromNode=\"Clock\" fromField=\"isActive\" toNode=\"Other\" toField=\"set_enabled\"/>");
+    const std::string text =
+        Scene("<ProtoDeclare name=\"Board\"><ProtoInterface>"
+              "<field accessType=\"inputOutput\" type=\"SFFloat\" name=\"width\" value=\"1\"/></ProtoInterface>"
+              "<ProtoBody><Transform><Shape/></Transform></ProtoBody></ProtoDeclare>"
+              "<ProtoInstance DEF=\"B\" name=\"Board\"><fieldValue name=\"width\" value=\"2\"/></ProtoInstance>"
+              "<TimeSensor DEF=\"Clock\"/><TimeSensor DEF=\"Other\"/>"
+              "<ROUTE fromNode=\"Clock\" fromField=\"isActive\" toNode=\"Other\" toField=\"set_enabled\"/>");
     std::unique_ptr<TX3DRootNode> root = ReadXml(text);
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     EXPECT_EQ(root->Prototypes().Count(), 1);
@@ -254,8 +257,10 @@ TEST(X3DXmlReader, ModelFilesByNameIncludingGzip)
 TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
 {
     std::string body;
-    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i) body += "<Group>";
-    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i) body += "</Group>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
+        body += "<Group>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
+        body += "</Group>";
     EXPECT_THROW(ReadXml(Scene(body)), EX3DXmlError);
     EXPECT_EQ(X3DNodeNesting(), 0);
 }
@@ -263,10 +268,11 @@ TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
 TEST(X3DXmlReader, ExternProtoDeclareFindsItsPrototypeInAnXmlLibrary)
 {
     const TScratchFolder folder;
-    folder.WriteFile("lib.x3d", Scene("<ProtoDeclare name=\"Leg\"><ProtoInterface>"
-                                      "<field accessType=\"inputOutput\" type=\"SFVec3f\" name=\"at\" value=\"0 0 0\"/>"
-                                      "</ProtoInterface><ProtoBody><Transform><IS><connect nodeField=\"translation\" "
-                                      "protoField=\"at\"/></IS></Transform></ProtoBody></ProtoDeclare>"));
+    folder.WriteFile("lib.x3d",
+                     Scene("<ProtoDeclare name=\"Leg\"><ProtoInterface>"
+                           "<field accessType=\"inputOutput\" type=\"SFVec3f\" name=\"at\" value=\"0 0 0\"/>"
+                           "</ProtoInterface><ProtoBody><Transform><IS><connect nodeField=\"translation\" "
+                           "protoField=\"at\"/></IS></Transform></ProtoBody></ProtoDeclare>"));
     TWarningCapture warnings;
     std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(
         Scene("<ExternProtoDeclare name=\"Leg\" url='\"lib.x3d#Leg\"'>"
@@ -314,8 +320,8 @@ TEST(X3DXmlReader, AnUnknownAttributeTakesNoPosition)
 {
     TWarningCapture warnings;
     std::unique_ptr<TX3DRootNode> root = ReadXml(Scene("<Transform bogus=\"1\" translation=\"1 0 0\"/>"));
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
-                                       "Unknown X3D field name (unhandled X3D XML attribute) \"bogus\" in node "
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{"Unknown X3D field name (unhandled X3D XML attribute) \"bogus\" in node "
                                        "\"Transform\""});
     auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0));
     ASSERT_NE(transform, nullptr);

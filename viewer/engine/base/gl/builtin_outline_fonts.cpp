@@ -13,15 +13,51 @@ extern const TOutlineFontData OutlineFontSerifBoldData;
 extern const TOutlineFontData OutlineFontSerifItalicData;
 extern const TOutlineFontData OutlineFontSerifBoldItalicData;
 
-const TOutlineFontData& OutlineFontSans() { return OutlineFontSansData; }
-const TOutlineFontData& OutlineFontSansBold() { return OutlineFontSansBoldData; }
-const TOutlineFontData& OutlineFontSansItalic() { return OutlineFontSansItalicData; }
-const TOutlineFontData& OutlineFontSansBoldItalic() { return OutlineFontSansBoldItalicData; }
-const TOutlineFontData& OutlineFontTypewriter() { return OutlineFontTypewriterData; }
-const TOutlineFontData& OutlineFontTypewriterBold() { return OutlineFontTypewriterBoldData; }
-const TOutlineFontData& OutlineFontTypewriterItalic() { return OutlineFontTypewriterItalicData; }
-const TOutlineFontData& OutlineFontTypewriterBoldItalic() { return OutlineFontTypewriterBoldItalicData; }
-const TOutlineFontData& OutlineFontSerif() { return OutlineFontSerifData; }
-const TOutlineFontData& OutlineFontSerifBold() { return OutlineFontSerifBoldData; }
-const TOutlineFontData& OutlineFontSerifItalic() { return OutlineFontSerifItalicData; }
-const TOutlineFontData& OutlineFontSerifBoldItalic() { return OutlineFontSerifBoldItalicData; }
+const TOutlineFontData& OutlineFontSans()
+{
+    return OutlineFontSansData;
+}
+const TOutlineFontData& OutlineFontSansBold()
+{
+    return OutlineFontSansBoldData;
+}
+const TOutlineFontData& OutlineFontSansItalic()
+{
+    return OutlineFontSansItalicData;
+}
+const TOutlineFontData& OutlineFontSansBoldItalic()
+{
+    return OutlineFontSansBoldItalicData;
+}
+const TOutlineFontData& OutlineFontTypewriter()
+{
+    return OutlineFontTypewriterData;
+}
+const TOutlineFontData& OutlineFontTypewriterBold()
+{
+    return OutlineFontTypewriterBoldData;
+}
+const TOutlineFontData& OutlineFontTypewriterItalic()
+{
+    return OutlineFontTypewriterItalicData;
+}
+const TOutlineFontData& OutlineFontTypewriterBoldItalic()
+{
+    return OutlineFontTypewriterBoldItalicData;
+}
+const TOutlineFontData& OutlineFontSerif()
+{
+    return OutlineFontSerifData;
+}
+const TOutlineFontData& OutlineFontSerifBold()
+{
+    return OutlineFontSerifBoldData;
+}
+const TOutlineFontData& OutlineFontSerifItalic()
+{
+    return OutlineFontSerifItalicData;
+}
+const TOutlineFontData& OutlineFontSerifBoldItalic()
+{
+    return OutlineFontSerifBoldItalicData;
+}

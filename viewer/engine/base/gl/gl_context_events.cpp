@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-void TGLContextEventList::Add(TCallback callback) { m_callbacks.push_back(callback); }
+void TGLContextEventList::Add(TCallback callback)
+{
+    m_callbacks.push_back(callback);
+}
 
 void TGLContextEventList::Remove(TCallback callback)
 {

@@ -45,15 +45,18 @@ std::string GLString(GLenum name)
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
 }
 
-bool Loaded(TGLEntryGroup group) { return GLExt.GroupLoaded(group); }
+bool Loaded(TGLEntryGroup group)
+{
+    return GLExt.GroupLoaded(group);
+}
 
 // ARB_framebuffer_object shares the core names of OpenGL 3.0.
 bool ARBFramebufferEntriesLoaded()
 {
-    return GLExt.glGenFramebuffers && GLExt.glDeleteFramebuffers && GLExt.glBindFramebuffer &&
-           GLExt.glFramebufferTexture2D && GLExt.glFramebufferRenderbuffer && GLExt.glCheckFramebufferStatus &&
-           GLExt.glGenRenderbuffers && GLExt.glDeleteRenderbuffers && GLExt.glBindRenderbuffer &&
-           GLExt.glRenderbufferStorage && GLExt.glRenderbufferStorageMultisample && GLExt.glGenerateMipmap;
+    return GLExt.glGenFramebuffers && GLExt.glDeleteFramebuffers && GLExt.glBindFramebuffer
+        && GLExt.glFramebufferTexture2D && GLExt.glFramebufferRenderbuffer && GLExt.glCheckFramebufferStatus
+        && GLExt.glGenRenderbuffers && GLExt.glDeleteRenderbuffers && GLExt.glBindRenderbuffer
+        && GLExt.glRenderbufferStorage && GLExt.glRenderbufferStorageMultisample && GLExt.glGenerateMipmap;
 }
 
 TMatrix4Single g_projectionMatrix = IdentityMatrix4Single;
@@ -67,11 +70,17 @@ struct TRegisterRelease {
     TRegisterRelease() { RegisterReleaseGLInformation(); }
 } g_registerRelease;
 
-std::int64_t RowBytes(const TZidariImage& image) { return std::int64_t(image.PixelSize()) * image.Width(); }
+std::int64_t RowBytes(const TZidariImage& image)
+{
+    return std::int64_t(image.PixelSize()) * image.Width();
+}
 
 }  // namespace
 
-bool GLExtensionListed(const std::string& name) { return g_extensions.count(name) != 0; }
+bool GLExtensionListed(const std::string& name)
+{
+    return g_extensions.count(name) != 0;
+}
 
 void RegisterReleaseGLInformation()
 {
@@ -110,16 +119,15 @@ TGLFeatures TGLFeatures::Detect(const TGLVersion& version)
     f.MaxLights = GLGetInt(GL_MAX_LIGHTS);
     f.TextureUnitCount = f.HasGL13 ? GLGetInt(GL_MAX_TEXTURE_UNITS) : 1;
 
-    f.CubeMapSupport = f.HasGL13                      ? TGLSupportLevel::Standard
-                       : has("GL_ARB_texture_cube_map") ? TGLSupportLevel::Extension
-                                                        : TGLSupportLevel::None;
+    f.CubeMapSupport = f.HasGL13         ? TGLSupportLevel::Standard
+        : has("GL_ARB_texture_cube_map") ? TGLSupportLevel::Extension
+                                         : TGLSupportLevel::None;
     if (f.CubeMapSupport != TGLSupportLevel::None)
         f.MaxCubeMapEdge = GLGetInt(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
 
-    f.Texture3DSupport = f.HasGL12 ? TGLSupportLevel::Standard
-                         : (has("GL_EXT_texture3D") && Loaded(TGLEntryGroup::EXTTexture3D))
-                             ? TGLSupportLevel::Extension
-                             : TGLSupportLevel::None;
+    f.Texture3DSupport = f.HasGL12                                         ? TGLSupportLevel::Standard
+        : (has("GL_EXT_texture3D") && Loaded(TGLEntryGroup::EXTTexture3D)) ? TGLSupportLevel::Extension
+                                                                           : TGLSupportLevel::None;
     if (f.Texture3DSupport != TGLSupportLevel::None) {
         f.Max3DTextureEdge = GLGetInt(GL_MAX_3D_TEXTURE_SIZE);
         if (f.Max3DTextureEdge == 0)
@@ -149,8 +157,8 @@ TGLFeatures TGLFeatures::Detect(const TGLVersion& version)
 
     f.MaxUserClipPlanes = GLGetInt(GL_MAX_CLIP_PLANES);
     f.MultiTextureEnabled = f.HasGL13;
-    f.FramebufferMultisampling = f.FramebufferSupport == TGLSupportLevel::Standard &&
-                                 has("GL_ARB_texture_multisample") && !version.UnreliableMultisampleTextures;
+    f.FramebufferMultisampling = f.FramebufferSupport == TGLSupportLevel::Standard && has("GL_ARB_texture_multisample")
+        && !version.UnreliableMultisampleTextures;
 
     f.HasMultisample = has("GL_ARB_multisample");
     f.CurrentSampleCount = 1;
@@ -169,8 +177,8 @@ TGLFeatures TGLFeatures::Detect(const TGLVersion& version)
     f.HasPackedDepthStencil = has("GL_EXT_packed_depth_stencil");
     f.StencilShadowsPossible = GLGetInt(GL_STENCIL_BITS) > 3;
     f.HasNonPowerOfTwoTextures = has("GL_ARB_texture_non_power_of_two") || f.HasGL20;
-    f.HasS3TC = has("GL_ARB_texture_compression") && Loaded(TGLEntryGroup::ARBTextureCompression) &&
-                has("GL_EXT_texture_compression_s3tc");
+    f.HasS3TC = has("GL_ARB_texture_compression") && Loaded(TGLEntryGroup::ARBTextureCompression)
+        && has("GL_EXT_texture_compression_s3tc");
     f.UseVertexBuffers = f.HasGL15 && !version.UnreliableVertexBuffers;
     f.HasBlendConstant = (f.HasGL14 || (f.HasGL12 && has("GL_ARB_imaging"))) && !version.Fglrx;
     f.HasFloatTextures = has("GL_ATI_texture_float") || has("GL_ARB_texture_float");
@@ -249,7 +257,10 @@ void RaiseIfGLError(const std::string& comment)
         throw EOpenGLError(code, comment);
 }
 
-void RaiseGLUError(GLenum code) { throw EOpenGLError(code, std::string()); }
+void RaiseGLUError(GLenum code)
+{
+    throw EOpenGLError(code, std::string());
+}
 
 // ---------------------------------------------------------------------------
 // Queries and state helpers
@@ -280,19 +291,58 @@ void SetGLColorRGBA(const TVector4Single& color)
     CurrentGLColor = color;
 }
 
-void GLClipPlane(GLenum plane, const TVector4Double& equation) { glClipPlane(plane, equation.Data); }
-void GLNormalv(const TVector3Single& normal) { glNormal3fv(normal.Data); }
-void GLMaterialv(GLenum face, GLenum name, const TVector4Single& value) { glMaterialfv(face, name, value.Data); }
-void GLVertexv(const TVector2Integer& v) { glVertex2iv(v.Data); }
-void GLVertexv(const TVector3Single& v) { glVertex3fv(v.Data); }
-void GLVertexv(const TVector4Single& v) { glVertex4fv(v.Data); }
-void GLTexGenv(GLenum coord, GLenum name, const TVector4Single& value) { glTexGenfv(coord, name, value.Data); }
-void GLLightv(GLenum light, GLenum name, const TVector4Single& value) { glLightfv(light, name, value.Data); }
-void GLLightv(GLenum light, GLenum name, const TVector3Single& value) { glLightfv(light, name, value.Data); }
-void GLFogv(GLenum name, const TVector4Single& value) { glFogfv(name, value.Data); }
-void GLTexEnvv(GLenum target, GLenum name, const TVector4Single& value) { glTexEnvfv(target, name, value.Data); }
-void GLMultMatrix(const TMatrix4Single& m) { glMultMatrixf(&m[0][0]); }
-void GLLoadMatrix(const TMatrix4Single& m) { glLoadMatrixf(&m[0][0]); }
+void GLClipPlane(GLenum plane, const TVector4Double& equation)
+{
+    glClipPlane(plane, equation.Data);
+}
+void GLNormalv(const TVector3Single& normal)
+{
+    glNormal3fv(normal.Data);
+}
+void GLMaterialv(GLenum face, GLenum name, const TVector4Single& value)
+{
+    glMaterialfv(face, name, value.Data);
+}
+void GLVertexv(const TVector2Integer& v)
+{
+    glVertex2iv(v.Data);
+}
+void GLVertexv(const TVector3Single& v)
+{
+    glVertex3fv(v.Data);
+}
+void GLVertexv(const TVector4Single& v)
+{
+    glVertex4fv(v.Data);
+}
+void GLTexGenv(GLenum coord, GLenum name, const TVector4Single& value)
+{
+    glTexGenfv(coord, name, value.Data);
+}
+void GLLightv(GLenum light, GLenum name, const TVector4Single& value)
+{
+    glLightfv(light, name, value.Data);
+}
+void GLLightv(GLenum light, GLenum name, const TVector3Single& value)
+{
+    glLightfv(light, name, value.Data);
+}
+void GLFogv(GLenum name, const TVector4Single& value)
+{
+    glFogfv(name, value.Data);
+}
+void GLTexEnvv(GLenum target, GLenum name, const TVector4Single& value)
+{
+    glTexEnvfv(target, name, value.Data);
+}
+void GLMultMatrix(const TMatrix4Single& m)
+{
+    glMultMatrixf(&m[0][0]);
+}
+void GLLoadMatrix(const TMatrix4Single& m)
+{
+    glLoadMatrixf(&m[0][0]);
+}
 
 void SetViewportRect(const TRectangle& rect)
 {
@@ -314,11 +364,23 @@ void SetWriteMasks(bool write)
     glColorMask(b, b, b, b);
 }
 
-void SetRasterPos2D(std::int32_t x, std::int32_t y) { g_rasterPos2D = {x, y}; }
-void SetRasterPos2D(const TVector2Integer& position) { g_rasterPos2D = position; }
-TVector2Integer RasterPos2D() { return g_rasterPos2D; }
+void SetRasterPos2D(std::int32_t x, std::int32_t y)
+{
+    g_rasterPos2D = {x, y};
+}
+void SetRasterPos2D(const TVector2Integer& position)
+{
+    g_rasterPos2D = position;
+}
+TVector2Integer RasterPos2D()
+{
+    return g_rasterPos2D;
+}
 
-const TMatrix4Single& CurrentProjectionMatrix() { return g_projectionMatrix; }
+const TMatrix4Single& CurrentProjectionMatrix()
+{
+    return g_projectionMatrix;
+}
 
 void SetProjectionMatrix(const TMatrix4Single& matrix)
 {
@@ -342,7 +404,10 @@ TMatrix4Single SetOrthoProjection(float left, float right, float bottom, float t
     return m;
 }
 
-TDepthRangeMode CurrentDepthRange() { return g_depthRange; }
+TDepthRangeMode CurrentDepthRange()
+{
+    return g_depthRange;
+}
 
 void SetCurrentDepthRange(TDepthRangeMode mode)
 {
@@ -358,8 +423,8 @@ void SetCurrentDepthRange(TDepthRangeMode mode)
 
 void ClearBuffers(TClearBuffers buffers, const TVector4Single& clearColor)
 {
-    if (clearColor[0] != g_clearColor[0] || clearColor[1] != g_clearColor[1] || clearColor[2] != g_clearColor[2] ||
-        clearColor[3] != g_clearColor[3]) {
+    if (clearColor[0] != g_clearColor[0] || clearColor[1] != g_clearColor[1] || clearColor[2] != g_clearColor[2]
+        || clearColor[3] != g_clearColor[3]) {
         g_clearColor = clearColor;
         glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     }

@@ -20,9 +20,8 @@ enum class TGLSupportLevel : std::uint8_t { None = 0, Extension = 1, Standard = 
 // nothing; Detect fills it from the current context. Tests build records
 // by hand to exercise decisions for hardware they do not have.
 struct TGLFeatures {
-    bool HasGL12 = false, HasGL13 = false, HasGL14 = false, HasGL15 = false, HasGL20 = false,
-         HasGL21 = false, HasGL30 = false, HasGL31 = false, HasGL32 = false, HasGL33 = false,
-         HasGL40 = false;
+    bool HasGL12 = false, HasGL13 = false, HasGL14 = false, HasGL15 = false, HasGL20 = false, HasGL21 = false,
+         HasGL30 = false, HasGL31 = false, HasGL32 = false, HasGL33 = false, HasGL40 = false;
     bool HasARBShadow = false;
     bool HasAnisotropicFiltering = false;
     bool HasNVMultisampleFilterHint = false;

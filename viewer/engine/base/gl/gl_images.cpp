@@ -11,7 +11,10 @@ namespace {
 GLuint g_pointVbo = 0;
 
 // The buffer goes with the last context.
-void FreePointVbo() { GLFreeBuffer(g_pointVbo); }
+void FreePointVbo()
+{
+    GLFreeBuffer(g_pointVbo);
+}
 
 struct TRegisterFreePointVbo {
     TRegisterFreePointVbo()
@@ -28,11 +31,17 @@ struct TPoint {
 };
 static_assert(sizeof(TPoint) == 12 && offsetof(TPoint, S) == 4);
 
-bool VertexBuffersUsable() { return GLFeatures && GLFeatures->UseVertexBuffers && g_pointVbo != 0; }
+bool VertexBuffersUsable()
+{
+    return GLFeatures && GLFeatures->UseVertexBuffers && g_pointVbo != 0;
+}
 
 }  // namespace
 
-GLuint TGLImage::PointVbo() { return g_pointVbo; }
+GLuint TGLImage::PointVbo()
+{
+    return g_pointVbo;
+}
 
 TGLImage::TGLImage(const TEncodedImage& image, bool smoothScaling)
 {
@@ -73,7 +82,10 @@ TGLImage::TGLImage(const TEncodedImage& image, bool smoothScaling)
         GLExt.glGenBuffers(1, &g_pointVbo);
 }
 
-TGLImage::~TGLImage() { GLFreeTexture(m_texture); }
+TGLImage::~TGLImage()
+{
+    GLFreeTexture(m_texture);
+}
 
 void TGLImage::AlphaBegin() const
 {
@@ -160,8 +172,7 @@ void TGLImage::Draw(std::int32_t x, std::int32_t y)
 void TGLImage::Draw(const TRectangle& screenRect)
 {
     Draw(screenRect.Left, screenRect.Bottom, static_cast<std::int32_t>(screenRect.Width),
-         static_cast<std::int32_t>(screenRect.Height), 0, 0, static_cast<float>(m_width),
-         static_cast<float>(m_height));
+         static_cast<std::int32_t>(screenRect.Height), 0, 0, static_cast<float>(m_width), static_cast<float>(m_height));
 }
 
 void TGLImage::Draw3x3(std::int32_t x, std::int32_t y, std::int32_t drawWidth, std::int32_t drawHeight,
@@ -222,8 +233,7 @@ GLenum ColorBufferGL(TColorBuffer buffer)
     throw EInternalError("ColorBufferGL: buffer?");
 }
 
-std::unique_ptr<TZidariImage> GrabScreenImage(TImageClass imageClass, const TRectangle& rect,
-                                              TColorBuffer readBuffer)
+std::unique_ptr<TZidariImage> GrabScreenImage(TImageClass imageClass, const TRectangle& rect, TColorBuffer readBuffer)
 {
     std::unique_ptr<TZidariImage> image = imageClass->Create(rect.Width, rect.Height, 1);
     const GLenum format = ImageGLFormat(*image);

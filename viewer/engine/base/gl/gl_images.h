@@ -43,8 +43,7 @@ public:
     // Corners keep their size; edges and centre stretch. Nothing is drawn
     // when the corners do not fit into the image or the draw area.
     void Draw3x3(std::int32_t x, std::int32_t y, std::int32_t drawWidth, std::int32_t drawHeight,
-                 std::int32_t cornerTop, std::int32_t cornerRight, std::int32_t cornerBottom,
-                 std::int32_t cornerLeft);
+                 std::int32_t cornerTop, std::int32_t cornerRight, std::int32_t cornerBottom, std::int32_t cornerLeft);
     // Corners in the order top, right, bottom, left.
     void Draw3x3(const TRectangle& screenRect, const TVector4Integer& corners);
 
@@ -65,6 +64,5 @@ enum TColorBuffer : std::uint8_t { cbFront, cbBack, cbColorAttachment0 };
 GLenum ColorBufferGL(TColorBuffer buffer);
 
 // A new image of the class with the rectangle's pixels (rows bottom-up).
-std::unique_ptr<TZidariImage> GrabScreenImage(TImageClass imageClass, const TRectangle& rect,
-                                              TColorBuffer readBuffer);
+std::unique_ptr<TZidariImage> GrabScreenImage(TImageClass imageClass, const TRectangle& rect, TColorBuffer readBuffer);
 std::unique_ptr<TRGBImage> GrabScreenRGBImage(const TRectangle& rect, TColorBuffer readBuffer);

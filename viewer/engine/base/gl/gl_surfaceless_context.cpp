@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class T>
-T EglProc(const char* name)
+template <class T> T EglProc(const char* name)
 {
     return reinterpret_cast<T>(eglGetProcAddress(name));
 }
@@ -51,8 +50,8 @@ bool TGLSurfacelessContext::Open(int width, int height, std::string& error)
         // Mesa offers surfaceless contexts without a config as well.
         config = EGL_NO_CONFIG_KHR;
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                        EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         error = "eglCreateContext (desktop OpenGL, compatibility profile) failed";
@@ -81,8 +80,7 @@ bool TGLSurfacelessContext::Open(int width, int height, std::string& error)
     GLExt.glGenFramebuffers(1, &m_framebuffer);
     GLExt.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
-    GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                    m_depthStencilBuffer);
+    GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencilBuffer);
     if (GLExt.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the window framebuffer is not complete";
         return false;
@@ -110,7 +108,8 @@ TGLSurfacelessContext::~TGLSurfacelessContext()
     if (m_context) {
         // What the engine holds goes first, while the context is current.
         if (m_framebuffer) {
-            if (WindowFramebuffer() == m_framebuffer) SetWindowFramebuffer(0);
+            if (WindowFramebuffer() == m_framebuffer)
+                SetWindowFramebuffer(0);
             GLExt.glDeleteFramebuffers(1, &m_framebuffer);
         }
         if (m_colorBuffer)

@@ -15,7 +15,10 @@ const TGLFeatures& Features()
     return *GLFeatures;
 }
 
-bool DriverIsMesa() { return GLVersion && GLVersion->Mesa; }
+bool DriverIsMesa()
+{
+    return GLVersion && GLVersion->Mesa;
+}
 
 std::uint32_t NextPowerOf2(std::uint32_t size)
 {
@@ -23,12 +26,24 @@ std::uint32_t NextPowerOf2(std::uint32_t size)
     return next > 0x80000000u ? 0x80000000u : static_cast<std::uint32_t>(next);
 }
 
-bool IsPowerOf2Size(std::uint32_t size) { return IsPowerOf2(size); }
+bool IsPowerOf2Size(std::uint32_t size)
+{
+    return IsPowerOf2(size);
+}
 
-std::uint32_t MaxOf(std::int32_t limit) { return limit > 0 ? static_cast<std::uint32_t>(limit) : 0; }
+std::uint32_t MaxOf(std::int32_t limit)
+{
+    return limit > 0 ? static_cast<std::uint32_t>(limit) : 0;
+}
 
-const TZidariImage* Uncompressed(const TEncodedImage& image) { return dynamic_cast<const TZidariImage*>(&image); }
-const TS3TCImage* Compressed(const TEncodedImage& image) { return dynamic_cast<const TS3TCImage*>(&image); }
+const TZidariImage* Uncompressed(const TEncodedImage& image)
+{
+    return dynamic_cast<const TZidariImage*>(&image);
+}
+const TS3TCImage* Compressed(const TEncodedImage& image)
+{
+    return dynamic_cast<const TS3TCImage*>(&image);
+}
 
 const char* const NoS3TCMessage =
     "Cannot load S3TC compressed textures: OpenGL doesn't support one (or both) of ARB_texture_compression and "
@@ -59,8 +74,7 @@ void UploadImage2D(GLenum target, GLint level, const TZidariImage& image)
     if (mesa)
         glPushAttrib(GL_ENABLE_BIT);
     glTexImage2D(target, level, ImageGLInternalFormat(image), static_cast<GLsizei>(image.Width()),
-                 static_cast<GLsizei>(image.Height()), 0, ImageGLFormat(image), ImageGLType(image),
-                 image.RawPixels());
+                 static_cast<GLsizei>(image.Height()), 0, ImageGLFormat(image), ImageGLType(image), image.RawPixels());
     if (mesa)
         glPopAttrib();
     RestoreUnpackAlignment(savedAlignment, image);
@@ -91,8 +105,7 @@ void BuildMipmapsOnCPU(GLenum target, const TZidariImage& image)
     GLint savedAlignment = 0;
     PrepareUnpackAlignment(savedAlignment, image);
     gluBuild2DMipmaps(target, ImageGLInternalFormat(image), static_cast<GLint>(image.Width()),
-                      static_cast<GLint>(image.Height()), ImageGLFormat(image), ImageGLType(image),
-                      image.RawPixels());
+                      static_cast<GLint>(image.Height()), ImageGLFormat(image), ImageGLType(image), image.RawPixels());
     RestoreUnpackAlignment(savedAlignment, image);
 }
 
@@ -172,7 +185,8 @@ void LoadCubeMapFace(GLenum target, const TEncodedImage& image, GLint level, boo
             UploadImage2D(target, level, *resized);
         }
     } else {
-        throw EInvalidImageForOpenGLTexture(Format("Cannot load to OpenGL texture image class %s", {image.ClassName()}));
+        throw EInvalidImageForOpenGLTexture(
+            Format("Cannot load to OpenGL texture image class %s", {image.ClassName()}));
     }
 }
 
@@ -210,7 +224,10 @@ std::string Image3DClassMessage(const TEncodedImage& image)
 
 }  // namespace
 
-GLenum MagFilterGL(TMagFilter filter) { return filter == magNearest ? GL_NEAREST : GL_LINEAR; }
+GLenum MagFilterGL(TMagFilter filter)
+{
+    return filter == magNearest ? GL_NEAREST : GL_LINEAR;
+}
 
 GLenum MinFilterGL(TMinFilter filter)
 {
@@ -227,8 +244,8 @@ GLenum MinFilterGL(TMinFilter filter)
 
 bool TTextureFilter::NeedsMipmaps() const
 {
-    return Minification == minNearestMipmapNearest || Minification == minNearestMipmapLinear ||
-           Minification == minLinearMipmapNearest || Minification == minLinearMipmapLinear;
+    return Minification == minNearestMipmapNearest || Minification == minNearestMipmapLinear
+        || Minification == minLinearMipmapNearest || Minification == minLinearMipmapLinear;
 }
 
 TTextureFilter TextureFilter(TMinFilter minification, TMagFilter magnification)
@@ -330,13 +347,19 @@ bool IsCubeMapTextureSized(std::uint32_t size, const TGLFeatures& features)
         return true;
     return IsPowerOf2Size(size) && size <= MaxOf(features.MaxCubeMapEdge);
 }
-bool IsCubeMapTextureSized(std::uint32_t size) { return IsCubeMapTextureSized(size, Features()); }
+bool IsCubeMapTextureSized(std::uint32_t size)
+{
+    return IsCubeMapTextureSized(size, Features());
+}
 
 bool IsCubeMapTextureSized(const TEncodedImage& image, const TGLFeatures& features)
 {
     return image.Width() == image.Height() && IsCubeMapTextureSized(image.Width(), features);
 }
-bool IsCubeMapTextureSized(const TEncodedImage& image) { return IsCubeMapTextureSized(image, Features()); }
+bool IsCubeMapTextureSized(const TEncodedImage& image)
+{
+    return IsCubeMapTextureSized(image, Features());
+}
 
 std::uint32_t ResizeToCubeMapTextureSize(std::uint32_t size, const TGLFeatures& features)
 {
@@ -350,7 +373,10 @@ std::uint32_t ResizeToCubeMapTextureSize(std::uint32_t size, const TGLFeatures& 
         return size;
     return NextPowerOf2(size);
 }
-std::uint32_t ResizeToCubeMapTextureSize(std::uint32_t size) { return ResizeToCubeMapTextureSize(size, Features()); }
+std::uint32_t ResizeToCubeMapTextureSize(std::uint32_t size)
+{
+    return ResizeToCubeMapTextureSize(size, Features());
+}
 
 std::unique_ptr<TZidariImage> ResizeToCubeMapTextureSize(const TZidariImage& image, const TGLFeatures& features)
 {
@@ -375,7 +401,10 @@ bool IsTexture3DSized(const TEncodedImage& image, const TGLFeatures& features)
     auto sized = [max](std::uint32_t size) { return IsPowerOf2Size(size) && size <= max; };
     return sized(image.Width()) && sized(image.Height()) && sized(image.Depth());
 }
-bool IsTexture3DSized(const TEncodedImage& image) { return IsTexture3DSized(image, Features()); }
+bool IsTexture3DSized(const TEncodedImage& image)
+{
+    return IsTexture3DSized(image, Features());
+}
 
 // ---------------------------------------------------------------------------
 // Uploads
@@ -425,12 +454,13 @@ void LoadGLTexture(GLuint textureName, const TEncodedImage& image, const TTextur
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
                 OnWarning(wtMinor, "Texture",
                           "Creating mipmaps for S3TC compressed textures requires GenerateMipmap functionality, "
-                          "will fallback to GL_LINEAR minification: " +
-                              e.Message());
+                          "will fallback to GL_LINEAR minification: "
+                              + e.Message());
             }
         }
     } else {
-        throw EInvalidImageForOpenGLTexture(Format("Cannot load to OpenGL texture image class %s", {image.ClassName()}));
+        throw EInvalidImageForOpenGLTexture(
+            Format("Cannot load to OpenGL texture image class %s", {image.ClassName()}));
     }
 }
 
@@ -447,8 +477,9 @@ void LoadGLCubeMapTexture(const TEncodedImage& positiveX, const TEncodedImage& n
     const TDDSCubeMapSide ddsSides[6] = {dcsPositiveX, dcsNegativeX, dcsNegativeY,
                                          dcsPositiveY, dcsPositiveZ, dcsNegativeZ};
 
-    const bool ddsUsable =
-        mipmaps && DDSLevelsUsable(ddsForMipmaps, TDDSType::dtCubeMap, "DDS image contains mipmaps, but not for CubeMap texture");
+    const bool ddsUsable = mipmaps
+        && DDSLevelsUsable(ddsForMipmaps, TDDSType::dtCubeMap,
+                           "DDS image contains mipmaps, but not for CubeMap texture");
     if (mipmaps && (ddsUsable || CanGenerateMipmap())) {
         for (int i = 0; i < 6; ++i)
             LoadCubeMapFace(targets[i], *faces[i], 0, false);
@@ -497,8 +528,8 @@ void LoadGLTexture3D(const TEncodedImage& image, TTextureFilter filter, const TD
                 filter.Minification = minLinear;
                 OnWarning(wtMinor, "Texture",
                           "Creating mipmaps for 3D textures requires GenerateMipmap functionality, will fallback "
-                          "to GL_LINEAR minification: " +
-                              e.Message());
+                          "to GL_LINEAR minification: "
+                              + e.Message());
             }
         }
     }

@@ -4,13 +4,19 @@
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A 1-based position over the text; a position past the end matches no character.
 class TVersionReader {
 public:
-    explicit TVersionReader(const std::string& s, std::size_t position = 1) : m_s(s), m_i(position) {}
+    explicit TVersionReader(const std::string& s, std::size_t position = 1) : m_s(s), m_i(position) { }
 
     bool At(char c) const { return m_i >= 1 && m_i <= m_s.size() && m_s[m_i - 1] == c; }
     bool AtDigit() const { return m_i >= 1 && m_i <= m_s.size() && IsDigit(m_s[m_i - 1]); }
@@ -114,18 +120,18 @@ TGLVersion::TGLVersion(const std::string& versionText, const std::string& vendor
     UnreliableShadowMapMatrix = Fglrx && ReleaseExists && Release >= 8723;
     NoConstParameters = false;
     UnreliableMultisampleTextures =
-        (VendorATI && (StartsWithIgnoreCase(Renderer, "AMD Radeon HD 6") ||
-                       StartsWithIgnoreCase(Renderer, "AMD Radeon HD6"))) ||
-        (VendorIntel && !DriverVersionAtLeast(9, 18, 10));
+        (VendorATI
+         && (StartsWithIgnoreCase(Renderer, "AMD Radeon HD 6") || StartsWithIgnoreCase(Renderer, "AMD Radeon HD6")))
+        || (VendorIntel && !DriverVersionAtLeast(9, 18, 10));
     ResetViewportBeforeRender = Fglrx;
-    UnreliableDepth32Buffer = Mesa && VendorMajor == 8 && VendorMinor == 0 && Vendor == "VMware, Inc." &&
-                              StartsWithIgnoreCase(Renderer, "Gallium 0.4 on llvmpipe");
+    UnreliableDepth32Buffer = Mesa && VendorMajor == 8 && VendorMinor == 0 && Vendor == "VMware, Inc."
+        && StartsWithIgnoreCase(Renderer, "Gallium 0.4 on llvmpipe");
 }
 
 bool TGLVersion::DriverVersionAtLeast(std::int32_t major, std::int32_t minor, std::int32_t release) const
 {
-    return major < VendorMajor ||
-           (major == VendorMajor && (minor < VendorMinor || (minor == VendorMinor && VendorRelease >= release)));
+    return major < VendorMajor
+        || (major == VendorMajor && (minor < VendorMinor || (minor == VendorMinor && VendorRelease >= release)));
 }
 
 void TGLVersion::ParseVendorVersion()

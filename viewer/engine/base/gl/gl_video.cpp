@@ -11,12 +11,8 @@ const TVideo& CheckedLoaded(const TVideo& video)
 }  // namespace
 
 TGLVideo::TGLVideo(const TVideo& video)
-    : m_count(CheckedLoaded(video).Count()),
-      m_timeLoop(video.TimeLoop),
-      m_timeBackwards(video.TimeBackwards),
-      m_framesPerSecond(video.FramesPerSecond),
-      m_width(video.Width()),
-      m_height(video.Height())
+    : m_count(CheckedLoaded(video).Count()), m_timeLoop(video.TimeLoop), m_timeBackwards(video.TimeBackwards),
+      m_framesPerSecond(video.FramesPerSecond), m_width(video.Width()), m_height(video.Height())
 {
 }
 
@@ -25,8 +21,7 @@ std::int32_t TGLVideo::IndexFromTime(double time) const
     return TVideo::FrameIndexFromTime(time, m_count, m_framesPerSecond, m_timeLoop, m_timeBackwards);
 }
 
-TGLVideo3D::TGLVideo3D(const TVideo& video, const TTextureFilter& filter, float anisotropy,
-                       const TTextureWrap2D& wrap)
+TGLVideo3D::TGLVideo3D(const TVideo& video, const TTextureFilter& filter, float anisotropy, const TTextureWrap2D& wrap)
     : TGLVideo(video)
 {
     m_textures.reserve(static_cast<std::size_t>(Count()));
@@ -45,7 +40,10 @@ TGLVideo3D::TGLVideo3D(const TVideo& video, const TTextureFilter& filter, float 
     }
 }
 
-TGLVideo3D::~TGLVideo3D() { FreeTextures(); }
+TGLVideo3D::~TGLVideo3D()
+{
+    FreeTextures();
+}
 
 void TGLVideo3D::FreeTextures()
 {

@@ -38,14 +38,16 @@ char32_t DecodeUtf8(const std::string& text, std::size_t at, std::size_t& length
     } else {
         return 0;
     }
-    if (at + count > text.size()) return 0;
+    if (at + count > text.size())
+        return 0;
     for (std::size_t i = 1; i < count; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
         character = (character << 6) | (byte(at + i) & 0x3F);
     }
     // Over-long forms, surrogates and values past the last character are not characters.
-    if ((count == 3 && character < 0x800) || (count == 4 && (character < 0x10000 || character > 0x10FFFF)) ||
-        (character >= 0xD800 && character <= 0xDFFF))
+    if ((count == 3 && character < 0x800) || (count == 4 && (character < 0x10000 || character > 0x10FFFF))
+        || (character >= 0xD800 && character <= 0xDFFF))
         return 0;
     length = count;
     return character;
@@ -57,7 +59,8 @@ void WarnUnmapped(char32_t character)
     static std::set<char32_t> warned;
     {
         const std::lock_guard<std::mutex> lock(guard);
-        if (!warned.insert(character).second) return;
+        if (!warned.insert(character).second)
+            return;
     }
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
@@ -89,7 +92,7 @@ struct TVerticesTable {
     }
 };
 
-void GLAPIENTRY CombineVertex(GLdouble coords[3], void* [4], GLfloat [4], void** outData, void* table)
+void GLAPIENTRY CombineVertex(GLdouble coords[3], void* [4], GLfloat[4], void** outData, void* table)
 {
     *outData = static_cast<TVerticesTable*>(table)->Append(coords[0], coords[1], coords[2]);
 }
@@ -270,7 +273,7 @@ float TOutlineFontData::TextHeight(const std::string& text) const
 
 float TOutlineFontData::Descend() const
 {
-    return Glyphs[std::uint8_t {'y'}]->Height - Glyphs[std::uint8_t {'a'}]->Height;
+    return Glyphs[std::uint8_t{'y'}]->Height - Glyphs[std::uint8_t{'a'}]->Height;
 }
 
 TGLOutlineFont::TGLOutlineFont(const TOutlineFontData* fontData) : FontData(fontData)
@@ -385,4 +388,7 @@ void TGLOutlineFont::AdvanceTexGen(std::uint8_t glyph, float originX, float orig
     GLTexGenv(GL_S, GL_OBJECT_PLANE, {1 / RowHeight, 0, 0, (TexGenOffset - originX) / RowHeight});
 }
 
-void TGLOutlineFont::EndTexGen() { glPopAttrib(); }
+void TGLOutlineFont::EndTexGen()
+{
+    glPopAttrib();
+}

@@ -26,10 +26,7 @@ struct TOutlineGlyphEntry {
     float X() const { return std::bit_cast<float>(Word1); }
     float Y() const { return std::bit_cast<float>(Word2); }
 
-    static constexpr TOutlineGlyphEntry Contour(std::int32_t runs)
-    {
-        return {0, static_cast<std::uint32_t>(runs), 0};
-    }
+    static constexpr TOutlineGlyphEntry Contour(std::int32_t runs) { return {0, static_cast<std::uint32_t>(runs), 0}; }
     static constexpr TOutlineGlyphEntry Run(std::int32_t kind, std::int32_t points)
     {
         return {kind, static_cast<std::uint32_t>(points), 0};

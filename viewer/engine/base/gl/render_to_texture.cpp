@@ -8,7 +8,10 @@ namespace {
 
 // The framebuffer calls in the form the implementation offers: the
 // standard one when present, else the extension's.
-bool StandardForm() { return GLFeatures && GLFeatures->FramebufferSupport == TGLSupportLevel::Standard; }
+bool StandardForm()
+{
+    return GLFeatures && GLFeatures->FramebufferSupport == TGLSupportLevel::Standard;
+}
 
 void BindFramebuffer(GLuint name)
 {
@@ -102,8 +105,14 @@ namespace {
 GLuint windowFramebuffer = 0;
 }
 
-void SetWindowFramebuffer(GLuint name) { windowFramebuffer = name; }
-GLuint WindowFramebuffer() { return windowFramebuffer; }
+void SetWindowFramebuffer(GLuint name)
+{
+    windowFramebuffer = name;
+}
+GLuint WindowFramebuffer()
+{
+    return windowFramebuffer;
+}
 
 void PopFramebuffer(GLenum& previousAttachment)
 {
@@ -115,7 +124,10 @@ void PopFramebuffer(GLenum& previousAttachment)
     previousAttachment = name != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK;
 }
 
-std::int32_t FramebufferStackCount() { return FramebufferStack().Count(); }
+std::int32_t FramebufferStackCount()
+{
+    return FramebufferStack().Count();
+}
 
 std::string FramebufferStatusToString(GLenum status)
 {
@@ -147,11 +159,12 @@ std::string FramebufferStatusToString(GLenum status)
     }
 }
 
-TGLRenderToTexture::TGLRenderToTexture(std::int32_t width, std::int32_t height) : m_width(width), m_height(height)
-{
-}
+TGLRenderToTexture::TGLRenderToTexture(std::int32_t width, std::int32_t height) : m_width(width), m_height(height) { }
 
-TGLRenderToTexture::~TGLRenderToTexture() { GLContextClose(); }
+TGLRenderToTexture::~TGLRenderToTexture()
+{
+    GLContextClose();
+}
 
 GLuint TGLRenderToTexture::MakeRenderbuffer(GLenum format, GLenum attachment)
 {
@@ -171,7 +184,8 @@ void TGLRenderToTexture::GLContextOpen()
     if (m_glInitialized)
         return;
     const TGLFeatures& f = *GLFeatures;
-    const bool cubeMapFaceRefused = GLVersion && GLVersion->UnreliableCubeMapFramebuffer && IsCubeMapFace(m_textureTarget);
+    const bool cubeMapFaceRefused =
+        GLVersion && GLVersion->UnreliableCubeMapFramebuffer && IsCubeMapFace(m_textureTarget);
     if (f.FramebufferSupport != TGLSupportLevel::None && !cubeMapFaceRefused) {
         if (f.MaxRenderbufferEdge < m_width || f.MaxRenderbufferEdge < m_height)
             throw EFramebufferSizeTooLow(

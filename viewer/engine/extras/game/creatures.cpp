@@ -27,8 +27,7 @@ int GravityAxis(const TVector3Single& gravityUp)
     return MaxAbsVectorCoord(gravityUp);
 }
 
-template <class T>
-TCreature* NewCreature(TComponent* owner, float maxLife)
+template <class T> TCreature* NewCreature(TComponent* owner, float maxLife)
 {
     return new T(owner, maxLife);
 }
@@ -47,13 +46,15 @@ float ResourceSingle(TZidariConfig& config, const std::string& path, float defau
 
 TSound* GameSound(TSoundType soundType)
 {
-    if (SoundPlayer()) return SoundPlayer()(soundType, false, ZeroVector3Single);
+    if (SoundPlayer())
+        return SoundPlayer()(soundType, false, ZeroVector3Single);
     return SoundEngine().Sound(soundType);
 }
 
 TSound* GameSound3D(TSoundType soundType, const TVector3Single& position)
 {
-    if (SoundPlayer()) return SoundPlayer()(soundType, true, position);
+    if (SoundPlayer())
+        return SoundPlayer()(soundType, true, position);
     return SoundEngine().Sound3D(soundType, &position[0]);
 }
 
@@ -96,8 +97,10 @@ void TCreatureResource::PrepareCore(TLightInstancesList* baseLights, const TVect
 float TCreatureResource::RadiusFromPrepare(const TVector3Single& gravityUp)
 {
     const TBox3D box = Animations().empty() ? EmptyBox3D : Animations().front()->BoundingBox();
-    if (box.IsEmpty()) return 0;
-    if (Flying) return box.MaxSize(true, 0) / 2;
+    if (box.IsEmpty())
+        return 0;
+    if (Flying)
+        return box.MaxSize(true, 0) / 2;
     const int axis = GravityAxis(gravityUp);
     return std::min(MiddleHeight * 0.9f * box[1][axis], box.Radius2D(axis));
 }
@@ -137,8 +140,7 @@ void TCreatureResource::InstantiateInWorld(T3DWorld& world, const TVector3Single
 // --- the kinds
 
 TWalkAttackCreatureResource::TWalkAttackCreatureResource(const std::string& name)
-    : TCreatureResource(name),
-      IdleAnimation(new T3DResourceAnimation(*this, "idle", true)),
+    : TCreatureResource(name), IdleAnimation(new T3DResourceAnimation(*this, "idle", true)),
       IdleToWalkAnimation(new T3DResourceAnimation(*this, "idle_to_walk", false)),
       WalkAnimation(new T3DResourceAnimation(*this, "walk", true)),
       AttackAnimation(new T3DResourceAnimation(*this, "attack", false)),
@@ -179,8 +181,7 @@ void TWalkAttackCreatureResource::LoadFromFile(TZidariConfig& config)
 }
 
 TMissileCreatureResource::TMissileCreatureResource(const std::string& name)
-    : TCreatureResource(name),
-      FlyAnimation(new T3DResourceAnimation(*this, "fly", true)),
+    : TCreatureResource(name), FlyAnimation(new T3DResourceAnimation(*this, "fly", true)),
       DieAnimation(new T3DResourceAnimation(*this, "die", false))
 {
 }
@@ -202,7 +203,8 @@ void TMissileCreatureResource::LoadFromFile(TZidariConfig& config)
 float TMissileCreatureResource::RadiusFromPrepare(const TVector3Single& gravityUp)
 {
     const TBox3D box = FlyAnimation->BoundingBox();
-    if (!box.IsEmpty()) return box.MinSize() / 2;
+    if (!box.IsEmpty())
+        return box.MinSize() / 2;
     return TCreatureResource::RadiusFromPrepare(gravityUp);
 }
 
@@ -220,8 +222,7 @@ TCreatureClass TMissileCreatureResource::CreatureClass() const
 }
 
 TStillCreatureResource::TStillCreatureResource(const std::string& name)
-    : TCreatureResource(name),
-      IdleAnimation(new T3DResourceAnimation(*this, "idle", true)),
+    : TCreatureResource(name), IdleAnimation(new T3DResourceAnimation(*this, "idle", true)),
       DieAnimation(new T3DResourceAnimation(*this, "die", false))
 {
 }
@@ -272,7 +273,8 @@ TCreature::~TCreature()
         tied.Sound->OnRelease = nullptr;
         tied.Sound->Release();
     }
-    if (m_resource) m_resource->Release();
+    if (m_resource)
+        m_resource->Release();
 }
 
 bool TCreature::GetExists() const
@@ -295,7 +297,8 @@ TVector3Single TCreature::LerpLegsMiddle(float a)
 void TCreature::Sound3D(TSoundType soundType, float soundHeight, bool tiedToCreature)
 {
     TSound* sound = GameSound3D(soundType, LerpLegsMiddle(soundHeight));
-    if (!tiedToCreature || !sound) return;
+    if (!tiedToCreature || !sound)
+        return;
     m_usedSounds.push_back({sound, soundHeight});
     sound->OnRelease = [this](TSound* released) { Untie(released); };
 }
@@ -309,22 +312,25 @@ void TCreature::Untie(TSound* sound)
 
 void TCreature::AttackHurt(T3DAlive* enemy)
 {
-    if (!enemy || !m_resource) return;
+    if (!enemy || !m_resource)
+        return;
     enemy->TakeDamage(m_resource->AttackDamageConst + GameRandom() * m_resource->AttackDamageRandom, Direction(),
                       m_resource->AttackKnockbackDistance, this);
 }
 
 std::vector<std::string> TCreature::DebugCaption()
 {
-    return {Format("%s [%s / %s]", {m_resource ? m_resource->Name() : std::string(), FloatToNiceStr(Health),
-                                    FloatToNiceStr(HealthLimit)})};
+    return {
+        Format("%s [%s / %s]",
+               {m_resource ? m_resource->Name() : std::string(), FloatToNiceStr(Health), FloatToNiceStr(HealthLimit)})};
 }
 
 void TCreature::SetHealth(float value)
 {
     if (m_resource) {
         if (Health > 0 && value <= 0) {
-            if (SoundDieEnabled) Sound3D(m_resource->SoundDie, 1.0f, m_resource->SoundDieTiedToCreature);
+            if (SoundDieEnabled)
+                Sound3D(m_resource->SoundDie, 1.0f, m_resource->SoundDieTiedToCreature);
         } else if (Health > 0 && Health - value > 5) {
             Sound3D(m_resource->SoundSuddenPain, 1.0f, true);
         }
@@ -335,11 +341,13 @@ void TCreature::SetHealth(float value)
 void TCreature::NotifyFallen(float fallenHeight)
 {
     T3DAlive::NotifyFallen(fallenHeight);
-    if (!m_resource) return;
-    if (fallenHeight > m_resource->FallMinHeightToSound) Sound3D(m_resource->FallSound, 0.1f, false);
+    if (!m_resource)
+        return;
+    if (fallenHeight > m_resource->FallMinHeightToSound)
+        Sound3D(m_resource->FallSound, 0.1f, false);
     if (fallenHeight > m_resource->FallMinHeightToDamage) {
-        const float scale = m_resource->FallDamageScaleMin +
-                            GameRandom() * (m_resource->FallDamageScaleMax - m_resource->FallDamageScaleMin);
+        const float scale = m_resource->FallDamageScaleMin
+            + GameRandom() * (m_resource->FallDamageScaleMax - m_resource->FallDamageScaleMin);
         TakeDamage(std::max(fallenHeight * scale, 0.0f), ZeroVector3Single, 0, nullptr);
     }
 }
@@ -347,7 +355,8 @@ void TCreature::NotifyFallen(float fallenHeight)
 void TCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     T3DAlive::Idle(secondsPassed, removeMe);
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     VisibleChangeHere(vcVisibleGeometry);
     for (const TTiedSound& tied : m_usedSounds) {
         const TVector3Single at = LerpLegsMiddle(tied.Height);
@@ -370,7 +379,8 @@ TMissileCreature::TMissileCreature(TComponent* owner, float maxLife) : TCreature
 TZidariScene* TMissileCreature::CurrentScene()
 {
     TMissileCreatureResource* resource = MissileResource();
-    if (!resource || !resource->Prepared()) return nullptr;
+    if (!resource || !resource->Prepared())
+        return nullptr;
     if (Dead() && resource->DieAnimation->Defined())
         return resource->DieAnimation->Scene(AliveSeconds - DeathTime, false);
     return resource->FlyAnimation->Scene(AliveSeconds, true);
@@ -392,7 +402,8 @@ void TMissileCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     TCreature::Idle(secondsPassed, removeMe);
     TMissileCreatureResource* resource = MissileResource();
-    if (!GetExists() || FreezeCreatures || !resource) return;
+    if (!GetExists() || FreezeCreatures || !resource)
+        return;
 
     if (Dead()) {
         if ((resource->RemoveDead || HitSomething) && AliveSeconds - DeathTime > resource->DieAnimation->Duration())
@@ -401,7 +412,8 @@ void TMissileCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
     }
 
     T3DWorld* world = World();
-    if (!world) return;
+    if (!world)
+        return;
     T3D* player = world->PlayerObject();
     const TVector3Single oldMiddle = Middle();
     Translate(Direction() * (secondsPassed * resource->MoveSpeed));
@@ -411,17 +423,23 @@ void TMissileCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
     {
         const bool hidePlayer = !resource->HitsPlayer && player;
         const bool hideCreatures = !resource->HitsCreatures;
-        if (hidePlayer) player->Disable();
-        if (hideCreatures) ++CreaturesDisabledCount;
+        if (hidePlayer)
+            player->Disable();
+        if (hideCreatures)
+            ++CreaturesDisabledCount;
         try {
             allowed = QueryMoveAllowedExact(oldMiddle, newMiddle, false);
         } catch (...) {
-            if (hidePlayer) player->Enable();
-            if (hideCreatures) --CreaturesDisabledCount;
+            if (hidePlayer)
+                player->Enable();
+            if (hideCreatures)
+                --CreaturesDisabledCount;
             throw;
         }
-        if (hidePlayer) player->Enable();
-        if (hideCreatures) --CreaturesDisabledCount;
+        if (hidePlayer)
+            player->Enable();
+        if (hideCreatures)
+            --CreaturesDisabledCount;
     }
 
     if (!allowed) {
@@ -431,8 +449,8 @@ void TMissileCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
             const TVector3Single middle = Middle();
             for (std::int32_t i = 0; i < world->Count(); ++i) {
                 auto* creature = dynamic_cast<TCreature*>(world->Items(i));
-                if (creature && creature != this && creature->GetCollides() &&
-                    creature->BoundingBox().SphereCollision(middle, resource->Radius())) {
+                if (creature && creature != this && creature->GetCollides()
+                    && creature->BoundingBox().SphereCollision(middle, resource->Radius())) {
                     HitTarget(creature);
                     break;
                 }
@@ -475,7 +493,8 @@ void TMissileCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
 TZidariScene* TStillCreature::CurrentScene()
 {
     TStillCreatureResource* resource = StillResource();
-    if (!resource || !resource->Prepared()) return nullptr;
+    if (!resource || !resource->Prepared())
+        return nullptr;
     if (Dead() && resource->DieAnimation->Defined())
         return resource->DieAnimation->Scene(AliveSeconds - DeathTime, false);
     return resource->IdleAnimation->Scene(AliveSeconds, true);
@@ -485,7 +504,8 @@ void TStillCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     TCreature::Idle(secondsPassed, removeMe);
     TStillCreatureResource* resource = StillResource();
-    if (!GetExists() || FreezeCreatures || !resource) return;
+    if (!GetExists() || FreezeCreatures || !resource)
+        return;
     if (Dead() && resource->RemoveDead && AliveSeconds - DeathTime > resource->DieAnimation->Duration())
         removeMe = rrRemoveAndFree;
 }

@@ -19,8 +19,7 @@ class TSound;
 // Starts a named sound, at a point when spatial: the sound started, or
 // null. The game layer plays its sounds through this (the sound engine by
 // default).
-using TGameSoundPlayer =
-    std::function<TSound*(TSoundType soundType, bool spatial, const TVector3Single& position)>;
+using TGameSoundPlayer = std::function<TSound*(TSoundType soundType, bool spatial, const TVector3Single& position)>;
 TSound* GameSound(TSoundType soundType);
 TSound* GameSound3D(TSoundType soundType, const TVector3Single& position);
 // An empty player brings back the sound engine.
@@ -76,8 +75,8 @@ public:
     virtual bool FlexibleUp() const { return true; }
     // Prepares this resource (released when the creature goes) and adds the
     // creature to the world.
-    virtual TCreature* CreateCreature(T3DWorld& world, const TVector3Single& position,
-                                      const TVector3Single& direction, float maxLife);
+    virtual TCreature* CreateCreature(T3DWorld& world, const TVector3Single& position, const TVector3Single& direction,
+                                      float maxLife);
     virtual TCreatureClass CreatureClass() const = 0;
 };
 

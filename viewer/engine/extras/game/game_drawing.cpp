@@ -47,7 +47,10 @@ TMatrix4Single RotationOf(TMatrix4Single transform)
 
 }  // namespace
 
-bool DebugAidsPass(const TRenderParams& params) { return !params.TransparentPass && params.ShadowReceiversPass; }
+bool DebugAidsPass(const TRenderParams& params)
+{
+    return !params.TransparentPass && params.ShadowReceiversPass;
+}
 
 void DrawDebugAids(const TRenderParams& params, const std::function<void()>& draw)
 {
@@ -89,12 +92,14 @@ namespace {
 
 void TakeDebugCaptionsFont()
 {
-    if (!DebugCaptionsFont) DebugCaptionsFont = &SharedRendererContextCache().OutlineFont_IncReference(OutlineFontSans());
+    if (!DebugCaptionsFont)
+        DebugCaptionsFont = &SharedRendererContextCache().OutlineFont_IncReference(OutlineFontSans());
 }
 
 void GiveBackDebugCaptionsFont()
 {
-    if (!DebugCaptionsFont) return;
+    if (!DebugCaptionsFont)
+        return;
     DebugCaptionsFont = nullptr;
     SharedRendererContextCache().OutlineFont_DecReference(OutlineFontSans());
 }
@@ -118,16 +123,20 @@ void RemoveDebugCaptionsFontEvents()
 void TCreature::Render(const TFrustum& frustum, TRenderParams& params)
 {
     T3DAlive::Render(frustum, params);
-    if ((!RenderDebugCaptions && !RenderDebug3D) || !GetExists() || !DebugAidsPass(params)) return;
+    if ((!RenderDebugCaptions && !RenderDebug3D) || !GetExists() || !DebugAidsPass(params))
+        return;
     const TBox3D box = BoundingBox();
-    if (!frustum.BoxMayCollide(box)) return;
+    if (!frustum.BoxMayCollide(box))
+        return;
     DrawDebugAids(params, [&] {
-        if (RenderDebugCaptions) DrawDebugCaption(box);
+        if (RenderDebugCaptions)
+            DrawDebugCaption(box);
         if (RenderDebug3D) {
             SetGLColorRGBA(DebugBoxColor);
             DrawBoxWireframe(box);
             float radius = 0;
-            if (Sphere(radius)) DrawDebugWireSphere(Middle(), radius, TransformMatrix());
+            if (Sphere(radius))
+                DrawDebugWireSphere(Middle(), radius, TransformMatrix());
             SetGLColorRGBA(DebugAxisColor);
             DrawAxisCross(Middle(), box.AverageSize(true, 0));
         }
@@ -137,12 +146,14 @@ void TCreature::Render(const TFrustum& frustum, TRenderParams& params)
 void TCreature::DrawDebugCaption(const TBox3D& box)
 {
     TGLOutlineFont* font = DebugCaptionsFont;
-    if (!font || font->RowHeight <= 0 || box.IsEmpty()) return;
+    if (!font || font->RowHeight <= 0 || box.IsEmpty())
+        return;
     const TVector3Single up = Normalized(GravityUpOf(*this));
     const int g = MaxAbsVectorCoord(up);
     // Text runs along the creature's right, rows climb along gravity up.
     TVector3Single right = VectorProduct(Direction(), up);
-    if (IsZeroVector(right)) right = AnyOrthogonalVector(up);
+    if (IsZeroVector(right))
+        right = AnyOrthogonalVector(up);
     right = Normalized(right);
     const TVector3Single back = VectorProduct(right, up);
     const float top = up[g] > 0 ? box.Data[1][g] : box.Data[0][g];
@@ -164,8 +175,10 @@ void TCreature::DrawDebugCaption(const TBox3D& box)
 void TWalkAttackCreature::Render(const TFrustum& frustum, TRenderParams& params)
 {
     TCreature::Render(frustum, params);
-    if (!RenderDebug3D || !GetExists() || !DebugAidsPass(params)) return;
-    if (!HasAlternativeTarget && !HasLastSensedEnemy) return;
+    if (!RenderDebug3D || !GetExists() || !DebugAidsPass(params))
+        return;
+    if (!HasAlternativeTarget && !HasLastSensedEnemy)
+        return;
     const float size = BoundingBox().AverageSize(true, 0);
     DrawDebugAids(params, [&] {
         if (HasAlternativeTarget) {
@@ -184,9 +197,11 @@ void TWalkAttackCreature::Render(const TFrustum& frustum, TRenderParams& params)
 void TItemOnWorld::Render(const TFrustum& frustum, TRenderParams& params)
 {
     T3DOrient::Render(frustum, params);
-    if (!RenderDebug3D || !GetExists() || !DebugAidsPass(params) || !m_item || !m_item->Resource) return;
+    if (!RenderDebug3D || !GetExists() || !DebugAidsPass(params) || !m_item || !m_item->Resource)
+        return;
     const TBox3D rotated = m_item->Resource->BoundingBoxRotated.Translate(Position());
-    if (!frustum.BoxMayCollide(rotated)) return;
+    if (!frustum.BoxMayCollide(rotated))
+        return;
     DrawDebugAids(params, [&] {
         SetGLColorRGBA(DebugBoxColor);
         DrawBoxWireframe(BoundingBox());
@@ -206,7 +221,8 @@ TZidariImage* TItemResource::Image()
         } catch (const std::exception& error) {
             // A missing picture leaves the item without one; the game goes on.
             m_imageFailed = true;
-            OnWarning(wtMajor, "Item", Format("Cannot load the picture of item \"%s\": %s", {Name(), std::string(error.what())}));
+            OnWarning(wtMajor, "Item",
+                      Format("Cannot load the picture of item \"%s\": %s", {Name(), std::string(error.what())}));
         }
     }
     return m_image.get();
@@ -215,7 +231,8 @@ TZidariImage* TItemResource::Image()
 TGLImage* TItemResource::GLImage()
 {
     if (!m_glImage)
-        if (TZidariImage* image = Image()) m_glImage = std::make_unique<TGLImage>(*image, true);
+        if (TZidariImage* image = Image())
+            m_glImage = std::make_unique<TGLImage>(*image, true);
     return m_glImage.get();
 }
 
@@ -237,9 +254,11 @@ void TItemResource::GLContextClose()
 
 void TPlayerBox::Render(const TFrustum& frustum, TRenderParams& params)
 {
-    if (!RenderDebug3D || !GetExists() || !DebugAidsPass(params)) return;
+    if (!RenderDebug3D || !GetExists() || !DebugAidsPass(params))
+        return;
     const TBox3D box = BoundingBox();
-    if (!frustum.BoxMayCollide(box)) return;
+    if (!frustum.BoxMayCollide(box))
+        return;
     DrawDebugAids(params, [&] {
         SetGLColorRGBA(DebugBoxColor);
         DrawBoxWireframe(box);

@@ -75,7 +75,8 @@ public:
         Config().OnLoad.Remove(InventoryLoadEvent());
         Config().OnSave.Remove(InventorySaveEvent());
         const auto* hook = OnScriptWriteln.target<TNotificationsWriteln>();
-        if (hook && hook->Target == m_notifications.get()) OnScriptWriteln = m_previousWriteln;
+        if (hook && hook->Target == m_notifications.get())
+            OnScriptWriteln = m_previousWriteln;
         m_notifications.reset();
         Config().OnLoad.Remove(SmoothnessLoadEvent());
         Config().OnSave.Remove(SmoothnessSaveEvent());

@@ -10,7 +10,9 @@ TGameSceneManager::TGameSceneManager(TComponent* owner) : TZidariSceneManager(ow
 
 TGameSceneManager::~TGameSceneManager()
 {
-    if (!Info) return;
-    if (LevelResourcesPrepared) Info->LevelResources.Release();
+    if (!Info)
+        return;
+    if (LevelResourcesPrepared)
+        Info->LevelResources.Release();
     ReleaseLevelsAvailable();
 }

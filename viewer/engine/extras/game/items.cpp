@@ -45,7 +45,8 @@ void TItemResource::LoadFromFile(TZidariConfig& config)
     T3DResource::LoadFromFile(config);
     ImageURL = config.GetURL("image");
     Caption = config.GetValue("caption", "");
-    if (Caption.empty()) throw Exception(Format("Empty caption attribute for item \"%s\"", {Name()}));
+    if (Caption.empty())
+        throw Exception(Format("Empty caption attribute for item \"%s\"", {Name()}));
 }
 
 void TItemResource::PrepareCore(TLightInstancesList* baseLights, const TVector3Single& gravityUp, bool doProgress)
@@ -57,7 +58,8 @@ void TItemResource::PrepareCore(TLightInstancesList* baseLights, const TVector3S
         for (float degrees : {315.0f, 225.0f, 135.0f, 45.0f})
             BoundingBoxRotated.Add(box.Transform(RotationMatrixDeg(degrees, gravityUp)));
     // The picture is uploaded while a context is open.
-    if (GLFeatures) GLImage();
+    if (GLFeatures)
+        GLImage();
 }
 
 TInventoryItem* TItemResource::NewItemOfClass()
@@ -86,8 +88,7 @@ void TItemResource::InstantiateInWorld(T3DWorld& world, const TVector3Single& po
 }
 
 TItemWeaponResource::TItemWeaponResource(const std::string& name)
-    : TItemResource(name),
-      AttackAnimation(new T3DResourceAnimation(*this, "attack", true)),
+    : TItemResource(name), AttackAnimation(new T3DResourceAnimation(*this, "attack", true)),
       ReadyAnimation(new T3DResourceAnimation(*this, "ready", true))
 {
 }
@@ -129,7 +130,8 @@ void RegisterItemResourceClasses()
 
 void TInventoryItem::Stack(TInventoryItem*& item)
 {
-    if (!item || item->Resource != Resource) return;
+    if (!item || item->Resource != Resource)
+        return;
     Quantity += item->Quantity;
     delete item;
     item = nullptr;
@@ -176,13 +178,15 @@ TItemOnWorld* TInventoryItem::PutOnWorld(T3DWorld& world, const TVector3Single& 
 
 TInventory::~TInventory()
 {
-    for (TInventoryItem* item : m_items) delete item;
+    for (TInventoryItem* item : m_items)
+        delete item;
 }
 
 std::int32_t TInventory::FindResource(const TItemResource* resource) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i]->Resource == resource) return static_cast<std::int32_t>(i);
+        if (m_items[i]->Resource == resource)
+            return static_cast<std::int32_t>(i);
     return -1;
 }
 
@@ -224,16 +228,18 @@ void TInventory::Use(std::int32_t index)
 
 void TInventory::CheckDepleted(TInventoryItem* item)
 {
-    if (item->Quantity != 0) return;
+    if (item->Quantity != 0)
+        return;
     const auto found = std::find(m_items.begin(), m_items.end(), item);
-    if (found == m_items.end()) return;
+    if (found == m_items.end())
+        return;
     m_items.erase(found);
     delete item;
 }
 
 // --- T3DAliveWithInventory
 
-T3DAliveWithInventory::T3DAliveWithInventory(TComponent* owner) : T3DAlive(owner) {}
+T3DAliveWithInventory::T3DAliveWithInventory(TComponent* owner) : T3DAlive(owner) { }
 
 std::int32_t T3DAliveWithInventory::PickItem(TInventoryItem*& item)
 {
@@ -244,7 +250,8 @@ bool T3DAliveWithInventory::DropPosition(const TItemResource& resource, TVector3
 {
     T3DWorld* world = World();
     const TBox3D box = resource.BoundingBoxRotated;
-    if (!world || box.IsEmpty()) return false;
+    if (!world || box.IsEmpty())
+        return false;
     const TVector3Single middle = box.Middle();
     TVector3Single center;
     float radiusSqr = 0;
@@ -271,9 +278,11 @@ bool T3DAliveWithInventory::DropPosition(const TItemResource& resource, TVector3
 
 TItemOnWorld* T3DAliveWithInventory::DropItem(std::int32_t index)
 {
-    if (index < 0 || index >= m_inventory.Count()) return nullptr;
+    if (index < 0 || index >= m_inventory.Count())
+        return nullptr;
     TVector3Single position;
-    if (!DropPosition(*m_inventory.Items(index)->Resource, position)) return nullptr;
+    if (!DropPosition(*m_inventory.Items(index)->Resource, position))
+        return nullptr;
     TInventoryItem* dropped = m_inventory.Drop(index);
     try {
         return dropped->PutOnWorld(*World(), position);
@@ -285,7 +294,8 @@ TItemOnWorld* T3DAliveWithInventory::DropItem(std::int32_t index)
 
 void T3DAliveWithInventory::UseItem(std::int32_t index)
 {
-    if (index >= 0 && index < m_inventory.Count()) m_inventory.Use(index);
+    if (index >= 0 && index < m_inventory.Count())
+        m_inventory.Use(index);
 }
 
 // --- TItemOnWorld
@@ -304,7 +314,8 @@ TItemOnWorld::~TItemOnWorld()
 TInventoryItem* TItemOnWorld::ExtractItem()
 {
     TInventoryItem* item = m_item;
-    if (item) item->Owner3D = nullptr;
+    if (item)
+        item->Owner3D = nullptr;
     m_item = nullptr;
     return item;
 }
@@ -316,14 +327,16 @@ bool TItemOnWorld::GetExists() const
 
 T3D* TItemOnWorld::ExtraChild() const
 {
-    if (!m_item || !m_item->Resource || !m_item->Resource->Prepared()) return nullptr;
+    if (!m_item || !m_item->Resource || !m_item->Resource->Prepared())
+        return nullptr;
     return m_item->Resource->BaseAnimation->Scene(LifeTime, true);
 }
 
 void TItemOnWorld::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     T3DOrient::Idle(secondsPassed, removeMe);
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     LifeTime += secondsPassed;
     VisibleChangeHere(vcVisibleGeometry);
     Rotation += secondsPassed * ItemOnWorldRotationSpeed;
@@ -334,14 +347,16 @@ void TItemOnWorld::Idle(float secondsPassed, TRemoveRequest& removeMe)
         if (AutoPick && player && !player->Dead() && m_item && player->BoundingBox().Collision(BoundingBox()))
             ExtractItem()->Picked(*player);
     }
-    if (!m_item) removeMe = rrRemoveAndFree;
+    if (!m_item)
+        removeMe = rrRemoveAndFree;
 }
 
 // --- TItemWeapon
 
 void TItemWeapon::Use()
 {
-    if (auto* carrier = dynamic_cast<T3DAliveWithInventory*>(Owner3D)) carrier->UseWeapon(*this);
+    if (auto* carrier = dynamic_cast<T3DAliveWithInventory*>(Owner3D))
+        carrier->UseWeapon(*this);
 }
 
 void TItemWeapon::Equip()
@@ -353,11 +368,14 @@ void TItemWeapon::Equip()
 bool TItemWeapon::TakeAmmunition()
 {
     TItemWeaponResource* r = WeaponResource();
-    if (r->AttackAmmo.empty()) return true;
+    if (r->AttackAmmo.empty())
+        return true;
     auto* carrier = dynamic_cast<T3DAliveWithInventory*>(Owner3D);
-    if (!carrier) return false;
+    if (!carrier)
+        return false;
     auto* ammo = dynamic_cast<TItemResource*>(Resources().FindName(r->AttackAmmo));
-    if (!ammo) throw Exception(Format("Ammunition \"%s\" is not an item", {r->AttackAmmo}));
+    if (!ammo)
+        throw Exception(Format("Ammunition \"%s\" is not an item", {r->AttackAmmo}));
     TInventory& inventory = carrier->Inventory();
     const std::int32_t index = inventory.FindResource(ammo);
     if (index < 0) {
@@ -373,7 +391,8 @@ bool TItemWeapon::TakeAmmunition()
 
 void TItemWeapon::EquippedAttack(float lifeTime)
 {
-    if (Attacking || !TakeAmmunition()) return;
+    if (Attacking || !TakeAmmunition())
+        return;
     GameSound(WeaponResource()->AttackSoundStart);
     AttackStartTime = lifeTime;
     Attacking = true;
@@ -391,9 +410,11 @@ void TItemWeapon::EquippedIdle(float lifeTime)
 TZidariScene* TItemWeapon::EquippedScene(float lifeTime)
 {
     TItemWeaponResource* r = WeaponResource();
-    if (!r->Prepared()) return nullptr;
+    if (!r->Prepared())
+        return nullptr;
     const float elapsed = lifeTime - AttackStartTime;
-    if (Attacking && elapsed <= r->AttackAnimation->Duration()) return r->AttackAnimation->Scene(elapsed, false);
+    if (Attacking && elapsed <= r->AttackAnimation->Duration())
+        return r->AttackAnimation->Scene(elapsed, false);
     Attacking = false;
     return r->ReadyAnimation->Scene(lifeTime, true);
 }
@@ -401,7 +422,8 @@ TZidariScene* TItemWeapon::EquippedScene(float lifeTime)
 void TItemWeapon::Attack()
 {
     auto* attacker = dynamic_cast<T3DAlive*>(Owner3D);
-    if (!attacker) return;
+    if (!attacker)
+        return;
     TItemWeaponResource* r = WeaponResource();
     T3DWorld* world = attacker->World();
     bool soundPlayed = false;
@@ -428,7 +450,8 @@ void TItemWeapon::Attack()
             // The hurt may change the world (a killed enemy asks for removal only at its idle).
             for (std::int32_t i = 0; i < world->Count(); ++i) {
                 auto* enemy = dynamic_cast<T3DAlive*>(world->Items(i));
-                if (enemy && enemy != attacker && enemy->BoundingBox().Collision(reach)) hit(enemy);
+                if (enemy && enemy != attacker && enemy->BoundingBox().Collision(reach))
+                    hit(enemy);
             }
         }
     }

@@ -99,7 +99,7 @@ void RegisterItemResourceClasses();
 
 class TInventoryItem : public TComponent {
 public:
-    TInventoryItem() : TComponent(nullptr) {}
+    TInventoryItem() : TComponent(nullptr) { }
 
     TItemResource* Resource = nullptr;
     std::int32_t Quantity = 1;
@@ -121,7 +121,7 @@ public:
 
 class TInventory {
 public:
-    explicit TInventory(T3DAliveWithInventory* owner) : m_owner(owner) {}
+    explicit TInventory(T3DAliveWithInventory* owner) : m_owner(owner) { }
     ~TInventory();
     TInventory(const TInventory&) = delete;
     TInventory& operator=(const TInventory&) = delete;
@@ -159,7 +159,7 @@ public:
     virtual void UseItem(std::int32_t index);
     // A weapon asks its carrier to equip it when used; carriers that equip
     // nothing ignore it.
-    virtual void UseWeapon(TItemWeapon& weapon) {}
+    virtual void UseWeapon(TItemWeapon& weapon) { }
     // The height of the eyes above the carrier's position.
     virtual float PreferredHeight() { return StandingHeight(); }
 

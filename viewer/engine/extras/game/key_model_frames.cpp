@@ -48,7 +48,8 @@ void CheckFieldsStructurallyEqual(TX3DNode* model1, TX3DNode* model2, std::int32
         return;
     }
     // Inlined content takes part as the children, whatever file it came from.
-    if (dynamic_cast<TInlineNode*>(model1) && f1->Name() == "url") return;
+    if (dynamic_cast<TInlineNode*>(model1) && f1->Name() == "url")
+        return;
     if (!f1->Equals(*f2, epsilon))
         Different("Fields \"%s\" (class \"%s\") are not equal", {f1->Name(), f1->ClassName()});
 }
@@ -87,7 +88,8 @@ void CheckNodesStructurallyEqual(TX3DNode* model1, TX3DNode* model2, double equa
 
 bool NodesMerge(TX3DNode* model1, TX3DNode* model2, double equalityEpsilon)
 {
-    if (model1 == model2) return true;
+    if (model1 == model2)
+        return true;
 
     bool result = true;
     for (std::int32_t i = 0; i < model1->Vrml1ChildrenCount(); ++i) {
@@ -96,7 +98,8 @@ bool NodesMerge(TX3DNode* model1, TX3DNode* model2, double equalityEpsilon)
         else
             result = false;
     }
-    if (!result) return false;
+    if (!result)
+        return false;
 
     // Every field is visited even after a difference, so every mergeable subgraph is shared.
     for (std::int32_t i = 0; i < model1->FieldsCount(); ++i) {
@@ -119,7 +122,8 @@ bool NodesMerge(TX3DNode* model1, TX3DNode* model2, double equalityEpsilon)
                     result = false;
             }
         } else if (f1->CanAssignLerp()) {
-            if (!f1->Equals(*f2, equalityEpsilon)) result = false;
+            if (!f1->Equals(*f2, equalityEpsilon))
+                result = false;
         }
     }
     return result;
@@ -127,7 +131,8 @@ bool NodesMerge(TX3DNode* model1, TX3DNode* model2, double equalityEpsilon)
 
 TX3DNode* NodesLerp(TX3DNode* model1, TX3DNode* model2, double a)
 {
-    if (model1 == model2) return model1;
+    if (model1 == model2)
+        return model1;
 
     // A fresh node of model1's class, name and base URL (root nodes have no class constructor).
     TX3DNodeDeepCopyState unused;
@@ -135,7 +140,8 @@ TX3DNode* NodesLerp(TX3DNode* model1, TX3DNode* model2, double a)
     try {
         // Loaded before any child comes, so the interpolated content arrives
         // as the children and the node never reads its url.
-        if (auto* inlineNode = dynamic_cast<TInlineNode*>(result)) inlineNode->MarkLoadedFromChildren();
+        if (auto* inlineNode = dynamic_cast<TInlineNode*>(result))
+            inlineNode->MarkLoadedFromChildren();
 
         for (std::int32_t i = 0; i < model1->Vrml1ChildrenCount(); ++i)
             result->AddVrml1Child(NodesLerp(model1->GetVrml1Child(i), model2->GetVrml1Child(i), a));

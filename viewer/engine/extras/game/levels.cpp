@@ -55,8 +55,10 @@ TLevelInfoList* LevelsAvailable()
 void ReleaseLevelsAvailable()
 {
     TLevelsHolder& holder = Holder();
-    if (!holder.List) return;
-    if (--holder.List->References > 0) return;
+    if (!holder.List)
+        return;
+    if (--holder.List->References > 0)
+        return;
     Config().OnSave.Remove(SaveEvent(holder.List));
     delete holder.List;
     holder.List = nullptr;

@@ -23,7 +23,7 @@ public:
 // Every scene manager using a level of the list holds one reference, besides the process-wide one.
 class TLevelInfoList : public TZidariObjectList<TLevelInfo> {
 public:
-    TLevelInfoList() : TZidariObjectList<TLevelInfo>(true) {}
+    TLevelInfoList() : TZidariObjectList<TLevelInfo>(true) { }
     std::int32_t References = 0;
 
     // Played of each level, the key removed where it equals DefaultPlayed.

@@ -62,7 +62,8 @@ constexpr TShortcutDefinition ShortcutDefinitions[] = {
 std::string ItemText(const TInventoryItem& item)
 {
     std::string text = "\"" + item.Resource->Caption + "\"";
-    if (item.Quantity != 1) text += Format(" (quantity %d)", {item.Quantity});
+    if (item.Quantity != 1)
+        text += Format(" (quantity %d)", {item.Quantity});
     return text;
 }
 
@@ -90,11 +91,12 @@ TInputShortcut& PlayerInput(const char* name)
 
 // --- TPlayerBox
 
-TPlayerBox::TPlayerBox(TPlayer& player) : T3D(nullptr), m_player(player) {}
+TPlayerBox::TPlayerBox(TPlayer& player) : T3D(nullptr), m_player(player) { }
 
 TBox3D TPlayerBox::BoundingBox()
 {
-    if (!GetExists()) return EmptyBox3D;
+    if (!GetExists())
+        return EmptyBox3D;
     const float r = m_player.Camera().Radius();
     // Local coordinates: +Y is up, from the eye down to the feet.
     return TBox3D{{{-r, -m_player.PreferredHeight(), -r}, {r, r, r}}};
@@ -126,7 +128,8 @@ TPlayer::~TPlayer()
     ReleaseKept(m_footstepsSound);
     ReleaseKept(m_swimmingSound);
     ReleaseKept(m_swimmingChangeSound);
-    if (List()) List()->Remove(m_box.get());
+    if (List())
+        List()->Remove(m_box.get());
 }
 
 void TPlayer::SetEnableCameraDragging(bool value)
@@ -168,7 +171,8 @@ void TPlayer::UpdateCamera()
         c.SetInput(0);
     } else {
         TCameraInputs input = CameraInputBit(ciNormal) | CameraInputBit(ci3dMouse);
-        if (m_enableCameraDragging && !Dead()) input |= CameraInputBit(ciMouseDragging);
+        if (m_enableCameraDragging && !Dead())
+            input |= CameraInputBit(ciMouseDragging);
         c.SetInput(input);
         c.Input_LeftRot->Assign(PlayerInput("turn_left"), false);
         c.Input_RightRot->Assign(PlayerInput("turn_right"), false);
@@ -191,8 +195,8 @@ void TPlayer::UpdateCamera()
         still();
     } else if (Dead()) {
         still();
-        for (TInputShortcut* s : {c.Input_Forward, c.Input_Backward, c.Input_LeftStrafe, c.Input_RightStrafe,
-                                  c.Input_Jump, c.Input_Crouch})
+        for (TInputShortcut* s :
+             {c.Input_Forward, c.Input_Backward, c.Input_LeftStrafe, c.Input_RightStrafe, c.Input_Jump, c.Input_Crouch})
             s->MakeClear();
     } else {
         if (m_flying) {
@@ -235,9 +239,12 @@ std::int32_t TPlayer::PickItem(TInventoryItem*& item)
     Say("You pick " + ItemText(*item));
     GameSound(PlayerPickItemSound);
     const std::int32_t index = T3DAliveWithInventory::PickItem(item);
-    if (auto* weapon = dynamic_cast<TItemWeapon*>(item); weapon && !m_equippedWeapon) SetEquippedWeapon(weapon);
-    if (InventoryCurrentItem < 0 || InventoryCurrentItem >= Inventory().Count()) InventoryCurrentItem = index;
-    if (AutoOpenInventory) InventoryVisible = true;
+    if (auto* weapon = dynamic_cast<TItemWeapon*>(item); weapon && !m_equippedWeapon)
+        SetEquippedWeapon(weapon);
+    if (InventoryCurrentItem < 0 || InventoryCurrentItem >= Inventory().Count())
+        InventoryCurrentItem = index;
+    if (AutoOpenInventory)
+        InventoryVisible = true;
     return index;
 }
 
@@ -252,7 +259,8 @@ TItemOnWorld* TPlayer::DropItem(std::int32_t index)
         Say(valid ? "Not enough room here to drop this item" : "Nothing to drop - select some item first");
         return nullptr;
     }
-    if (wholeEntry && entry == m_equippedWeapon) SetEquippedWeapon(nullptr);
+    if (wholeEntry && entry == m_equippedWeapon)
+        SetEquippedWeapon(nullptr);
     Say("You drop " + ItemText(*dropped->Item()));
     GameSound(PlayerDropItemSound);
     InventoryCurrentItem = std::min(InventoryCurrentItem, Inventory().Count() - 1);
@@ -269,7 +277,8 @@ void TPlayer::UseItem(std::int32_t index)
     const bool lastUnit = item->Quantity <= 1;
     T3DAliveWithInventory::UseItem(index);
     // A used-up weapon is gone with its entry.
-    if (lastUnit && m_equippedWeapon == item && Inventory().FindResource(item->Resource) < 0) m_equippedWeapon = nullptr;
+    if (lastUnit && m_equippedWeapon == item && Inventory().FindResource(item->Resource) < 0)
+        m_equippedWeapon = nullptr;
     InventoryCurrentItem = std::min(InventoryCurrentItem, Inventory().Count() - 1);
 }
 
@@ -291,8 +300,10 @@ void TPlayer::ChangeInventoryCurrentItem(std::int32_t change)
 
 void TPlayer::SetEquippedWeapon(TItemWeapon* value)
 {
-    if (value == m_equippedWeapon) return;
-    if (m_equippedWeapon) m_equippedWeapon->RemoveFreeNotification(this);
+    if (value == m_equippedWeapon)
+        return;
+    if (m_equippedWeapon)
+        m_equippedWeapon->RemoveFreeNotification(this);
     m_equippedWeapon = value;
     if (value) {
         Say(Format("You're using weapon \"%s\" now", {value->Resource->Caption}));
@@ -306,7 +317,8 @@ void TPlayer::SetEquippedWeapon(TItemWeapon* value)
 void TPlayer::Notification(TComponent* component, TOperation operation)
 {
     T3DAliveWithInventory::Notification(component, operation);
-    if (operation == opRemove && component == m_equippedWeapon) m_equippedWeapon = nullptr;
+    if (operation == opRemove && component == m_equippedWeapon)
+        m_equippedWeapon = nullptr;
 }
 
 void TPlayer::Attack()
@@ -336,13 +348,16 @@ void TPlayer::SetHealthFading(float value, const TVector4Single& fadeOutColor)
 void TPlayer::SetHealth(float value)
 {
     SetHealthFading(value, {1, 0, 0, 1});
-    if (Dead()) SetFlying(false);
+    if (Dead())
+        SetFlying(false);
 }
 
 void TPlayer::Fall(float fallHeight)
 {
-    if (m_swimming != psNo) return;
-    if (fallHeight > FallMinHeightToSound) GameSound(FallSound);
+    if (m_swimming != psNo)
+        return;
+    if (fallHeight > FallMinHeightToSound)
+        GameSound(FallSound);
     if (fallHeight > FallMinHeightToDamage) {
         const float scale = FallDamageScaleMin + GameRandom() * (FallDamageScaleMax - FallDamageScaleMin);
         SetHealth(Health - std::max(0.0f, fallHeight * scale));
@@ -387,7 +402,8 @@ void TPlayer::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     FollowCamera();
     T3DAliveWithInventory::Idle(secondsPassed, removeMe);
-    if (!GetExists()) return;
+    if (!GetExists())
+        return;
     if (FlyingTimeOut > 0) {
         FlyingTimeOut -= secondsPassed;
         if (FlyingTimeOut <= 0) {
@@ -397,8 +413,10 @@ void TPlayer::Idle(float secondsPassed, TRemoveRequest& removeMe)
     }
     UpdateCamera();
     UpdateSwimming();
-    if (FadeOutIntensity > 0) FadeOutIntensity = std::max(0.0f, FadeOutIntensity - secondsPassed * 2);
-    if (m_equippedWeapon) m_equippedWeapon->EquippedIdle(AliveSeconds);
+    if (FadeOutIntensity > 0)
+        FadeOutIntensity = std::max(0.0f, FadeOutIntensity - secondsPassed * 2);
+    if (m_equippedWeapon)
+        m_equippedWeapon->EquippedIdle(AliveSeconds);
     UpdateGround();
     UpdateToxic();
     UpdateFootsteps();
@@ -409,12 +427,14 @@ void TPlayer::Idle(float secondsPassed, TRemoveRequest& removeMe)
 void TPlayer::PlayKept(TSoundType type, TSound*& keeper)
 {
     keeper = GameSound(type);
-    if (keeper) keeper->OnRelease = [&keeper](TSound*) { keeper = nullptr; };
+    if (keeper)
+        keeper->OnRelease = [&keeper](TSound*) { keeper = nullptr; };
 }
 
 void TPlayer::ReleaseKept(TSound*& keeper)
 {
-    if (!keeper) return;
+    if (!keeper)
+        return;
     TSound* sound = keeper;
     keeper = nullptr;
     sound->OnRelease = nullptr;
@@ -423,10 +443,12 @@ void TPlayer::ReleaseKept(TSound*& keeper)
 
 void TPlayer::SetSwimming(TPlayerSwimming value)
 {
-    if (value == m_swimming) return;
+    if (value == m_swimming)
+        return;
     if ((value == psUnderWater) != (m_swimming == psUnderWater) && !m_swimmingChangeSound)
         PlayKept(PlayerSwimmingChangeSound, m_swimmingChangeSound);
-    if (m_swimming == psNo) m_camera->CancelFalling();
+    if (m_swimming == psNo)
+        m_camera->CancelFalling();
     m_swimming = value;
     if (value == psUnderWater) {
         SwimBeginTime = AliveSeconds;
@@ -449,15 +471,16 @@ void TPlayer::UpdateSwimming()
     }
     SetSwimming(now);
 
-    if (m_swimming == psUnderWater && !Dead() && AliveSeconds - SwimBeginTime > SwimBreath &&
-        (SwimLastDrownTime == 0 || AliveSeconds - SwimLastDrownTime > DrownPause)) {
-        if (SwimLastDrownTime == 0) Say("You're drowning");
+    if (m_swimming == psUnderWater && !Dead() && AliveSeconds - SwimBeginTime > SwimBreath
+        && (SwimLastDrownTime == 0 || AliveSeconds - SwimLastDrownTime > DrownPause)) {
+        if (SwimLastDrownTime == 0)
+            Say("You're drowning");
         SwimLastDrownTime = AliveSeconds;
         SetHealth(Health - (DrownDamageConst + GameRandom() * DrownDamageRandom));
         GameSound(PlayerDrowningSound);
     }
-    if (m_swimming == psUnderWater && !m_swimmingSound &&
-        (SwimLastSoundTime == 0 || AliveSeconds - SwimLastSoundTime > SwimSoundPause)) {
+    if (m_swimming == psUnderWater && !m_swimmingSound
+        && (SwimLastSoundTime == 0 || AliveSeconds - SwimLastSoundTime > SwimSoundPause)) {
         SwimLastSoundTime = AliveSeconds;
         PlayKept(PlayerSwimmingSound, m_swimmingSound);
     }

@@ -28,7 +28,8 @@ namespace {
 // or beyond what a frame list can hold.
 bool RoundPositions(double value, std::int64_t& result)
 {
-    if (!std::isfinite(value) || std::fabs(value) > double(MaxAnimationPositions) * 2) return false;
+    if (!std::isfinite(value) || std::fabs(value) > double(MaxAnimationPositions) * 2)
+        return false;
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
     result = static_cast<std::int64_t>(std::nearbyint(value));
@@ -38,8 +39,8 @@ bool RoundPositions(double value, std::int64_t& result)
 
 [[noreturn]] void RaiseTooLong()
 {
-    throw EPrecalculatedAnimationTooLong(
-        Format("Precalculated animation needs more than %d frame positions", {static_cast<int>(MaxAnimationPositions)}));
+    throw EPrecalculatedAnimationTooLong(Format("Precalculated animation needs more than %d frame positions",
+                                                {static_cast<int>(MaxAnimationPositions)}));
 }
 
 // The floored quotient and the remainder in 0 .. n - 1.
@@ -59,8 +60,7 @@ void FlooredDivide(std::int64_t s, std::int64_t n, std::int64_t& q, std::int64_t
 
 TAnimationScene::TAnimationScene(TZidariPrecalculatedAnimation* parentAnimation, TX3DRootNode* rootNode,
                                  bool ownsRootNode, bool isStatic)
-    : TZidariScene(nullptr, &parentAnimation->Cache(), &parentAnimation->Renderer()),
-      m_parentAnimation(parentAnimation)
+    : TZidariScene(nullptr, &parentAnimation->Cache(), &parentAnimation->Renderer()), m_parentAnimation(parentAnimation)
 {
     SetShadowMaps(parentAnimation->ShadowMaps());
     SetShadowMapsDefaultSize(parentAnimation->ShadowMapsDefaultSize());
@@ -74,12 +74,14 @@ TAnimationScene::TAnimationScene(TZidariPrecalculatedAnimation* parentAnimation,
 
 TAnimationScene::~TAnimationScene()
 {
-    if (m_pendingRootOwned) delete m_pendingRoot;
+    if (m_pendingRootOwned)
+        delete m_pendingRoot;
 }
 
 void TAnimationScene::EnsureLoaded()
 {
-    if (!m_pendingRoot) return;
+    if (!m_pendingRoot)
+        return;
     TX3DRootNode* rootNode = m_pendingRoot;
     m_pendingRoot = nullptr;
     LoadRootNode(rootNode, m_pendingRootOwned, true);
@@ -127,13 +129,15 @@ TZidariPrecalculatedAnimation::~TZidariPrecalculatedAnimation()
 void TZidariPrecalculatedAnimation::SetShadowMaps(bool value)
 {
     m_shadowMaps = value;
-    for (TAnimationScene* scene : m_scenes) scene->SetShadowMaps(value);
+    for (TAnimationScene* scene : m_scenes)
+        scene->SetShadowMaps(value);
 }
 
 void TZidariPrecalculatedAnimation::SetShadowMapsDefaultSize(std::uint32_t value)
 {
     m_shadowMapsDefaultSize = value;
-    for (TAnimationScene* scene : m_scenes) scene->SetShadowMapsDefaultSize(value);
+    for (TAnimationScene* scene : m_scenes)
+        scene->SetShadowMapsDefaultSize(value);
 }
 
 TAnimationScene* TZidariPrecalculatedAnimation::Scenes(std::int32_t position) const
@@ -146,15 +150,18 @@ TAnimationScene* TZidariPrecalculatedAnimation::Scenes(std::int32_t position) co
 std::int32_t TZidariPrecalculatedAnimation::ScenePosition(double time, bool loop) const
 {
     const std::int64_t n = static_cast<std::int64_t>(m_scenes.size());
-    if (n <= 1) return 0;
+    if (n <= 1)
+        return 0;
     const double length = double(m_timeEnd) - double(m_timeBegin);
     const double scaled = std::floor((time - m_timeBegin) / length * double(n));
     // Equal first and last key times or a NaN time: nothing to divide by.
-    if (length == 0 || std::isnan(scaled)) return 0;
+    if (length == 0 || std::isnan(scaled))
+        return 0;
     // Far times keep their side; the position there is as good as any.
     constexpr double limit = 4611686018427387904.0;  // 2^62
-    const std::int64_t s = scaled >= limit ? std::int64_t(limit) : scaled <= -limit ? -std::int64_t(limit)
-                                                                                   : std::int64_t(scaled);
+    const std::int64_t s = scaled >= limit ? std::int64_t(limit)
+        : scaled <= -limit                 ? -std::int64_t(limit)
+                                           : std::int64_t(scaled);
     std::int64_t q, r;
     FlooredDivide(s, n, q, r);
     std::int64_t position;
@@ -173,8 +180,7 @@ TAnimationScene* TZidariPrecalculatedAnimation::NewFrame(TX3DRootNode* rootNode,
 }
 
 void TZidariPrecalculatedAnimation::LoadCore(const TGetKeyNode& getKeyNode, std::int32_t keyNodesCount,
-                                             bool ownsFirstRootNode, std::uint32_t scenesPerTime,
-                                             float equalityEpsilon)
+                                             bool ownsFirstRootNode, std::uint32_t scenesPerTime, float equalityEpsilon)
 {
     Close();
     m_ownsFirstRootNode = ownsFirstRootNode;
@@ -203,21 +209,24 @@ void TZidariPrecalculatedAnimation::LoadCore(const TGetKeyNode& getKeyNode, std:
                     WritelnLog("PrecalculatedAnimation",
                                Format("Nodes %d and %d structurally different, so animation will not be smoothed "
                                       "between them: ",
-                                      {i - 1, i}) +
-                                   e.Message());
+                                      {i - 1, i})
+                                   + e.Message());
             }
 
             std::int64_t added = 0;
-            if (!RoundPositions((double(newTime) - double(lastTime)) * double(scenesPerTime), added)) RaiseTooLong();
+            if (!RoundPositions((double(newTime) - double(lastTime)) * double(scenesPerTime), added))
+                RaiseTooLong();
             added = std::max<std::int64_t>(1, added);
-            if (std::int64_t(m_scenes.size()) + added > MaxAnimationPositions) RaiseTooLong();
+            if (std::int64_t(m_scenes.size()) + added > MaxAnimationPositions)
+                RaiseTooLong();
             const std::size_t lastPosition = lastSceneIndex + std::size_t(added);
 
             if (structurallyEqual && NodesMerge(newRoot, lastRoot, equalityEpsilon)) {
                 // Nothing changes in this step: every position shows the last frame.
                 TX3DNode::FreeWhenUnreferenced(newRoot);
                 handedOver = true;
-                for (std::int64_t k = 0; k < added; ++k) m_scenes.push_back(m_scenes[lastSceneIndex]);
+                for (std::int64_t k = 0; k < added; ++k)
+                    m_scenes.push_back(m_scenes[lastSceneIndex]);
             } else {
                 for (std::size_t position = lastSceneIndex + 1; position < lastPosition; ++position) {
                     if (structurallyEqual) {
@@ -235,7 +244,8 @@ void TZidariPrecalculatedAnimation::LoadCore(const TGetKeyNode& getKeyNode, std:
             lastTime = newTime;
             lastSceneIndex = lastPosition;
         } catch (...) {
-            if (!handedOver) TX3DNode::FreeWhenUnreferenced(newRoot);
+            if (!handedOver)
+                TX3DNode::FreeWhenUnreferenced(newRoot);
             throw;
         }
     }
@@ -255,7 +265,8 @@ void TZidariPrecalculatedAnimation::Load(TX3DNodeList& rootNodes, bool ownsFirst
             [&](std::int32_t index, TX3DRootNode*& rootNode, float& time) {
                 taken = index;
                 rootNode = dynamic_cast<TX3DRootNode*>(rootNodes.Items(index));
-                if (!rootNode) throw EInternalError("Precalculated animation key nodes must be root nodes");
+                if (!rootNode)
+                    throw EInternalError("Precalculated animation key nodes must be root nodes");
                 time = times.Items(index);
             },
             rootNodes.Count(), ownsFirstRootNode, scenesPerTime, equalityEpsilon);
@@ -283,7 +294,8 @@ void TZidariPrecalculatedAnimation::LoadFromFile(const std::string& url, bool al
                       timeBackwards);
 
     std::int64_t scaled = 0;
-    if (!RoundPositions(double(scenesPerTime) * double(smoothness), scaled)) RaiseTooLong();
+    if (!RoundPositions(double(scenesPerTime) * double(smoothness), scaled))
+        RaiseTooLong();
     Load(rootNodes, true, times, static_cast<std::uint32_t>(std::max<std::int64_t>(0, scaled)), equalityEpsilon);
     if (loadTime) {
         TimeLoop = timeLoop;
@@ -301,10 +313,12 @@ void TZidariPrecalculatedAnimation::LoadFromFile(const std::string& url, bool al
 
 void TZidariPrecalculatedAnimation::Close()
 {
-    for (TAnimationScene* scene : m_scenes) scene->GLContextClose();
+    for (TAnimationScene* scene : m_scenes)
+        scene->GLContextClose();
     // A scene standing at several positions is freed at the last of them.
     for (std::size_t i = 0; i < m_scenes.size(); ++i)
-        if (i + 1 == m_scenes.size() || m_scenes[i + 1] != m_scenes[i]) delete m_scenes[i];
+        if (i + 1 == m_scenes.size() || m_scenes[i + 1] != m_scenes[i])
+            delete m_scenes[i];
     m_scenes.clear();
     m_boxValid = false;
     m_loaded = false;
@@ -318,7 +332,8 @@ bool TZidariPrecalculatedAnimation::HeightCollision(const TVector3Single& positi
 {
     aboveHeight = NoGroundHeight;
     aboveGround = nullptr;
-    if (!Colliding()) return false;
+    if (!Colliding())
+        return false;
     bool result = FirstScene()->HeightCollision(position, gravityUp, trianglesToIgnore, aboveHeight, aboveGround);
     if (CollisionUseLastScene) {
         float lastHeight = NoGroundHeight;
@@ -343,8 +358,8 @@ bool TZidariPrecalculatedAnimation::MoveAllowed(const TVector3Single& oldPos, co
         newPos = proposedNewPos;
         return true;
     }
-    bool result = FirstScene()->MoveAllowed(oldPos, proposedNewPos, newPos, isRadius, radius, oldBox, newBox,
-                                            trianglesToIgnore);
+    bool result =
+        FirstScene()->MoveAllowed(oldPos, proposedNewPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
     if (result && CollisionUseLastScene)
         result = LastScene()->MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
     return result;
@@ -352,10 +367,10 @@ bool TZidariPrecalculatedAnimation::MoveAllowed(const TVector3Single& oldPos, co
 
 bool TZidariPrecalculatedAnimation::MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos,
                                                      bool isRadius, float radius, const TBox3D& oldBox,
-                                                     const TBox3D& newBox,
-                                                     const TTriangleIgnoreFunc& trianglesToIgnore)
+                                                     const TBox3D& newBox, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!Colliding()) return true;
+    if (!Colliding())
+        return true;
     bool result = FirstScene()->MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
     if (result && CollisionUseLastScene)
         result = LastScene()->MoveAllowedExact(oldPos, newPos, isRadius, radius, oldBox, newBox, trianglesToIgnore);
@@ -366,35 +381,41 @@ bool TZidariPrecalculatedAnimation::SegmentCollision(const TVector3Single& pos1,
                                                      const TTriangleIgnoreFunc& trianglesToIgnore,
                                                      bool allowedInsideLineOfSight)
 {
-    if (!m_loaded || !(GetCollides() || (allowedInsideLineOfSight && GetExists()))) return false;
-    return FirstScene()->SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight) ||
-           (CollisionUseLastScene &&
-            LastScene()->SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight));
+    if (!m_loaded || !(GetCollides() || (allowedInsideLineOfSight && GetExists())))
+        return false;
+    return FirstScene()->SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight)
+        || (CollisionUseLastScene
+            && LastScene()->SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight));
 }
 
 bool TZidariPrecalculatedAnimation::SphereCollision(const TVector3Single& pos, float radius,
                                                     const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!Colliding()) return false;
-    return FirstScene()->SphereCollision(pos, radius, trianglesToIgnore) ||
-           (CollisionUseLastScene && LastScene()->SphereCollision(pos, radius, trianglesToIgnore));
+    if (!Colliding())
+        return false;
+    return FirstScene()->SphereCollision(pos, radius, trianglesToIgnore)
+        || (CollisionUseLastScene && LastScene()->SphereCollision(pos, radius, trianglesToIgnore));
 }
 
 bool TZidariPrecalculatedAnimation::BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!Colliding()) return false;
-    return FirstScene()->BoxCollision(box, trianglesToIgnore) ||
-           (CollisionUseLastScene && LastScene()->BoxCollision(box, trianglesToIgnore));
+    if (!Colliding())
+        return false;
+    return FirstScene()->BoxCollision(box, trianglesToIgnore)
+        || (CollisionUseLastScene && LastScene()->BoxCollision(box, trianglesToIgnore));
 }
 
-std::unique_ptr<TRayCollision> TZidariPrecalculatedAnimation::RayCollision(
-    const TVector3Single& rayOrigin, const TVector3Single& rayDirection, const TTriangleIgnoreFunc& trianglesToIgnore)
+std::unique_ptr<TRayCollision> TZidariPrecalculatedAnimation::RayCollision(const TVector3Single& rayOrigin,
+                                                                           const TVector3Single& rayDirection,
+                                                                           const TTriangleIgnoreFunc& trianglesToIgnore)
 {
-    if (!m_loaded || !GetExists()) return nullptr;
+    if (!m_loaded || !GetExists())
+        return nullptr;
     std::unique_ptr<TRayCollision> result = FirstScene()->RayCollision(rayOrigin, rayDirection, trianglesToIgnore);
     if (CollisionUseLastScene) {
         std::unique_ptr<TRayCollision> last = LastScene()->RayCollision(rayOrigin, rayDirection, trianglesToIgnore);
-        if (last && (!result || last->HitDistance < result->HitDistance)) result = std::move(last);
+        if (last && (!result || last->HitDistance < result->HitDistance))
+            result = std::move(last);
     }
     if (result) {
         const TRayCollisionNode frame = result->FirstNode();
@@ -412,10 +433,12 @@ std::unique_ptr<TRayCollision> TZidariPrecalculatedAnimation::RayCollision(
 
 TBox3D TZidariPrecalculatedAnimation::BoundingBox()
 {
-    if (!m_loaded || !GetExists()) return EmptyBox3D;
+    if (!m_loaded || !GetExists())
+        return EmptyBox3D;
     if (!m_boxValid) {
         m_box = EmptyBox3D;
-        for (std::int32_t i = 0; i < ScenesCount(); ++i) m_box.Add(Scenes(i)->BoundingBox());
+        for (std::int32_t i = 0; i < ScenesCount(); ++i)
+            m_box.Add(Scenes(i)->BoundingBox());
         m_boxValid = true;
     }
     return m_box;
@@ -423,7 +446,8 @@ TBox3D TZidariPrecalculatedAnimation::BoundingBox()
 
 void TZidariPrecalculatedAnimation::Render(const TFrustum& frustum, TRenderParams& params)
 {
-    if (m_loaded && GetExists()) CurrentScene()->Render(frustum, params);
+    if (m_loaded && GetExists())
+        CurrentScene()->Render(frustum, params);
 }
 
 void TZidariPrecalculatedAnimation::RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer,
@@ -447,7 +471,8 @@ bool TZidariPrecalculatedAnimation::Release(const TInputPressRelease& event)
 void TZidariPrecalculatedAnimation::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     TZidariPrecalculatedAnimationCore::Idle(secondsPassed, removeMe);
-    if (!m_loaded || !TimePlaying || secondsPassed == 0) return;
+    if (!m_loaded || !TimePlaying || secondsPassed == 0)
+        return;
     const double oldTime = m_time;
     const float passed = secondsPassed * TimePlayingSpeed;
     m_time += passed;
@@ -456,13 +481,15 @@ void TZidariPrecalculatedAnimation::Idle(float secondsPassed, TRemoveRequest& re
         TRemoveRequest ignored = rrKeep;
         FirstScene()->Idle(passed, ignored);
     }
-    if (SceneFromTime(oldTime) != SceneFromTime(m_time)) VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
+    if (SceneFromTime(oldTime) != SceneFromTime(m_time))
+        VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
 }
 
 void TZidariPrecalculatedAnimation::VisibleChangeNotification(TVisibleChanges changes)
 {
     TZidariPrecalculatedAnimationCore::VisibleChangeNotification(changes);
-    if (m_loaded) CurrentScene()->VisibleChangeNotification(changes);
+    if (m_loaded)
+        CurrentScene()->VisibleChangeNotification(changes);
 }
 
 void TZidariPrecalculatedAnimation::UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc,
@@ -471,7 +498,8 @@ void TZidariPrecalculatedAnimation::UpdateGeneratedTextures(const TRenderFromVie
 {
     TZidariPrecalculatedAnimationCore::UpdateGeneratedTextures(renderFunc, projectionNear, projectionFar,
                                                                originalViewport);
-    if (m_loaded) CurrentScene()->UpdateGeneratedTextures(renderFunc, projectionNear, projectionFar, originalViewport);
+    if (m_loaded)
+        CurrentScene()->UpdateGeneratedTextures(renderFunc, projectionNear, projectionFar, originalViewport);
 }
 
 bool TZidariPrecalculatedAnimation::Dragging() const
@@ -483,22 +511,26 @@ void TZidariPrecalculatedAnimation::PrepareResources(TPrepareResourcesOptions op
                                                      TLightInstancesList* baseLights)
 {
     TZidariPrecalculatedAnimationCore::PrepareResources(options, progressStep, baseLights);
-    if (!m_loaded) return;
+    if (!m_loaded)
+        return;
     for (std::int32_t i = 0; i < ScenesCount(); ++i) {
         TAnimationScene* scene = Scenes(i);
         if (i == 0 || !(options & prManifoldAndBorderEdges)) {
             scene->PrepareResources(options, false, baseLights);
         } else {
             scene->PrepareResources(options & ~prManifoldAndBorderEdges, false, baseLights);
-            if (scene != m_scenes[0]) scene->ShareEdges(m_scenes[0]->ManifoldEdges(), m_scenes[0]->BorderEdges());
+            if (scene != m_scenes[0])
+                scene->ShareEdges(m_scenes[0]->ManifoldEdges(), m_scenes[0]->BorderEdges());
         }
-        if (progressStep) Progress().Step();
+        if (progressStep)
+            Progress().Step();
     }
 }
 
 void TZidariPrecalculatedAnimation::GLContextClose()
 {
     TZidariPrecalculatedAnimationCore::GLContextClose();
-    for (TAnimationScene* scene : m_scenes) scene->GLContextClose();
+    for (TAnimationScene* scene : m_scenes)
+        scene->GLContextClose();
     m_renderer->UnprepareAll();
 }

@@ -161,8 +161,8 @@ public:
     bool Release(const TInputPressRelease& event) override;
     void Idle(float secondsPassed, TRemoveRequest& removeMe) override;
     void VisibleChangeNotification(TVisibleChanges changes) override;
-    void UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear,
-                                 float projectionFar, const TRectangle& originalViewport) override;
+    void UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear, float projectionFar,
+                                 const TRectangle& originalViewport) override;
     bool Dragging() const override;
     // Only the first frame computes the shadow-volume edges; the others share them.
     void PrepareResources(TPrepareResourcesOptions options, bool progressStep,

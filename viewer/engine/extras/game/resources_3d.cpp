@@ -28,7 +28,8 @@ std::string ReadModelURL(TZidariConfig& config, const std::string& prefix)
 
 void ProgressStep(bool doProgress)
 {
-    if (doProgress) Progress().Step();
+    if (doProgress)
+        Progress().Step();
 }
 
 // Loads the scene when it does not exist yet, then prepares it; two progress steps either way.
@@ -42,7 +43,8 @@ void PrepareScene(std::unique_ptr<TZidariScene>& scene, const std::string& url, 
         scene = std::move(loaded);
     }
     ProgressStep(doProgress);
-    if (scene) scene->PrepareResources(ResourcePrepareOptions, false, baseLights);
+    if (scene)
+        scene->PrepareResources(ResourcePrepareOptions, false, baseLights);
     ProgressStep(doProgress);
 }
 
@@ -68,7 +70,8 @@ void T3DResourceAnimation::LoadFromFile(TZidariConfig& resourceConfig)
 void T3DResourceAnimation::FindTimeSensor(TZidariScene& scene)
 {
     m_timeSensorNode = nullptr;
-    if (!scene.RootNode()) throw EX3DNotFound(Format("Node name \"%s\" not found", {TimeSensor}));
+    if (!scene.RootNode())
+        throw EX3DNotFound(Format("Node name \"%s\" not found", {TimeSensor}));
     m_timeSensorNode =
         static_cast<TTimeSensorNode*>(scene.RootNode()->FindNode(&TTimeSensorNode::ClassInfo, TimeSensor, false));
     m_duration = static_cast<float>(m_timeSensorNode->CycleInterval());
@@ -87,7 +90,8 @@ void T3DResourceAnimation::Prepare(TLightInstancesList* baseLights, bool doProgr
                                    {m_name, m_owner.Name()}));
         FindTimeSensor(*m_owner.PrepareModel(baseLights, doProgress));
     } else if (!URL.empty()) {
-        if (!m_animation) m_animation = std::make_unique<TZidariPrecalculatedAnimation>(nullptr);
+        if (!m_animation)
+            m_animation = std::make_unique<TZidariPrecalculatedAnimation>(nullptr);
         m_animation->LoadFromFile(URL, false, true);
         ProgressStep(doProgress);
         m_animation->PrepareResources(ResourcePrepareOptions, false, baseLights);
@@ -110,34 +114,41 @@ void T3DResourceAnimation::Release()
 
 void T3DResourceAnimation::GLContextClose()
 {
-    if (m_animation) m_animation->GLContextClose();
-    if (m_model) m_model->GLContextClose();
+    if (m_animation)
+        m_animation->GLContextClose();
+    if (m_model)
+        m_model->GLContextClose();
 }
 
 TZidariScene* T3DResourceAnimation::Scene(float time, bool loop)
 {
     if (m_animation) {
-        if (m_animation->ScenesCount() == 0) return nullptr;
+        if (m_animation->ScenesCount() == 0)
+            return nullptr;
         TZidariScene* scene = m_animation->Scene(time, loop);
         scene->ReceiveShadowVolumes = m_owner.ReceiveShadowVolumes;
         return scene;
     }
     TZidariScene* scene = m_model ? m_model.get() : m_owner.Model();
-    if (scene && m_timeSensorNode) m_timeSensorNode->FakeTime(time, loop);
+    if (scene && m_timeSensorNode)
+        m_timeSensorNode->FakeTime(time, loop);
     return scene;
 }
 
 TBox3D T3DResourceAnimation::BoundingBox()
 {
-    if (m_animation) return m_animation->BoundingBox();
-    if (m_model) return m_model->BoundingBox();
-    if (m_owner.Model()) return m_owner.Model()->BoundingBox();
+    if (m_animation)
+        return m_animation->BoundingBox();
+    if (m_model)
+        return m_model->BoundingBox();
+    if (m_owner.Model())
+        return m_owner.Model()->BoundingBox();
     return EmptyBox3D;
 }
 
 // --- T3DResource
 
-T3DResource::T3DResource(const std::string& name) : m_name(name) {}
+T3DResource::T3DResource(const std::string& name) : m_name(name) { }
 
 T3DResource::~T3DResource()
 {
@@ -148,7 +159,8 @@ T3DResource::~T3DResource()
 
 void T3DResource::PrepareCore(TLightInstancesList* baseLights, const TVector3Single& gravityUp, bool doProgress)
 {
-    for (const auto& animation : m_animations) animation->Prepare(baseLights, doProgress);
+    for (const auto& animation : m_animations)
+        animation->Prepare(baseLights, doProgress);
 }
 
 std::int32_t T3DResource::PrepareCoreSteps()
@@ -159,13 +171,16 @@ std::int32_t T3DResource::PrepareCoreSteps()
 void T3DResource::ReleaseCore()
 {
     m_model.reset();
-    for (const auto& animation : m_animations) animation->Release();
+    for (const auto& animation : m_animations)
+        animation->Release();
 }
 
 void T3DResource::GLContextClose()
 {
-    if (m_model) m_model->GLContextClose();
-    for (const auto& animation : m_animations) animation->GLContextClose();
+    if (m_model)
+        m_model->GLContextClose();
+    for (const auto& animation : m_animations)
+        animation->GLContextClose();
 }
 
 void T3DResource::LoadFromFile(TZidariConfig& resourceConfig)
@@ -176,7 +191,8 @@ void T3DResource::LoadFromFile(TZidariConfig& resourceConfig)
     ReceiveShadowVolumes = resourceConfig.GetValueBool("receive_shadow_volumes", true);
     CastShadowVolumes = resourceConfig.GetValueBool("cast_shadow_volumes", true);
     m_modelUrl = ReadModelURL(resourceConfig, "model/");
-    for (const auto& animation : m_animations) animation->LoadFromFile(resourceConfig);
+    for (const auto& animation : m_animations)
+        animation->LoadFromFile(resourceConfig);
 }
 
 TZidariScene* T3DResource::PrepareModel(TLightInstancesList* baseLights, bool doProgress)
@@ -204,8 +220,10 @@ void T3DResource::Release()
 T3DResource* T3DResourceList::FindName(const std::string& name, bool nilWhenNotFound) const
 {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (Items(i)->Name() == name) return Items(i);
-    if (nilWhenNotFound) return nullptr;
+        if (Items(i)->Name() == name)
+            return Items(i);
+    if (nilWhenNotFound)
+        return nullptr;
     throw Exception(Format("Not existing resource name \"%s\"", {name}));
 }
 
@@ -221,21 +239,26 @@ void T3DResourceList::Prepare(TLightInstancesList* baseLights, const TVector3Sin
             anythingToPrepare = true;
         }
     }
-    if (!anythingToPrepare) return;
+    if (!anythingToPrepare)
+        return;
 
     const TMilisecTime start = Log() ? GetTickCount() : 0;
     const bool doProgress = !Progress().Active();
-    if (doProgress) Progress().Init(steps, "Loading " + resourcesName);
+    if (doProgress)
+        Progress().Init(steps, "Loading " + resourcesName);
     try {
         for (std::int32_t i = 0; i < Count(); ++i) {
             T3DResource* resource = Items(i);
-            if (resource->m_usageCount != 1) continue;
-            if (Log()) WritelnLog("Resources", Format("Resource \"%s\" becomes used, preparing", {resource->Name()}));
+            if (resource->m_usageCount != 1)
+                continue;
+            if (Log())
+                WritelnLog("Resources", Format("Resource \"%s\" becomes used, preparing", {resource->Name()}));
             resource->PrepareCore(baseLights, gravityUp, doProgress);
             resource->m_prepared = true;
         }
     } catch (...) {
-        if (doProgress) Progress().Fini();
+        if (doProgress)
+            Progress().Fini();
         // Undo the whole call, so the counts stay balanced with the users'
         // Release calls and nothing half-made stays loaded.
         for (std::int32_t i = 0; i < Count(); ++i) {
@@ -247,10 +270,12 @@ void T3DResourceList::Prepare(TLightInstancesList* baseLights, const TVector3Sin
         }
         throw;
     }
-    if (doProgress) Progress().Fini();
+    if (doProgress)
+        Progress().Fini();
     if (Log())
-        WritelnLog("Resources", Format("Loading %s time: %f seconds",
-                                       {resourcesName, TimeTickDiff(start, GetTickCount()) / 1000.0}));
+        WritelnLog(
+            "Resources",
+            Format("Loading %s time: %f seconds", {resourcesName, TimeTickDiff(start, GetTickCount()) / 1000.0}));
 }
 
 void T3DResourceList::Release()
@@ -258,7 +283,8 @@ void T3DResourceList::Release()
     for (std::int32_t i = 0; i < Count(); ++i) {
         T3DResource* resource = Items(i);
         // A release without a matching Prepare has no user to take away.
-        if (resource->m_usageCount == 0) continue;
+        if (resource->m_usageCount == 0)
+            continue;
         if (--resource->m_usageCount == 0) {
             if (Log())
                 WritelnLog("Resources", Format("Resource \"%s\" is no longer used, releasing", {resource->Name()}));
@@ -297,9 +323,11 @@ TResourceRegistry& Registry()
 
 void CloseResourcesContexts()
 {
-    if (!TResourceRegistry::Alive) return;
+    if (!TResourceRegistry::Alive)
+        return;
     T3DResourceList& list = Registry().List;
-    for (std::int32_t i = 0; i < list.Count(); ++i) list.Items(i)->GLContextClose();
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        list.Items(i)->GLContextClose();
 }
 
 }  // namespace

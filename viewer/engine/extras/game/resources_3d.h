@@ -126,7 +126,7 @@ private:
 
 class T3DResourceList : public TZidariObjectList<T3DResource> {
 public:
-    explicit T3DResourceList(bool ownsResources) : TZidariObjectList<T3DResource>(ownsResources) {}
+    explicit T3DResourceList(bool ownsResources) : TZidariObjectList<T3DResource>(ownsResources) { }
 
     // The first resource of the exact name (case-sensitive); when none, null
     // if nilWhenNotFound, else Exception "Not existing resource name "%s"".

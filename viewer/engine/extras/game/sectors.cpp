@@ -10,7 +10,8 @@ bool TSector::IsPointInside(const TVector3Single& point) const
 TSector* TSectorList::SectorWithPoint(const TVector3Single& point) const
 {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (Items(i)->IsPointInside(point)) return Items(i);
+        if (Items(i)->IsPointInside(point))
+            return Items(i);
     return nullptr;
 }
 
@@ -18,16 +19,18 @@ namespace {
 
 class TWaySearch {
 public:
-    TWaySearch(TSector* end, TWaypointList& waypoints) : m_end(end), m_waypoints(waypoints) {}
+    TWaySearch(TSector* end, TWaypointList& waypoints) : m_end(end), m_waypoints(waypoints) { }
 
     // The list is sized when the end is reached; each level writes its
     // waypoint on the way back, so entry 0 is the one leaving the start.
     bool Visit(TSector* sector, std::int32_t depth)
     {
-        if (std::find(m_visited.begin(), m_visited.end(), sector) != m_visited.end()) return false;
+        if (std::find(m_visited.begin(), m_visited.end(), sector) != m_visited.end())
+            return false;
         m_visited.push_back(sector);
         if (sector == m_end) {
-            for (std::int32_t i = 0; i < depth; ++i) m_waypoints.Add(nullptr);
+            for (std::int32_t i = 0; i < depth; ++i)
+                m_waypoints.Add(nullptr);
             return true;
         }
         for (std::int32_t i = 0; i < sector->Waypoints.Count(); ++i) {
@@ -52,6 +55,7 @@ private:
 bool TSectorList::FindWay(TSector* sectorBegin, TSector* sectorEnd, TWaypointList& waypoints)
 {
     waypoints.Clear();
-    if (!sectorBegin || !sectorEnd || sectorBegin == sectorEnd) return false;
+    if (!sectorBegin || !sectorEnd || sectorBegin == sectorEnd)
+        return false;
     return TWaySearch(sectorEnd, waypoints).Visit(sectorBegin, 0);
 }

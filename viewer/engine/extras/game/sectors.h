@@ -13,7 +13,7 @@ class TWaypoint;
 
 class TWaypointList : public TZidariObjectList<TWaypoint> {
 public:
-    explicit TWaypointList(bool ownsWaypoints) : TZidariObjectList<TWaypoint>(ownsWaypoints) {}
+    explicit TWaypointList(bool ownsWaypoints) : TZidariObjectList<TWaypoint>(ownsWaypoints) { }
 };
 
 class TSector {
@@ -28,7 +28,7 @@ public:
 
 class TSectorList : public TZidariObjectList<TSector> {
 public:
-    explicit TSectorList(bool ownsSectors) : TZidariObjectList<TSector>(ownsSectors) {}
+    explicit TSectorList(bool ownsSectors) : TZidariObjectList<TSector>(ownsSectors) { }
 
     // The first sector in list order holding the point; null when none.
     TSector* SectorWithPoint(const TVector3Single& point) const;

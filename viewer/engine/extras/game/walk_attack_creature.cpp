@@ -23,7 +23,8 @@ constexpr float DeathDirectionAngle = static_cast<float>(std::numbers::pi / 2);
 // The angle between two vectors; pi (never "within") when either has no direction.
 float SafeAngle(const TVector3Single& a, const TVector3Single& b)
 {
-    if (VectorLenSqr(a) < 1e-12f || VectorLenSqr(b) < 1e-12f) return static_cast<float>(std::numbers::pi);
+    if (VectorLenSqr(a) < 1e-12f || VectorLenSqr(b) < 1e-12f)
+        return static_cast<float>(std::numbers::pi);
     return AngleRadBetweenVectors(a, b);
 }
 
@@ -67,7 +68,8 @@ std::string TWalkAttackCreature::StateName(std::int32_t state)
 
 void TWalkAttackCreature::SetState(std::int32_t value)
 {
-    if (value == m_state) return;
+    if (value == m_state)
+        return;
     const bool idleWalk = (m_state == csIdle && value == csWalk) || (m_state == csWalk && value == csIdle);
     // The change of animation must not shake the middle point.
     if (idleWalk && !UseFixedMiddleBox) {
@@ -79,7 +81,8 @@ void TWalkAttackCreature::SetState(std::int32_t value)
     m_stateChangeTime = AliveSeconds;
     TWalkAttackCreatureResource* resource = WalkAttackResource();
     if (value == csAttack) {
-        if (resource) Sound3D(resource->AttackSoundStart, 1.0f, true);
+        if (resource)
+            Sound3D(resource->AttackSoundStart, 1.0f, true);
         LastAttackTime = m_stateChangeTime;
         ActualAttackDone = false;
     } else if (value == csFireMissile) {
@@ -98,13 +101,15 @@ T3DAlive* TWalkAttackCreature::Enemy()
 TZidariScene* TWalkAttackCreature::CurrentScene()
 {
     TWalkAttackCreatureResource* resource = WalkAttackResource();
-    if (!resource || !resource->Prepared()) return nullptr;
+    if (!resource || !resource->Prepared())
+        return nullptr;
     const float stateTime = AliveSeconds - m_stateChangeTime;
     switch (m_state) {
     case csIdle: return resource->IdleAnimation->Scene(stateTime, true);
     case csWalk: {
         T3DResourceAnimation* toWalk = resource->IdleToWalkAnimation;
-        if (toWalk->Defined() && stateTime < toWalk->Duration()) return toWalk->Scene(stateTime, false);
+        if (toWalk->Defined() && stateTime < toWalk->Duration())
+            return toWalk->Scene(stateTime, false);
         return resource->WalkAnimation->Scene(stateTime - (toWalk->Defined() ? toWalk->Duration() : 0), true);
     }
     case csAttack: return resource->AttackAnimation->Scene(stateTime, false);
@@ -120,7 +125,8 @@ void TWalkAttackCreature::SetHealth(float value)
 {
     TWalkAttackCreatureResource* resource = WalkAttackResource();
     if (resource && !Dead() && Health - value > HealthLimit * resource->MinLifeLossToHurt) {
-        if (!(resource->ChanceToHurt != 1 && GameRandom() >= resource->ChanceToHurt)) SetState(csHurt);
+        if (!(resource->ChanceToHurt != 1 && GameRandom() >= resource->ChanceToHurt))
+            SetState(csHurt);
     }
     TCreature::SetHealth(value);
 }
@@ -160,30 +166,32 @@ TSector* TWalkAttackCreature::SectorOf(const TVector3Single& point)
 void TWalkAttackCreature::DirectionTo(const TVector3Single& target, TVector3Single& vector, float& angle)
 {
     vector = target - Middle();
-    if (GravityEnabled && World()) MakeVectorsOrthoOnTheirPlane(vector, World()->GetGravityUp());
+    if (GravityEnabled && World())
+        MakeVectorsOrthoOnTheirPlane(vector, World()->GetGravityUp());
     angle = SafeAngle(vector, Direction());
 }
 
 bool TWalkAttackCreature::TargetReached(const TVector3Single& target)
 {
     TVector3Single d = target - Middle();
-    if (GravityEnabled && World()) d[World()->GravityAxisIndex()] = 0;
+    if (GravityEnabled && World())
+        d[World()->GravityAxisIndex()] = 0;
     return VectorLenSqr(d) <= TargetReachedDistanceSqr;
 }
 
 bool TWalkAttackCreature::ActionAllowed(T3DResourceAnimation* animation, float lastTime, float minDelay,
                                         float maxDistance, float maxAngle, const TStep& step)
 {
-    return step.SeesEnemy && animation->Defined() && AliveSeconds - lastTime > minDelay &&
-           step.DistanceToEnemySqr <= maxDistance * maxDistance &&
-           SafeAngle(LastSensedEnemy - Middle(), Direction()) <= maxAngle;
+    return step.SeesEnemy && animation->Defined() && AliveSeconds - lastTime > minDelay
+        && step.DistanceToEnemySqr <= maxDistance * maxDistance
+        && SafeAngle(LastSensedEnemy - Middle(), Direction()) <= maxAngle;
 }
 
 bool TWalkAttackCreature::WantToRunAway(const TStep& step)
 {
     TWalkAttackCreatureResource* r = WalkAttackResource();
-    return HasLastSensedEnemy && Health <= HealthLimit * r->RunAwayLife &&
-           step.DistanceToEnemySqr < r->RunAwayDistance * r->RunAwayDistance;
+    return HasLastSensedEnemy && Health <= HealthLimit * r->RunAwayLife
+        && step.DistanceToEnemySqr < r->RunAwayDistance * r->RunAwayDistance;
 }
 
 bool TWalkAttackCreature::WantToGetCloser(const TStep& step)
@@ -191,9 +199,11 @@ bool TWalkAttackCreature::WantToGetCloser(const TStep& step)
     TWalkAttackCreatureResource* r = WalkAttackResource();
     if (Health <= HealthLimit * r->RunAwayLife) {
         // Weak: only when it can still hit from where it is safe.
-        const bool hitsFromSafety = (r->FireMissileAnimation->Defined() && r->FireMissileMaxDistance >= r->RunAwayDistance) ||
-                                    (r->AttackAnimation->Defined() && r->AttackMaxDistance >= r->RunAwayDistance);
-        if (!hitsFromSafety) return false;
+        const bool hitsFromSafety =
+            (r->FireMissileAnimation->Defined() && r->FireMissileMaxDistance >= r->RunAwayDistance)
+            || (r->AttackAnimation->Defined() && r->AttackMaxDistance >= r->RunAwayDistance);
+        if (!hitsFromSafety)
+            return false;
     }
     return !step.SeesEnemy || step.DistanceToEnemySqr > r->PreferredDistance * r->PreferredDistance;
 }
@@ -205,7 +215,8 @@ bool TWalkAttackCreature::WantToWalkToEnemy(float angle, const TStep& step)
 
 bool TWalkAttackCreature::TooHighAboveTheGround(const TVector3Single& point)
 {
-    if (!GravityEnabled) return false;
+    if (!GravityEnabled)
+        return false;
     float above = NoGroundHeight;
     QueryHeight(point, above);
     return above > StandingHeight() + WalkAttackResource()->MaxHeightAcceptableToFall;
@@ -214,7 +225,8 @@ bool TWalkAttackCreature::TooHighAboveTheGround(const TVector3Single& point)
 bool TWalkAttackCreature::MoveAlongTheDirection(float secondsPassed)
 {
     TWalkAttackCreatureResource* r = WalkAttackResource();
-    if (TooHighAboveTheGround(Middle() + Direction() * (r->MoveSpeed * LookAhead))) return false;
+    if (TooHighAboveTheGround(Middle() + Direction() * (r->MoveSpeed * LookAhead)))
+        return false;
     return MoveBy(Direction() * (r->MoveSpeed * secondsPassed), false, false);
 }
 
@@ -222,13 +234,15 @@ void TWalkAttackCreature::RotateTowards(const TVector3Single& vector, float angl
 {
     TVector3Single axis = VectorProduct(Direction(), vector);
     if (VectorsParallel(vector, Direction())) {
-        if (VectorDotProduct(vector, Direction()) >= 0) return;
+        if (VectorDotProduct(vector, Direction()) >= 0)
+            return;
         // Straight behind: any way round turns towards it (around gravity up for a walker).
         const TVector3Single up = World() ? World()->GetGravityUp() : TVector3Single{0, 1, 0};
         axis = VectorsParallel(up, Direction()) ? AnyOrthogonalVector(Direction()) : up;
     }
     TVector3Single turned = RotatePointAroundAxisRad(std::min(MaxTurnSpeed * secondsPassed, angle), Direction(), axis);
-    if (GravityEnabled && World()) MakeVectorsOrthoOnTheirPlane(turned, World()->GetGravityUp());
+    if (GravityEnabled && World())
+        MakeVectorsOrthoOnTheirPlane(turned, World()->GetGravityUp());
     SetDirection(turned);
 }
 
@@ -238,7 +252,8 @@ void TWalkAttackCreature::NewAlternativeTarget()
     const int gravityAxis = GravityEnabled && World() ? World()->GravityAxisIndex() : -1;
     AlternativeTarget = Middle();
     for (int i = 0; i < 3; ++i)
-        if (i != gravityAxis) AlternativeTarget[i] += (GameRandom() * 2 - 1) * distance;
+        if (i != gravityAxis)
+            AlternativeTarget[i] += (GameRandom() * 2 - 1) * distance;
     HasAlternativeTarget = true;
     AlternativeTargetTime = AliveSeconds;
 }
@@ -272,21 +287,25 @@ void TWalkAttackCreature::WalkToEnemy(const TStep& step)
 bool TWalkAttackCreature::ShortRangeHit()
 {
     T3DAlive* enemy = Enemy();
-    if (!enemy) return false;
+    if (!enemy)
+        return false;
     const TBox3D box = BoundingBox();
-    if (box.IsEmpty()) return false;
+    if (box.IsEmpty())
+        return false;
     const TBox3D enemyBox = enemy->BoundingBox();
     const float maxDistance = WalkAttackResource()->AttackMaxDistance;
     const float step = box.MinSize() / 2;
     if (step > 0)
         for (float distance = step; distance < maxDistance; distance += step)
-            if ((box + Direction() * distance).Collision(enemyBox)) return true;
+            if ((box + Direction() * distance).Collision(enemyBox))
+                return true;
     return (box + Direction() * maxDistance).Collision(enemyBox);
 }
 
 void TWalkAttackCreature::ActualAttack()
 {
-    if (!ShortRangeHit()) return;
+    if (!ShortRangeHit())
+        return;
     Sound3D(WalkAttackResource()->AttackSoundHit, 1.0f, true);
     AttackHurt(Enemy());
 }
@@ -295,13 +314,13 @@ void TWalkAttackCreature::ActualFireMissile()
 {
     TWalkAttackCreatureResource* r = WalkAttackResource();
     T3DWorld* world = World();
-    if (r->FireMissileName.empty() || !HasLastSensedEnemy || !world) return;
+    if (r->FireMissileName.empty() || !HasLastSensedEnemy || !world)
+        return;
     const TVector3Single from = LerpLegsMiddle(r->FireMissileHeight);
     auto* missileKind = dynamic_cast<TCreatureResource*>(Resources().FindName(r->FireMissileName));
     if (!missileKind)
         throw Exception(Format("Resource \"%s\" fired as a missile is not a creature", {r->FireMissileName}));
-    TCreature* missile =
-        missileKind->CreateCreature(*world, from, LastSensedEnemy - from, missileKind->DefaultMaxLife);
+    TCreature* missile = missileKind->CreateCreature(*world, from, LastSensedEnemy - from, missileKind->DefaultMaxLife);
     missile->Sound3D(r->FireMissileSound, 0, true);
 }
 
@@ -320,7 +339,8 @@ void TWalkAttackCreature::AttackOrFire(const TStep& step)
 
 void TWalkAttackCreature::IdleAction(const TStep& step)
 {
-    if (!HasLastSensedEnemy) return;
+    if (!HasLastSensedEnemy)
+        return;
     TWalkAttackCreatureResource* r = WalkAttackResource();
     TVector3Single vector;
     float angle;
@@ -333,8 +353,8 @@ void TWalkAttackCreature::IdleAction(const TStep& step)
         SetState(csAttack);
     else if (WantToRunAway(step) || WantToWalkToEnemy(angle, step))
         SetState(csWalk);
-    else if (GravityEnabled && World() && angle < EnemyStraightAheadTolerance &&
-             BoundingBox().PointInside2D(LastSensedEnemy, World()->GravityAxisIndex())) {
+    else if (GravityEnabled && World() && angle < EnemyStraightAheadTolerance
+             && BoundingBox().PointInside2D(LastSensedEnemy, World()->GravityAxisIndex())) {
         // Right above or below: turning cannot help, wander off.
         SetState(csWalk);
         NewAlternativeTarget();
@@ -352,8 +372,8 @@ void TWalkAttackCreature::WalkAction(const TStep& step)
             return;
         }
         DirectionTo(AlternativeTarget, vector, angle);
-        if (angle <= MaxAngleToWalkForward && !TargetReached(AlternativeTarget) &&
-            !MoveAlongTheDirection(step.SecondsPassed) && angle <= FacingTolerance) {
+        if (angle <= MaxAngleToWalkForward && !TargetReached(AlternativeTarget)
+            && !MoveAlongTheDirection(step.SecondsPassed) && angle <= FacingTolerance) {
             // Blocked while facing it: another target or none, with equal chance.
             if (GameRandom() <= 0.5f)
                 NewAlternativeTarget();
@@ -400,23 +420,26 @@ void TWalkAttackCreature::WalkAction(const TStep& step)
     AttackOrFire(step);
 }
 
-void TWalkAttackCreature::TimedAction(float stateTime, float actionTime, bool& done, void (TWalkAttackCreature::*action)(),
-                                      T3DResourceAnimation& animation)
+void TWalkAttackCreature::TimedAction(float stateTime, float actionTime, bool& done,
+                                      void (TWalkAttackCreature::*action)(), T3DResourceAnimation& animation)
 {
     if (!done && stateTime >= actionTime) {
         done = true;
         (this->*action)();
     }
-    if (stateTime > animation.Duration()) SetState(csIdle);
+    if (stateTime > animation.Duration())
+        SetState(csIdle);
 }
 
 void TWalkAttackCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     TCreature::Idle(secondsPassed, removeMe);
     TWalkAttackCreatureResource* r = WalkAttackResource();
-    if (!GetExists() || FreezeCreatures || !r) return;
+    if (!GetExists() || FreezeCreatures || !r)
+        return;
 
-    if (UseFixedMiddleBox && AliveSeconds > m_middleForceBoxTime) UseFixedMiddleBox = false;
+    if (UseFixedMiddleBox && AliveSeconds > m_middleForceBoxTime)
+        UseFixedMiddleBox = false;
 
     if (Dead() && m_state != csDie && m_state != csDieBack) {
         const bool fromBehind =
@@ -430,16 +453,17 @@ void TWalkAttackCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
     if (T3DAlive* enemy = Enemy()) {
         const TVector3Single enemyMiddle = enemy->Middle();
         const TVector3Single middle = Middle();
-        step.SeesEnemy = (SafeAngle(enemyMiddle - middle, Direction()) <= r->VisibilityAngle / 2 &&
-                          QueryLineOfSight(middle, enemyMiddle)) ||
-                         PointsDistanceSqr(enemyMiddle, middle) < r->SmellDistance * r->SmellDistance;
+        step.SeesEnemy = (SafeAngle(enemyMiddle - middle, Direction()) <= r->VisibilityAngle / 2
+                          && QueryLineOfSight(middle, enemyMiddle))
+            || PointsDistanceSqr(enemyMiddle, middle) < r->SmellDistance * r->SmellDistance;
         if (step.SeesEnemy) {
             HasLastSensedEnemy = true;
             LastSensedEnemy = enemyMiddle;
             LastSensedEnemySector = SectorOf(enemyMiddle);
         }
     }
-    if (HasLastSensedEnemy) step.DistanceToEnemySqr = PointsDistanceSqr(Middle(), LastSensedEnemy);
+    if (HasLastSensedEnemy)
+        step.DistanceToEnemySqr = PointsDistanceSqr(Middle(), LastSensedEnemy);
 
     const float stateTime = AliveSeconds - m_stateChangeTime;
     switch (m_state) {
@@ -454,10 +478,12 @@ void TWalkAttackCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
                     *r->FireMissileAnimation);
         break;
     case csDie:
-        if (r->RemoveDead && stateTime > r->DieAnimation->Duration()) removeMe = rrRemoveAndFree;
+        if (r->RemoveDead && stateTime > r->DieAnimation->Duration())
+            removeMe = rrRemoveAndFree;
         break;
     case csDieBack:
-        if (r->RemoveDead && stateTime > r->DieBackAnimation->Duration()) removeMe = rrRemoveAndFree;
+        if (r->RemoveDead && stateTime > r->DieBackAnimation->Duration())
+            removeMe = rrRemoveAndFree;
         break;
     case csHurt:
         if (stateTime > r->HurtAnimation->Duration()) {
@@ -468,5 +494,6 @@ void TWalkAttackCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
     default: break;
     }
 
-    if (!GravityEnabled && World()) SetUpPreferred(World()->GetGravityUp());
+    if (!GravityEnabled && World())
+        SetUpPreferred(World()->GetGravityUp());
 }

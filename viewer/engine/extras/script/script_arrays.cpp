@@ -6,8 +6,11 @@
 
 const TCasScriptValueClassInfo TCasScriptArray::ClassInfo{"TCasScriptArray", &TCasScriptValue::ClassInfo, nullptr};
 
-#define CAS_SCRIPT_ARRAY_CLASS_INFO(ClassName) \
-    const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptArray::ClassInfo, &CreateCasScriptValue<ClassName>}
+#define CAS_SCRIPT_ARRAY_CLASS_INFO(ClassName)                                                                         \
+    const TCasScriptValueClassInfo ClassName::ClassInfo                                                                \
+    {                                                                                                                  \
+#ClassName, &TCasScriptArray::ClassInfo, &CreateCasScriptValue < ClassName>                                    \
+    }
 
 CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptLongIntArray);
 CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptSingleArray);
@@ -25,9 +28,11 @@ CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptMatrix4fArray);
 CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptMatrix3dArray);
 CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptMatrix4dArray);
 
-#define CAS_SCRIPT_ARRAY_FUNCTION(ClassName, ShortName, Assignable)                                  \
-    const TCasScriptFunctionClassInfo ClassName::ClassInfo{ShortName, ShortName, "", -1, Assignable, \
-                                                           &ConstructCasScriptFunction<ClassName>}
+#define CAS_SCRIPT_ARRAY_FUNCTION(ClassName, ShortName, Assignable)                                                    \
+    const TCasScriptFunctionClassInfo ClassName::ClassInfo                                                             \
+    {                                                                                                                  \
+        ShortName, ShortName, "", -1, Assignable, &ConstructCasScriptFunction<ClassName>                               \
+    }
 
 CAS_SCRIPT_ARRAY_FUNCTION(TCasScriptArrayFun, "array", -1);
 CAS_SCRIPT_ARRAY_FUNCTION(TCasScriptArrayD, "array_d", -1);
@@ -43,33 +48,32 @@ using namespace cas_script_args;
 // Larger arrays and strings would let one call take the memory of the machine.
 constexpr std::int64_t MaxArrayBytes = std::int64_t(256) << 20;
 
-int IndexArg(TArgs a, std::size_t i) { return CasScriptIndex(IntArg(a, i)); }
+int IndexArg(TArgs a, std::size_t i)
+{
+    return CasScriptIndex(IntArg(a, i));
+}
 
-template <class A>
-const typename A::TListType& List(TArgs a, std::size_t i)
+template <class A> const typename A::TListType& List(TArgs a, std::size_t i)
 {
     return static_cast<const A*>(a[i])->Value();
 }
 
 // Reading and writing one element, the string list through its accessors.
-template <class TList>
-auto ElementAt(const TList& list, int i)
+template <class TList> auto ElementAt(const TList& list, int i)
 {
     if constexpr (std::is_same_v<TList, TZidariStringList>)
         return list.GetL(i);
     else
         return list[i];
 }
-template <class TList, class TValue>
-void SetElementAt(TList& list, int i, const TValue& value)
+template <class TList, class TValue> void SetElementAt(TList& list, int i, const TValue& value)
 {
     if constexpr (std::is_same_v<TList, TZidariStringList>)
         list.SetL(i, value);
     else
         list[i] = static_cast<typename TList::TItem>(value);
 }
-template <class TList, class TValue>
-void AddElement(TList& list, const TValue& value)
+template <class TList, class TValue> void AddElement(TList& list, const TValue& value)
 {
     if constexpr (std::is_same_v<TList, TZidariStringList>)
         list.Add(value);
@@ -77,8 +81,7 @@ void AddElement(TList& list, const TValue& value)
         list.Add(static_cast<typename TList::TItem>(value));
 }
 
-template <class A>
-constexpr std::int64_t ElementBytes()
+template <class A> constexpr std::int64_t ElementBytes()
 {
     if constexpr (std::is_same_v<typename A::TListType, TZidariStringList>)
         return sizeof(std::string);
@@ -86,17 +89,16 @@ constexpr std::int64_t ElementBytes()
         return sizeof(typename A::TListType::TItem);
 }
 
-template <class A>
-void MakeArray(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class A> void MakeArray(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     using E = typename A::TElementValueClass;
     typename A::TListType list;
-    for (std::size_t i = 0; i < f.Args.size(); ++i) AddElement(list, static_cast<const E*>(a[i])->Value());
+    for (std::size_t i = 0; i < f.Args.size(); ++i)
+        AddElement(list, static_cast<const E*>(a[i])->Value());
     CreateValueIfNeeded<A>(result, owned).SetValue(list);
 }
 
-template <class A>
-void GetCount(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class A> void GetCount(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     CreateValueIfNeeded<TCasScriptInteger>(result, owned).SetValue(List<A>(a, 0).Count());
 }
@@ -115,8 +117,7 @@ std::int32_t CheckedCount(std::int64_t count, std::int64_t elementBytes)
     return low;
 }
 
-template <class A>
-void SetCount(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class A> void SetCount(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     SetResultToArgument(result, owned, nullptr);
     auto& array = *static_cast<A*>(a[0]);
@@ -132,8 +133,7 @@ void CheckIndex(const char* function, int index, std::int64_t count)
             Format("Invalid index %d for %s, array count is %d", {index, function, static_cast<long long>(count)}));
 }
 
-template <class A>
-void Get(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class A> void Get(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     using E = typename A::TElementValueClass;
     const auto& list = List<A>(a, 0);
@@ -142,8 +142,7 @@ void Get(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
     CreateValueIfNeeded<E>(result, owned).SetValue(ElementAt(list, i));
 }
 
-template <class A>
-void Set(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class A> void Set(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     using E = typename A::TElementValueClass;
     SetResultToArgument(result, owned, nullptr);
@@ -155,21 +154,22 @@ void Set(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
     SetResultToArgument(result, owned, a[0]);
 }
 
-template <class A>
-void Concatenate(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class A> void Concatenate(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     std::int64_t bytes = 0;
-    for (std::size_t i = 0; i < f.Args.size(); ++i) bytes += std::int64_t(List<A>(a, i).Count()) * ElementBytes<A>();
+    for (std::size_t i = 0; i < f.Args.size(); ++i)
+        bytes += std::int64_t(List<A>(a, i).Count()) * ElementBytes<A>();
     if (bytes > MaxArrayBytes)
-        throw ECasScriptError(Format("RedeveZudaro array too long: more than %d bytes", {static_cast<long long>(MaxArrayBytes)}));
+        throw ECasScriptError(
+            Format("RedeveZudaro array too long: more than %d bytes", {static_cast<long long>(MaxArrayBytes)}));
     typename A::TListType list;
-    for (std::size_t i = 0; i < f.Args.size(); ++i) list.AddList(List<A>(a, i));
+    for (std::size_t i = 0; i < f.Args.size(); ++i)
+        list.AddList(List<A>(a, i));
     CreateValueIfNeeded<A>(result, owned).SetValue(list);
 }
 
 // ---------------------------------------------------------------------------
 // Strings as arrays of characters
-
 
 void StringGetCount(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
@@ -212,8 +212,7 @@ void StringSet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& own
     SetResultToArgument(result, owned, a[0]);
 }
 
-template <class A, class TMaker = TCasScriptArrayFun>
-void RegisterArray(TCasScriptFunctionHandlers& h)
+template <class A, class TMaker = TCasScriptArrayFun> void RegisterArray(TCasScriptFunctionHandlers& h)
 {
     const TCasScriptValueClass array = &A::ClassInfo, element = &A::TElementValueClass::ClassInfo,
                                i = &TCasScriptInteger::ClassInfo;

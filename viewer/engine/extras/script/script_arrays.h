@@ -19,8 +19,7 @@ protected:
     using TCasScriptValue::TCasScriptValue;
 };
 
-template <class TList, class TElementValue, class TSelf>
-class TCasScriptArrayOf : public TCasScriptArray {
+template <class TList, class TElementValue, class TSelf> class TCasScriptArrayOf : public TCasScriptArray {
 public:
     using TListType = TList;
     using TElementValueClass = TElementValue;
@@ -37,22 +36,23 @@ public:
 
     void AssignValue(const TCasScriptValue& source) override
     {
-        if (!CasScriptClassIs(source.Class(), &TSelf::ClassInfo)) AssignError(source);
+        if (!CasScriptClassIs(source.Class(), &TSelf::ClassInfo))
+            AssignError(source);
         SetValue(static_cast<const TSelf&>(source).Value());
     }
 
 protected:
-    explicit TCasScriptArrayOf(bool writeable) : TCasScriptArray(&TSelf::ClassInfo, writeable) {}
+    explicit TCasScriptArrayOf(bool writeable) : TCasScriptArray(&TSelf::ClassInfo, writeable) { }
 
 private:
     TList m_value;
 };
 
-#define CAS_SCRIPT_ARRAY_CLASS(ClassName, List, Element)                                \
-    class ClassName final : public TCasScriptArrayOf<List, Element, ClassName> {        \
-    public:                                                                             \
-        static const TCasScriptValueClassInfo ClassInfo;                                \
-        explicit ClassName(bool writeable) : TCasScriptArrayOf(writeable) {}            \
+#define CAS_SCRIPT_ARRAY_CLASS(ClassName, List, Element)                                                               \
+    class ClassName final : public TCasScriptArrayOf<List, Element, ClassName> {                                       \
+    public:                                                                                                            \
+        static const TCasScriptValueClassInfo ClassInfo;                                                               \
+        explicit ClassName(bool writeable) : TCasScriptArrayOf(writeable) { }                                          \
     }
 
 CAS_SCRIPT_ARRAY_CLASS(TCasScriptLongIntArray, TLongIntList, TCasScriptInteger);

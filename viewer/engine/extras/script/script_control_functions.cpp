@@ -9,13 +9,15 @@ class TControlResult {
 public:
     TControlResult(TCasScriptValue*& result, bool& resultOwned) : m_result(result), m_resultOwned(resultOwned)
     {
-        if (resultOwned) m_previous = result;
+        if (resultOwned)
+            m_previous = result;
         result = nullptr;
         resultOwned = false;
     }
     ~TControlResult()
     {
-        if (m_previous) FreeByParentExpression(m_previous);
+        if (m_previous)
+            FreeByParentExpression(m_previous);
     }
     TControlResult(const TControlResult&) = delete;
     TControlResult& operator=(const TControlResult&) = delete;
@@ -42,7 +44,10 @@ private:
     TCasScriptValue* m_previous = nullptr;
 };
 
-bool BooleanValue(const TCasScriptValue* value) { return static_cast<const TCasScriptBoolean*>(value)->Value(); }
+bool BooleanValue(const TCasScriptValue* value)
+{
+    return static_cast<const TCasScriptBoolean*>(value)->Value();
+}
 
 void HandleSequence(TCasScriptFunction& function, TCasScriptValue* const* arguments, TCasScriptValue*& result,
                     bool& resultOwned)
@@ -52,7 +57,7 @@ void HandleSequence(TCasScriptFunction& function, TCasScriptValue* const* argume
 }
 
 [[gnu::noinline]] void AssignAnyValue(TCasScriptValue& target, const TCasScriptValue& source, TCasScriptValue*& result,
-                                     bool& resultOwned)
+                                      bool& resultOwned)
 {
     target.AssignValue(source);
     SetResultToArgument(result, resultOwned, &target);
@@ -65,8 +70,8 @@ void HandleAssignment(TCasScriptFunction&, TCasScriptValue* const* arguments, TC
     const TCasScriptValue& source = *arguments[1];
     // Integer to integer, the assignment of every counting loop, calls
     // nothing once its result is the target (after its first run).
-    if (target.Class() == &TCasScriptInteger::ClassInfo && source.Class() == &TCasScriptInteger::ClassInfo &&
-        !resultOwned) {
+    if (target.Class() == &TCasScriptInteger::ClassInfo && source.Class() == &TCasScriptInteger::ClassInfo
+        && !resultOwned) {
         static_cast<TCasScriptInteger&>(target).SetValue(static_cast<const TCasScriptInteger&>(source).Value());
         result = &target;
         return;
@@ -108,10 +113,12 @@ void HandleWhile(TCasScriptFunction& function, TCasScriptValue* const*, TCasScri
         }
         if (!CasScriptClassIs(value->Class(), &TCasScriptBoolean::ClassInfo))
             throw ECasScriptError("\"if\" function \"condition\" must return a boolean value");
-        if (!BooleanValue(value)) break;
+        if (!BooleanValue(value))
+            break;
         control.SetNotOwned(CasScriptExecuteCountingAtOnce(body));
     }
-    if (control.Empty()) control.SetFalse();
+    if (control.Empty())
+        control.SetFalse();
 }
 
 void HandleFor(TCasScriptFunction& function, TCasScriptValue* const* arguments, TCasScriptValue*& result,
@@ -138,10 +145,14 @@ void HandleFor(TCasScriptFunction& function, TCasScriptValue* const* arguments, 
             control.SetNotOwned(body.ExecuteFast());
         }
     }
-    if (control.Empty()) control.SetFalse();
+    if (control.Empty())
+        control.SetFalse();
 }
 
-TCasScriptValueClass Value() { return &TCasScriptValue::ClassInfo; }
+TCasScriptValueClass Value()
+{
+    return &TCasScriptValue::ClassInfo;
+}
 
 }  // namespace
 
@@ -149,14 +160,14 @@ const TCasScriptFunctionClassInfo TCasScriptSequence::ClassInfo{
     "sequence (;)", "", ";", -1, -1, &ConstructCasScriptFunction<TCasScriptSequence>};
 const TCasScriptFunctionClassInfo TCasScriptAssignment::ClassInfo{
     "assignment (:=)", "", ":=", -1, 0, &ConstructCasScriptFunction<TCasScriptAssignment>};
-const TCasScriptFunctionClassInfo TCasScriptIf::ClassInfo{"if", "if", "", 1, -1,
-                                                          &ConstructCasScriptFunction<TCasScriptIf>};
-const TCasScriptFunctionClassInfo TCasScriptWhen::ClassInfo{"when", "when", "", 1, -1,
-                                                            &ConstructCasScriptFunction<TCasScriptWhen>};
-const TCasScriptFunctionClassInfo TCasScriptWhile::ClassInfo{"while", "while", "", 0, -1,
-                                                             &ConstructCasScriptFunction<TCasScriptWhile>};
-const TCasScriptFunctionClassInfo TCasScriptFor::ClassInfo{"for", "for", "", 3, 0,
-                                                           &ConstructCasScriptFunction<TCasScriptFor>};
+const TCasScriptFunctionClassInfo TCasScriptIf::ClassInfo{"if", "if", "",
+                                                          1,    -1,   &ConstructCasScriptFunction<TCasScriptIf>};
+const TCasScriptFunctionClassInfo TCasScriptWhen::ClassInfo{
+    "when", "when", "", 1, -1, &ConstructCasScriptFunction<TCasScriptWhen>};
+const TCasScriptFunctionClassInfo TCasScriptWhile::ClassInfo{
+    "while", "while", "", 0, -1, &ConstructCasScriptFunction<TCasScriptWhile>};
+const TCasScriptFunctionClassInfo TCasScriptFor::ClassInfo{"for", "for", "",
+                                                           3,     0,     &ConstructCasScriptFunction<TCasScriptFor>};
 
 void RegisterCasScriptControlHandlers(TCasScriptFunctionHandlers& handlers)
 {
@@ -208,7 +219,8 @@ void TCasScriptProgram::ExecuteFunction(const std::string& functionName,
             break;
         }
     if (!function) {
-        if (ignoreMissingFunction) return;
+        if (ignoreMissingFunction)
+            return;
         throw ECasScriptMissingFunction(Format("RedeveZudaro function \"%s\" is not defined", {functionName}));
     }
     if (parameters.size() != function->Parameters.Count())

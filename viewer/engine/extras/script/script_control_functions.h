@@ -21,7 +21,7 @@ void RegisterCasScriptControlHandlers(TCasScriptFunctionHandlers& handlers);
 
 class TCasScriptUserFunction {
 public:
-    TCasScriptUserFunction() : Parameters(true) {}
+    TCasScriptUserFunction() : Parameters(true) { }
     ~TCasScriptUserFunction() { FreeByParentExpression(Body); }
     TCasScriptUserFunction(const TCasScriptUserFunction&) = delete;
     TCasScriptUserFunction& operator=(const TCasScriptUserFunction&) = delete;
@@ -35,7 +35,7 @@ public:
 
 class TCasScriptProgram {
 public:
-    TCasScriptProgram() : Environment(std::make_unique<TCasScriptEnvironment>()) {}
+    TCasScriptProgram() : Environment(std::make_unique<TCasScriptEnvironment>()) { }
 
     // Runs the user function of the name (ASCII case ignored) with the
     // values (kept by the caller) bound to its parameters, within Limits.

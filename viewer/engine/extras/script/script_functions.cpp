@@ -14,14 +14,17 @@ bool HandlerAccepts(const TCasScriptRegisteredHandler& handler, const TCasScript
 {
     const std::size_t given = classes.size();
     const std::size_t expected = handler.ArgumentClasses.size();
-    if (given < expected) return false;
+    if (given < expected)
+        return false;
     for (std::size_t j = 0; j < given; ++j) {
         const TCasScriptValueClass c = classes[j];
-        if (!c) continue;
+        if (!c)
+            continue;
         if (j < expected) {
-            if (!CasScriptClassIs(c, handler.ArgumentClasses[j])) return false;
-        } else if (!(handler.VariableArgumentsCount && expected > 0 &&
-                     CasScriptClassIs(c, handler.ArgumentClasses[expected - 1]))) {
+            if (!CasScriptClassIs(c, handler.ArgumentClasses[j]))
+                return false;
+        } else if (!(handler.VariableArgumentsCount && expected > 0
+                     && CasScriptClassIs(c, handler.ArgumentClasses[expected - 1]))) {
             return false;
         }
     }
@@ -54,7 +57,8 @@ void TCasScriptFunctionHandlers::RegisterHandler(TCasScriptFunctionHandler handl
         TCasScriptRegisteredHandler{handler, functionClass, argumentClasses, variableArgumentsCount});
     for (auto& entry : m_functions)
         if (entry->front()->FunctionClass == functionClass) {
-            if (!SearchArgumentClasses(*entry, registered->ArgumentClasses)) entry->push_back(std::move(registered));
+            if (!SearchArgumentClasses(*entry, registered->ArgumentClasses))
+                entry->push_back(std::move(registered));
             return;
         }
     auto entry = std::make_unique<TCasScriptHandlersByArgument>();
@@ -62,29 +66,33 @@ void TCasScriptFunctionHandlers::RegisterHandler(TCasScriptFunctionHandler handl
     m_functions.push_back(std::move(entry));
 }
 
-const TCasScriptHandlersByArgument* TCasScriptFunctionHandlers::SearchFunctionClass(
-    TCasScriptFunctionClass functionClass) const
+const TCasScriptHandlersByArgument*
+TCasScriptFunctionHandlers::SearchFunctionClass(TCasScriptFunctionClass functionClass) const
 {
     for (const auto& entry : m_functions)
-        if (entry->front()->FunctionClass == functionClass) return entry.get();
+        if (entry->front()->FunctionClass == functionClass)
+            return entry.get();
     return nullptr;
 }
 
-const TCasScriptRegisteredHandler* TCasScriptFunctionHandlers::SearchArgumentClasses(
-    const TCasScriptHandlersByArgument& handlers, const TCasScriptValueClassArray& argumentClasses,
-    std::size_t* handlerIndex)
+const TCasScriptRegisteredHandler*
+TCasScriptFunctionHandlers::SearchArgumentClasses(const TCasScriptHandlersByArgument& handlers,
+                                                  const TCasScriptValueClassArray& argumentClasses,
+                                                  std::size_t* handlerIndex)
 {
     for (std::size_t i = 0; i < handlers.size(); ++i)
         if (HandlerAccepts(*handlers[i], argumentClasses)) {
-            if (handlerIndex) *handlerIndex = i;
+            if (handlerIndex)
+                *handlerIndex = i;
             return handlers[i].get();
         }
     return nullptr;
 }
 
-const TCasScriptRegisteredHandler* TCasScriptFunctionHandlers::SearchArgumentClasses(
-    const TCasScriptHandlersByArgument& handlers, const TCasScriptValueClassArray& argumentClasses,
-    TCasScriptSearchArgumentClassesCache& cache)
+const TCasScriptRegisteredHandler*
+TCasScriptFunctionHandlers::SearchArgumentClasses(const TCasScriptHandlersByArgument& handlers,
+                                                  const TCasScriptValueClassArray& argumentClasses,
+                                                  TCasScriptSearchArgumentClassesCache& cache)
 {
     if (!cache.IsCached || cache.HandlersByArgument != &handlers || cache.ArgumentClasses != argumentClasses) {
         cache.HandlersByArgument = &handlers;
@@ -100,7 +108,8 @@ TCasScriptFunctionClass TCasScriptFunctionHandlers::SearchFunctionShortName(std:
 {
     for (const auto& entry : m_functions) {
         const TCasScriptFunctionClass c = entry->front()->FunctionClass;
-        if (CasScriptSameTextAscii(c->ShortName, text)) return c;
+        if (CasScriptSameTextAscii(c->ShortName, text))
+            return c;
     }
     return nullptr;
 }
@@ -143,7 +152,8 @@ TCasScriptFunction* CreateCasScriptFunction(TCasScriptFunctionClass functionClas
 TCasScriptFunction::~TCasScriptFunction()
 {
     Args.FreeContentsByParentExpression();
-    if (m_resultOwned) FreeByParentExpression(m_result);
+    if (m_resultOwned)
+        FreeByParentExpression(m_result);
 }
 
 void TCasScriptFunction::CheckArguments()
@@ -164,11 +174,13 @@ void TCasScriptFunction::CheckArguments()
     m_argumentClasses.assign(Args.size(), nullptr);
     m_computedArguments.clear();
     for (std::size_t i = 0; i < m_evaluatedCount; ++i)
-        if (!Args[i]->ExecutesToItself()) m_computedArguments.push_back({Args[i], i});
+        if (!Args[i]->ExecutesToItself())
+            m_computedArguments.push_back({Args[i], i});
     // A node evaluating every argument before dispatch runs no node itself.
     m_staticSteps = greedy < 0 ? 1 : -1;
     for (const TCasScriptExpression* argument : Args) {
-        if (m_staticSteps < 0) break;
+        if (m_staticSteps < 0)
+            break;
         m_staticSteps = argument->StaticSteps() < 0 ? -1 : m_staticSteps + argument->StaticSteps();
     }
     RestoreSelfArguments();
@@ -179,7 +191,8 @@ void TCasScriptFunction::NoHandler() const
 {
     std::string list = "(";
     for (std::size_t i = 0; i < m_argumentClasses.size(); ++i) {
-        if (i > 0) list += ", ";
+        if (i > 0)
+            list += ", ";
         list += m_argumentClasses[i] ? m_argumentClasses[i]->Name : "anything";
     }
     list += ")";
@@ -198,10 +211,10 @@ void TCasScriptFunction::RestoreSelfArguments()
     m_argumentsPromoted = false;
 }
 
-template <bool CountSteps>
-TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
+template <bool CountSteps> TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
 {
-    if (m_argumentsPromoted) RestoreSelfArguments();
+    if (m_argumentsPromoted)
+        RestoreSelfArguments();
     TCasScriptValue** values = m_argumentValues.data();
     TCasScriptValueClass* classes = m_argumentClasses.data();
     // Whether the classes are those of the last search, compared on the way
@@ -216,9 +229,9 @@ TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
         cached = cached && cachedClasses[i] == classes[i];
     }
 
-    const TCasScriptRegisteredHandler* handler =
-        cached ? m_cache.Handler
-               : TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_cache);
+    const TCasScriptRegisteredHandler* handler = cached
+        ? m_cache.Handler
+        : TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_cache);
     if (handler && (m_computedArguments.empty() || TakesAnyClasses(*m_handlersByArgument, Args.size())))
         m_fixedHandler = handler->Handler;
     if (!handler) {
@@ -227,9 +240,10 @@ TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
         for (std::size_t i = 0; i < count; ++i)
             if (classes[i] && CasScriptClassIs(classes[i], &TCasScriptInteger::ClassInfo))
                 classes[i] = &TCasScriptFloat::ClassInfo;
-        handler = TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses,
-                                                                    m_floatCache);
-        if (!handler) NoHandler();
+        handler =
+            TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_floatCache);
+        if (!handler)
+            NoHandler();
         for (std::size_t i = 0; i < count; ++i)
             if (values[i] && CasScriptClassIs(values[i]->Class(), &TCasScriptInteger::ClassInfo))
                 values[i] = &static_cast<TCasScriptInteger*>(values[i])->FloatTwin();
@@ -241,8 +255,7 @@ TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
 template TCasScriptValue* TCasScriptFunction::ExecuteDispatching<true>();
 template TCasScriptValue* TCasScriptFunction::ExecuteDispatching<false>();
 
-template <bool CountSteps>
-void TCasScriptFunction::EvaluateComputedArguments()
+template <bool CountSteps> void TCasScriptFunction::EvaluateComputedArguments()
 {
     TCasScriptValue** values = m_argumentValues.data();
     for (const auto& [argument, i] : m_computedArguments)
@@ -257,12 +270,13 @@ template void TCasScriptFunction::EvaluateComputedArguments<false>();
 
 void CreateValueIfNeeded(TCasScriptValue*& result, bool& resultOwned, TCasScriptValueClass valueClass)
 {
-    if (result && resultOwned && result->Class() == valueClass) return;
-    if (resultOwned) FreeByParentExpression(result);
+    if (result && resultOwned && result->Class() == valueClass)
+        return;
+    if (resultOwned)
+        FreeByParentExpression(result);
     result = valueClass->Create(false);
     resultOwned = true;
 }
-
 
 // ---------------------------------------------------------------------------
 // Step budget
@@ -289,7 +303,8 @@ void CheckBudget()
         return;
     }
     if (g_state.Granted >= g_state.MaxSteps)
-        throw ECasScriptError(Format("RedeveZudaro script stopped: more than %d steps", {static_cast<long long>(g_state.MaxSteps)}));
+        throw ECasScriptError(
+            Format("RedeveZudaro script stopped: more than %d steps", {static_cast<long long>(g_state.MaxSteps)}));
     if (std::chrono::steady_clock::now() > g_state.Deadline)
         throw ECasScriptError("RedeveZudaro script stopped: it ran too long");
     const std::int64_t chunk = std::min(CheckInterval, g_state.MaxSteps - g_state.Granted);

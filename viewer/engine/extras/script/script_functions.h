@@ -16,11 +16,23 @@
 // checked each argument's type before the handler runs.
 namespace cas_script_args {
 using TArgs = TCasScriptValue* const*;
-inline std::int64_t IntArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptInteger*>(a[i])->Value(); }
-inline long double FloatArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptFloat*>(a[i])->Value(); }
-inline bool BoolArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptBoolean*>(a[i])->Value(); }
-inline const std::string& StringArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptString*>(a[i])->Value(); }
-} // namespace cas_script_args
+inline std::int64_t IntArg(TArgs a, std::size_t i)
+{
+    return static_cast<const TCasScriptInteger*>(a[i])->Value();
+}
+inline long double FloatArg(TArgs a, std::size_t i)
+{
+    return static_cast<const TCasScriptFloat*>(a[i])->Value();
+}
+inline bool BoolArg(TArgs a, std::size_t i)
+{
+    return static_cast<const TCasScriptBoolean*>(a[i])->Value();
+}
+inline const std::string& StringArg(TArgs a, std::size_t i)
+{
+    return static_cast<const TCasScriptString*>(a[i])->Value();
+}
+}  // namespace cas_script_args
 
 class TCasScriptFunction;
 
@@ -98,8 +110,7 @@ public:
     TCasScriptValue* Execute() final { return Run<true>(); }
     // Execute, counting the node's budget step unless the caller counted it
     // (with the steps of the whole tree, which then has StaticSteps).
-    template <bool CountSteps>
-    TCasScriptValue* Run();
+    template <bool CountSteps> TCasScriptValue* Run();
 
     TCasScriptFunctionClass FunctionClass() const { return m_class; }
     const char* Name() const { return m_class->Name; }
@@ -114,7 +125,7 @@ protected:
     }
     // Checks of a function class of its own, run after the common checks
     // when the call is built; raises ECasScriptFunctionArgumentsError.
-    virtual void CheckMoreArguments() {}
+    virtual void CheckMoreArguments() { }
 
 private:
     friend TCasScriptFunction* CreateCasScriptFunction(TCasScriptFunctionClass, const TCasScriptExpressionList&);
@@ -126,13 +137,11 @@ private:
     bool m_resultOwned = false;
     const TCasScriptHandlersByArgument* m_handlersByArgument = nullptr;
     // Evaluates the computed arguments and finds the handler for their classes.
-    template <bool CountSteps>
-    TCasScriptValue* ExecuteDispatching();
+    template <bool CountSteps> TCasScriptValue* ExecuteDispatching();
     // Evaluates the computed arguments into m_argumentValues. Out of line, so
     // that a node without them (the leaves of arithmetic) runs without
     // saving registers.
-    template <bool CountSteps>
-    [[gnu::noinline]] void EvaluateComputedArguments();
+    template <bool CountSteps> [[gnu::noinline]] void EvaluateComputedArguments();
     // Puts the values evaluating to themselves back after a promotion to floats.
     void RestoreSelfArguments();
 
@@ -165,40 +174,40 @@ private:
 TCasScriptFunction* CreateCasScriptFunction(TCasScriptFunctionClass functionClass,
                                             const TCasScriptExpressionList& arguments);
 
-template <class T>
-TCasScriptFunction* ConstructCasScriptFunction()
+template <class T> TCasScriptFunction* ConstructCasScriptFunction()
 {
     return new T;
 }
 
 // A function class with nothing but its class-level operations; the
 // definition of ClassInfo gives them.
-#define CAS_SCRIPT_FUNCTION_CLASS(ClassName)                                              \
-    class ClassName final : public TCasScriptFunction {                                   \
-    public:                                                                               \
-        static const TCasScriptFunctionClassInfo ClassInfo;                               \
-        ClassName() : TCasScriptFunction(&ClassInfo) {}                                   \
-        static TCasScriptFunction* Create(const TCasScriptExpressionList& arguments)      \
-        {                                                                                 \
-            return CreateCasScriptFunction(&ClassInfo, arguments);                        \
-        }                                                                                 \
+#define CAS_SCRIPT_FUNCTION_CLASS(ClassName)                                                                           \
+    class ClassName final : public TCasScriptFunction {                                                                \
+    public:                                                                                                            \
+        static const TCasScriptFunctionClassInfo ClassInfo;                                                            \
+        ClassName() : TCasScriptFunction(&ClassInfo) { }                                                               \
+        static TCasScriptFunction* Create(const TCasScriptExpressionList& arguments)                                   \
+        {                                                                                                              \
+            return CreateCasScriptFunction(&ClassInfo, arguments);                                                     \
+        }                                                                                                              \
     }
 
 // Makes the result an owned value of exactly the class, reusing the one
 // there when it already is such a value.
 void CreateValueIfNeeded(TCasScriptValue*& result, bool& resultOwned, TCasScriptValueClass valueClass);
 
-template <class T>
-T& CreateValueIfNeeded(TCasScriptValue*& result, bool& resultOwned)
+template <class T> T& CreateValueIfNeeded(TCasScriptValue*& result, bool& resultOwned)
 {
-    if (!(result && resultOwned && result->Class() == &T::ClassInfo)) CreateValueIfNeeded(result, resultOwned, &T::ClassInfo);
+    if (!(result && resultOwned && result->Class() == &T::ClassInfo))
+        CreateValueIfNeeded(result, resultOwned, &T::ClassInfo);
     return static_cast<T&>(*result);
 }
 
 // Stores the argument as the result, not owned, releasing an owned previous one.
 inline void SetResultToArgument(TCasScriptValue*& result, bool& resultOwned, TCasScriptValue* argument)
 {
-    if (resultOwned && result != argument) FreeByParentExpression(result);
+    if (resultOwned && result != argument)
+        FreeByParentExpression(result);
     result = argument;
     resultOwned = false;
 }
@@ -234,7 +243,8 @@ void CheckBudget();
 // One step of a script: each function node run and each loop iteration.
 inline void CasScriptStep()
 {
-    if (--cas_script_budget::Counter.StepsUntilCheck < 0) cas_script_budget::CheckBudget();
+    if (--cas_script_budget::Counter.StepsUntilCheck < 0)
+        cas_script_budget::CheckBudget();
 }
 
 // Counts steps that never vary (StaticSteps) at once, when the chunk granted
@@ -245,7 +255,8 @@ inline void CasScriptStep()
 inline bool CasScriptStepsAtOnce(std::int64_t steps)
 {
     std::int64_t& left = cas_script_budget::Counter.StepsUntilCheck;
-    if (steps < 0 || left < steps) return false;
+    if (steps < 0 || left < steps)
+        return false;
     left -= steps;
     return true;
 }
@@ -276,28 +287,30 @@ inline TCasScriptValue* CasScriptExecuteCountingAtOnce(TCasScriptExpression& exp
 inline TCasScriptValue* TCasScriptExpression::ExecuteFast()
 {
     switch (m_execution) {
-        case TExecution::ToItself: return static_cast<TCasScriptValue*>(this);
-        case TExecution::Function: return static_cast<TCasScriptFunction*>(this)->Run<true>();
-        default: return Execute();
+    case TExecution::ToItself: return static_cast<TCasScriptValue*>(this);
+    case TExecution::Function: return static_cast<TCasScriptFunction*>(this)->Run<true>();
+    default: return Execute();
     }
 }
 
 inline TCasScriptValue* TCasScriptExpression::ExecutePrecounted()
 {
     switch (m_execution) {
-        case TExecution::ToItself: return static_cast<TCasScriptValue*>(this);
-        case TExecution::Function: return static_cast<TCasScriptFunction*>(this)->Run<false>();
-        // A parameter runs the value bound to it, which counts no step.
-        default: return Execute();
+    case TExecution::ToItself: return static_cast<TCasScriptValue*>(this);
+    case TExecution::Function: return static_cast<TCasScriptFunction*>(this)->Run<false>();
+    // A parameter runs the value bound to it, which counts no step.
+    default: return Execute();
     }
 }
 
-template <bool CountSteps>
-inline TCasScriptValue* TCasScriptFunction::Run()
+template <bool CountSteps> inline TCasScriptValue* TCasScriptFunction::Run()
 {
-    if constexpr (CountSteps) CasScriptStep();
-    if (!m_fixedHandler) return ExecuteDispatching<CountSteps>();
-    if (!m_computedArguments.empty()) EvaluateComputedArguments<CountSteps>();
+    if constexpr (CountSteps)
+        CasScriptStep();
+    if (!m_fixedHandler)
+        return ExecuteDispatching<CountSteps>();
+    if (!m_computedArguments.empty())
+        EvaluateComputedArguments<CountSteps>();
     m_fixedHandler(*this, m_argumentValues.data(), m_result, m_resultOwned);
     return m_result;
 }

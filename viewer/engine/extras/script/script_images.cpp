@@ -16,7 +16,10 @@ TCasScriptImage::TCasScriptImage(bool writeable)
 {
 }
 
-void TCasScriptImage::SetValue(const TZidariImage& image) { SetValue(image.MakeCopy()); }
+void TCasScriptImage::SetValue(const TZidariImage& image)
+{
+    SetValue(image.MakeCopy());
+}
 
 void TCasScriptImage::SetValue(std::unique_ptr<TZidariImage> image)
 {
@@ -26,13 +29,16 @@ void TCasScriptImage::SetValue(std::unique_ptr<TZidariImage> image)
 
 void TCasScriptImage::AssignValue(const TCasScriptValue& source)
 {
-    if (!CasScriptClassIs(source.Class(), &ClassInfo)) AssignError(source);
+    if (!CasScriptClassIs(source.Class(), &ClassInfo))
+        AssignError(source);
     SetValue(static_cast<const TCasScriptImage&>(source).Value());
 }
 
-#define CAS_SCRIPT_IMAGE_FUNCTION(ClassName, ShortName)                                     \
-    const TCasScriptFunctionClassInfo ClassName::ClassInfo{ShortName, ShortName, "", -1, -1, \
-                                                           &ConstructCasScriptFunction<ClassName>}
+#define CAS_SCRIPT_IMAGE_FUNCTION(ClassName, ShortName)                                                                \
+    const TCasScriptFunctionClassInfo ClassName::ClassInfo                                                             \
+    {                                                                                                                  \
+        ShortName, ShortName, "", -1, -1, &ConstructCasScriptFunction<ClassName>                                       \
+    }
 
 CAS_SCRIPT_IMAGE_FUNCTION(TCasScriptImageFun, "image");
 CAS_SCRIPT_IMAGE_FUNCTION(TCasScriptImageLoad, "image_load");
@@ -58,23 +64,35 @@ void CheckFirstArgumentWriteable(const TCasScriptFunction& f)
 
 }  // namespace
 
-void TCasScriptImageSet::CheckMoreArguments() { CheckFirstArgumentWriteable(*this); }
-void TCasScriptImageSetColor::CheckMoreArguments() { CheckFirstArgumentWriteable(*this); }
-void TCasScriptImageSetAlpha::CheckMoreArguments() { CheckFirstArgumentWriteable(*this); }
+void TCasScriptImageSet::CheckMoreArguments()
+{
+    CheckFirstArgumentWriteable(*this);
+}
+void TCasScriptImageSetColor::CheckMoreArguments()
+{
+    CheckFirstArgumentWriteable(*this);
+}
+void TCasScriptImageSetAlpha::CheckMoreArguments()
+{
+    CheckFirstArgumentWriteable(*this);
+}
 
 namespace {
 
 using namespace cas_script_args;
 
-const TZidariImage& ImageArg(TArgs a) { return static_cast<const TCasScriptImage*>(a[0])->Value(); }
+const TZidariImage& ImageArg(TArgs a)
+{
+    return static_cast<const TCasScriptImage*>(a[0])->Value();
+}
 
 TImageClass ClassForComponents(std::int64_t components)
 {
     switch (components) {
-        case 1: return TGrayscaleImage::Class();
-        case 2: return TGrayscaleAlphaImage::Class();
-        case 3: return TRGBImage::Class();
-        default: return TRGBAlphaImage::Class();
+    case 1: return TGrayscaleImage::Class();
+    case 2: return TGrayscaleAlphaImage::Class();
+    case 3: return TRGBImage::Class();
+    default: return TRGBAlphaImage::Class();
     }
 }
 
@@ -90,12 +108,12 @@ void MakeImage(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& own
     const std::int64_t height = CasScriptIndex(IntArg(a, 1));
     // Checked in 64 bits before anything is allocated.
     if (width < 0 || height < 0 || width * height * components > CasScriptMaxImageBytes)
-        throw ECasScriptError(Format("Invalid image size: (%d, %d) with %d components, at most %d bytes allowed",
-                                     {static_cast<long long>(width), static_cast<long long>(height),
-                                      static_cast<long long>(components),
-                                      static_cast<long long>(CasScriptMaxImageBytes)}));
-    value.SetValue(ClassForComponents(components)->Create(static_cast<std::uint32_t>(width),
-                                                          static_cast<std::uint32_t>(height), 1));
+        throw ECasScriptError(
+            Format("Invalid image size: (%d, %d) with %d components, at most %d bytes allowed",
+                   {static_cast<long long>(width), static_cast<long long>(height), static_cast<long long>(components),
+                    static_cast<long long>(CasScriptMaxImageBytes)}));
+    value.SetValue(ClassForComponents(components)
+                       ->Create(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 1));
 }
 
 // Only regular files and data URLs: no device, pipe or remote resource.
@@ -116,11 +134,12 @@ void LoadImageValue(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bo
     auto& value = CreateValueIfNeeded<TCasScriptImage>(result, owned);
     std::string url = static_cast<const TCasScriptString*>(a[0])->Value();
     try {
-        if (f.Environment && !f.Environment->BaseUrl.empty()) url = CombineURI(f.Environment->BaseUrl, url);
+        if (f.Environment && !f.Environment->BaseUrl.empty())
+            url = CombineURI(f.Environment->BaseUrl, url);
         value.SetValue(LoadAllowedImage(url));
     } catch (const Exception& e) {
-        throw ECasScriptError(std::string("Exception ") + e.ClassName() + " occurred when trying to load " +
-                              "image from URL\"" + url + "\" : " + e.Message());
+        throw ECasScriptError(std::string("Exception ") + e.ClassName() + " occurred when trying to load "
+                              + "image from URL\"" + url + "\" : " + e.Message());
     }
 }
 
@@ -146,7 +165,10 @@ const std::uint8_t* PixelAt(const TZidariImage& image, TArgs a)
     return image.PixelPtr(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
-long double ByteToFloat(std::uint8_t b) { return b / 255.0L; }
+long double ByteToFloat(std::uint8_t b)
+{
+    return b / 255.0L;
+}
 
 // Channels first .. first + count - 1 of the pixel as a Float (one channel)
 // or a single-precision vector.
@@ -154,16 +176,22 @@ void SetChannels(TCasScriptValue*& result, bool& owned, const std::uint8_t* pixe
 {
     const auto c = [&](int i) { return static_cast<float>(ByteToFloat(pixel[first + i])); };
     switch (count) {
-        case 1: CreateValueIfNeeded<TCasScriptFloat>(result, owned).SetValue(ByteToFloat(pixel[first])); break;
-        case 2: CreateValueIfNeeded<TCasScriptVec2f>(result, owned).SetValue({c(0), c(1)}); break;
-        case 3: CreateValueIfNeeded<TCasScriptVec3f>(result, owned).SetValue({c(0), c(1), c(2)}); break;
-        default: CreateValueIfNeeded<TCasScriptVec4f>(result, owned).SetValue({c(0), c(1), c(2), c(3)}); break;
+    case 1: CreateValueIfNeeded<TCasScriptFloat>(result, owned).SetValue(ByteToFloat(pixel[first])); break;
+    case 2: CreateValueIfNeeded<TCasScriptVec2f>(result, owned).SetValue({c(0), c(1)}); break;
+    case 3: CreateValueIfNeeded<TCasScriptVec3f>(result, owned).SetValue({c(0), c(1), c(2)}); break;
+    default: CreateValueIfNeeded<TCasScriptVec4f>(result, owned).SetValue({c(0), c(1), c(2), c(3)}); break;
     }
 }
 
 // The channels without alpha.
-int ColorChannels(int components) { return components <= 2 ? 1 : 3; }
-bool HasAlpha(int components) { return components == 2 || components == 4; }
+int ColorChannels(int components)
+{
+    return components <= 2 ? 1 : 3;
+}
+bool HasAlpha(int components)
+{
+    return components == 2 || components == 4;
+}
 
 void ImageGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
@@ -194,18 +222,20 @@ void ImageGetAlpha(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool&
 TCasScriptValueClass ChannelsClass(int count)
 {
     switch (count) {
-        case 1: return &TCasScriptFloat::ClassInfo;
-        case 2: return &TCasScriptVec2f::ClassInfo;
-        case 3: return &TCasScriptVec3f::ClassInfo;
-        default: return &TCasScriptVec4f::ClassInfo;
+    case 1: return &TCasScriptFloat::ClassInfo;
+    case 2: return &TCasScriptVec2f::ClassInfo;
+    case 3: return &TCasScriptVec3f::ClassInfo;
+    default: return &TCasScriptVec4f::ClassInfo;
     }
 }
 
 std::uint8_t FloatToByte(long double v)
 {
     const long double scaled = std::nearbyint(255 * v);
-    if (!(scaled > 0)) return 0;
-    if (scaled > 255) return 255;
+    if (!(scaled > 0))
+        return 0;
+    if (scaled > 255)
+        return 255;
     return static_cast<std::uint8_t>(scaled);
 }
 
@@ -216,16 +246,16 @@ void WriteChannels(std::uint8_t* pixel, int first, int count, const TCasScriptVa
         pixel[first] = FloatToByte(static_cast<const TCasScriptFloat&>(colour).Value());
         return;
     }
-    const float* c = count == 2   ? static_cast<const TCasScriptVec2f&>(colour).Value().Data
-                     : count == 3 ? static_cast<const TCasScriptVec3f&>(colour).Value().Data
-                                  : static_cast<const TCasScriptVec4f&>(colour).Value().Data;
-    for (int i = 0; i < count; ++i) pixel[first + i] = FloatToByte(c[i]);
+    const float* c = count == 2 ? static_cast<const TCasScriptVec2f&>(colour).Value().Data
+        : count == 3            ? static_cast<const TCasScriptVec3f&>(colour).Value().Data
+                                : static_cast<const TCasScriptVec4f&>(colour).Value().Data;
+    for (int i = 0; i < count; ++i)
+        pixel[first + i] = FloatToByte(c[i]);
 }
 
 enum class TSetKind { All, Color, Alpha };
 
-template <TSetKind Kind>
-void ImageSet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <TSetKind Kind> void ImageSet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     auto& value = *static_cast<TCasScriptImage*>(a[0]);
     TZidariImage& image = value.MutableValue();
@@ -235,9 +265,11 @@ void ImageSet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owne
     const int count = Kind == TSetKind::All ? components : Kind == TSetKind::Color ? ColorChannels(components) : 1;
     if (!CasScriptClassIs(colour.Class(), ChannelsClass(count))) {
         if (Kind == TSetKind::Alpha)
-            throw ECasScriptError(Format("Invalid image alpha type: %s, but should be a single float", {colour.ClassName()}));
-        throw ECasScriptError(Format(Kind == TSetKind::All ? "Invalid image color (with alpha) type: %s, but image has %d components"
-                                                           : "Invalid image color (without alpha) type: %s, but image has %d components",
+            throw ECasScriptError(
+                Format("Invalid image alpha type: %s, but should be a single float", {colour.ClassName()}));
+        throw ECasScriptError(Format(Kind == TSetKind::All
+                                         ? "Invalid image color (with alpha) type: %s, but image has %d components"
+                                         : "Invalid image color (without alpha) type: %s, but image has %d components",
                                      {colour.ClassName(), components}));
     }
     SetResultToArgument(result, owned, a[0]);

@@ -36,18 +36,18 @@ CAS_SCRIPT_FUNCTION_CLASS(TCasScriptImageGetColor);
 CAS_SCRIPT_FUNCTION_CLASS(TCasScriptImageGetAlpha);
 
 // The setters change their first argument in place: it must be a variable.
-#define CAS_SCRIPT_IMAGE_SETTER_CLASS(ClassName)                                          \
-    class ClassName final : public TCasScriptFunction {                                   \
-    public:                                                                               \
-        static const TCasScriptFunctionClassInfo ClassInfo;                               \
-        ClassName() : TCasScriptFunction(&ClassInfo) {}                                   \
-        static TCasScriptFunction* Create(const TCasScriptExpressionList& arguments)      \
-        {                                                                                 \
-            return CreateCasScriptFunction(&ClassInfo, arguments);                        \
-        }                                                                                 \
-                                                                                          \
-    protected:                                                                            \
-        void CheckMoreArguments() override;                                               \
+#define CAS_SCRIPT_IMAGE_SETTER_CLASS(ClassName)                                                                       \
+    class ClassName final : public TCasScriptFunction {                                                                \
+    public:                                                                                                            \
+        static const TCasScriptFunctionClassInfo ClassInfo;                                                            \
+        ClassName() : TCasScriptFunction(&ClassInfo) { }                                                               \
+        static TCasScriptFunction* Create(const TCasScriptExpressionList& arguments)                                   \
+        {                                                                                                              \
+            return CreateCasScriptFunction(&ClassInfo, arguments);                                                     \
+        }                                                                                                              \
+                                                                                                                       \
+    protected:                                                                                                         \
+        void CheckMoreArguments() override;                                                                            \
     }
 
 CAS_SCRIPT_IMAGE_SETTER_CLASS(TCasScriptImageSet);

@@ -7,9 +7,33 @@
 
 namespace {
 
-constexpr const char* TokenDescriptions[] = {
-    "end of stream", "integer", "float", "boolean", "string", "identifier", "built-in function", "function",
-    "-", "+", "*", "/", "^", "%", ">", "<", ">=", "<=", "=", "<>", "(", ")", "[", "]", ",", ";", ":="};
+constexpr const char* TokenDescriptions[] = {"end of stream",
+                                             "integer",
+                                             "float",
+                                             "boolean",
+                                             "string",
+                                             "identifier",
+                                             "built-in function",
+                                             "function",
+                                             "-",
+                                             "+",
+                                             "*",
+                                             "/",
+                                             "^",
+                                             "%",
+                                             ">",
+                                             "<",
+                                             ">=",
+                                             "<=",
+                                             "=",
+                                             "<>",
+                                             "(",
+                                             ")",
+                                             "[",
+                                             "]",
+                                             ",",
+                                             ";",
+                                             ":="};
 
 struct TSymbol {
     std::string_view Text;
@@ -17,36 +41,42 @@ struct TSymbol {
 };
 
 // Two-character symbols before their one-character prefixes.
-constexpr TSymbol Symbols[] = {
-    {"<>", TCasScriptToken::tokNotEqual},   {"<=", TCasScriptToken::tokLesserEqual},
-    {">=", TCasScriptToken::tokGreaterEqual}, {"<", TCasScriptToken::tokLesser},
-    {">", TCasScriptToken::tokGreater},      {"=", TCasScriptToken::tokEqual},
-    {"+", TCasScriptToken::tokPlus},         {"-", TCasScriptToken::tokMinus},
-    {"*", TCasScriptToken::tokMultiply},     {"/", TCasScriptToken::tokDivide},
-    {",", TCasScriptToken::tokComma},        {"(", TCasScriptToken::tokLParen},
-    {")", TCasScriptToken::tokRParen},       {"^", TCasScriptToken::tokPower},
-    {"[", TCasScriptToken::tokLQaren},       {"]", TCasScriptToken::tokRQaren},
-    {"%", TCasScriptToken::tokModulo},       {";", TCasScriptToken::tokSemicolon},
-    {":=", TCasScriptToken::tokAssignment}};
+constexpr TSymbol Symbols[] = {{"<>", TCasScriptToken::tokNotEqual},     {"<=", TCasScriptToken::tokLesserEqual},
+                               {">=", TCasScriptToken::tokGreaterEqual}, {"<", TCasScriptToken::tokLesser},
+                               {">", TCasScriptToken::tokGreater},       {"=", TCasScriptToken::tokEqual},
+                               {"+", TCasScriptToken::tokPlus},          {"-", TCasScriptToken::tokMinus},
+                               {"*", TCasScriptToken::tokMultiply},      {"/", TCasScriptToken::tokDivide},
+                               {",", TCasScriptToken::tokComma},         {"(", TCasScriptToken::tokLParen},
+                               {")", TCasScriptToken::tokRParen},        {"^", TCasScriptToken::tokPower},
+                               {"[", TCasScriptToken::tokLQaren},        {"]", TCasScriptToken::tokRQaren},
+                               {"%", TCasScriptToken::tokModulo},        {";", TCasScriptToken::tokSemicolon},
+                               {":=", TCasScriptToken::tokAssignment}};
 
 // The action-key codes of X3D key sensors, 1 onwards.
-constexpr const char* ActionKeyNames[] = {
-    "ACTION_KEY_F1",   "ACTION_KEY_F2",  "ACTION_KEY_F3",   "ACTION_KEY_F4",   "ACTION_KEY_F5",
-    "ACTION_KEY_F6",   "ACTION_KEY_F7",  "ACTION_KEY_F8",   "ACTION_KEY_F9",   "ACTION_KEY_F10",
-    "ACTION_KEY_F11",  "ACTION_KEY_F12", "ACTION_KEY_HOME", "ACTION_KEY_END",  "ACTION_KEY_PGUP",
-    "ACTION_KEY_PGDN", "ACTION_KEY_UP",  "ACTION_KEY_DOWN", "ACTION_KEY_LEFT", "ACTION_KEY_RIGHT"};
+constexpr const char* ActionKeyNames[] = {"ACTION_KEY_F1",   "ACTION_KEY_F2",   "ACTION_KEY_F3",   "ACTION_KEY_F4",
+                                          "ACTION_KEY_F5",   "ACTION_KEY_F6",   "ACTION_KEY_F7",   "ACTION_KEY_F8",
+                                          "ACTION_KEY_F9",   "ACTION_KEY_F10",  "ACTION_KEY_F11",  "ACTION_KEY_F12",
+                                          "ACTION_KEY_HOME", "ACTION_KEY_END",  "ACTION_KEY_PGUP", "ACTION_KEY_PGDN",
+                                          "ACTION_KEY_UP",   "ACTION_KEY_DOWN", "ACTION_KEY_LEFT", "ACTION_KEY_RIGHT"};
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr long double Enat = 2.71828182845905L;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // Digits accumulated into 64 bits, wrapping round like the integer arithmetic.
 std::uint64_t AccumulateDigits(std::string_view digits)
 {
     std::uint64_t value = 0;
-    for (char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
     return value;
 }
 
@@ -56,7 +86,8 @@ long double FractionValue(std::string_view digits)
 {
     if (digits.size() <= 18) {
         std::uint64_t power = 1;
-        for (std::size_t i = 0; i < digits.size(); ++i) power *= 10;
+        for (std::size_t i = 0; i < digits.size(); ++i)
+            power *= 10;
         return static_cast<long double>(AccumulateDigits(digits)) / static_cast<long double>(power);
     }
     const std::string text = "0." + std::string(digits);
@@ -67,22 +98,29 @@ long double FractionValue(std::string_view digits)
 
 }  // namespace
 
-const char* CasScriptTokenDescription(TCasScriptToken token) { return TokenDescriptions[static_cast<int>(token)]; }
+const char* CasScriptTokenDescription(TCasScriptToken token)
+{
+    return TokenDescriptions[static_cast<int>(token)];
+}
 
 ECasScriptSyntaxError::ECasScriptSyntaxError(const TCasScriptLexer& lexer, const std::string& message)
     : ECasScriptError(message), m_textPos(lexer.TextPos()), m_text(lexer.Text())
 {
 }
 
-TCasScriptLexer::TCasScriptLexer(std::string text) : m_text(std::move(text)) { NextToken(); }
+TCasScriptLexer::TCasScriptLexer(std::string text) : m_text(std::move(text))
+{
+    NextToken();
+}
 
 void TCasScriptLexer::SkipWhitespaceAndComments()
 {
     for (;;) {
-        while (m_pos < m_text.size() &&
-               (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
+        while (m_pos < m_text.size()
+               && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
             ++m_pos;
-        if (m_pos >= m_text.size() || m_text[m_pos] != '{') return;
+        if (m_pos >= m_text.size() || m_text[m_pos] != '{')
+            return;
         const std::size_t close = m_text.find('}', m_pos);
         if (close == std::string::npos) {
             m_pos = m_text.size();
@@ -134,16 +172,19 @@ void TCasScriptLexer::ReadString()
 void TCasScriptLexer::ReadNumber()
 {
     const std::size_t start = m_pos;
-    while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) ++m_pos;
+    while (m_pos < m_text.size() && IsDigit(m_text[m_pos]))
+        ++m_pos;
     const auto integerPart =
         static_cast<std::int64_t>(AccumulateDigits(std::string_view(m_text).substr(start, m_pos - start)));
     if (m_pos < m_text.size() && m_text[m_pos] == '.') {
         ++m_pos;
         const std::size_t fractionStart = m_pos;
-        while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) ++m_pos;
-        if (m_pos == fractionStart) throw ECasScriptLexerError(*this, "Digit expected");
-        m_tokenFloat = static_cast<long double>(integerPart) +
-                       FractionValue(std::string_view(m_text).substr(fractionStart, m_pos - fractionStart));
+        while (m_pos < m_text.size() && IsDigit(m_text[m_pos]))
+            ++m_pos;
+        if (m_pos == fractionStart)
+            throw ECasScriptLexerError(*this, "Digit expected");
+        m_tokenFloat = static_cast<long double>(integerPart)
+            + FractionValue(std::string_view(m_text).substr(fractionStart, m_pos - fractionStart));
         m_token = TCasScriptToken::tokFloat;
     } else {
         m_tokenInteger = integerPart;
@@ -170,7 +211,8 @@ void TCasScriptLexer::ReadIdentifier()
         throw ECasScriptLexerError(
             *this, Format("Invalid character \"%s\" not allowed in RedeveZudaro", {std::string(1, m_text[m_pos])}));
     ++m_pos;
-    while (m_pos < m_text.size() && (IsLetter(m_text[m_pos]) || IsDigit(m_text[m_pos]))) ++m_pos;
+    while (m_pos < m_text.size() && (IsLetter(m_text[m_pos]) || IsDigit(m_text[m_pos])))
+        ++m_pos;
     m_tokenString.assign(m_text, start, m_pos - start);
 
     if (CasScriptSameTextAscii(m_tokenString, "function")) {
@@ -205,12 +247,12 @@ std::string TCasScriptLexer::TokenDescription() const
 {
     std::string result = CasScriptTokenDescription(m_token);
     switch (m_token) {
-        case TCasScriptToken::tokInteger: return result + Format(" %d", {static_cast<long long>(m_tokenInteger)});
-        case TCasScriptToken::tokFloat: return result + Format(" %g", {m_tokenFloat});
-        case TCasScriptToken::tokBoolean: return result + (m_tokenBoolean ? " TRUE" : " FALSE");
-        case TCasScriptToken::tokString: return result + " '" + m_tokenString + "'";
-        case TCasScriptToken::tokIdentifier: return result + " " + m_tokenString;
-        case TCasScriptToken::tokFuncName: return result + " " + m_tokenFunctionClass->Name;
-        default: return result;
+    case TCasScriptToken::tokInteger: return result + Format(" %d", {static_cast<long long>(m_tokenInteger)});
+    case TCasScriptToken::tokFloat: return result + Format(" %g", {m_tokenFloat});
+    case TCasScriptToken::tokBoolean: return result + (m_tokenBoolean ? " TRUE" : " FALSE");
+    case TCasScriptToken::tokString: return result + " '" + m_tokenString + "'";
+    case TCasScriptToken::tokIdentifier: return result + " " + m_tokenString;
+    case TCasScriptToken::tokFuncName: return result + " " + m_tokenFunctionClass->Name;
+    default: return result;
     }
 }

@@ -91,9 +91,11 @@ TParsed TCasScriptParser::MakeFunction(TCasScriptFunctionClass functionClass, st
 {
     int depth = 0;
     TCasScriptExpressionList list;
-    for (TParsed& argument : arguments) depth = std::max(depth, argument.Depth);
+    for (TParsed& argument : arguments)
+        depth = std::max(depth, argument.Depth);
     CheckTreeDepth(depth + 1);
-    for (TParsed& argument : arguments) list.push_back(argument.Expression.release());
+    for (TParsed& argument : arguments)
+        list.push_back(argument.Expression.release());
     TParsed result;
     result.Expression.reset(CreateCasScriptFunction(functionClass, list));
     result.Expression->Environment = &m_environment;
@@ -127,7 +129,8 @@ void TCasScriptParser::ParseUserFunction(TCasScriptUserFunction& function, const
             parameter->Name = m_lexer.TokenString();
             m_visible.push_back(parameter);
             m_lexer.NextToken();
-            if (m_lexer.Token() == T::tokRParen) break;
+            if (m_lexer.Token() == T::tokRParen)
+                break;
             m_lexer.CheckTokenIs(T::tokComma);
             m_lexer.NextToken();
         }
@@ -142,7 +145,8 @@ TParsed TCasScriptParser::ParseExpression()
 {
     TNestingGuard guard(*this);
     TParsed first = ParseAssignment();
-    if (m_lexer.Token() != T::tokSemicolon) return first;
+    if (m_lexer.Token() != T::tokSemicolon)
+        return first;
     std::vector<TParsed> elements;
     elements.push_back(std::move(first));
     while (m_lexer.Token() == T::tokSemicolon) {
@@ -155,7 +159,8 @@ TParsed TCasScriptParser::ParseExpression()
 TParsed TCasScriptParser::ParseAssignment()
 {
     TParsed left = ParseComparison();
-    if (m_lexer.Token() != T::tokAssignment) return left;
+    if (m_lexer.Token() != T::tokAssignment)
+        return left;
     m_lexer.NextToken();
     TNestingGuard guard(*this);
     TParsed right = ParseAssignment();
@@ -169,7 +174,8 @@ TParsed TCasScriptParser::ParseLeftChain(TParsed (TCasScriptParser::*operand)(),
     for (;;) {
         const auto op = std::find_if(operators.begin(), operators.end(),
                                      [this](const TBinaryOperator& o) { return o.Token == m_lexer.Token(); });
-        if (op == operators.end()) return left;
+        if (op == operators.end())
+            return left;
         m_lexer.NextToken();
         left = MakeBinary(op->FunctionClass, std::move(left), (this->*operand)());
     }
@@ -177,10 +183,12 @@ TParsed TCasScriptParser::ParseLeftChain(TParsed (TCasScriptParser::*operand)(),
 
 TParsed TCasScriptParser::ParseComparison()
 {
-    static constexpr TBinaryOperator operators[] = {
-        {T::tokGreater, &TCasScriptGreater::ClassInfo},     {T::tokLesser, &TCasScriptLesser::ClassInfo},
-        {T::tokGreaterEqual, &TCasScriptGreaterEq::ClassInfo}, {T::tokLesserEqual, &TCasScriptLesserEq::ClassInfo},
-        {T::tokEqual, &TCasScriptEqual::ClassInfo},         {T::tokNotEqual, &TCasScriptNotEqual::ClassInfo}};
+    static constexpr TBinaryOperator operators[] = {{T::tokGreater, &TCasScriptGreater::ClassInfo},
+                                                    {T::tokLesser, &TCasScriptLesser::ClassInfo},
+                                                    {T::tokGreaterEqual, &TCasScriptGreaterEq::ClassInfo},
+                                                    {T::tokLesserEqual, &TCasScriptLesserEq::ClassInfo},
+                                                    {T::tokEqual, &TCasScriptEqual::ClassInfo},
+                                                    {T::tokNotEqual, &TCasScriptNotEqual::ClassInfo}};
     return ParseLeftChain(&TCasScriptParser::ParseAdditive, operators);
 }
 
@@ -193,9 +201,10 @@ TParsed TCasScriptParser::ParseAdditive()
 
 TParsed TCasScriptParser::ParseTerm()
 {
-    static constexpr TBinaryOperator operators[] = {
-        {T::tokMultiply, &TCasScriptMultiply::ClassInfo}, {T::tokDivide, &TCasScriptDivide::ClassInfo},
-        {T::tokPower, &TCasScriptPower::ClassInfo},       {T::tokModulo, &TCasScriptModulo::ClassInfo}};
+    static constexpr TBinaryOperator operators[] = {{T::tokMultiply, &TCasScriptMultiply::ClassInfo},
+                                                    {T::tokDivide, &TCasScriptDivide::ClassInfo},
+                                                    {T::tokPower, &TCasScriptPower::ClassInfo},
+                                                    {T::tokModulo, &TCasScriptModulo::ClassInfo}};
     return ParseLeftChain(&TCasScriptParser::ParseFactor, operators);
 }
 
@@ -203,10 +212,10 @@ TParsed TCasScriptParser::ParseConstant()
 {
     TCasScriptValue* value;
     switch (m_lexer.Token()) {
-        case T::tokInteger: value = new TCasScriptInteger(false, m_lexer.TokenInteger()); break;
-        case T::tokFloat: value = new TCasScriptFloat(false, m_lexer.TokenFloat()); break;
-        case T::tokBoolean: value = new TCasScriptBoolean(false, m_lexer.TokenBoolean()); break;
-        default: value = new TCasScriptString(false, m_lexer.TokenString()); break;
+    case T::tokInteger: value = new TCasScriptInteger(false, m_lexer.TokenInteger()); break;
+    case T::tokFloat: value = new TCasScriptFloat(false, m_lexer.TokenFloat()); break;
+    case T::tokBoolean: value = new TCasScriptBoolean(false, m_lexer.TokenBoolean()); break;
+    default: value = new TCasScriptString(false, m_lexer.TokenString()); break;
     }
     value->Environment = &m_environment;
     TParsed result;
@@ -218,57 +227,59 @@ TParsed TCasScriptParser::ParseConstant()
 TParsed TCasScriptParser::ParseFactor()
 {
     switch (m_lexer.Token()) {
-        case T::tokInteger:
-        case T::tokFloat:
-        case T::tokBoolean:
-        case T::tokString: return ParseConstant();
-        case T::tokIdentifier: {
-            const std::string& name = m_lexer.TokenString();
-            const auto found = std::find_if(m_visible.begin(), m_visible.end(), [&name](const TCasScriptValue* v) {
-                return CasScriptSameTextAscii(v->Name, name);
-            });
-            if (found == m_visible.end())
-                throw ECasScriptParserError(m_lexer, Format("Undefined identifier \"%s\"", {name}));
-            TParsed result;
-            result.Expression.reset(*found);
-            m_lexer.NextToken();
-            return result;
-        }
-        case T::tokFuncName: {
-            const TCasScriptFunctionClass functionClass = m_lexer.TokenFunctionClass();
-            m_lexer.NextToken();
-            m_lexer.CheckTokenIs(T::tokLParen);
-            m_lexer.NextToken();
-            std::vector<TParsed> arguments;
-            if (m_lexer.Token() != T::tokRParen) {
-                for (;;) {
-                    arguments.push_back(ParseExpression());
-                    if (m_lexer.Token() == T::tokRParen) break;
-                    m_lexer.CheckTokenIs(T::tokComma);
-                    m_lexer.NextToken();
-                }
+    case T::tokInteger:
+    case T::tokFloat:
+    case T::tokBoolean:
+    case T::tokString: return ParseConstant();
+    case T::tokIdentifier: {
+        const std::string& name = m_lexer.TokenString();
+        const auto found = std::find_if(m_visible.begin(), m_visible.end(), [&name](const TCasScriptValue* v) {
+            return CasScriptSameTextAscii(v->Name, name);
+        });
+        if (found == m_visible.end())
+            throw ECasScriptParserError(m_lexer, Format("Undefined identifier \"%s\"", {name}));
+        TParsed result;
+        result.Expression.reset(*found);
+        m_lexer.NextToken();
+        return result;
+    }
+    case T::tokFuncName: {
+        const TCasScriptFunctionClass functionClass = m_lexer.TokenFunctionClass();
+        m_lexer.NextToken();
+        m_lexer.CheckTokenIs(T::tokLParen);
+        m_lexer.NextToken();
+        std::vector<TParsed> arguments;
+        if (m_lexer.Token() != T::tokRParen) {
+            for (;;) {
+                arguments.push_back(ParseExpression());
+                if (m_lexer.Token() == T::tokRParen)
+                    break;
+                m_lexer.CheckTokenIs(T::tokComma);
+                m_lexer.NextToken();
             }
-            m_lexer.NextToken();
-            return MakeFunction(functionClass, std::move(arguments));
         }
-        case T::tokMinus: {
-            m_lexer.NextToken();
-            TNestingGuard guard(*this);
-            std::vector<TParsed> arguments;
-            arguments.push_back(ParseFactor());
-            return MakeFunction(&TCasScriptNegate::ClassInfo, std::move(arguments));
-        }
-        case T::tokLParen: {
-            m_lexer.NextToken();
-            TParsed inner = ParseExpression();
-            m_lexer.CheckTokenIs(T::tokRParen);
-            m_lexer.NextToken();
-            return inner;
-        }
-        default:
-            throw ECasScriptParserError(
-                m_lexer, "wrong factor (expected identifier, constant, \"-\", \"(\" or function name), but got \"" +
-                             m_lexer.TokenDescription() + "\"");
+        m_lexer.NextToken();
+        return MakeFunction(functionClass, std::move(arguments));
+    }
+    case T::tokMinus: {
+        m_lexer.NextToken();
+        TNestingGuard guard(*this);
+        std::vector<TParsed> arguments;
+        arguments.push_back(ParseFactor());
+        return MakeFunction(&TCasScriptNegate::ClassInfo, std::move(arguments));
+    }
+    case T::tokLParen: {
+        m_lexer.NextToken();
+        TParsed inner = ParseExpression();
+        m_lexer.CheckTokenIs(T::tokRParen);
+        m_lexer.NextToken();
+        return inner;
+    }
+    default:
+        throw ECasScriptParserError(
+            m_lexer,
+            "wrong factor (expected identifier, constant, \"-\", \"(\" or function name), but got \""
+                + m_lexer.TokenDescription() + "\"");
     }
 }
 
@@ -276,7 +287,8 @@ TParsed TCasScriptParser::ParseFactor()
 
 TCasScriptProgram* ParseProgram(const std::string& text, const TCasScriptValuesArray& variables)
 {
-    for (TCasScriptValue* variable : variables) variable->OwnedByParentExpression = false;
+    for (TCasScriptValue* variable : variables)
+        variable->OwnedByParentExpression = false;
     TCasScriptLexer lexer(text);
     auto program = std::make_unique<TCasScriptProgram>();
     TCasScriptParser parser(lexer, *program->Environment);

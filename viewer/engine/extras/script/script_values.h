@@ -37,8 +37,7 @@ using TCasScriptValueClass = const TCasScriptValueClassInfo*;
 using TCasScriptValueClassArray = std::vector<TCasScriptValueClass>;
 
 // The virtual constructor of a value class.
-template <class T>
-TCasScriptValue* CreateCasScriptValue(bool writeable)
+template <class T> TCasScriptValue* CreateCasScriptValue(bool writeable)
 {
     return new T(writeable);
 }
@@ -47,7 +46,8 @@ TCasScriptValue* CreateCasScriptValue(bool writeable)
 inline bool CasScriptClassIs(TCasScriptValueClass c, TCasScriptValueClass ancestor)
 {
     for (; c; c = c->Parent)
-        if (c == ancestor) return true;
+        if (c == ancestor)
+            return true;
     return false;
 }
 
@@ -140,8 +140,7 @@ private:
 };
 
 // A value class holding one plain value.
-template <class TValueType, class TSelf>
-class TCasScriptPlainValue : public TCasScriptValue {
+template <class TValueType, class TSelf> class TCasScriptPlainValue : public TCasScriptValue {
 public:
     const TValueType& Value() const { return m_value; }
     void SetValue(TValueType value)
@@ -151,7 +150,7 @@ public:
     }
 
 protected:
-    explicit TCasScriptPlainValue(bool writeable) : TCasScriptValue(&TSelf::ClassInfo, writeable) {}
+    explicit TCasScriptPlainValue(bool writeable) : TCasScriptValue(&TSelf::ClassInfo, writeable) { }
 
     TValueType m_value{};
 };
@@ -159,7 +158,7 @@ protected:
 class TCasScriptFloat : public TCasScriptPlainValue<long double, TCasScriptFloat> {
 public:
     static const TCasScriptValueClassInfo ClassInfo;
-    explicit TCasScriptFloat(bool writeable) : TCasScriptPlainValue(writeable) {}
+    explicit TCasScriptFloat(bool writeable) : TCasScriptPlainValue(writeable) { }
     TCasScriptFloat(bool writeable, long double value) : TCasScriptPlainValue(writeable) { SetValue(value); }
     void AssignValue(const TCasScriptValue& source) override;
 };
@@ -167,7 +166,7 @@ public:
 class TCasScriptInteger : public TCasScriptPlainValue<std::int64_t, TCasScriptInteger> {
 public:
     static const TCasScriptValueClassInfo ClassInfo;
-    explicit TCasScriptInteger(bool writeable) : TCasScriptPlainValue(writeable) {}
+    explicit TCasScriptInteger(bool writeable) : TCasScriptPlainValue(writeable) { }
     TCasScriptInteger(bool writeable, std::int64_t value) : TCasScriptPlainValue(writeable) { SetValue(value); }
     void AssignValue(const TCasScriptValue& source) override;
 
@@ -182,7 +181,7 @@ private:
 class TCasScriptBoolean : public TCasScriptPlainValue<bool, TCasScriptBoolean> {
 public:
     static const TCasScriptValueClassInfo ClassInfo;
-    explicit TCasScriptBoolean(bool writeable) : TCasScriptPlainValue(writeable) {}
+    explicit TCasScriptBoolean(bool writeable) : TCasScriptPlainValue(writeable) { }
     TCasScriptBoolean(bool writeable, bool value) : TCasScriptPlainValue(writeable) { SetValue(value); }
     void AssignValue(const TCasScriptValue& source) override;
 };
@@ -190,7 +189,7 @@ public:
 class TCasScriptString : public TCasScriptPlainValue<std::string, TCasScriptString> {
 public:
     static const TCasScriptValueClassInfo ClassInfo;
-    explicit TCasScriptString(bool writeable) : TCasScriptPlainValue(writeable) {}
+    explicit TCasScriptString(bool writeable) : TCasScriptPlainValue(writeable) { }
     TCasScriptString(bool writeable, std::string value) : TCasScriptPlainValue(writeable) { SetValue(value); }
     void AssignValue(const TCasScriptValue& source) override;
 };
@@ -225,13 +224,16 @@ public:
 
 class TCasScriptValueList {
 public:
-    explicit TCasScriptValueList(bool ownsValues) : m_ownsValues(ownsValues) {}
+    explicit TCasScriptValueList(bool ownsValues) : m_ownsValues(ownsValues) { }
     ~TCasScriptValueList();
     TCasScriptValueList(const TCasScriptValueList&) = delete;
     TCasScriptValueList& operator=(const TCasScriptValueList&) = delete;
 
     void Add(TCasScriptValue* value) { m_items.push_back(value); }
-    void AddArray(const std::vector<TCasScriptValue*>& values) { m_items.insert(m_items.end(), values.begin(), values.end()); }
+    void AddArray(const std::vector<TCasScriptValue*>& values)
+    {
+        m_items.insert(m_items.end(), values.begin(), values.end());
+    }
     std::size_t Count() const { return m_items.size(); }
     TCasScriptValue* operator[](std::size_t i) const { return m_items[i]; }
     const std::vector<TCasScriptValue*>& Items() const { return m_items; }

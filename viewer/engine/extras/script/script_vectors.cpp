@@ -12,8 +12,11 @@
 #include <cstring>
 #include <type_traits>
 
-#define CAS_SCRIPT_RECORD_CLASS_INFO(ClassName) \
-    const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptValue::ClassInfo, &CreateCasScriptValue<ClassName>}
+#define CAS_SCRIPT_RECORD_CLASS_INFO(ClassName)                                                                        \
+    const TCasScriptValueClassInfo ClassName::ClassInfo                                                                \
+    {                                                                                                                  \
+#ClassName, &TCasScriptValue::ClassInfo, &CreateCasScriptValue < ClassName>                                    \
+    }
 
 CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptVec2f);
 CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptVec3f);
@@ -26,9 +29,11 @@ CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptMatrix4f);
 CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptMatrix3d);
 CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptMatrix4d);
 
-#define CAS_SCRIPT_NAMED_FUNCTION(ClassName, ShortName, Assignable)                               \
-    const TCasScriptFunctionClassInfo ClassName::ClassInfo{ShortName, ShortName, "", -1, Assignable, \
-                                                           &ConstructCasScriptFunction<ClassName>}
+#define CAS_SCRIPT_NAMED_FUNCTION(ClassName, ShortName, Assignable)                                                    \
+    const TCasScriptFunctionClassInfo ClassName::ClassInfo                                                             \
+    {                                                                                                                  \
+        ShortName, ShortName, "", -1, Assignable, &ConstructCasScriptFunction<ClassName>                               \
+    }
 
 CAS_SCRIPT_NAMED_FUNCTION(TCasScriptVector, "vector", -1);
 CAS_SCRIPT_NAMED_FUNCTION(TCasScriptVectorD, "vector_d", -1);
@@ -54,27 +59,25 @@ namespace {
 
 using namespace cas_script_args;
 
-template <class V>
-const typename V::TRecordType& Rec(TArgs a, std::size_t i)
+template <class V> const typename V::TRecordType& Rec(TArgs a, std::size_t i)
 {
     return static_cast<const V*>(a[i])->Value();
 }
-int IndexArg(TArgs a, std::size_t i) { return CasScriptIndex(static_cast<const TCasScriptInteger*>(a[i])->Value()); }
+int IndexArg(TArgs a, std::size_t i)
+{
+    return CasScriptIndex(static_cast<const TCasScriptInteger*>(a[i])->Value());
+}
 
-template <class R>
-using TComponent = std::remove_cvref_t<decltype(std::declval<R>()[0])>;
+template <class R> using TComponent = std::remove_cvref_t<decltype(std::declval<R>()[0])>;
 
 // The number type of a vector or matrix record.
-template <class R>
-struct TScalarOf {
+template <class R> struct TScalarOf {
     using Type = R;
 };
-template <class T, int N>
-struct TScalarOf<TGenericVector<T, N>> {
+template <class T, int N> struct TScalarOf<TGenericVector<T, N>> {
     using Type = T;
 };
-template <class T, int N>
-struct TScalarOf<TGenericMatrix<T, N>> {
+template <class T, int N> struct TScalarOf<TGenericMatrix<T, N>> {
     using Type = T;
 };
 
@@ -84,8 +87,7 @@ void SetFloat(TCasScriptValue*& result, bool& owned, long double value)
 }
 
 // Component by component over vectors; matrices recurse into their columns.
-template <class R, class TOp>
-R Map(const R& x, TOp op)
+template <class R, class TOp> R Map(const R& x, TOp op)
 {
     R r;
     for (int i = 0; i < R::Count; ++i) {
@@ -96,8 +98,7 @@ R Map(const R& x, TOp op)
     }
     return r;
 }
-template <class R, class TOp>
-R Zip(const R& x, const R& y, TOp op)
+template <class R, class TOp> R Zip(const R& x, const R& y, TOp op)
 {
     R r;
     for (int i = 0; i < R::Count; ++i) {
@@ -109,25 +110,32 @@ R Zip(const R& x, const R& y, TOp op)
     return r;
 }
 
-template <class V, auto Op>
-void FoldRecords(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V, auto Op> void FoldRecords(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     auto value = Rec<V>(a, 0);
-    for (std::size_t i = 1; i < f.Args.size(); ++i) value = Zip(value, Rec<V>(a, i), Op);
+    for (std::size_t i = 1; i < f.Args.size(); ++i)
+        value = Zip(value, Rec<V>(a, i), Op);
     CreateValueIfNeeded<V>(result, owned).SetValue(value);
 }
 
-template <class T>
-T Plus(T x, T y) { return x + y; }
-template <class T>
-T Minus(T x, T y) { return x - y; }
-template <class T>
-T Larger(T x, T y) { return x > y ? x : y; }
-template <class T>
-T Smaller(T x, T y) { return x < y ? x : y; }
+template <class T> T Plus(T x, T y)
+{
+    return x + y;
+}
+template <class T> T Minus(T x, T y)
+{
+    return x - y;
+}
+template <class T> T Larger(T x, T y)
+{
+    return x > y ? x : y;
+}
+template <class T> T Smaller(T x, T y)
+{
+    return x < y ? x : y;
+}
 
-template <class V>
-void Negate(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void Negate(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     CreateValueIfNeeded<V>(result, owned).SetValue(Map(Rec<V>(a, 0), [](auto x) { return -x; }));
 }
@@ -146,24 +154,22 @@ void VectorMultiply(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool
     Scale<V>(result, owned, Rec<V>(a, ScalarFirst ? 1 : 0), FloatArg(a, ScalarFirst ? 0 : 1));
 }
 
-template <class V>
-void DivideByScalar(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void DivideByScalar(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     Scale<V>(result, owned, Rec<V>(a, 0), 1.0L / FloatArg(a, 1));
 }
 
-template <class V, bool Equal>
-void VectorEqual(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V, bool Equal> void VectorEqual(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     const auto& x = Rec<V>(a, 0);
     const auto& y = Rec<V>(a, 1);
     bool same = true;
-    for (int i = 0; i < V::TRecordType::Count; ++i) same = same && x[i] == y[i];
+    for (int i = 0; i < V::TRecordType::Count; ++i)
+        same = same && x[i] == y[i];
     CreateValueIfNeeded<TCasScriptBoolean>(result, owned).SetValue(same == Equal);
 }
 
-template <class V>
-void Construct(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void Construct(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     typename V::TRecordType value;
     for (int i = 0; i < V::TRecordType::Count; ++i)
@@ -176,12 +182,12 @@ void Construct(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& own
     throw ECasScriptError(Format("Invalid index %d for %s on %d-%s", {index, function, count, what}));
 }
 
-template <class V>
-void VectorGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void VectorGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     const int n = V::TRecordType::Count;
     const int i = IndexArg(a, 1);
-    if (i < 0 || i >= n) InvalidIndex("vector_get", i, n, "element vector");
+    if (i < 0 || i >= n)
+        InvalidIndex("vector_get", i, n, "element vector");
     SetFloat(result, owned, Rec<V>(a, 0)[i]);
 }
 
@@ -194,7 +200,8 @@ void SetPart(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned
     const int n = V::TRecordType::Count;
     const int i = IndexArg(a, 1);
     if (i < 0 || i >= n) {
-        if (Column) InvalidIndex("matrix_set", i, n, "column matrix");
+        if (Column)
+            InvalidIndex("matrix_set", i, n, "column matrix");
         InvalidIndex("vector_set", i, n, "element vector");
     }
     auto& target = *static_cast<V*>(a[0]);
@@ -210,43 +217,38 @@ void SetPart(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned
     SetResultToArgument(result, owned, a[0]);
 }
 
-template <class V>
-void GetCount(TCasScriptFunction&, TArgs, TCasScriptValue*& result, bool& owned)
+template <class V> void GetCount(TCasScriptFunction&, TArgs, TCasScriptValue*& result, bool& owned)
 {
     CreateValueIfNeeded<TCasScriptInteger>(result, owned).SetValue(V::TRecordType::Count);
 }
 
-template <class R>
-auto Dot(const R& x, const R& y)
+template <class R> auto Dot(const R& x, const R& y)
 {
     TComponent<R> sum = 0;
-    for (int i = 0; i < R::Count; ++i) sum += x[i] * y[i];
+    for (int i = 0; i < R::Count; ++i)
+        sum += x[i] * y[i];
     return sum;
 }
 
-template <class V>
-void VectorLength(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void VectorLength(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     SetFloat(result, owned, std::sqrt(Dot(Rec<V>(a, 0), Rec<V>(a, 0))));
 }
-template <class V>
-void VectorSqrLength(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void VectorSqrLength(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     SetFloat(result, owned, Dot(Rec<V>(a, 0), Rec<V>(a, 0)));
 }
-template <class V>
-void VectorDot(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void VectorDot(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     SetFloat(result, owned, Dot(Rec<V>(a, 0), Rec<V>(a, 1)));
 }
 
-template <class V>
-void VectorCross(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class V> void VectorCross(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     const auto& x = Rec<V>(a, 0);
     const auto& y = Rec<V>(a, 1);
-    CreateValueIfNeeded<V>(result, owned).SetValue(
-        {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]});
+    CreateValueIfNeeded<V>(result, owned)
+        .SetValue({x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]});
 }
 
 void Grayscale(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
@@ -279,8 +281,7 @@ void Rotate(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
         .SetValue(RotateByRotation(Rec<TCasScriptVec4f>(a, 0), Rec<TCasScriptVec3f>(a, 1)));
 }
 
-template <int X, int Y, int Z>
-void RotateFixed(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <int X, int Y, int Z> void RotateFixed(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     CreateValueIfNeeded<TCasScriptVec3f>(result, owned)
         .SetValue(RotateByRotation(Rec<TCasScriptVec4f>(a, 0), {float(X), float(Y), float(Z)}));
@@ -289,74 +290,75 @@ void RotateFixed(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& o
 void Slerp(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     CreateValueIfNeeded<TCasScriptVec4f>(result, owned)
-        .SetValue(SlerpAxisAngle(Rec<TCasScriptVec4f>(a, 1), Rec<TCasScriptVec4f>(a, 2),
-                                 static_cast<float>(FloatArg(a, 0))));
+        .SetValue(
+            SlerpAxisAngle(Rec<TCasScriptVec4f>(a, 1), Rec<TCasScriptVec4f>(a, 2), static_cast<float>(FloatArg(a, 0))));
 }
 
 // ---------------------------------------------------------------------------
 // Matrices
 
-template <class R>
-R MatrixProduct(const R& x, const R& y)
+template <class R> R MatrixProduct(const R& x, const R& y)
 {
     R r;
     for (int c = 0; c < R::Count; ++c)
         for (int row = 0; row < R::Count; ++row) {
             typename TScalarOf<R>::Type sum = 0;
-            for (int k = 0; k < R::Count; ++k) sum += x[k][row] * y[c][k];
+            for (int k = 0; k < R::Count; ++k)
+                sum += x[k][row] * y[c][k];
             r[c][row] = sum;
         }
     return r;
 }
 
 // The four multiplications of a matrix class, told apart by the arguments.
-template <class M, class C>
-void MatrixMultiply(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class M, class C> void MatrixMultiply(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     const auto isFloat = [&](std::size_t i) { return CasScriptClassIs(a[i]->Class(), &TCasScriptFloat::ClassInfo); };
     const auto isMatrix = [&](std::size_t i) { return CasScriptClassIs(a[i]->Class(), &M::ClassInfo); };
-    if (f.Args.size() == 2 && isFloat(0) && isMatrix(1)) return Scale<M>(result, owned, Rec<M>(a, 1), FloatArg(a, 0));
-    if (f.Args.size() == 2 && isMatrix(0) && isFloat(1)) return Scale<M>(result, owned, Rec<M>(a, 0), FloatArg(a, 1));
+    if (f.Args.size() == 2 && isFloat(0) && isMatrix(1))
+        return Scale<M>(result, owned, Rec<M>(a, 1), FloatArg(a, 0));
+    if (f.Args.size() == 2 && isMatrix(0) && isFloat(1))
+        return Scale<M>(result, owned, Rec<M>(a, 0), FloatArg(a, 1));
     if (f.Args.size() == 2 && isMatrix(0) && CasScriptClassIs(a[1]->Class(), &C::ClassInfo)) {
         const auto& m = Rec<M>(a, 0);
         const auto& v = Rec<C>(a, 1);
         typename C::TRecordType r{};
         for (int row = 0; row < C::TRecordType::Count; ++row)
-            for (int c = 0; c < C::TRecordType::Count; ++c) r[row] += m[c][row] * v[c];
+            for (int c = 0; c < C::TRecordType::Count; ++c)
+                r[row] += m[c][row] * v[c];
         CreateValueIfNeeded<C>(result, owned).SetValue(r);
         return;
     }
     auto value = Rec<M>(a, 0);
-    for (std::size_t i = 1; i < f.Args.size(); ++i) value = MatrixProduct(value, Rec<M>(a, i));
+    for (std::size_t i = 1; i < f.Args.size(); ++i)
+        value = MatrixProduct(value, Rec<M>(a, i));
     CreateValueIfNeeded<M>(result, owned).SetValue(value);
 }
 
-template <class M, bool Equal>
-void MatrixEqual(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class M, bool Equal> void MatrixEqual(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     const bool same = std::memcmp(&Rec<M>(a, 0), &Rec<M>(a, 1), sizeof(typename M::TRecordType)) == 0;
     CreateValueIfNeeded<TCasScriptBoolean>(result, owned).SetValue(same == Equal);
 }
 
-template <class M, class C>
-void MatrixConstruct(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class M, class C> void MatrixConstruct(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     typename M::TRecordType value;
-    for (int c = 0; c < M::TRecordType::Count; ++c) value[c] = Rec<C>(a, std::size_t(c));
+    for (int c = 0; c < M::TRecordType::Count; ++c)
+        value[c] = Rec<C>(a, std::size_t(c));
     CreateValueIfNeeded<M>(result, owned).SetValue(value);
 }
 
-template <class M, class C>
-void MatrixGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+template <class M, class C> void MatrixGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     const int n = M::TRecordType::Count;
     const int i = IndexArg(a, 1);
-    if (i < 0 || i >= n) InvalidIndex("matrix_get", i, n, "column matrix");
+    if (i < 0 || i >= n)
+        InvalidIndex("matrix_get", i, n, "column matrix");
     CreateValueIfNeeded<C>(result, owned).SetValue(Rec<M>(a, 0)[i]);
 }
 
-template <class V, class TConstructor>
-void RegisterVectorSet(TCasScriptFunctionHandlers& h)
+template <class V, class TConstructor> void RegisterVectorSet(TCasScriptFunctionHandlers& h)
 {
     const TCasScriptValueClass v = &V::ClassInfo, f = &TCasScriptFloat::ClassInfo, i = &TCasScriptInteger::ClassInfo;
     using T = TComponent<typename V::TRecordType>;
@@ -383,8 +385,7 @@ void RegisterVectorSet(TCasScriptFunctionHandlers& h)
     h.RegisterHandler(&VectorDot<V>, &TCasScriptVectorDot::ClassInfo, {v, v}, false);
 }
 
-template <class M, class C>
-void RegisterMatrixSet(TCasScriptFunctionHandlers& h)
+template <class M, class C> void RegisterMatrixSet(TCasScriptFunctionHandlers& h)
 {
     const TCasScriptValueClass m = &M::ClassInfo, c = &C::ClassInfo, f = &TCasScriptFloat::ClassInfo,
                                i = &TCasScriptInteger::ClassInfo;

@@ -9,29 +9,26 @@
 
 // A value class holding a vector or matrix record; only the same class (or a
 // descendant) can be assigned to it.
-template <class TRecord, class TSelf>
-class TCasScriptRecordValue : public TCasScriptPlainValue<TRecord, TSelf> {
+template <class TRecord, class TSelf> class TCasScriptRecordValue : public TCasScriptPlainValue<TRecord, TSelf> {
 public:
     using TRecordType = TRecord;
     void AssignValue(const TCasScriptValue& source) override
     {
-        if (!CasScriptClassIs(source.Class(), &TSelf::ClassInfo)) this->AssignError(source);
+        if (!CasScriptClassIs(source.Class(), &TSelf::ClassInfo))
+            this->AssignError(source);
         this->SetValue(static_cast<const TSelf&>(source).Value());
     }
 
 protected:
-    explicit TCasScriptRecordValue(bool writeable) : TCasScriptPlainValue<TRecord, TSelf>(writeable) {}
+    explicit TCasScriptRecordValue(bool writeable) : TCasScriptPlainValue<TRecord, TSelf>(writeable) { }
 };
 
-#define CAS_SCRIPT_RECORD_CLASS(ClassName, Record)                                            \
-    class ClassName final : public TCasScriptRecordValue<Record, ClassName> {                 \
-    public:                                                                                   \
-        static const TCasScriptValueClassInfo ClassInfo;                                      \
-        explicit ClassName(bool writeable) : TCasScriptRecordValue(writeable) {}              \
-        ClassName(bool writeable, const Record& value) : TCasScriptRecordValue(writeable)     \
-        {                                                                                     \
-            SetValue(value);                                                                  \
-        }                                                                                     \
+#define CAS_SCRIPT_RECORD_CLASS(ClassName, Record)                                                                     \
+    class ClassName final : public TCasScriptRecordValue<Record, ClassName> {                                          \
+    public:                                                                                                            \
+        static const TCasScriptValueClassInfo ClassInfo;                                                               \
+        explicit ClassName(bool writeable) : TCasScriptRecordValue(writeable) { }                                      \
+        ClassName(bool writeable, const Record& value) : TCasScriptRecordValue(writeable) { SetValue(value); }         \
     }
 
 CAS_SCRIPT_RECORD_CLASS(TCasScriptVec2f, TVector2Single);
@@ -66,7 +63,10 @@ CAS_SCRIPT_FUNCTION_CLASS(TCasScriptMatrixSet);
 CAS_SCRIPT_FUNCTION_CLASS(TCasScriptMatrixGetCount);
 
 // The low 32 bits of a script integer as a signed index.
-inline int CasScriptIndex(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+inline int CasScriptIndex(std::int64_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 
 // Registers the vector sets (single precision, the geometric functions,
 // double precision, the double cross product) and then the matrix sets.

@@ -26,8 +26,7 @@ struct TFieldBinding {
 
 // Fields with Value and SetValue: numbers, booleans, strings, vectors,
 // matrices and rotations (whose 4-vector is axis and angle).
-template <class TField, class TValue>
-TFieldBinding Plain()
+template <class TField, class TValue> TFieldBinding Plain()
 {
     return {&TField::ClassInfo, &TValue::ClassInfo,
             [](TCasScriptValue& value, const TX3DField& field) {
@@ -38,13 +37,13 @@ TFieldBinding Plain()
             [](const TCasScriptValue& value, TX3DField& field) {
                 using TFieldType = std::decay_t<decltype(static_cast<TField&>(field).Value())>;
                 // An integer gives its low 32 bits.
-                static_cast<TField&>(field).SetValue(static_cast<TFieldType>(static_cast<const TValue&>(value).Value()));
+                static_cast<TField&>(field).SetValue(
+                    static_cast<TFieldType>(static_cast<const TValue&>(value).Value()));
             }};
 }
 
 // Multiple-valued fields: the whole list.
-template <class TField, class TArray>
-TFieldBinding List()
+template <class TField, class TArray> TFieldBinding List()
 {
     return {&TField::ClassInfo, &TArray::ClassInfo,
             [](TCasScriptValue& value, const TX3DField& field) {
@@ -68,7 +67,8 @@ TFieldBinding Image()
 {
     return {&TSFImage::ClassInfo, &TCasScriptImage::ClassInfo,
             [](TCasScriptValue& value, const TX3DField& field) {
-                static_cast<TCasScriptImage&>(value).SetValue(EightBitCopy(static_cast<const TSFImage&>(field).Value()));
+                static_cast<TCasScriptImage&>(value).SetValue(
+                    EightBitCopy(static_cast<const TSFImage&>(field).Value()));
             },
             [](const TCasScriptValue& value, TX3DField& field) {
                 static_cast<TSFImage&>(field).SetValue(static_cast<const TCasScriptImage&>(value).Value().MakeCopy());
@@ -79,40 +79,23 @@ TFieldBinding Image()
 const std::vector<TFieldBinding>& Bindings()
 {
     static const std::vector<TFieldBinding> bindings{
-        Plain<TSFEnum, TCasScriptInteger>(),
-        Plain<TSFLong, TCasScriptInteger>(),
-        List<TMFLong, TCasScriptLongIntArray>(),
-        Plain<TSFFloat, TCasScriptFloat>(),
-        Plain<TSFDouble, TCasScriptFloat>(),
-        List<TMFFloat, TCasScriptSingleArray>(),
-        List<TMFDouble, TCasScriptDoubleArray>(),
-        Plain<TSFBool, TCasScriptBoolean>(),
-        List<TMFBool, TCasScriptBooleanArray>(),
-        Plain<TSFString, TCasScriptString>(),
-        List<TMFString, TCasScriptStringArray>(),
-        Plain<TSFVec2f, TCasScriptVec2f>(),
-        List<TMFVec2f, TCasScriptVec2fArray>(),
-        Plain<TSFVec3f, TCasScriptVec3f>(),
-        List<TMFVec3f, TCasScriptVec3fArray>(),
-        Plain<TSFVec4f, TCasScriptVec4f>(),
-        List<TMFVec4f, TCasScriptVec4fArray>(),
-        Plain<TSFVec2d, TCasScriptVec2d>(),
-        List<TMFVec2d, TCasScriptVec2dArray>(),
-        Plain<TSFVec3d, TCasScriptVec3d>(),
-        List<TMFVec3d, TCasScriptVec3dArray>(),
-        Plain<TSFVec4d, TCasScriptVec4d>(),
-        List<TMFVec4d, TCasScriptVec4dArray>(),
-        Plain<TSFRotation, TCasScriptVec4f>(),
-        List<TMFRotation, TCasScriptVec4fArray>(),
-        Plain<TSFMatrix3f, TCasScriptMatrix3f>(),
-        List<TMFMatrix3f, TCasScriptMatrix3fArray>(),
-        Plain<TSFMatrix4f, TCasScriptMatrix4f>(),
-        List<TMFMatrix4f, TCasScriptMatrix4fArray>(),
-        Plain<TSFMatrix3d, TCasScriptMatrix3d>(),
-        List<TMFMatrix3d, TCasScriptMatrix3dArray>(),
-        Plain<TSFMatrix4d, TCasScriptMatrix4d>(),
-        List<TMFMatrix4d, TCasScriptMatrix4dArray>(),
-        Image(),
+        Plain<TSFEnum, TCasScriptInteger>(),          Plain<TSFLong, TCasScriptInteger>(),
+        List<TMFLong, TCasScriptLongIntArray>(),      Plain<TSFFloat, TCasScriptFloat>(),
+        Plain<TSFDouble, TCasScriptFloat>(),          List<TMFFloat, TCasScriptSingleArray>(),
+        List<TMFDouble, TCasScriptDoubleArray>(),     Plain<TSFBool, TCasScriptBoolean>(),
+        List<TMFBool, TCasScriptBooleanArray>(),      Plain<TSFString, TCasScriptString>(),
+        List<TMFString, TCasScriptStringArray>(),     Plain<TSFVec2f, TCasScriptVec2f>(),
+        List<TMFVec2f, TCasScriptVec2fArray>(),       Plain<TSFVec3f, TCasScriptVec3f>(),
+        List<TMFVec3f, TCasScriptVec3fArray>(),       Plain<TSFVec4f, TCasScriptVec4f>(),
+        List<TMFVec4f, TCasScriptVec4fArray>(),       Plain<TSFVec2d, TCasScriptVec2d>(),
+        List<TMFVec2d, TCasScriptVec2dArray>(),       Plain<TSFVec3d, TCasScriptVec3d>(),
+        List<TMFVec3d, TCasScriptVec3dArray>(),       Plain<TSFVec4d, TCasScriptVec4d>(),
+        List<TMFVec4d, TCasScriptVec4dArray>(),       Plain<TSFRotation, TCasScriptVec4f>(),
+        List<TMFRotation, TCasScriptVec4fArray>(),    Plain<TSFMatrix3f, TCasScriptMatrix3f>(),
+        List<TMFMatrix3f, TCasScriptMatrix3fArray>(), Plain<TSFMatrix4f, TCasScriptMatrix4f>(),
+        List<TMFMatrix4f, TCasScriptMatrix4fArray>(), Plain<TSFMatrix3d, TCasScriptMatrix3d>(),
+        List<TMFMatrix3d, TCasScriptMatrix3dArray>(), Plain<TSFMatrix4d, TCasScriptMatrix4d>(),
+        List<TMFMatrix4d, TCasScriptMatrix4dArray>(), Image(),
     };
     return bindings;
 }
@@ -142,8 +125,8 @@ TCasScriptValue* CreateValueForField(const TX3DFieldOrEvent& fieldOrEvent)
         value = binding->Value->Create(true);
     } else {
         OnWarning(wtMajor, "VRML/X3D",
-                  std::string("Note that RedeveZudaro is not yet suitable to process values of type ") +
-                      fieldClass->X3DType);
+                  std::string("Note that RedeveZudaro is not yet suitable to process values of type ")
+                      + fieldClass->X3DType);
         value = new TCasScriptFloat(true);
     }
     value->Name = fieldOrEvent.Name();
@@ -177,7 +160,8 @@ void SendValueToField(TCasScriptValue& value, TX3DFieldOrEvent& fieldOrEvent, TX
         binding->ToField(value, *ownField);
         return;
     }
-    std::unique_ptr<TX3DField> temp(event->FieldClass()->CreateUndefined(fieldOrEvent.ParentNode, event->Name(), false));
+    std::unique_ptr<TX3DField> temp(
+        event->FieldClass()->CreateUndefined(fieldOrEvent.ParentNode, event->Name(), false));
     binding->ToField(value, *temp);
     TX3DEventsEngine* scene = ParentNodeScene(fieldOrEvent.ParentNode);
     if (!scene)
@@ -286,7 +270,8 @@ private:
 
 void RegisterCasScriptX3DLanguage()
 {
-    RegisterScriptLanguage([](TAbstractScriptNode& node, const std::string& text) -> std::unique_ptr<IScriptLanguageProgram> {
-        return std::make_unique<TCasScriptX3DProgram>(node, text);
-    });
+    RegisterScriptLanguage(
+        [](TAbstractScriptNode& node, const std::string& text) -> std::unique_ptr<IScriptLanguageProgram> {
+            return std::make_unique<TCasScriptX3DProgram>(node, text);
+        });
 }

@@ -26,7 +26,7 @@ void SendValueToField(TCasScriptValue& value, TX3DFieldOrEvent& fieldOrEvent, TX
 
 class TCasScriptX3DValueList : public TCasScriptValueList {
 public:
-    TCasScriptX3DValueList() : TCasScriptValueList(true) {}
+    TCasScriptX3DValueList() : TCasScriptValueList(true) { }
 
     // Appends the variable of the field or event (not owned), never sent yet.
     void Add(TX3DFieldOrEvent* fieldOrEvent);

@@ -17,17 +17,42 @@ std::unique_ptr<TDynLib> ALLibrary;
 // The vendor text of the old OpenAL sample implementation.
 const char* const SampleImplementationVendor = "J. Valenzuela";
 
-const char* const EFXEntryPoints[] = {
-    "alGenEffects", "alDeleteEffects", "alIsEffect", "alEffecti", "alEffectiv", "alEffectf", "alEffectfv",
-    "alGetEffecti", "alGetEffectiv", "alGetEffectf", "alGetEffectfv", "alGenFilters", "alDeleteFilters",
-    "alIsFilter", "alFilteri", "alFilteriv", "alFilterf", "alFilterfv", "alGetFilteri", "alGetFilteriv",
-    "alGetFilterf", "alGetFilterfv", "alGenAuxiliaryEffectSlots", "alDeleteAuxiliaryEffectSlots",
-    "alIsAuxiliaryEffectSlot", "alAuxiliaryEffectSloti", "alAuxiliaryEffectSlotiv", "alAuxiliaryEffectSlotf",
-    "alAuxiliaryEffectSlotfv", "alGetAuxiliaryEffectSloti", "alGetAuxiliaryEffectSlotiv",
-    "alGetAuxiliaryEffectSlotf", "alGetAuxiliaryEffectSlotfv"};
+const char* const EFXEntryPoints[] = {"alGenEffects",
+                                      "alDeleteEffects",
+                                      "alIsEffect",
+                                      "alEffecti",
+                                      "alEffectiv",
+                                      "alEffectf",
+                                      "alEffectfv",
+                                      "alGetEffecti",
+                                      "alGetEffectiv",
+                                      "alGetEffectf",
+                                      "alGetEffectfv",
+                                      "alGenFilters",
+                                      "alDeleteFilters",
+                                      "alIsFilter",
+                                      "alFilteri",
+                                      "alFilteriv",
+                                      "alFilterf",
+                                      "alFilterfv",
+                                      "alGetFilteri",
+                                      "alGetFilteriv",
+                                      "alGetFilterf",
+                                      "alGetFilterfv",
+                                      "alGenAuxiliaryEffectSlots",
+                                      "alDeleteAuxiliaryEffectSlots",
+                                      "alIsAuxiliaryEffectSlot",
+                                      "alAuxiliaryEffectSloti",
+                                      "alAuxiliaryEffectSlotiv",
+                                      "alAuxiliaryEffectSlotf",
+                                      "alAuxiliaryEffectSlotfv",
+                                      "alGetAuxiliaryEffectSloti",
+                                      "alGetAuxiliaryEffectSlotiv",
+                                      "alGetAuxiliaryEffectSlotf",
+                                      "alGetAuxiliaryEffectSlotfv"};
 void* EFX[std::size(EFXEntryPoints)];
 
-} // namespace
+}  // namespace
 
 void OpenALFinalization()
 {
@@ -123,7 +148,10 @@ void alCreateSources(ALsizei count, ALuint* sources)
     }
 }
 
-void alCreateBuffers(ALsizei count, ALuint* buffers) { AL.alGenBuffers(count, buffers); }
+void alCreateBuffers(ALsizei count, ALuint* buffers)
+{
+    AL.alGenBuffers(count, buffers);
+}
 
 void alFreeBuffer(ALuint& buffer)
 {
@@ -161,4 +189,4 @@ namespace {
 struct TOpenALStartup {
     TOpenALStartup() { OpenALInitialization(); }
 } OpenALStartup;
-} // namespace
+}  // namespace

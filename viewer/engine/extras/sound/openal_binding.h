@@ -16,7 +16,7 @@ ZIDARI_EXCEPTION_CLASS(EOpenALInitError, EOpenALError);
 
 class EALError : public EOpenALError {
 public:
-    EALError(std::int32_t alErrorNum, const std::string& message) : EOpenALError(message), ALErrorNum(alErrorNum) {}
+    EALError(std::int32_t alErrorNum, const std::string& message) : EOpenALError(message), ALErrorNum(alErrorNum) { }
     const char* ClassName() const override { return "EALError"; }
     std::int32_t ALErrorNum;
 };
@@ -36,8 +36,8 @@ extern TALEntryPoints AL;
 
 // ALC enumerants whose values differ in the old sample implementation.
 struct TALCEnumerants {
-    std::int32_t FREQUENCY, REFRESH, SYNC, DEFAULT_DEVICE_SPECIFIER, DEVICE_SPECIFIER, EXTENSIONS,
-        MAJOR_VERSION, MINOR_VERSION, ATTRIBUTES_SIZE, ALL_ATTRIBUTES;
+    std::int32_t FREQUENCY, REFRESH, SYNC, DEFAULT_DEVICE_SPECIFIER, DEVICE_SPECIFIER, EXTENSIONS, MAJOR_VERSION,
+        MINOR_VERSION, ATTRIBUTES_SIZE, ALL_ATTRIBUTES;
 };
 extern TALCEnumerants ALCEnum;
 

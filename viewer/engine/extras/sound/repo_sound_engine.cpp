@@ -38,8 +38,7 @@ TRepoSoundEngine::TRepoSoundEngine()
                            {"player", 10000},
                            {"default_creature", 1000},
                            {"minor_non_spatial", 100}},
-      Sounds(1),
-      m_musicPlayer(std::make_unique<TMusicPlayer>(*this))
+      Sounds(1), m_musicPlayer(std::make_unique<TMusicPlayer>(*this))
 {
 }
 

@@ -23,7 +23,7 @@ struct TSoundInfo {
 
 class TMusicPlayer {
 public:
-    explicit TMusicPlayer(TRepoSoundEngine& engine) : m_engine(engine) {}
+    explicit TMusicPlayer(TRepoSoundEngine& engine) : m_engine(engine) { }
     ~TMusicPlayer();
     TMusicPlayer(const TMusicPlayer&) = delete;
     TMusicPlayer& operator=(const TMusicPlayer&) = delete;

@@ -54,7 +54,7 @@ std::string ALString(ALenum name)
     return text ? text : "";
 }
 
-} // namespace
+}  // namespace
 
 void ParseALVersion(const std::string& version, std::int32_t& major, std::int32_t& minor)
 {
@@ -64,8 +64,8 @@ void ParseALVersion(const std::string& version, std::int32_t& major, std::int32_
         return;
     std::size_t space = version.find(' ', dot + 1);
     std::string majorText = Trimmed(std::string_view(version).substr(0, dot));
-    std::string minorText = Trimmed(std::string_view(version).substr(
-        dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1));
+    std::string minorText = Trimmed(
+        std::string_view(version).substr(dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1));
     if (!ParseInt(majorText, major) || !ParseInt(minorText, minor))
         major = minor = 0;
 }
@@ -88,9 +88,15 @@ TSoundEngine::~TSoundEngine()
     }
 }
 
-ALCdevice* TSoundEngine::OpenDevice() { return AL.alcOpenDevice(m_device.empty() ? nullptr : m_device.c_str()); }
+ALCdevice* TSoundEngine::OpenDevice()
+{
+    return AL.alcOpenDevice(m_device.empty() ? nullptr : m_device.c_str());
+}
 
-ALCcontext* TSoundEngine::CreateContext(ALCdevice* device) { return AL.alcCreateContext(device, nullptr); }
+ALCcontext* TSoundEngine::CreateContext(ALCdevice* device)
+{
+    return AL.alcCreateContext(device, nullptr);
+}
 
 void TSoundEngine::CheckALC(const std::string& situation)
 {
@@ -98,8 +104,8 @@ void TSoundEngine::CheckALC(const std::string& situation)
     if (error == ALC_NO_ERROR)
         return;
     const ALCchar* text = AL.alcGetString(m_alDevice, error);
-    std::string errorText = text ? std::string(text)
-                                 : Format("(alc does not recognize this error number : %d)", {error});
+    std::string errorText =
+        text ? std::string(text) : Format("(alc does not recognize this error number : %d)", {error});
     throw EALCError(error, "OpenAL error " + ALCErrorName(error) + " at " + situation + " : " + errorText);
 }
 
@@ -149,8 +155,8 @@ std::string TSoundEngine::InformationDetails()
     return Format("\r\nVersion : %s\r\nVersion Parsed : major: %d, minor: %d\r\nRenderer : %s\r\nVendor : %s\r\n"
                   "Extensions : %s\r\n\r\nAllocated OpenAL sources: min %d, max %d\r\n\r\n"
                   "OggVorbis handling method: %s\r\nvorbisfile library available: %s",
-                  {ALString(AL_VERSION), m_alMajorVersion, m_alMinorVersion, ALString(AL_RENDERER),
-                   ALString(AL_VENDOR), ALString(AL_EXTENSIONS), MinAllocatedSources(), MaxAllocatedSources(),
+                  {ALString(AL_VERSION), m_alMajorVersion, m_alMinorVersion, ALString(AL_RENDERER), ALString(AL_VENDOR),
+                   ALString(AL_EXTENSIONS), MinAllocatedSources(), MaxAllocatedSources(),
                    TSoundOggVorbis::VorbisMethod(), VorbisFileInited ? "TRUE" : "FALSE"});
 }
 
@@ -293,8 +299,8 @@ void TSoundEngine::FreeBuffer(TSoundBuffer& buffer)
     throw ESoundBufferNotLoaded(Format("OpenAL buffer %d not loaded", {buffer}));
 }
 
-TSound* TSoundEngine::PlaySound(TSoundBuffer buffer, bool spatial, bool looping, std::uint32_t importance,
-                                float gain, float minGain, float maxGain, const float position[3], float pitch,
+TSound* TSoundEngine::PlaySound(TSoundBuffer buffer, bool spatial, bool looping, std::uint32_t importance, float gain,
+                                float minGain, float maxGain, const float position[3], float pitch,
                                 float referenceDistance, float maxDistance)
 {
     if (!m_alActive || buffer == 0)
@@ -334,8 +340,8 @@ TSound* TSoundEngine::PlaySound(TSoundBuffer buffer, bool spatial, bool looping,
     return sound;
 }
 
-TSound* TSoundEngine::PlaySound(TSoundBuffer buffer, bool spatial, bool looping, std::uint32_t importance,
-                                float gain, float minGain, float maxGain, const float position[3], float pitch)
+TSound* TSoundEngine::PlaySound(TSoundBuffer buffer, bool spatial, bool looping, std::uint32_t importance, float gain,
+                                float minGain, float maxGain, const float position[3], float pitch)
 {
     return PlaySound(buffer, spatial, looping, importance, gain, minGain, maxGain, position, pitch,
                      DefaultReferenceDistance, DefaultMaxDistance);

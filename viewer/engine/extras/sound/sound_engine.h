@@ -18,7 +18,8 @@ ZIDARI_EXCEPTION_CLASS(ESoundBufferNotLoaded, Exception);
 
 class EALCError : public EOpenALError {
 public:
-    EALCError(std::int32_t alcErrorNum, const std::string& message) : EOpenALError(message), ALCErrorNum(alcErrorNum) {}
+    EALCError(std::int32_t alcErrorNum, const std::string& message)
+        : EOpenALError(message), ALCErrorNum(alcErrorNum) { }
     const char* ClassName() const override { return "EALCError"; }
     std::int32_t ALCErrorNum;
 };

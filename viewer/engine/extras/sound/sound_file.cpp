@@ -67,11 +67,17 @@ std::uint32_t LittleEndian32(const std::uint8_t* p)
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-std::uint16_t LittleEndian16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t LittleEndian16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
-bool IdIs(const std::uint8_t* id, const char* text) { return std::memcmp(id, text, 4) == 0; }
+bool IdIs(const std::uint8_t* id, const char* text)
+{
+    return std::memcmp(id, text, 4) == 0;
+}
 
-} // namespace
+}  // namespace
 
 TSoundWAV::TSoundWAV(TStream& stream)
 {
@@ -173,7 +179,10 @@ TSoundMP3::TSoundMP3(TStream& stream)
         stream.ReadBuffer(m_data.data(), static_cast<std::int64_t>(m_data.size()));
 }
 
-void TSoundMP3::PrepareOpenAL() { throw ESoundFormatNotSupportedByOpenAL("MP3 playing not supported"); }
+void TSoundMP3::PrepareOpenAL()
+{
+    throw ESoundFormatNotSupportedByOpenAL("MP3 playing not supported");
+}
 
 // ---------------------------------------------------------------------------
 // Upload
@@ -198,7 +207,7 @@ void TALSoundFile::alBufferDataFromFile(std::uint32_t buffer, const std::string&
     upload.Upload(buffer);
     if (Log())
         WritelnLogFormat("Sound", "Loaded \"%s\": %s, %s, size: %d, frequency: %d, duration: %f",
-                         {URIDisplay(url), file->ClassName(), ALDataFormatToStr(file->DataFormat()),
-                          file->DataSize(), file->Frequency(), file->Duration()});
+                         {URIDisplay(url), file->ClassName(), ALDataFormatToStr(file->DataFormat()), file->DataSize(),
+                          file->Frequency(), file->Duration()});
     duration = file->Duration();
 }

@@ -26,7 +26,7 @@ public:
     virtual const char* ClassName() const = 0;
 
     // Turns the file into data OpenAL takes (nothing here).
-    virtual void PrepareOpenAL() {}
+    virtual void PrepareOpenAL() { }
     virtual const void* Data() const = 0;
     virtual std::uint32_t DataSize() const = 0;
     virtual std::int32_t DataFormat() const = 0;
@@ -95,7 +95,7 @@ private:
 // Uploads a sound file into an OpenAL buffer.
 class TALSoundFile {
 public:
-    TALSoundFile(TSoundFile* file, bool ownsFile) : m_file(file), m_ownsFile(ownsFile) {}
+    TALSoundFile(TSoundFile* file, bool ownsFile) : m_file(file), m_ownsFile(ownsFile) { }
     ~TALSoundFile();
     TALSoundFile(const TALSoundFile&) = delete;
     TALSoundFile& operator=(const TALSoundFile&) = delete;

@@ -22,16 +22,37 @@ struct TVorbisFileEntryPoints {
 } VorbisFile;
 
 // Every entry point the library must have, though decoding calls only four.
-const char* const RequiredEntryPoints[] = {
-    "ov_clear", "ov_open_callbacks", "ov_test_callbacks", "ov_test_open", "ov_bitrate", "ov_bitrate_instant",
-    "ov_streams", "ov_seekable", "ov_serialnumber", "ov_raw_total", "ov_pcm_total", "ov_time_total",
-    "ov_raw_seek", "ov_pcm_seek", "ov_pcm_seek_page", "ov_time_seek", "ov_time_seek_page", "ov_raw_seek_lap",
-    "ov_pcm_seek_lap", "ov_pcm_seek_page_lap", "ov_time_seek_lap", "ov_time_seek_page_lap", "ov_raw_tell",
-    "ov_pcm_tell", "ov_time_tell", "ov_info", "ov_read"};
+const char* const RequiredEntryPoints[] = {"ov_clear",
+                                           "ov_open_callbacks",
+                                           "ov_test_callbacks",
+                                           "ov_test_open",
+                                           "ov_bitrate",
+                                           "ov_bitrate_instant",
+                                           "ov_streams",
+                                           "ov_seekable",
+                                           "ov_serialnumber",
+                                           "ov_raw_total",
+                                           "ov_pcm_total",
+                                           "ov_time_total",
+                                           "ov_raw_seek",
+                                           "ov_pcm_seek",
+                                           "ov_pcm_seek_page",
+                                           "ov_time_seek",
+                                           "ov_time_seek_page",
+                                           "ov_raw_seek_lap",
+                                           "ov_pcm_seek_lap",
+                                           "ov_pcm_seek_page_lap",
+                                           "ov_time_seek_lap",
+                                           "ov_time_seek_page_lap",
+                                           "ov_raw_tell",
+                                           "ov_pcm_tell",
+                                           "ov_time_tell",
+                                           "ov_info",
+                                           "ov_read"};
 
 constexpr std::size_t WorkBufferSize = 1000000;
 
-} // namespace
+}  // namespace
 
 void VorbisFileFinalization()
 {
@@ -81,7 +102,8 @@ const char* VorbisErrorText(int code)
 void CheckVorbisFile(int code, const std::string& functionName)
 {
     if (code != 0)
-        throw EVorbisFileError(Format("VorbisFile error %d at \"%s\": %s", {code, functionName, VorbisErrorText(code)}));
+        throw EVorbisFileError(
+            Format("VorbisFile error %d at \"%s\": %s", {code, functionName, VorbisErrorText(code)}));
 }
 
 std::size_t VorbisDecoder_read_func(void* ptr, std::size_t size, std::size_t nmemb, void* datasource)
@@ -114,9 +136,15 @@ int VorbisDecoder_seek_func(void* datasource, std::int64_t offset, int whence)
     }
 }
 
-int VorbisDecoder_close_func(void*) { return 0; }
+int VorbisDecoder_close_func(void*)
+{
+    return 0;
+}
 
-long VorbisDecoder_tell_func(void* datasource) { return static_cast<long>(static_cast<TStream*>(datasource)->Position()); }
+long VorbisDecoder_tell_func(void* datasource)
+{
+    return static_cast<long>(static_cast<TStream*>(datasource)->Position());
+}
 
 std::unique_ptr<TMemoryStream> VorbisDecode(TStream& stream, std::int32_t& dataFormat, std::uint32_t& frequency,
                                             std::int64_t sizeLimit)
@@ -167,4 +195,4 @@ namespace {
 struct TVorbisFileStartup {
     TVorbisFileStartup() { VorbisFileInitialization(); }
 } VorbisFileStartup;
-} // namespace
+}  // namespace

@@ -26,7 +26,7 @@ TMenuRecentItem::TMenuRecentItem(QObject* owner, const std::string& url, std::in
     });
 }
 
-TZidariRecentFiles::TZidariRecentFiles(TComponent* owner) : TRecentFiles(owner) {}
+TZidariRecentFiles::TZidariRecentFiles(TComponent* owner) : TRecentFiles(owner) { }
 
 TZidariRecentFiles::~TZidariRecentFiles() = default;
 

@@ -11,9 +11,11 @@ std::int32_t TX3DEventReceiveList::Add(const TX3DEventReceive& handler)
 
 void TX3DEventReceiveList::Insert(std::int32_t index, const TX3DEventReceive& handler)
 {
-    if (index < 0 || index > m_count) RaiseListIndexError(index);
+    if (index < 0 || index > m_count)
+        RaiseListIndexError(index);
     if (m_count == m_capacity) {
-        if (m_capacity > INT32_MAX / 2) RaiseListCapacityError(m_capacity);
+        if (m_capacity > INT32_MAX / 2)
+            RaiseListCapacityError(m_capacity);
         const std::int32_t capacity = std::max(4, m_capacity * 2);
         std::unique_ptr<TX3DEventReceive[]> more(new TX3DEventReceive[static_cast<std::size_t>(capacity)]);
         std::copy(begin(), end(), more.get());
@@ -28,7 +30,8 @@ void TX3DEventReceiveList::Insert(std::int32_t index, const TX3DEventReceive& ha
 
 void TX3DEventReceiveList::Delete(std::int32_t index)
 {
-    if (index < 0 || index >= m_count) RaiseListIndexError(index);
+    if (index < 0 || index >= m_count)
+        RaiseListIndexError(index);
     TX3DEventReceive* items = Items();
     std::copy(items + index + 1, items + m_count, items + index);
     --m_count;
@@ -38,14 +41,16 @@ std::int32_t TX3DEventReceiveList::IndexOf(const TX3DEventReceive& handler) cons
 {
     const TX3DEventReceive* items = Items();
     for (std::int32_t i = 0; i < m_count; ++i)
-        if (items[i] == handler) return i;
+        if (items[i] == handler)
+            return i;
     return -1;
 }
 
 std::int32_t TX3DEventReceiveList::Remove(const TX3DEventReceive& handler)
 {
     const std::int32_t index = IndexOf(handler);
-    if (index >= 0) Delete(index);
+    if (index >= 0)
+        Delete(index);
     return index;
 }
 
@@ -76,12 +81,16 @@ TX3DEventsEngine* ParentNodeScene(const TX3DFileItem* parentNode)
 
 TX3DEvent::~TX3DEvent() = default;
 
-TX3DEventsEngine* TX3DEvent::ParentScene() const { return ParentNodeScene(ParentNode); }
+TX3DEventsEngine* TX3DEvent::ParentScene() const
+{
+    return ParentNodeScene(ParentNode);
+}
 
 void TX3DEvent::Assign(const TPersistent& source)
 {
     const auto* e = dynamic_cast<const TX3DEvent*>(&source);
-    if (!e) return;
+    if (!e)
+        return;
     AssignFieldOrEventCommon(*e);
     m_fieldClass = e->m_fieldClass;
     m_inEvent = e->m_inEvent;
@@ -103,14 +112,16 @@ void TX3DEvent::EndSend()
 {
     --m_sendLevel;
     if (m_sendLevel == 0 && m_deferredRemovals && m_deferredRemovals->Count() > 0) {
-        for (const TX3DEventReceive& handler : *m_deferredRemovals) m_onReceive.Remove(handler);
+        for (const TX3DEventReceive& handler : *m_deferredRemovals)
+            m_onReceive.Remove(handler);
         m_deferredRemovals->Clear();
     }
 }
 
 void TX3DEvent::Send(const TX3DField& value)
 {
-    if (TX3DEventsEngine* scene = ParentScene()) Send(value, scene->CurrentTime());
+    if (TX3DEventsEngine* scene = ParentScene())
+        Send(value, scene->CurrentTime());
 }
 
 void TX3DEvent::RemoveHandler(const TX3DEventReceive& handler)
@@ -118,15 +129,18 @@ void TX3DEvent::RemoveHandler(const TX3DEventReceive& handler)
     if (m_sendLevel == 0) {
         m_onReceive.Remove(handler);
     } else {
-        if (!m_deferredRemovals) m_deferredRemovals = std::make_unique<TX3DEventReceiveList>();
+        if (!m_deferredRemovals)
+            m_deferredRemovals = std::make_unique<TX3DEventReceiveList>();
         m_deferredRemovals->Add(handler);
     }
 }
 
 TX3DField* TX3DEvent::CreateTemp()
 {
-    if (m_tempInUse) return m_fieldClass->CreateUndefined(ParentNode, Name(), false);
-    if (!m_temp) m_temp.reset(m_fieldClass->CreateUndefined(ParentNode, Name(), false));
+    if (m_tempInUse)
+        return m_fieldClass->CreateUndefined(ParentNode, Name(), false);
+    if (!m_temp)
+        m_temp.reset(m_fieldClass->CreateUndefined(ParentNode, Name(), false));
     m_tempInUse = true;
     return m_temp.get();
 }

@@ -54,7 +54,9 @@ private:
 class TX3DEvent : public TX3DFieldOrEvent {
 public:
     TX3DEvent(TX3DFileItem* parentNode, const std::string& name, TX3DFieldClass fieldClass, bool inEvent)
-        : TX3DFieldOrEvent(parentNode, name), m_fieldClass(fieldClass), m_inEvent(inEvent) {}
+        : TX3DFieldOrEvent(parentNode, name), m_fieldClass(fieldClass), m_inEvent(inEvent)
+    {
+    }
     ~TX3DEvent() override;
 
     // The class of the values this event carries (TX3DField for any type).
@@ -71,7 +73,7 @@ public:
     // An IS clause at the current token.
     void Parse(TX3DLexer& lexer) { ParseIsClause(lexer); }
     // Events are written by their node.
-    void SaveToStream(TX3DWriter& writer) override {}
+    void SaveToStream(TX3DWriter& writer) override { }
     TXmlSaveKind XmlSaveKind() const override { return xsNone; }
     // Name, IS names, position, alternative names, field class and
     // direction; not the receivers. Nothing for a source that is no event.

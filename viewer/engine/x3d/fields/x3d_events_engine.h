@@ -23,7 +23,7 @@ public:
     // The graph below a node changed without a field telling (an Inline
     // loaded or freed its file): what the scene built from it must be
     // rebuilt, at the end of the current batch.
-    virtual void RequestRebuild() {}
+    virtual void RequestRebuild() { }
 
     // The bindable stacks, where set_bind events of the scene's nodes go;
     // null for a scene that binds no nodes of the kind.
@@ -32,10 +32,10 @@ public:
     virtual TX3DBindableStackBasic* BackgroundStack() { return nullptr; }
     virtual TX3DBindableStackBasic* FogStack() { return nullptr; }
     // Something visible other than geometry changed (a background or fog was bound).
-    virtual void VisibleChangeHere() {}
+    virtual void VisibleChangeHere() { }
     // Runs the handler the application registered under the name for
     // compiled Script nodes; an unknown name does nothing. value may be null.
-    virtual void RunNamedScriptHandler(const std::string& handlerName, const TX3DField* value) {}
+    virtual void RunNamedScriptHandler(const std::string& handlerName, const TX3DField* value) { }
 };
 
 class IX3DFieldParentNode {

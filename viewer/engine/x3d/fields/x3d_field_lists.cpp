@@ -9,7 +9,8 @@
 std::int32_t TX3DFieldList::IndexOfName(std::string_view name) const
 {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (Items(i)->IsName(name)) return i;
+        if (Items(i)->IsName(name))
+            return i;
     return -1;
 }
 
@@ -29,7 +30,8 @@ std::int32_t TX3DFieldList::IndexOfExposedEvent(std::string_view eventName, TX3D
         return -1;
     }
     const std::int32_t index = IndexOfName(fieldName);
-    if (index < 0 || !Items(index)->Exposed()) return -1;
+    if (index < 0 || !Items(index)->Exposed())
+        return -1;
     event = Items(index)->ExposedEvents(inEvent);
     return index;
 }
@@ -37,7 +39,8 @@ std::int32_t TX3DFieldList::IndexOfExposedEvent(std::string_view eventName, TX3D
 std::int32_t TX3DEventList::IndexOfName(std::string_view name) const
 {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (Items(i)->IsName(name)) return i;
+        if (Items(i)->IsName(name))
+            return i;
     return -1;
 }
 
@@ -51,7 +54,8 @@ void TX3DFieldsManager::RegisterClass(TX3DFieldClass fieldClass)
 
 void TX3DFieldsManager::RegisterClasses(std::initializer_list<TX3DFieldClass> fieldClasses)
 {
-    for (TX3DFieldClass c : fieldClasses) RegisterClass(c);
+    for (TX3DFieldClass c : fieldClasses)
+        RegisterClass(c);
 }
 
 TX3DFieldClass TX3DFieldsManager::X3DTypeToClass(std::string_view typeName) const
@@ -111,7 +115,8 @@ constexpr const char* ChangeFlagTexts[X3DChangeFlagCount] = {
 
 TX3DFieldsManager& FieldsManagerInstance()
 {
-    if (!FieldsManager) FieldsManager = std::make_unique<TX3DFieldsManager>();
+    if (!FieldsManager)
+        FieldsManager = std::make_unique<TX3DFieldsManager>();
     return *FieldsManager;
 }
 
@@ -133,9 +138,15 @@ void InitializeX3DFieldsUnit()
     });
 }
 
-void FinalizeX3DFieldsUnit() { FieldsManager.reset(); }
+void FinalizeX3DFieldsUnit()
+{
+    FieldsManager.reset();
+}
 
-const char* X3DChangeFlagText(TX3DChangeFlag flag) { return ChangeFlagTexts[flag]; }
+const char* X3DChangeFlagText(TX3DChangeFlag flag)
+{
+    return ChangeFlagTexts[flag];
+}
 
 std::string ChangeFlagsToStr(const TX3DChanges& flags)
 {
@@ -143,7 +154,8 @@ std::string ChangeFlagsToStr(const TX3DChanges& flags)
     bool first = true;
     for (int i = 0; i < X3DChangeFlagCount; ++i)
         if (flags.Contains(static_cast<TX3DChangeFlag>(i))) {
-            if (!first) result += ',';
+            if (!first)
+                result += ',';
             result += ChangeFlagTexts[i];
             first = false;
         }

@@ -18,38 +18,35 @@
 
 class TX3DFieldOrEventList : public TZidariObjectList<TX3DFieldOrEvent> {
 public:
-    explicit TX3DFieldOrEventList(bool ownsItems) : TZidariObjectList<TX3DFieldOrEvent>(ownsItems) {}
+    explicit TX3DFieldOrEventList(bool ownsItems) : TZidariObjectList<TX3DFieldOrEvent>(ownsItems) { }
 };
 
 // Memory for the list of a node's fields or events in the block the node
 // makes its tables' items in, when given one, else on the heap: one
 // allocation fewer per list of every node read. What a list gives back to
 // the block stays there until the block goes.
-template <class T>
-class TX3DNodeItemsAllocator {
+template <class T> class TX3DNodeItemsAllocator {
 public:
     using value_type = T;
 
     TX3DNodeItemsAllocator() = default;
-    explicit TX3DNodeItemsAllocator(TX3DNodeFieldBlock* block) : m_block(block) {}
-    template <class U>
-    TX3DNodeItemsAllocator(const TX3DNodeItemsAllocator<U>& other) : m_block(other.Block())
-    {
-    }
+    explicit TX3DNodeItemsAllocator(TX3DNodeFieldBlock* block) : m_block(block) { }
+    template <class U> TX3DNodeItemsAllocator(const TX3DNodeItemsAllocator<U>& other) : m_block(other.Block()) { }
 
     T* allocate(std::size_t count)
     {
-        if (count > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        if (count > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
         const std::size_t bytes = count * sizeof(T);
         return static_cast<T*>(m_block ? m_block->Allocate(bytes) : ::operator new(bytes));
     }
     void deallocate(T* items, std::size_t) noexcept
     {
-        if (!m_block) ::operator delete(items);
+        if (!m_block)
+            ::operator delete(items);
     }
     TX3DNodeFieldBlock* Block() const { return m_block; }
-    template <class U>
-    bool operator==(const TX3DNodeItemsAllocator<U>& other) const
+    template <class U> bool operator==(const TX3DNodeItemsAllocator<U>& other) const
     {
         return m_block == other.Block();
     }
@@ -61,8 +58,8 @@ private:
 class TX3DFieldList : public TZidariObjectList<TX3DField, TX3DNodeItemsAllocator<TX3DField*>> {
 public:
     explicit TX3DFieldList(bool ownsItems, TX3DNodeFieldBlock* block = nullptr)
-        : TZidariObjectList<TX3DField, TX3DNodeItemsAllocator<TX3DField*>>(
-              ownsItems, TX3DNodeItemsAllocator<TX3DField*>(block))
+        : TZidariObjectList<TX3DField, TX3DNodeItemsAllocator<TX3DField*>>(ownsItems,
+                                                                           TX3DNodeItemsAllocator<TX3DField*>(block))
     {
     }
 
@@ -76,8 +73,8 @@ public:
 class TX3DEventList : public TZidariObjectList<TX3DEvent, TX3DNodeItemsAllocator<TX3DEvent*>> {
 public:
     explicit TX3DEventList(bool ownsItems, TX3DNodeFieldBlock* block = nullptr)
-        : TZidariObjectList<TX3DEvent, TX3DNodeItemsAllocator<TX3DEvent*>>(
-              ownsItems, TX3DNodeItemsAllocator<TX3DEvent*>(block))
+        : TZidariObjectList<TX3DEvent, TX3DNodeItemsAllocator<TX3DEvent*>>(ownsItems,
+                                                                           TX3DNodeItemsAllocator<TX3DEvent*>(block))
     {
     }
 

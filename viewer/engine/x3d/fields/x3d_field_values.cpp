@@ -50,9 +50,9 @@ void TLongValue::Parse(std::int32_t& v, TX3DLexer& lexer, TX3DReader&)
 void TStringValue::Save(TX3DWriter& writer, const std::string& v)
 {
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic: writer.Write(EncodeX3DClassicString(v)); break;
-        case TX3DEncoding::xeXml: writer.Write(EncodeX3DXmlString(v)); break;
-        default: throw EInternalError("TSFString.SaveToStreamValue Encoding?");
+    case TX3DEncoding::xeClassic: writer.Write(EncodeX3DClassicString(v)); break;
+    case TX3DEncoding::xeXml: writer.Write(EncodeX3DXmlString(v)); break;
+    default: throw EInternalError("TSFString.SaveToStreamValue Encoding?");
     }
 }
 
@@ -64,9 +64,9 @@ std::string TStringValue::ToString(const std::string& v, TX3DEncoding encoding)
 std::string TStringValue::ItemToString(const std::string& v, TX3DEncoding encoding)
 {
     switch (encoding) {
-        case TX3DEncoding::xeClassic: return EncodeX3DClassicString(v);
-        case TX3DEncoding::xeXml: return EncodeX3DXmlMultiString(v);
-        default: throw EInternalError("TMFString.RawItemToString Encoding?");
+    case TX3DEncoding::xeClassic: return EncodeX3DClassicString(v);
+    case TX3DEncoding::xeXml: return EncodeX3DXmlMultiString(v);
+    default: throw EInternalError("TMFString.RawItemToString Encoding?");
     }
 }
 

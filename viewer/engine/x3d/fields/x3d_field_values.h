@@ -16,25 +16,27 @@
 namespace x3d_values {
 
 // |a - b| < epsilon, or exactly equal when epsilon is 0.
-template <class T>
-inline bool NumbersEqual(T a, T b, double epsilon)
+template <class T> inline bool NumbersEqual(T a, T b, double epsilon)
 {
     return epsilon == 0 ? a == b : std::fabs(double(a) - double(b)) < epsilon;
 }
 
-inline std::string RealToRawStr(float v) { return FloatToRawStr(v); }
-inline std::string RealToRawStr(double v) { return FloatToRawStrDouble(v); }
+inline std::string RealToRawStr(float v)
+{
+    return FloatToRawStr(v);
+}
+inline std::string RealToRawStr(double v)
+{
+    return FloatToRawStrDouble(v);
+}
 
 // Defaults shared by the kinds: one line of text, the same text for items.
-template <class TSelf>
-struct TValueKind {
-    template <class TValue>
-    static void Save(TX3DWriter& writer, const TValue& v)
+template <class TSelf> struct TValueKind {
+    template <class TValue> static void Save(TX3DWriter& writer, const TValue& v)
     {
         writer.Write(TSelf::ToString(v, writer.Encoding()));
     }
-    template <class TValue>
-    static std::string ItemToString(const TValue& v, TX3DEncoding encoding)
+    template <class TValue> static std::string ItemToString(const TValue& v, TX3DEncoding encoding)
     {
         return TSelf::ToString(v, encoding);
     }
@@ -48,7 +50,8 @@ struct TBoolValue : TValueKind<TBoolValue> {
     static void Parse(bool& v, TX3DLexer& lexer, TX3DReader& reader);
     static std::string ToString(bool v, TX3DEncoding encoding)
     {
-        if (encoding == TX3DEncoding::xeXml) return v ? "true" : "false";
+        if (encoding == TX3DEncoding::xeXml)
+            return v ? "true" : "false";
         return v ? "TRUE" : "FALSE";
     }
     static bool Equal(bool a, bool b, double) { return a == b; }
@@ -67,7 +70,8 @@ struct TLongValue : TValueKind<TLongValue> {
     static constexpr int ReadAheadNumbers = 1;
     static bool FromReadAhead(const TReadAheadNumber* numbers, std::int32_t& v)
     {
-        if (numbers[0].Kind != tkInteger || numbers[0].Bits < INT32_MIN || numbers[0].Bits > INT32_MAX) return false;
+        if (numbers[0].Kind != tkInteger || numbers[0].Bits < INT32_MIN || numbers[0].Bits > INT32_MAX)
+            return false;
         v = static_cast<std::int32_t>(numbers[0].Bits);
         return true;
     }
@@ -77,8 +81,7 @@ struct TLongValue : TValueKind<TLongValue> {
     static std::int32_t Lerp(double, std::int32_t a, std::int32_t) { return a; }
 };
 
-template <class T>
-struct TRealValue : TValueKind<TRealValue<T>> {
+template <class T> struct TRealValue : TValueKind<TRealValue<T>> {
     using TValue = T;
     static constexpr bool CanLerp = true;
     static constexpr bool AssignCopiesDefault = true;
@@ -95,8 +98,7 @@ struct TRealValue : TValueKind<TRealValue<T>> {
     static T Lerp(double a, T v1, T v2) { return v1 + static_cast<T>(a) * (v2 - v1); }
 };
 
-template <class T, int N>
-struct TVectorValue : TValueKind<TVectorValue<T, N>> {
+template <class T, int N> struct TVectorValue : TValueKind<TVectorValue<T, N>> {
     using TValue = TGenericVector<T, N>;
     static constexpr bool CanLerp = true;
     static constexpr bool AssignCopiesDefault = true;
@@ -104,14 +106,16 @@ struct TVectorValue : TValueKind<TVectorValue<T, N>> {
     static constexpr int ReadAheadNumbers = N;
     static bool FromReadAhead(const TReadAheadNumber* numbers, TValue& v)
     {
-        for (int i = 0; i < N; ++i) v[i] = static_cast<T>(numbers[i].RealValue());
+        for (int i = 0; i < N; ++i)
+            v[i] = static_cast<T>(numbers[i].RealValue());
         return true;
     }
     static std::string ToString(const TValue& v, TX3DEncoding)
     {
         std::string result;
         for (int i = 0; i < N; ++i) {
-            if (i > 0) result += ' ';
+            if (i > 0)
+                result += ' ';
             result += RealToRawStr(v[i]);
         }
         return result;
@@ -119,14 +123,16 @@ struct TVectorValue : TValueKind<TVectorValue<T, N>> {
     static bool Equal(const TValue& a, const TValue& b, double epsilon)
     {
         for (int i = 0; i < N; ++i)
-            if (!NumbersEqual(a[i], b[i], epsilon)) return false;
+            if (!NumbersEqual(a[i], b[i], epsilon))
+                return false;
         return true;
     }
     static bool Exact(const TValue& a, const TValue& b) { return vector_ops::PerfectlyEqual(a, b); }
     static TValue Lerp(double a, const TValue& v1, const TValue& v2)
     {
         TValue r;
-        for (int i = 0; i < N; ++i) r[i] = v1[i] + static_cast<T>(a) * (v2[i] - v1[i]);
+        for (int i = 0; i < N; ++i)
+            r[i] = v1[i] + static_cast<T>(a) * (v2[i] - v1[i]);
         return r;
     }
 };
@@ -143,28 +149,32 @@ struct TRotationValue : TValueKind<TRotationValue> {
         v[3] = static_cast<float>(ParseFloatToken(lexer) * reader.AngleConversionFactor);
     }
     static std::string ToString(const TValue& v, TX3DEncoding e) { return TVectorValue<float, 4>::ToString(v, e); }
-    static bool Equal(const TValue& a, const TValue& b, double epsilon) { return TVectorValue<float, 4>::Equal(a, b, epsilon); }
+    static bool Equal(const TValue& a, const TValue& b, double epsilon)
+    {
+        return TVectorValue<float, 4>::Equal(a, b, epsilon);
+    }
     static bool Exact(const TValue& a, const TValue& b) { return vector_ops::PerfectlyEqual(a, b); }
     static TValue Lerp(double a, const TValue& v1, const TValue& v2) { return TVectorValue<float, 4>::Lerp(a, v1, v2); }
 };
 
 // Column by column; written one column per line.
-template <class T, int N>
-struct TMatrixValue : TValueKind<TMatrixValue<T, N>> {
+template <class T, int N> struct TMatrixValue : TValueKind<TMatrixValue<T, N>> {
     using TValue = TGenericMatrix<T, N>;
     using TColumn = TVectorValue<T, N>;
     static constexpr bool CanLerp = true;
     static constexpr bool AssignCopiesDefault = false;
     static void Parse(TValue& v, TX3DLexer& lexer, TX3DReader&)
     {
-        for (int c = 0; c < N; ++c) ParseFloatArray(v[c].Data, N, lexer);
+        for (int c = 0; c < N; ++c)
+            ParseFloatArray(v[c].Data, N, lexer);
     }
     // All numbers on one line (an item of a multiple-value field).
     static std::string ToString(const TValue& v, TX3DEncoding e)
     {
         std::string result;
         for (int c = 0; c < N; ++c) {
-            if (c > 0) result += ' ';
+            if (c > 0)
+                result += ' ';
             result += TColumn::ToString(v[c], e);
         }
         return result;
@@ -173,14 +183,17 @@ struct TMatrixValue : TValueKind<TMatrixValue<T, N>> {
     {
         writer.Writeln(TColumn::ToString(v[0], writer.Encoding()));
         writer.IncIndent();
-        for (int c = 1; c < N; ++c) writer.WritelnIndent(TColumn::ToString(v[c], writer.Encoding()));
+        for (int c = 1; c < N; ++c)
+            writer.WritelnIndent(TColumn::ToString(v[c], writer.Encoding()));
         writer.DecIndent();
     }
     static bool Equal(const TValue& a, const TValue& b, double epsilon)
     {
-        if (epsilon == 0) return Exact(a, b);
+        if (epsilon == 0)
+            return Exact(a, b);
         for (int c = 0; c < N; ++c)
-            if (!TColumn::Equal(a[c], b[c], epsilon)) return false;
+            if (!TColumn::Equal(a[c], b[c], epsilon))
+                return false;
         return true;
     }
     // The same bytes.
@@ -188,7 +201,8 @@ struct TMatrixValue : TValueKind<TMatrixValue<T, N>> {
     static TValue Lerp(double a, const TValue& v1, const TValue& v2)
     {
         TValue r;
-        for (int c = 0; c < N; ++c) r[c] = TColumn::Lerp(a, v1[c], v2[c]);
+        for (int c = 0; c < N; ++c)
+            r[c] = TColumn::Lerp(a, v1[c], v2[c]);
         return r;
     }
 };

@@ -16,12 +16,13 @@
 
 TX3DField* TX3DFieldClassInfo::CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed) const
 {
-    if (!CreateUndefinedProc) throw EInternalError(std::string("Cannot create a field of the abstract class ") + ClassName);
+    if (!CreateUndefinedProc)
+        throw EInternalError(std::string("Cannot create a field of the abstract class ") + ClassName);
     return CreateUndefinedProc(parentNode, name, exposed);
 }
 
 TX3DEvent* TX3DFieldClassInfo::CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent,
-                                            void* place) const
+                                           void* place) const
 {
     return CreateEventProc(*this, parentNode, name, inEvent, place);
 }
@@ -29,24 +30,25 @@ TX3DEvent* TX3DFieldClassInfo::CreateEvent(TX3DFileItem* parentNode, const std::
 bool TX3DFieldClassInfo::InheritsFrom(const TX3DFieldClassInfo* other) const
 {
     for (const TX3DFieldClassInfo* c = this; c; c = c->Parent)
-        if (c == other) return true;
+        if (c == other)
+            return true;
     return false;
 }
 
-TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
-                               const std::string& name, bool inEvent, void* place)
+TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode, const std::string& name,
+                               bool inEvent, void* place)
 {
     TX3DFieldClass carried = fieldClass.ExposedEventsFieldClass();
     return place ? new (place) TX3DEvent(parentNode, name, carried, inEvent)
                  : new TX3DEvent(parentNode, name, carried, inEvent);
 }
 
-constinit const TX3DFieldClassInfo TX3DField::ClassInfo = {"XFAny", "TX3DField", nullptr, nullptr,
-                                                            &CreatePlainX3DEvent, nullptr};
-constinit const TX3DFieldClassInfo TX3DSingleField::ClassInfo = {"XFAny", "TX3DSingleField", &TX3DField::ClassInfo,
-                                                                  nullptr, &CreatePlainX3DEvent, nullptr};
-constinit const TX3DFieldClassInfo TX3DMultField::ClassInfo = {"XFAny", "TX3DMultField", &TX3DField::ClassInfo,
-                                                                nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DField::ClassInfo = {"XFAny", "TX3DField",          nullptr,
+                                                           nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DSingleField::ClassInfo = {"XFAny", "TX3DSingleField",    &TX3DField::ClassInfo,
+                                                                 nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DMultField::ClassInfo = {"XFAny", "TX3DMultField",      &TX3DField::ClassInfo,
+                                                               nullptr, &CreatePlainX3DEvent, nullptr};
 constinit const TX3DFieldClassInfo TX3DSimpleMultField::ClassInfo = {
     "XFAny", "TX3DSimpleMultField", &TX3DMultField::ClassInfo, nullptr, &CreatePlainX3DEvent, nullptr};
 
@@ -55,7 +57,8 @@ constinit const TX3DFieldClassInfo TX3DSimpleMultField::ClassInfo = {
 
 TX3DAlternativeNames& TX3DAlternativeNames::operator=(const TX3DAlternativeNames& other)
 {
-    if (&other == this) return *this;
+    if (&other == this)
+        return *this;
     if (!other.m_names)
         m_names.reset();
     else if (m_names)
@@ -67,9 +70,11 @@ TX3DAlternativeNames& TX3DAlternativeNames::operator=(const TX3DAlternativeNames
 
 void TX3DAlternativeNames::Set(std::size_t index, const std::string& name)
 {
-    if (index >= Count) throw std::out_of_range("alternative name index " + std::to_string(index));
+    if (index >= Count)
+        throw std::out_of_range("alternative name index " + std::to_string(index));
     if (!m_names) {
-        if (name.empty()) return;
+        if (name.empty())
+            return;
         m_names = std::make_unique<std::array<std::string, Count>>();
     }
     (*m_names)[index] = name;
@@ -93,7 +98,10 @@ TX3DFieldOrEvent::TLastingName::TLastingName(const std::string& name) : m_previo
     t_lastingName = &name;
 }
 
-TX3DFieldOrEvent::TLastingName::~TLastingName() { t_lastingName = m_previous; }
+TX3DFieldOrEvent::TLastingName::~TLastingName()
+{
+    t_lastingName = m_previous;
+}
 
 namespace {
 
@@ -127,18 +135,23 @@ void TX3DFieldOrEvent::SetName(const std::string& name)
 
 bool TX3DFieldOrEvent::IsName(std::string_view s) const
 {
-    if (s.empty()) return false;
-    if (s == Name()) return true;
+    if (s.empty())
+        return false;
+    if (s == Name())
+        return true;
     // Fields are looked up by name among all of a node's: most have no other name.
-    if (AlternativeNames.Empty()) return false;
+    if (AlternativeNames.Empty())
+        return false;
     for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i)
-        if (s == AlternativeNames[i]) return true;
+        if (s == AlternativeNames[i])
+            return true;
     return false;
 }
 
 const std::string& TX3DFieldOrEvent::NameForVersion(const TX3DVersionNumber& version) const
 {
-    if (version.Major < 0) return Name();
+    if (version.Major < 0)
+        return Name();
     const std::size_t index = version.Major > 3 ? 3 : static_cast<std::size_t>(version.Major);
     return AlternativeNames[index].empty() ? Name() : AlternativeNames[index];
 }
@@ -158,7 +171,8 @@ const std::string& TX3DFieldOrEvent::IsClauseNames(int index) const
 void TX3DFieldOrEvent::SetIsClauseNames(const TStringList* names)
 {
     if (names && names->Count() > 0) {
-        if (!m_isClauseNames) m_isClauseNames = std::make_unique<TZidariStringList>();
+        if (!m_isClauseNames)
+            m_isClauseNames = std::make_unique<TZidariStringList>();
         m_isClauseNames->Assign(*names);
     } else {
         m_isClauseNames.reset();
@@ -167,13 +181,15 @@ void TX3DFieldOrEvent::SetIsClauseNames(const TStringList* names)
 
 void TX3DFieldOrEvent::AddIsClauseName(const std::string& name)
 {
-    if (!m_isClauseNames) m_isClauseNames = std::make_unique<TZidariStringList>();
+    if (!m_isClauseNames)
+        m_isClauseNames = std::make_unique<TZidariStringList>();
     m_isClauseNames->Add(name);
 }
 
 void TX3DFieldOrEvent::ParseIsClause(TX3DLexer& lexer)
 {
-    if (!lexer.IsKeywordToken(vkIS)) return;
+    if (!lexer.IsKeywordToken(vkIS))
+        return;
     lexer.NextToken();
     // Without this check a stale name of an earlier token would be taken.
     lexer.RequireToken(tkName);
@@ -184,7 +200,8 @@ void TX3DFieldOrEvent::ParseIsClause(TX3DLexer& lexer)
 std::string TX3DFieldOrEvent::NiceName() const
 {
     std::string result;
-    if (const auto* node = dynamic_cast<const IX3DFieldParentNode*>(ParentNode)) result = node->DisplayName() + ".";
+    if (const auto* node = dynamic_cast<const IX3DFieldParentNode*>(ParentNode))
+        result = node->DisplayName() + ".";
     result += Name().empty() ? std::string("<not named field>") : Name();
     return result;
 }
@@ -193,7 +210,8 @@ void TX3DFieldOrEvent::WriteIsClausesClassic(TX3DWriter& writer) const
 {
     const std::string& n = NameForVersion(writer);
     for (int i = 0; i < IsClauseNamesCount(); ++i) {
-        if (!n.empty()) writer.WriteIndent(n + " ");
+        if (!n.empty())
+            writer.WriteIndent(n + " ");
         writer.Writeln("IS " + m_isClauseNames->Strings(i));
     }
 }
@@ -211,9 +229,11 @@ void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
             SetName(source.Name());
         }
     }
-    if (m_isClauseNames || source.m_isClauseNames) SetIsClauseNames(source.m_isClauseNames.get());
+    if (m_isClauseNames || source.m_isClauseNames)
+        SetIsClauseNames(source.m_isClauseNames.get());
     PositionInParent = source.PositionInParent;
-    if (!AlternativeNames.Empty() || !source.AlternativeNames.Empty()) AlternativeNames = source.AlternativeNames;
+    if (!AlternativeNames.Empty() || !source.AlternativeNames.Empty())
+        AlternativeNames = source.AlternativeNames;
 }
 
 // ---------------------------------------------------------------------------
@@ -271,7 +291,8 @@ void TX3DField::LinkExposedEvents(bool link)
 {
     // An event not made yet gets the link when it is made.
     TX3DEvent* in = m_exposedEvents[1];
-    if (!in) return;
+    if (!in)
+        return;
     TX3DEventReceive handler{&ExposedEventReceiveThunk, this};
     if (link)
         in->OnReceive().Add(handler);
@@ -288,18 +309,22 @@ TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
     event->ParentExposedField = self;
     for (int i = 0; i < 4; ++i) {
         const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];
-        if (!a.empty()) event->AddAlternativeName(ExposedEventName(a, inEvent), i);
+        if (!a.empty())
+            event->AddAlternativeName(ExposedEventName(a, inEvent), i);
     }
     m_exposedEvents[inEvent ? 1 : 0] = event.release();
-    if (inEvent && m_exposedEventsLinked) self->LinkExposedEvents(true);
+    if (inEvent && m_exposedEventsLinked)
+        self->LinkExposedEvents(true);
     return m_exposedEvents[inEvent ? 1 : 0];
 }
 
 void TX3DField::SetExposed(bool value)
 {
-    if (value == m_exposed) return;
+    if (value == m_exposed)
+        return;
     if (!value) {
-        if (m_exposedEventsLinked) LinkExposedEvents(false);
+        if (m_exposedEventsLinked)
+            LinkExposedEvents(false);
         delete m_exposedEvents[0];
         delete m_exposedEvents[1];
         m_exposedEvents[0] = m_exposedEvents[1] = nullptr;
@@ -309,12 +334,17 @@ void TX3DField::SetExposed(bool value)
 
 void TX3DField::SetExposedEventsLinked(bool value)
 {
-    if (value == m_exposedEventsLinked) return;
+    if (value == m_exposedEventsLinked)
+        return;
     m_exposedEventsLinked = value;
-    if (m_exposed) LinkExposedEvents(value);
+    if (m_exposed)
+        LinkExposedEvents(value);
 }
 
-TX3DEventReceiveList* TX3DField::OnReceive() const { return m_exposed ? &EventOut()->OnReceive() : nullptr; }
+TX3DEventReceiveList* TX3DField::OnReceive() const
+{
+    return m_exposed ? &EventOut()->OnReceive() : nullptr;
+}
 
 void TX3DField::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
 {
@@ -322,7 +352,8 @@ void TX3DField::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, co
     AssignValue(value);
     // Routes from "_changed" and OnReceive hear the value also when it did not change.
     EventOut()->Send(value, time);
-    if (changed) NotifyChanged();
+    if (changed)
+        NotifyChanged();
 }
 
 void TX3DField::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
@@ -359,34 +390,41 @@ void TX3DField::Parse(TX3DLexer& lexer, TX3DReader& reader, bool isClauseAllowed
 void TX3DField::FieldSaveToStream(TX3DWriter& writer, bool fieldSaveWhenDefault, bool xmlAvoidSavingNameBeforeValue)
 {
     const std::string& n = NameForVersion(writer);
-    if (ValueFromIsClause) return;
-    if (!fieldSaveWhenDefault && EqualsDefaultValue()) return;
+    if (ValueFromIsClause)
+        return;
+    if (!fieldSaveWhenDefault && EqualsDefaultValue())
+        return;
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic:
-            if (!n.empty()) writer.WriteIndent(n + " ");
-            SaveToStreamValue(writer);
+    case TX3DEncoding::xeClassic:
+        if (!n.empty())
+            writer.WriteIndent(n + " ");
+        SaveToStreamValue(writer);
+        writer.Writeln();
+        break;
+    case TX3DEncoding::xeXml: {
+        if (n.empty() && !xmlAvoidSavingNameBeforeValue)
+            return;
+        const TXmlSaveKind kind = XmlValueSaveKind();
+        const bool attribute = kind == xsAttribute || kind == xsAttributeOwnQuotes;
+        if (attribute && !xmlAvoidSavingNameBeforeValue) {
             writer.Writeln();
-            break;
-        case TX3DEncoding::xeXml: {
-            if (n.empty() && !xmlAvoidSavingNameBeforeValue) return;
-            const TXmlSaveKind kind = XmlValueSaveKind();
-            const bool attribute = kind == xsAttribute || kind == xsAttributeOwnQuotes;
-            if (attribute && !xmlAvoidSavingNameBeforeValue) {
-                writer.Writeln();
-                writer.WriteIndent(n + "=");
-            }
-            if (kind == xsAttribute) writer.Write("\"");
-            SaveToStreamValue(writer);
-            if (kind == xsAttribute) writer.Write("\"");
-            break;
+            writer.WriteIndent(n + "=");
         }
-        default: throw EInternalError("TX3DField.FieldSaveToStream Encoding?");
+        if (kind == xsAttribute)
+            writer.Write("\"");
+        SaveToStreamValue(writer);
+        if (kind == xsAttribute)
+            writer.Write("\"");
+        break;
+    }
+    default: throw EInternalError("TX3DField.FieldSaveToStream Encoding?");
     }
 }
 
 TXmlSaveKind TX3DField::XmlSaveKind() const
 {
-    if (ValueFromIsClause || EqualsDefaultValue()) return xsNone;
+    if (ValueFromIsClause || EqualsDefaultValue())
+        return xsNone;
     return XmlValueSaveKind();
 }
 
@@ -410,8 +448,10 @@ void TX3DField::AssignCommon(const TX3DField& source)
     // Events made already follow the names; the others take them when made.
     for (bool inEvent : {false, true}) {
         TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
-        if (!event) continue;
-        if (nameChanged && !exposedDiffers) event->SetName(ExposedEventName(Name(), inEvent));
+        if (!event)
+            continue;
+        if (nameChanged && !exposedDiffers)
+            event->SetName(ExposedEventName(Name(), inEvent));
         for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i) {
             const std::string& a = AlternativeNames[i];
             event->AlternativeNames.Set(i, a.empty() ? std::string() : ExposedEventName(a, inEvent));
@@ -427,7 +467,8 @@ void TX3DField::RaiseAssignInvalidClass(const TX3DField& source) const
 
 void TX3DField::NotifyChanged()
 {
-    if (TX3DEventsEngine* scene = ParentNodeScene(ParentNode)) scene->ChangedField(this);
+    if (TX3DEventsEngine* scene = ParentNodeScene(ParentNode))
+        scene->ChangedField(this);
 }
 
 void TX3DField::Send(const TX3DField& value)
@@ -438,7 +479,8 @@ void TX3DField::Send(const TX3DField& value)
     } else {
         const bool changed = !FastEqualsValue(value);
         AssignValue(value);
-        if (changed) NotifyChanged();
+        if (changed)
+            NotifyChanged();
     }
 }
 
@@ -483,45 +525,48 @@ void TX3DSimpleMultField::SaveToStreamValue(TX3DWriter& writer)
 {
     const std::int32_t count = Count();
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic: {
-            if (count == 0) {
-                writer.Write("[]");
-            } else if (count == 1) {
-                writer.Write(RawItemToString(0, TX3DEncoding::xeClassic));
-            } else {
-                writer.Writeln("[");
-                writer.IncIndent();
-                // Long lists are not indented, to keep big files smaller.
-                bool indented = count <= 10;
-                for (std::int32_t i = 0; i < count; ++i) {
-                    if (indented) writer.WriteIndent("");
-                    writer.Write(RawItemToString(i, TX3DEncoding::xeClassic) + ",");
-                    if (i == count - 1 || SaveToStreamDoNewLineAfterRawItem(i)) {
-                        writer.Writeln();
-                        indented = count <= 10;
-                    } else {
-                        writer.Write(" ");
-                        indented = false;
-                    }
-                }
-                writer.DecIndent();
-                writer.WriteIndent("]");
-            }
-            break;
-        }
-        case TX3DEncoding::xeXml:
+    case TX3DEncoding::xeClassic: {
+        if (count == 0) {
+            writer.Write("[]");
+        } else if (count == 1) {
+            writer.Write(RawItemToString(0, TX3DEncoding::xeClassic));
+        } else {
+            writer.Writeln("[");
+            writer.IncIndent();
+            // Long lists are not indented, to keep big files smaller.
+            bool indented = count <= 10;
             for (std::int32_t i = 0; i < count; ++i) {
-                if (i > 0) writer.Write(" ");
-                writer.Write(RawItemToString(i, TX3DEncoding::xeXml));
+                if (indented)
+                    writer.WriteIndent("");
+                writer.Write(RawItemToString(i, TX3DEncoding::xeClassic) + ",");
+                if (i == count - 1 || SaveToStreamDoNewLineAfterRawItem(i)) {
+                    writer.Writeln();
+                    indented = count <= 10;
+                } else {
+                    writer.Write(" ");
+                    indented = false;
+                }
             }
-            break;
-        default: throw EInternalError("TX3DSimpleMultField.SaveToStreamValue Encoding?");
+            writer.DecIndent();
+            writer.WriteIndent("]");
+        }
+        break;
+    }
+    case TX3DEncoding::xeXml:
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i > 0)
+                writer.Write(" ");
+            writer.Write(RawItemToString(i, TX3DEncoding::xeXml));
+        }
+        break;
+    default: throw EInternalError("TX3DSimpleMultField.SaveToStreamValue Encoding?");
     }
 }
 
 bool TX3DSimpleMultField::Equals(const TX3DField& second, double equalityEpsilon) const
 {
-    if (!TX3DMultField::Equals(second, equalityEpsilon)) return false;
+    if (!TX3DMultField::Equals(second, equalityEpsilon))
+        return false;
     const auto* s = dynamic_cast<const TX3DSimpleMultField*>(&second);
     return s && s->Count() == Count() && s->m_itemClass == m_itemClass;
 }
@@ -557,12 +602,14 @@ long double ParseFloatToken(TX3DLexer& lexer)
 
 void ParseFloatArray(float* values, int count, TX3DLexer& lexer)
 {
-    for (int i = 0; i < count; ++i) values[i] = static_cast<float>(ParseFloatToken(lexer));
+    for (int i = 0; i < count; ++i)
+        values[i] = static_cast<float>(ParseFloatToken(lexer));
 }
 
 void ParseFloatArray(double* values, int count, TX3DLexer& lexer)
 {
-    for (int i = 0; i < count; ++i) values[i] = static_cast<double>(ParseFloatToken(lexer));
+    for (int i = 0; i < count; ++i)
+        values[i] = static_cast<double>(ParseFloatToken(lexer));
 }
 
 std::int32_t ParseIntegerToken(TX3DLexer& lexer)

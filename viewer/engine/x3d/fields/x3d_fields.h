@@ -70,7 +70,8 @@ public:
     constexpr TX3DChanges() = default;
     constexpr TX3DChanges(std::initializer_list<TX3DChangeFlag> flags)
     {
-        for (TX3DChangeFlag f : flags) Include(f);
+        for (TX3DChangeFlag f : flags)
+            Include(f);
     }
     constexpr bool Contains(TX3DChangeFlag f) const { return (m_bits >> f) & 1u; }
     constexpr void Include(TX3DChangeFlag f) { m_bits |= std::uint64_t(1) << f; }
@@ -147,8 +148,8 @@ struct TX3DFieldClassInfo {
 using TX3DFieldClass = const TX3DFieldClassInfo*;
 
 // The plain event of a field class (fields whose values have no typed event).
-TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
-                               const std::string& name, bool inEvent, void* place);
+TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode, const std::string& name,
+                               bool inEvent, void* place);
 
 // ---------------------------------------------------------------------------
 // Handlers of events
@@ -180,8 +181,7 @@ TX3DEventReceive MakeEventReceive(TClass* object)
 }
 
 // The placement of a concrete field class (which has a static PlaceUndefined).
-template <class TField>
-constexpr TX3DFieldPlacement X3DFieldPlacementOf()
+template <class TField> constexpr TX3DFieldPlacement X3DFieldPlacementOf()
 {
     return {&TField::PlaceUndefined, sizeof(TField), alignof(TField)};
 }
@@ -194,10 +194,10 @@ constexpr TX3DFieldPlacement X3DFieldPlacementOf()
 // always; else the general cast. A node's fields are made by assignment from
 // their class table's defaults, where the general cast would be a tenth of
 // the work.
-template <class T>
-const T* X3DCastLike(const T& self, const TPersistent& source)
+template <class T> const T* X3DCastLike(const T& self, const TPersistent& source)
 {
-    if (typeid(source) == typeid(self)) return static_cast<const T*>(&source);
+    if (typeid(source) == typeid(self))
+        return static_cast<const T*>(&source);
     return dynamic_cast<const T*>(&source);
 }
 
@@ -352,9 +352,9 @@ public:
     // Copies the value only. EX3DFieldAssignInvalidClass for another class.
     virtual void AssignValue(const TX3DField& source) { ValueFromIsClause = false; }
     // The current value becomes the default.
-    virtual void AssignDefaultValueFromValue() {}
+    virtual void AssignDefaultValueFromValue() { }
     // Value1 + a * (Value2 - Value1).
-    virtual void AssignLerp(double a, const TX3DField& value1, const TX3DField& value2) {}
+    virtual void AssignLerp(double a, const TX3DField& value1, const TX3DField& value2) { }
     virtual bool CanAssignLerp() const { return false; }
     // The flags the scene acts on.
     virtual TX3DChanges ChangesToExecute() const { return ChangeFlags; }
@@ -454,11 +454,12 @@ public:
 protected:
     TX3DSimpleMultField(TX3DFieldClass fieldClass, TX3DFieldClass itemClass, TX3DFileItem* parentNode,
                         const std::string& name, bool exposed)
-        : TX3DMultField(fieldClass, parentNode, name, exposed), m_itemClass(itemClass) {}
+        : TX3DMultField(fieldClass, parentNode, name, exposed), m_itemClass(itemClass)
+    {
+    }
     // The classic value: a bracketed list or one item. parseItem reads one
     // item at the current token and appends it.
-    template <class TParseItem>
-    void ParseClassicItems(TX3DLexer& lexer, const TParseItem& parseItem)
+    template <class TParseItem> void ParseClassicItems(TX3DLexer& lexer, const TParseItem& parseItem)
     {
         Clear();
         if (lexer.TokenKind() != tkOpenBracket) {
@@ -469,7 +470,8 @@ protected:
         RawItemsReserve(64);
         while (lexer.TokenKind() != tkCloseBracket) {
             parseItem();
-            if (lexer.TokenKind() == tkCloseBracket) break;
+            if (lexer.TokenKind() == tkCloseBracket)
+                break;
             // Commas are whitespace from VRML 97 on, separators before.
             if (lexer.MajorVersion() < 2) {
                 lexer.RequireToken(tkComma);
@@ -501,7 +503,7 @@ std::int32_t ParseIntegerToken(TX3DLexer& lexer);
 
 class TX3DReader {
 public:
-    TX3DReader(const std::string& baseUrl, const TX3DVersionNumber& version) : Version(version), BaseUrl(baseUrl) {}
+    TX3DReader(const std::string& baseUrl, const TX3DVersionNumber& version) : Version(version), BaseUrl(baseUrl) { }
     // Base URL, version and both factors.
     TX3DReader(const TX3DReader& source) = default;
     TX3DReader& operator=(const TX3DReader& source) = default;

@@ -27,8 +27,7 @@ X3D_FIELD_CLASS_INFO(TMFMatrix4d, "MFMatrix4d", TX3DSimpleMultField, &CreateType
 namespace {
 
 // Sends the values through a temporary field of the class.
-template <class TField, class TItem>
-void SendThroughTemp(TField& field, std::span<const TItem> values)
+template <class TField, class TItem> void SendThroughTemp(TField& field, std::span<const TItem> values)
 {
     TField temp(field.ParentNode, field.Name(), values);
     field.TX3DField::Send(temp);
@@ -56,8 +55,14 @@ void TMFLong::WarnWrongVertexIndex(const std::string& nodeTypeName, std::int32_t
                          {nodeTypeName, maxWarnings}));
 }
 
-void TMFLong::Send(std::span<const std::int32_t> values) { SendThroughTemp(*this, values); }
-void TMFInt32::Send(std::span<const std::int32_t> values) { SendThroughTemp(*this, values); }
+void TMFLong::Send(std::span<const std::int32_t> values)
+{
+    SendThroughTemp(*this, values);
+}
+void TMFInt32::Send(std::span<const std::int32_t> values)
+{
+    SendThroughTemp(*this, values);
+}
 
 // ---------------------------------------------------------------------------
 // MFFloat
@@ -72,11 +77,26 @@ TX3DSingleField* TMFFloat::CreateItemBeforeParse()
 // ---------------------------------------------------------------------------
 // Vectors, matrices
 
-void TMFVec2f::Send(std::span<const TVector2Single> values) { SendThroughTemp(*this, values); }
-void TMFVec3f::Send(std::span<const TVector3Single> values) { SendThroughTemp(*this, values); }
-void TMFColor::Send(std::span<const TVector3Single> values) { SendThroughTemp(*this, values); }
-void TMFVec4f::Send(std::span<const TVector4Single> values) { SendThroughTemp(*this, values); }
-void TMFColorRGBA::Send(std::span<const TVector4Single> values) { SendThroughTemp(*this, values); }
+void TMFVec2f::Send(std::span<const TVector2Single> values)
+{
+    SendThroughTemp(*this, values);
+}
+void TMFVec3f::Send(std::span<const TVector3Single> values)
+{
+    SendThroughTemp(*this, values);
+}
+void TMFColor::Send(std::span<const TVector3Single> values)
+{
+    SendThroughTemp(*this, values);
+}
+void TMFVec4f::Send(std::span<const TVector4Single> values)
+{
+    SendThroughTemp(*this, values);
+}
+void TMFColorRGBA::Send(std::span<const TVector4Single> values)
+{
+    SendThroughTemp(*this, values);
+}
 
 TMatrix3Single TMFMatrix3f::SafeItem(std::int32_t index)
 {
@@ -94,8 +114,8 @@ void TMFString::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
         ParseXmlAttributeTokens(lexer, reader);
     } catch (const EX3DClassicReadError& e) {
         OnWarning(wtMajor, "VRML/X3D",
-                  "Error when reading MFString field \"" + Name() +
-                      "\" value, probably missing double quotes (treating as a single string): " + e.Message());
+                  "Error when reading MFString field \"" + Name()
+                      + "\" value, probably missing double quotes (treating as a single string): " + e.Message());
         m_items.Clear();
         m_items.Add(text);
     }
@@ -104,7 +124,9 @@ void TMFString::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
 void TMFString::SaveToStreamValue(TX3DWriter& writer)
 {
     const bool xml = writer.Encoding() == TX3DEncoding::xeXml;
-    if (xml) writer.Write("'");
+    if (xml)
+        writer.Write("'");
     TX3DValueMultField::SaveToStreamValue(writer);
-    if (xml) writer.Write("'");
+    if (xml)
+        writer.Write("'");
 }

@@ -17,28 +17,42 @@
 
 namespace x3d_list_ops {
 
-template <class T>
-inline const T& Get(const TZidariValueList<T>& list, std::int32_t i) { return list.L()[i]; }
-template <class T>
-inline void Set(TZidariValueList<T>& list, std::int32_t i, const T& v) { list.L()[i] = v; }
-template <class T>
-inline void Add(TZidariValueList<T>& list, const T& v) { list.Add(v); }
-template <class T>
-inline void Reserve(TZidariValueList<T>& list, std::int32_t capacity)
+template <class T> inline const T& Get(const TZidariValueList<T>& list, std::int32_t i)
 {
-    if (list.Capacity() < capacity) list.SetCapacity(capacity);
+    return list.L()[i];
+}
+template <class T> inline void Set(TZidariValueList<T>& list, std::int32_t i, const T& v)
+{
+    list.L()[i] = v;
+}
+template <class T> inline void Add(TZidariValueList<T>& list, const T& v)
+{
+    list.Add(v);
+}
+template <class T> inline void Reserve(TZidariValueList<T>& list, std::int32_t capacity)
+{
+    if (list.Capacity() < capacity)
+        list.SetCapacity(capacity);
 }
 
-inline const std::string& Get(const TZidariStringList& list, std::int32_t i) { return list.Strings(i); }
-inline void Set(TZidariStringList& list, std::int32_t i, const std::string& v) { list.SetStrings(i, v); }
-inline void Add(TZidariStringList& list, const std::string& v) { list.Add(v); }
-inline void Reserve(TZidariStringList&, std::int32_t) {}
+inline const std::string& Get(const TZidariStringList& list, std::int32_t i)
+{
+    return list.Strings(i);
+}
+inline void Set(TZidariStringList& list, std::int32_t i, const std::string& v)
+{
+    list.SetStrings(i, v);
+}
+inline void Add(TZidariStringList& list, const std::string& v)
+{
+    list.Add(v);
+}
+inline void Reserve(TZidariStringList&, std::int32_t) { }
 
 }  // namespace x3d_list_ops
 
 // A multiple-value field whose items are values of TItemField's kind, kept in a TList.
-template <class TList, class TItemField>
-class TX3DValueMultField : public TX3DSimpleMultField {
+template <class TList, class TItemField> class TX3DValueMultField : public TX3DSimpleMultField {
 public:
     using TTraits = typename TItemField::TTraits;
     using TItem = typename TTraits::TValue;
@@ -60,29 +74,34 @@ public:
     {
         std::size_t bytes = static_cast<std::size_t>(Count()) * sizeof(TItem);
         if constexpr (std::is_same_v<TItem, std::string>)
-            for (std::int32_t i = 0; i < Count(); ++i) bytes += Item(i).size();
+            for (std::int32_t i = 0; i < Count(); ++i)
+                bytes += Item(i).size();
         return bytes;
     }
     void SetCount(std::int32_t value) override { m_items.SetCount(value); }
 
     bool EqualsDefaultValue() const override
     {
-        return (DefaultValuesCount == 0 && Count() == 0) ||
-               (DefaultValuesCount == 1 && Count() == 1 && TTraits::Exact(Item(0), DefaultValue));
+        return (DefaultValuesCount == 0 && Count() == 0)
+            || (DefaultValuesCount == 1 && Count() == 1 && TTraits::Exact(Item(0), DefaultValue));
     }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override
     {
-        if (!TX3DSimpleMultField::Equals(second, equalityEpsilon)) return false;
+        if (!TX3DSimpleMultField::Equals(second, equalityEpsilon))
+            return false;
         const auto* s = X3DCastLike(*this, second);
-        if (!s) return false;
+        if (!s)
+            return false;
         for (std::int32_t i = 0; i < Count(); ++i)
-            if (!TTraits::Equal(Item(i), s->Item(i), equalityEpsilon)) return false;
+            if (!TTraits::Equal(Item(i), s->Item(i), equalityEpsilon))
+                return false;
         return true;
     }
     void AssignValue(const TX3DField& source) override
     {
         const auto* s = X3DCastLike(*this, source);
-        if (!s) RaiseAssignInvalidClass(source);
+        if (!s)
+            RaiseAssignInvalidClass(source);
         TX3DSimpleMultField::AssignValue(source);
         m_items.Assign(s->m_items);
     }
@@ -102,7 +121,8 @@ public:
         if constexpr (TTraits::CanLerp) {
             const auto* v1 = dynamic_cast<const TX3DValueMultField*>(&value1);
             const auto* v2 = dynamic_cast<const TX3DValueMultField*>(&value2);
-            if (!v1 || !v2) throw EInvalidCast("Invalid type cast");
+            if (!v1 || !v2)
+                throw EInvalidCast("Invalid type cast");
             v1->CheckCountEqual(*v2);
             const std::int32_t count = v1->Count();
             SetCount(count);
@@ -122,7 +142,8 @@ public:
             TItem item{};
             ParseClassicItems(lexer, [&] {
                 if constexpr (ReadAheadNumbersPerItem() > 0)
-                    if (ParseReadAheadItems(lexer)) return;
+                    if (ParseReadAheadItems(lexer))
+                        return;
                 TTraits::Parse(item, lexer, reader);
                 x3d_list_ops::Add(m_items, item);
             });
@@ -150,13 +171,16 @@ public:
 protected:
     // The undefined form: no items, the default not remembered.
     TX3DValueMultField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)
-        : TX3DSimpleMultField(fieldClass, &TItemField::ClassInfo, parentNode, name, exposed) {}
+        : TX3DSimpleMultField(fieldClass, &TItemField::ClassInfo, parentNode, name, exposed)
+    {
+    }
     // The items given at construction, which become the default.
     TX3DValueMultField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name,
                        std::span<const TItem> items)
         : TX3DValueMultField(fieldClass, parentNode, name, true)
     {
-        for (const TItem& item : items) x3d_list_ops::Add(m_items, item);
+        for (const TItem& item : items)
+            x3d_list_ops::Add(m_items, item);
         AssignDefaultValueFromValue();
     }
     void RawItemsReserve(std::int32_t capacity) override { x3d_list_ops::Reserve(m_items, capacity); }
@@ -164,7 +188,8 @@ protected:
     // The item at the index, or (with a warning) the neutral value.
     TItem SafeItemOr(std::int32_t index, const TItem& neutral)
     {
-        if (index >= 0 && index < Count()) return Item(index);
+        if (index >= 0 && index < Count())
+            return Item(index);
         WarnInvalidIndex(index, Count());
         return neutral;
     }
@@ -189,19 +214,22 @@ private:
         constexpr std::size_t perItem = ReadAheadNumbersPerItem();
         const std::span<const TReadAheadNumber> numbers = lexer.ReadAheadNumbersFromCurrent();
         const std::size_t items = numbers.empty() ? 0 : (numbers.size() - 1) / perItem;
-        if (items == 0) return false;
+        if (items == 0)
+            return false;
         // Room for every item of the run (the last number comes one by one)
         // at once; doubling still, for a list of many runs.
         const std::size_t capacity = static_cast<std::size_t>(m_items.Capacity());
         const std::size_t room = static_cast<std::size_t>(Count()) + (numbers.size() + perItem - 1) / perItem;
         if (room > capacity)
-            x3d_list_ops::Reserve(m_items, static_cast<std::int32_t>(std::min<std::size_t>(
-                                               std::max(room, 2 * capacity), static_cast<std::size_t>(INT32_MAX))));
+            x3d_list_ops::Reserve(m_items,
+                                  static_cast<std::int32_t>(std::min<std::size_t>(
+                                      std::max(room, 2 * capacity), static_cast<std::size_t>(INT32_MAX))));
         std::size_t added = 0;
         TItem item{};
         for (; added < items && TTraits::FromReadAhead(numbers.data() + added * perItem, item); ++added)
             x3d_list_ops::Add(m_items, item);
-        if (added == 0) return false;
+        if (added == 0)
+            return false;
         lexer.SkipReadAheadNumbers(added * perItem);
         return true;
     }
@@ -214,18 +242,23 @@ private:
 
 // The public construction of a multiple-value class: from initial items
 // (which become the default) or undefined.
-#define X3D_MULTI_FIELD_CLASS(Class, Parent)                                                          \
-    X3D_FIELD_CLASS(Class, Parent)                                                                   \
-    Class(TX3DFileItem* parentNode, const std::string& name, std::initializer_list<TItem> items)      \
-        : Parent(&ClassInfo, parentNode, name, std::span<const TItem>(items.begin(), items.size())) {} \
-    Class(TX3DFileItem* parentNode, const std::string& name, std::span<const TItem> items)            \
-        : Parent(&ClassInfo, parentNode, name, items) {}                                             \
-                                                                                                     \
-protected:                                                                                           \
-    Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name,               \
-          std::span<const TItem> items)                                                              \
-        : Parent(fieldClass, parentNode, name, items) {}                                             \
-                                                                                                     \
+#define X3D_MULTI_FIELD_CLASS(Class, Parent)                                                                           \
+    X3D_FIELD_CLASS(Class, Parent)                                                                                     \
+    Class(TX3DFileItem* parentNode, const std::string& name, std::initializer_list<TItem> items)                       \
+        : Parent(&ClassInfo, parentNode, name, std::span<const TItem>(items.begin(), items.size()))                    \
+    {                                                                                                                  \
+    }                                                                                                                  \
+    Class(TX3DFileItem* parentNode, const std::string& name, std::span<const TItem> items)                             \
+        : Parent(&ClassInfo, parentNode, name, items)                                                                  \
+    {                                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, std::span<const TItem> items)  \
+        : Parent(fieldClass, parentNode, name, items)                                                                  \
+    {                                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
 public:
 
 class TMFBool : public TX3DValueMultField<TBooleanList, TSFBool> {

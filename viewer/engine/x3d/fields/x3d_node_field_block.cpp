@@ -103,7 +103,8 @@ struct TX3DNodeFieldBlock::TSlabCursor {
 
     void Drop()
     {
-        if (Slab) Slab->Release();
+        if (Slab)
+            Slab->Release();
         Slab = nullptr;
         Free = End = Asked = nullptr;
     }
@@ -126,7 +127,8 @@ struct TX3DNodeFieldBlock::TSlabCursor {
     void AskAhead()
     {
         char* const until = static_cast<std::size_t>(End - Free) > WriteAhead ? Free + WriteAhead : End;
-        for (; Asked < until; Asked += CacheLine) __builtin_prefetch(Asked, 1);
+        for (; Asked < until; Asked += CacheLine)
+            __builtin_prefetch(Asked, 1);
     }
 };
 
@@ -153,8 +155,8 @@ void* TX3DNodeFieldBlock::AllocateLoose(std::size_t size)
 {
     const std::size_t total = sizeof(TLooseHeader) + Room(size);
     TSlab* slab = nullptr;
-    void* memory = s_slabCursor.Scopes > 0 && total <= LargestSharedPiece ? s_slabCursor.Take(total, slab)
-                                                                        : ::operator new(total);
+    void* memory =
+        s_slabCursor.Scopes > 0 && total <= LargestSharedPiece ? s_slabCursor.Take(total, slab) : ::operator new(total);
     auto* header = static_cast<TLooseHeader*>(memory);
     header->Slab = slab;
     return header + 1;
@@ -162,7 +164,8 @@ void* TX3DNodeFieldBlock::AllocateLoose(std::size_t size)
 
 void TX3DNodeFieldBlock::FreeLoose(void* memory) noexcept
 {
-    if (!memory) return;
+    if (!memory)
+        return;
     TLooseHeader* header = static_cast<TLooseHeader*>(memory) - 1;
     if (header->Slab)
         header->Slab->Release();
@@ -170,11 +173,15 @@ void TX3DNodeFieldBlock::FreeLoose(void* memory) noexcept
         ::operator delete(header);
 }
 
-TX3DNodeFieldBlock::TSharedSlabs::TSharedSlabs() { ++s_slabCursor.Scopes; }
+TX3DNodeFieldBlock::TSharedSlabs::TSharedSlabs()
+{
+    ++s_slabCursor.Scopes;
+}
 
 TX3DNodeFieldBlock::TSharedSlabs::~TSharedSlabs()
 {
-    if (--s_slabCursor.Scopes == 0) s_slabCursor.Drop();
+    if (--s_slabCursor.Scopes == 0)
+        s_slabCursor.Drop();
 }
 
 TX3DNodeFieldBlock::~TX3DNodeFieldBlock()
@@ -194,8 +201,8 @@ void TX3DNodeFieldBlock::AddPiece(std::size_t bytes)
     bytes = Room(bytes);
     const std::size_t total = sizeof(TPiece) + bytes;
     TSlab* slab = nullptr;
-    void* memory = s_slabCursor.Scopes > 0 && total <= LargestSharedPiece ? s_slabCursor.Take(total, slab)
-                                                                        : ::operator new(total);
+    void* memory =
+        s_slabCursor.Scopes > 0 && total <= LargestSharedPiece ? s_slabCursor.Take(total, slab) : ::operator new(total);
     auto* piece = static_cast<TPiece*>(memory);
     piece->Next = m_pieces;
     piece->Size = bytes;
@@ -207,7 +214,8 @@ void TX3DNodeFieldBlock::AddPiece(std::size_t bytes)
 
 void TX3DNodeFieldBlock::Reserve(std::size_t bytes)
 {
-    if (static_cast<std::size_t>(m_end - m_free) < bytes) AddPiece(bytes);
+    if (static_cast<std::size_t>(m_end - m_free) < bytes)
+        AddPiece(bytes);
 }
 
 void* TX3DNodeFieldBlock::Allocate(std::size_t size)
@@ -225,7 +233,8 @@ void TX3DNodeFieldBlock::PrefetchUsed() const
         const char* begin = reinterpret_cast<const char*>(piece->BeginAddress());
         // The present piece is used up to the free room, the others whole.
         const char* end = piece == m_pieces ? m_free : begin + piece->Size;
-        for (const char* line = begin; line < end; line += CacheLine) __builtin_prefetch(line, 0);
+        for (const char* line = begin; line < end; line += CacheLine)
+            __builtin_prefetch(line, 0);
     }
 }
 
@@ -233,13 +242,15 @@ bool TX3DNodeFieldBlock::Holds(const void* address) const
 {
     const auto a = reinterpret_cast<std::uintptr_t>(address);
     for (const TPiece* piece = m_pieces; piece; piece = piece->Next)
-        if (a >= piece->BeginAddress() && a < piece->BeginAddress() + piece->Size) return true;
+        if (a >= piece->BeginAddress() && a < piece->BeginAddress() + piece->Size)
+            return true;
     return false;
 }
 
 bool TX3DNodeFieldBlock::InSharedSlab() const
 {
     for (const TPiece* piece = m_pieces; piece; piece = piece->Next)
-        if (piece->Slab) return true;
+        if (piece->Slab)
+            return true;
     return false;
 }

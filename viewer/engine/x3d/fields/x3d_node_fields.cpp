@@ -23,21 +23,24 @@ namespace {
 TX3DReaderNames& ReaderNames(TX3DReader& reader)
 {
     auto* names = dynamic_cast<TX3DReaderNames*>(&reader);
-    if (!names) throw EInternalError("Node values are read with a reading context of names (TX3DReaderNames)");
+    if (!names)
+        throw EInternalError("Node values are read with a reading context of names (TX3DReaderNames)");
     return *names;
 }
 
 TX3DNode* ReadClassicNode(TX3DLexer& lexer, TX3DReader& reader, bool nilIfUnresolvedUse)
 {
     TX3DReaderNames& names = ReaderNames(reader);
-    if (!X3DNodeReaders().Classic) throw EInternalError("No reader of classic node statements is installed");
+    if (!X3DNodeReaders().Classic)
+        throw EInternalError("No reader of classic node statements is installed");
     return X3DNodeReaders().Classic(lexer, names, nilIfUnresolvedUse);
 }
 
 TX3DNode* ReadXmlNode(const pugi::xml_node& element, TX3DReader& reader)
 {
     TX3DReaderNames& names = ReaderNames(reader);
-    if (!X3DNodeReaders().Xml) throw EInternalError("No reader of XML node elements is installed");
+    if (!X3DNodeReaders().Xml)
+        throw EInternalError("No reader of XML node elements is installed");
     std::string containerField;
     return X3DNodeReaders().Xml(element, containerField, names, true);
 }
@@ -47,12 +50,13 @@ void WarnNotAllowed(const TX3DNodeFieldRestriction& restriction, const TX3DField
 {
     // An unknown node, or a prototype instance that could not be expanded,
     // has had its own warning already.
-    if (restriction.ChildAllowed(child) || X3DNodeIsUnknown(child) ||
-        child->NodeClass()->InheritsFromClassName("TX3DPrototypeNode"))
+    if (restriction.ChildAllowed(child) || X3DNodeIsUnknown(child)
+        || child->NodeClass()->InheritsFromClassName("TX3DPrototypeNode"))
         return;
     std::string message =
         Format("Node \"%s\" is not allowed in the field \"%s\"", {child->NodeTypeName(), field.Name()});
-    if (owner) message += Format(" of the node \"%s\"", {owner->NodeTypeName()});
+    if (owner)
+        message += Format(" of the node \"%s\"", {owner->NodeTypeName()});
     OnWarning(wtMajor, "VRML/X3D", message);
 }
 
@@ -82,9 +86,9 @@ bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child)
 bool TX3DNodeFieldRestriction::ChildAllowed(const TX3DNode* child) const
 {
     switch (Restriction) {
-        case nrAny: return true;
-        case nrClasses: return !child || AllowedClasses.IndexOfAnyAncestor(child) >= 0;
-        case nrInterface: return !child || (AllowedInterface && AllowedInterface->SupportedBy(*child));
+    case nrAny: return true;
+    case nrClasses: return !child || AllowedClasses.IndexOfAnyAncestor(child) >= 0;
+    case nrInterface: return !child || (AllowedInterface && AllowedInterface->SupportedBy(*child));
     }
     throw EInternalError("AllowedChildren?");
 }
@@ -122,28 +126,38 @@ TSFNode::~TSFNode()
 
 void TSFNode::SetValue(TX3DNode* node)
 {
-    if (node == m_value) return;
+    if (node == m_value)
+        return;
     TX3DNode* old = m_value;
     m_value = node;
     // The new reference first: the new node may live only below the old one.
-    if (node) node->AddParentField(this);
-    if (old) old->RemoveParentField(this);
+    if (node)
+        node->AddParentField(this);
+    if (old)
+        old->RemoveParentField(this);
 }
 
 void TSFNode::SetDefaultValue(TX3DNode* node)
 {
-    if (node == m_defaultValue) return;
+    if (node == m_defaultValue)
+        return;
     TX3DNode* old = m_defaultValue;
     m_defaultValue = node;
-    if (node) node->AddParentField(this);
-    if (old) old->RemoveParentField(this);
+    if (node)
+        node->AddParentField(this);
+    if (old)
+        old->RemoveParentField(this);
 }
 
-void TSFNode::WarnIfChildNotAllowed(const TX3DNode* child) const { WarnNotAllowed(*this, *this, OwnerNode, child); }
+void TSFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
+{
+    WarnNotAllowed(*this, *this, OwnerNode, child);
+}
 
 void TSFNode::EnumerateValidChild(const TX3DNodeChildHandler& handler) const
 {
-    if (m_value && ChildAllowed(m_value)) handler(OwnerNode, m_value);
+    if (m_value && ChildAllowed(m_value))
+        handler(OwnerNode, m_value);
 }
 
 void TSFNode::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
@@ -155,7 +169,8 @@ void TSFNode::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
     }
     TX3DNode* node = ReadClassicNode(lexer, reader, true);
     SetValue(node);
-    if (node) WarnIfChildNotAllowed(node);
+    if (node)
+        WarnIfChildNotAllowed(node);
 }
 
 void TSFNode::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
@@ -178,7 +193,8 @@ void TSFNode::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
 void TSFNode::ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader)
 {
     pugi::xml_node first = element.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-    if (!first) return;
+    if (!first)
+        return;
     if (TX3DNode* node = ReadXmlNode(first, reader)) {
         SetValue(node);
         WarnIfChildNotAllowed(node);
@@ -199,7 +215,8 @@ void TSFNode::SaveToStreamValue(TX3DWriter& writer)
         writer.Write("NULL");
         return;
     }
-    if (writer.Encoding() == TX3DEncoding::xeClassic) writer.DiscardNextIndent();
+    if (writer.Encoding() == TX3DEncoding::xeClassic)
+        writer.DiscardNextIndent();
     m_value->SaveNodeToStream(writer, NameForVersion(writer));
 }
 
@@ -231,7 +248,8 @@ void TSFNode::Assign(const TPersistent& source)
 void TSFNode::AssignValue(const TX3DField& source)
 {
     const auto* s = dynamic_cast<const TSFNode*>(&source);
-    if (!s) RaiseAssignInvalidClass(source);
+    if (!s)
+        RaiseAssignInvalidClass(source);
     TX3DSingleField::AssignValue(source);
     SetValue(s->m_value);
 }
@@ -288,8 +306,10 @@ void TMFNode::ClearList(TX3DNodeList& list, TX3DField* field)
     // The last made first: they are the likeliest still near the processor.
     constexpr std::size_t Ahead = 4;
     for (std::size_t i = nodes.size(); i-- > 0;) {
-        if (i >= Ahead && nodes[i - Ahead]) nodes[i - Ahead]->PrefetchForRelease();
-        if (nodes[i]) nodes[i]->RemoveParentField(field);
+        if (i >= Ahead && nodes[i - Ahead])
+            nodes[i - Ahead]->PrefetchForRelease();
+        if (nodes[i])
+            nodes[i]->RemoveParentField(field);
     }
 }
 
@@ -298,77 +318,107 @@ void TMFNode::AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DF
     // The new references first: a new node may live only below an old one.
     std::vector<TX3DNode*> nodes(source.begin(), source.end());
     for (TX3DNode* node : nodes)
-        if (node) node->AddParentField(field);
+        if (node)
+            node->AddParentField(field);
     ClearList(target, field);
-    for (TX3DNode* node : nodes) target.Add(node);
+    for (TX3DNode* node : nodes)
+        target.Add(node);
 }
 
 void TMFNode::SetCount(std::int32_t value)
 {
-    if (value < 0) RaiseListIndexError(value);
+    if (value < 0)
+        RaiseListIndexError(value);
     if (value < Count()) {
         std::vector<TX3DNode*> dropped;
-        while (Count() > value) dropped.push_back(m_items.Extract(Count() - 1));
+        while (Count() > value)
+            dropped.push_back(m_items.Extract(Count() - 1));
         for (auto it = dropped.rbegin(); it != dropped.rend(); ++it)
-            if (*it) (*it)->RemoveParentField(this);
+            if (*it)
+                (*it)->RemoveParentField(this);
     } else {
-        while (Count() < value) m_items.Add(nullptr);
+        while (Count() < value)
+            m_items.Add(nullptr);
     }
 }
 
 void TMFNode::Add(TX3DNode* node)
 {
     m_items.Add(node);
-    if (node) node->AddParentField(this);
+    if (node)
+        node->AddParentField(this);
 }
 
 void TMFNode::Insert(std::int32_t index, TX3DNode* node)
 {
     m_items.Insert(index, node);
-    if (node) node->AddParentField(this);
+    if (node)
+        node->AddParentField(this);
 }
 
 void TMFNode::Delete(std::int32_t index)
 {
     TX3DNode* node = m_items.Extract(index);
-    if (node) node->RemoveParentField(this);
+    if (node)
+        node->RemoveParentField(this);
 }
 
 TX3DNode* TMFNode::Extract(std::int32_t index)
 {
     TX3DNode* node = m_items.Extract(index);
-    if (node) DropReferenceKeepingNode(node, this);
+    if (node)
+        DropReferenceKeepingNode(node, this);
     return node;
 }
 
 void TMFNode::SetItem(std::int32_t index, TX3DNode* node)
 {
     TX3DNode* old = m_items.Items(index);
-    if (old == node) return;
+    if (old == node)
+        return;
     m_items.Slot(index) = node;
-    if (node) node->AddParentField(this);
-    if (old) old->RemoveParentField(this);
+    if (node)
+        node->AddParentField(this);
+    if (old)
+        old->RemoveParentField(this);
 }
 
 std::int32_t TMFNode::Remove(const TX3DNode* node)
 {
     const std::int32_t index = m_items.IndexOf(node);
-    if (index >= 0) Delete(index);
+    if (index >= 0)
+        Delete(index);
     return index;
 }
 
-void TMFNode::Clear() { ClearList(m_items, this); }
-void TMFNode::ClearDefault() { ClearList(m_defaultItems, this); }
-void TMFNode::AssignItems(const TX3DNodeList& list) { AssignList(m_items, list, this); }
-void TMFNode::AssignDefaultItems(const TX3DNodeList& list) { AssignList(m_defaultItems, list, this); }
+void TMFNode::Clear()
+{
+    ClearList(m_items, this);
+}
+void TMFNode::ClearDefault()
+{
+    ClearList(m_defaultItems, this);
+}
+void TMFNode::AssignItems(const TX3DNodeList& list)
+{
+    AssignList(m_items, list, this);
+}
+void TMFNode::AssignDefaultItems(const TX3DNodeList& list)
+{
+    AssignList(m_defaultItems, list, this);
+}
 
-void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const { WarnNotAllowed(*this, *this, OwnerNode, child); }
+void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
+{
+    WarnNotAllowed(*this, *this, OwnerNode, child);
+}
 
 void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const
 {
     for (std::int32_t i = 0; i < m_items.Count(); ++i) {
         TX3DNode* node = m_items.Items(i);
-        if (node && ChildAllowed(node)) handler(OwnerNode, node);
+        if (node && ChildAllowed(node))
+            handler(OwnerNode, node);
     }
 }
 
@@ -388,7 +438,8 @@ void TMFNode::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
         return;
     }
     lexer.NextToken();
-    while (lexer.TokenKind() != tkCloseBracket) readItem();
+    while (lexer.TokenKind() != tkCloseBracket)
+        readItem();
     lexer.NextToken();
 }
 
@@ -410,7 +461,8 @@ void TMFNode::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
 void TMFNode::ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader)
 {
     for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
+        if (n.type() != pugi::node_element)
+            continue;
         if (TX3DNode* node = ReadXmlNode(n, reader)) {
             Add(node);
             WarnIfChildNotAllowed(node);
@@ -423,30 +475,32 @@ void TMFNode::SaveToStreamValue(TX3DWriter& writer)
     // Empty slots are not written: no reader could take them back.
     std::vector<TX3DNode*> nodes;
     for (TX3DNode* node : m_items)
-        if (node) nodes.push_back(node);
+        if (node)
+            nodes.push_back(node);
     const std::string& containerField = NameForVersion(writer);
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeXml:
-            for (TX3DNode* node : nodes) node->SaveNodeToStream(writer, containerField);
-            break;
-        case TX3DEncoding::xeClassic:
-            if (nodes.empty()) {
-                writer.Write("[]");
-            } else if (nodes.size() == 1) {
-                writer.DiscardNextIndent();
-                nodes[0]->SaveNodeToStream(writer, containerField);
-            } else {
-                writer.Writeln("[");
-                writer.IncIndent();
-                for (TX3DNode* node : nodes) {
-                    node->SaveNodeToStream(writer, containerField);
-                    writer.Writeln();
-                }
-                writer.DecIndent();
-                writer.WriteIndent("]");
+    case TX3DEncoding::xeXml:
+        for (TX3DNode* node : nodes)
+            node->SaveNodeToStream(writer, containerField);
+        break;
+    case TX3DEncoding::xeClassic:
+        if (nodes.empty()) {
+            writer.Write("[]");
+        } else if (nodes.size() == 1) {
+            writer.DiscardNextIndent();
+            nodes[0]->SaveNodeToStream(writer, containerField);
+        } else {
+            writer.Writeln("[");
+            writer.IncIndent();
+            for (TX3DNode* node : nodes) {
+                node->SaveNodeToStream(writer, containerField);
+                writer.Writeln();
             }
-            break;
-        default: throw EInternalError("TMFNode.SaveToStreamValue Encoding?");
+            writer.DecIndent();
+            writer.WriteIndent("]");
+        }
+        break;
+    default: throw EInternalError("TMFNode.SaveToStreamValue Encoding?");
     }
 }
 
@@ -478,7 +532,8 @@ void TMFNode::Assign(const TPersistent& source)
 void TMFNode::AssignValue(const TX3DField& source)
 {
     const auto* s = dynamic_cast<const TMFNode*>(&source);
-    if (!s) RaiseAssignInvalidClass(source);
+    if (!s)
+        RaiseAssignInvalidClass(source);
     TX3DMultField::AssignValue(source);
     AssignItems(s->m_items);
 }

@@ -37,9 +37,11 @@ public:
     // The first entry of the field, -1 when none.
     std::int32_t IndexOf(const TX3DField* field) const
     {
-        if (m_inline) return m_one == field ? 0 : -1;
+        if (m_inline)
+            return m_one == field ? 0 : -1;
         for (std::size_t i = 0; i < m_many.size(); ++i)
-            if (m_many[i] == field) return static_cast<std::int32_t>(i);
+            if (m_many[i] == field)
+                return static_cast<std::int32_t>(i);
         return -1;
     }
     // Removes the entry; the later ones move up.
@@ -55,7 +57,8 @@ public:
 private:
     void CheckIndex(std::int32_t index) const
     {
-        if (index < 0 || index >= Count()) RaiseListIndexError(index);
+        if (index < 0 || index >= Count())
+            RaiseListIndexError(index);
     }
 
     // The only entry while m_inline; else the entries are m_many.

@@ -37,8 +37,7 @@ X3D_FIELD_CLASS_INFO(TSFEnum, "SFEnum", TX3DSingleField, &CreatePlainX3DEvent);
 namespace {
 
 // Sends a plain value through a temporary field of the class.
-template <class TField, class TValue>
-void SendThroughTemp(TField& field, const TValue& value)
+template <class TField, class TValue> void SendThroughTemp(TField& field, const TValue& value)
 {
     TField temp(field.ParentNode, field.Name(), value);
     field.TX3DField::Send(temp);
@@ -46,17 +45,24 @@ void SendThroughTemp(TField& field, const TValue& value)
 
 }  // namespace
 
-void TSFBool::Send(bool value) { SendThroughTemp(*this, value); }
+void TSFBool::Send(bool value)
+{
+    SendThroughTemp(*this, value);
+}
 
 // ---------------------------------------------------------------------------
 // SFFloat, SFDouble
 
-void TSFFloat::StoreValue(const float& value) { m_value = MustBeNonnegative ? std::fabs(value) : value; }
+void TSFFloat::StoreValue(const float& value)
+{
+    m_value = MustBeNonnegative ? std::fabs(value) : value;
+}
 
 void TSFFloat::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 {
     StoreValue(static_cast<float>(ParseFloatToken(lexer)));
-    if (IsAngle) StoreValue(static_cast<float>(m_value * reader.AngleConversionFactor));
+    if (IsAngle)
+        StoreValue(static_cast<float>(m_value * reader.AngleConversionFactor));
 }
 
 bool TSFFloat::ValueEquals(const TX3DValueField& second, double equalityEpsilon) const
@@ -67,15 +73,20 @@ bool TSFFloat::ValueEquals(const TX3DValueField& second, double equalityEpsilon)
 
 void TSFFloat::AssignExtra(const TX3DValueField& source)
 {
-    if (const auto* s = X3DCastLike(*this, source)) MustBeNonnegative = s->MustBeNonnegative;
+    if (const auto* s = X3DCastLike(*this, source))
+        MustBeNonnegative = s->MustBeNonnegative;
 }
 
-void TSFFloat::Send(float value) { SendThroughTemp(*this, value); }
+void TSFFloat::Send(float value)
+{
+    SendThroughTemp(*this, value);
+}
 
 void TSFDouble::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 {
     long double value = ParseFloatToken(lexer);
-    if (IsAngle) value *= reader.AngleConversionFactor;
+    if (IsAngle)
+        value *= reader.AngleConversionFactor;
     StoreValue(static_cast<double>(value));
 }
 
@@ -99,21 +110,46 @@ bool TSFLong::ValueEquals(const TX3DValueField& second, double equalityEpsilon) 
 
 void TSFLong::AssignExtra(const TX3DValueField& source)
 {
-    if (const auto* s = X3DCastLike(*this, source)) MustBeNonnegative = s->MustBeNonnegative;
+    if (const auto* s = X3DCastLike(*this, source))
+        MustBeNonnegative = s->MustBeNonnegative;
 }
 
-void TSFLong::Send(std::int32_t value) { SendThroughTemp(*this, value); }
-void TSFInt32::Send(std::int32_t value) { SendThroughTemp(*this, value); }
+void TSFLong::Send(std::int32_t value)
+{
+    SendThroughTemp(*this, value);
+}
+void TSFInt32::Send(std::int32_t value)
+{
+    SendThroughTemp(*this, value);
+}
 
 // ---------------------------------------------------------------------------
 // Vectors, matrices
 
-void TSFVec3f::Send(const TVector3Single& value) { SendThroughTemp(*this, value); }
-void TSFColor::Send(const TVector3Single& value) { SendThroughTemp(*this, value); }
-void TSFVec4f::Send(const TVector4Single& value) { SendThroughTemp(*this, value); }
-void TSFColorRGBA::Send(const TVector4Single& value) { SendThroughTemp(*this, value); }
-void TSFMatrix4f::Send(const TMatrix4Single& value) { SendThroughTemp(*this, value); }
-void TSFMatrix::Send(const TMatrix4Single& value) { SendThroughTemp(*this, value); }
+void TSFVec3f::Send(const TVector3Single& value)
+{
+    SendThroughTemp(*this, value);
+}
+void TSFColor::Send(const TVector3Single& value)
+{
+    SendThroughTemp(*this, value);
+}
+void TSFVec4f::Send(const TVector4Single& value)
+{
+    SendThroughTemp(*this, value);
+}
+void TSFColorRGBA::Send(const TVector4Single& value)
+{
+    SendThroughTemp(*this, value);
+}
+void TSFMatrix4f::Send(const TMatrix4Single& value)
+{
+    SendThroughTemp(*this, value);
+}
+void TSFMatrix::Send(const TMatrix4Single& value)
+{
+    SendThroughTemp(*this, value);
+}
 
 // ---------------------------------------------------------------------------
 // SFRotation
@@ -128,13 +164,17 @@ TVector3Single TSFRotation::RotatedPoint(const TVector3Single& point) const
 {
     const TVector3Single axis = Axis();
     if (IsZeroVector(axis)) {
-        OnWarning(wtMajor, "VRML/X3D", Format("SFRotation field (%s) specifies rotation around zero vector", {NiceName()}));
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("SFRotation field (%s) specifies rotation around zero vector", {NiceName()}));
         return point;
     }
     return RotatePointAroundAxisRad(Angle(), point, axis);
 }
 
-void TSFRotation::Send(const TVector4Single& value) { SendThroughTemp(*this, value); }
+void TSFRotation::Send(const TVector4Single& value)
+{
+    SendThroughTemp(*this, value);
+}
 
 // ---------------------------------------------------------------------------
 // SFString
@@ -144,15 +184,18 @@ void TSFString::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
     if (text.size() > 1 && text.front() == '"' && text.back() == '"') {
         OnWarning(wtMajor, "VRML/X3D",
                   "X3D XML: found extra quotes around SFString value. Assuming this is a mistake, and stripping "
-                  "quotes from '" +
-                      text + "'. Fix your model: SFString field values should not be enclosed in extra quotes!");
+                  "quotes from '"
+                      + text + "'. Fix your model: SFString field values should not be enclosed in extra quotes!");
         SetValue(text.substr(1, text.size() - 2));
     } else {
         SetValue(text);
     }
 }
 
-void TSFString::Send(const std::string& value) { SendThroughTemp(*this, value); }
+void TSFString::Send(const std::string& value)
+{
+    SendThroughTemp(*this, value);
+}
 
 // ---------------------------------------------------------------------------
 // SFImage
@@ -160,7 +203,8 @@ void TSFString::Send(const std::string& value) { SendThroughTemp(*this, value); 
 TSFImage::TSFImage(TX3DFileItem* parentNode, const std::string& name, std::unique_ptr<TZidariImage> image)
     : TSFImage(&ClassInfo, parentNode, name, true)
 {
-    if (image) m_value = std::move(image);
+    if (image)
+        m_value = std::move(image);
 }
 
 void TSFImage::SetValue(std::unique_ptr<TZidariImage> image)
@@ -174,20 +218,21 @@ void TSFImage::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
     const std::int32_t width = ParseIntegerToken(lexer);
     const std::int32_t height = ParseIntegerToken(lexer);
     const std::int32_t components = ParseIntegerToken(lexer);
-    if (width == 0 || height == 0) return;
+    if (width == 0 || height == 0)
+        return;
     if (width < 0 || height < 0)
-        throw EX3DParserError(lexer, Format("Invalid SFImage size: %d x %d, width and height must not be negative",
-                                            {width, height}));
+        throw EX3DParserError(
+            lexer, Format("Invalid SFImage size: %d x %d, width and height must not be negative", {width, height}));
 
     std::unique_ptr<TZidariImage> image;
     switch (components) {
-        case 1: image = std::make_unique<TGrayscaleImage>(); break;
-        case 2: image = std::make_unique<TGrayscaleAlphaImage>(); break;
-        case 3: image = std::make_unique<TRGBImage>(); break;
-        case 4: image = std::make_unique<TRGBAlphaImage>(); break;
-        default:
-            throw EX3DParserError(
-                lexer, Format("Invalid components count for SFImage : is %d, should be 1, 2, 3 or 4.", {components}));
+    case 1: image = std::make_unique<TGrayscaleImage>(); break;
+    case 2: image = std::make_unique<TGrayscaleAlphaImage>(); break;
+    case 3: image = std::make_unique<TRGBImage>(); break;
+    case 4: image = std::make_unique<TRGBAlphaImage>(); break;
+    default:
+        throw EX3DParserError(
+            lexer, Format("Invalid components count for SFImage : is %d, should be 1, 2, 3 or 4.", {components}));
     }
 
     // The pixels are collected as they are read, so a size that the file does
@@ -197,7 +242,8 @@ void TSFImage::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
     pixels.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 16)) * std::size_t(components));
     for (std::int64_t i = 0; i < count; ++i) {
         const auto p = static_cast<std::uint32_t>(ParseIntegerToken(lexer));
-        for (int shift = 8 * (components - 1); shift >= 0; shift -= 8) pixels.push_back(std::uint8_t(p >> shift));
+        for (int shift = 8 * (components - 1); shift >= 0; shift -= 8)
+            pixels.push_back(std::uint8_t(p >> shift));
     }
     image->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     std::memcpy(image->RawPixels(), pixels.data(), pixels.size());
@@ -209,10 +255,14 @@ namespace {
 // The components of the pixel kinds an SFImage can hold; 0 for any other kind.
 int SFImageComponents(const TZidariImage& image)
 {
-    if (dynamic_cast<const TGrayscaleImage*>(&image)) return 1;
-    if (dynamic_cast<const TGrayscaleAlphaImage*>(&image)) return 2;
-    if (dynamic_cast<const TRGBImage*>(&image)) return 3;
-    if (dynamic_cast<const TRGBAlphaImage*>(&image)) return 4;
+    if (dynamic_cast<const TGrayscaleImage*>(&image))
+        return 1;
+    if (dynamic_cast<const TGrayscaleAlphaImage*>(&image))
+        return 2;
+    if (dynamic_cast<const TRGBImage*>(&image))
+        return 3;
+    if (dynamic_cast<const TRGBAlphaImage*>(&image))
+        return 4;
     return 0;
 }
 
@@ -225,7 +275,8 @@ void TSFImage::SaveToStreamValue(TX3DWriter& writer)
         return;
     }
     const int components = SFImageComponents(*m_value);
-    if (components == 0) throw Exception("TSFImage.SaveToStreamValue - not implemented TZidariImage descendant");
+    if (components == 0)
+        throw Exception("TSFImage.SaveToStreamValue - not implemented TZidariImage descendant");
     writer.Writeln(Format("%d %d %d", {m_value->Width(), m_value->Height(), components}));
     writer.IncIndent();
     writer.WriteIndent("");
@@ -234,7 +285,8 @@ void TSFImage::SaveToStreamValue(TX3DWriter& writer)
     std::string line;
     for (std::uint64_t i = 0; i < pixelCount; ++i) {
         std::uint32_t v = 0;
-        for (int c = 0; c < components; ++c) v = (v << 8) | *p++;
+        for (int c = 0; c < components; ++c)
+            v = (v << 8) | *p++;
         line += "0x" + IntToStrHex(v, 2 * components) + " ";
     }
     writer.Write(line);
@@ -249,7 +301,8 @@ bool TSFImage::Equals(const TX3DField& second, double equalityEpsilon) const
 void TSFImage::AssignValue(const TX3DField& source)
 {
     const auto* s = dynamic_cast<const TSFImage*>(&source);
-    if (!s) RaiseAssignInvalidClass(source);
+    if (!s)
+        RaiseAssignInvalidClass(source);
     TX3DSingleField::AssignValue(source);
     m_value = s->m_value->MakeCopy();
 }
@@ -272,17 +325,20 @@ TSFBitMask::TSFBitMask(TX3DFileItem* parentNode, const std::string& name, const 
                        const std::string& noneString, const std::string& allString, std::initializer_list<bool> flags)
     : TSFBitMask(&ClassInfo, parentNode, name, true)
 {
-    if (flagNames.size() > 32) throw EInternalError("TSFBitMask can hold at most 32 flags");
+    if (flagNames.size() > 32)
+        throw EInternalError("TSFBitMask can hold at most 32 flags");
     AllString = allString;
     NoneString = noneString;
     m_flagNames.AddArray(flagNames);
     int i = 0;
-    for (bool f : flags) SetFlags(i++, f);
+    for (bool f : flags)
+        SetFlags(i++, f);
 }
 
 void TSFBitMask::SetFlags(int index, bool value)
 {
-    if (index < 0 || index >= 32) return;
+    if (index < 0 || index >= 32)
+        return;
     if (value)
         m_flags |= 1u << index;
     else
@@ -292,7 +348,8 @@ void TSFBitMask::SetFlags(int index, bool value)
 bool TSFBitMask::AreAllFlags(bool value) const
 {
     for (int i = 0; i < FlagsCount(); ++i)
-        if (Flags(i) != value) return false;
+        if (Flags(i) != value)
+            return false;
     return true;
 }
 
@@ -307,7 +364,8 @@ void TSFBitMask::SaveToStreamValue(TX3DWriter& writer)
         bool first = true;
         for (int i = 0; i < FlagsCount(); ++i)
             if (Flags(i)) {
-                if (!first) text += '|';
+                if (!first)
+                    text += '|';
                 text += FlagNames(i);
                 first = false;
             }
@@ -323,7 +381,8 @@ void TSFBitMask::ParseFlag(TX3DLexer& lexer)
     if (index >= 0)
         SetFlags(index, true);
     else if (name == AllString)
-        for (int i = 0; i < FlagsCount(); ++i) SetFlags(i, true);
+        for (int i = 0; i < FlagsCount(); ++i)
+            SetFlags(i, true);
     else if (name != NoneString)
         throw EX3DParserError(lexer, "Expected bit mask constant, got " + lexer.DescribeToken());
 }
@@ -348,14 +407,15 @@ void TSFBitMask::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 bool TSFBitMask::Equals(const TX3DField& second, double equalityEpsilon) const
 {
     const auto* s = dynamic_cast<const TSFBitMask*>(&second);
-    return s && TX3DSingleField::Equals(second, equalityEpsilon) && s->m_flagNames.ToVector() == m_flagNames.ToVector() &&
-           s->m_flags == m_flags && s->AllString == AllString && s->NoneString == NoneString;
+    return s && TX3DSingleField::Equals(second, equalityEpsilon) && s->m_flagNames.ToVector() == m_flagNames.ToVector()
+        && s->m_flags == m_flags && s->AllString == AllString && s->NoneString == NoneString;
 }
 
 void TSFBitMask::AssignValue(const TX3DField& source)
 {
     const auto* s = dynamic_cast<const TSFBitMask*>(&source);
-    if (!s) RaiseAssignInvalidClass(source);
+    if (!s)
+        RaiseAssignInvalidClass(source);
     TX3DSingleField::AssignValue(source);
     m_flags = s->m_flags;
 }
@@ -398,7 +458,8 @@ void TSFEnum::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 {
     lexer.RequireToken(tkName, "enumerated type constant");
     const std::int32_t index = m_enumNames.IndexOf(lexer.TokenNameText());
-    if (index < 0) throw EX3DParserError(lexer, "Expected enumerated type constant, got " + lexer.DescribeToken());
+    if (index < 0)
+        throw EX3DParserError(lexer, "Expected enumerated type constant, got " + lexer.DescribeToken());
     m_value = index;
     lexer.NextToken();
 }
@@ -406,14 +467,15 @@ void TSFEnum::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 bool TSFEnum::Equals(const TX3DField& second, double equalityEpsilon) const
 {
     const auto* s = dynamic_cast<const TSFEnum*>(&second);
-    return s && TX3DSingleField::Equals(second, equalityEpsilon) && s->m_enumNames.ToVector() == m_enumNames.ToVector() &&
-           s->m_value == m_value;
+    return s && TX3DSingleField::Equals(second, equalityEpsilon) && s->m_enumNames.ToVector() == m_enumNames.ToVector()
+        && s->m_value == m_value;
 }
 
 void TSFEnum::AssignValue(const TX3DField& source)
 {
     const auto* s = dynamic_cast<const TSFEnum*>(&source);
-    if (!s) RaiseAssignInvalidClass(source);
+    if (!s)
+        RaiseAssignInvalidClass(source);
     TX3DSingleField::AssignValue(source);
     m_value = s->m_value;
 }

@@ -16,8 +16,7 @@
 #include <vector>
 
 // A field holding one value of the kind TKind (see x3d_field_values.h).
-template <class TKind>
-class TX3DValueField : public TX3DSingleField {
+template <class TKind> class TX3DValueField : public TX3DSingleField {
 public:
     using TTraits = TKind;
     using TValue = typename TKind::TValue;
@@ -50,7 +49,8 @@ public:
     void AssignValue(const TX3DField& source) override
     {
         const auto* s = X3DCastLike(*this, source);
-        if (!s) RaiseAssignInvalidClass(source);
+        if (!s)
+            RaiseAssignInvalidClass(source);
         TX3DSingleField::AssignValue(source);
         StoreValue(s->m_value);
     }
@@ -64,7 +64,8 @@ public:
         if constexpr (TKind::CanLerp) {
             const auto* v1 = dynamic_cast<const TX3DValueField*>(&value1);
             const auto* v2 = dynamic_cast<const TX3DValueField*>(&value2);
-            if (!v1 || !v2) throw EInvalidCast("Invalid type cast");
+            if (!v1 || !v2)
+                throw EInvalidCast("Invalid type cast");
             StoreValue(TKind::Lerp(a, v1->m_value, v2->m_value));
         }
     }
@@ -88,7 +89,9 @@ public:
 protected:
     // The undefined form: the zero value and no default.
     TX3DValueField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)
-        : TX3DSingleField(fieldClass, parentNode, name, exposed) {}
+        : TX3DSingleField(fieldClass, parentNode, name, exposed)
+    {
+    }
     // The value constructors end with this: the value becomes the default.
     void InitValue(const TValue& value)
     {
@@ -101,46 +104,46 @@ protected:
         return TKind::Equal(m_value, second.m_value, equalityEpsilon);
     }
     // What Assign copies besides the value and default.
-    virtual void AssignExtra(const TX3DValueField& source) {}
+    virtual void AssignExtra(const TX3DValueField& source) { }
 
     TValue m_value{};
 };
 
 // The construction every field class has: the descriptor, the undefined
 // factory and the protected undefined constructor.
-#define X3D_FIELD_CLASS(Class, Parent)                                                                \
-public:                                                                                              \
-    static const TX3DFieldClassInfo ClassInfo;                                                       \
-    static Class* CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed)   \
-    {                                                                                                \
-        return new Class(&ClassInfo, parentNode, name, exposed);                                     \
-    }                                                                                                \
-    static TX3DField* NewUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed)  \
-    {                                                                                                \
-        return CreateUndefined(parentNode, name, exposed);                                           \
-    }                                                                                                \
-    static TX3DField* PlaceUndefined(void* place, TX3DFileItem* parentNode, const std::string& name, \
-                                     bool exposed)                                                   \
-    {                                                                                                \
-        return new (place) Class(&ClassInfo, parentNode, name, exposed);                             \
-    }                                                                                                \
-                                                                                                     \
-protected:                                                                                           \
-    Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed) \
-        : Parent(fieldClass, parentNode, name, exposed) {}                                           \
-                                                                                                     \
+#define X3D_FIELD_CLASS(Class, Parent)                                                                                 \
+public:                                                                                                                \
+    static const TX3DFieldClassInfo ClassInfo;                                                                         \
+    static Class* CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed)                     \
+    {                                                                                                                  \
+        return new Class(&ClassInfo, parentNode, name, exposed);                                                       \
+    }                                                                                                                  \
+    static TX3DField* NewUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed)                    \
+    {                                                                                                                  \
+        return CreateUndefined(parentNode, name, exposed);                                                             \
+    }                                                                                                                  \
+    static TX3DField* PlaceUndefined(void* place, TX3DFileItem* parentNode, const std::string& name, bool exposed)     \
+    {                                                                                                                  \
+        return new (place) Class(&ClassInfo, parentNode, name, exposed);                                               \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)                  \
+        : Parent(fieldClass, parentNode, name, exposed)                                                                \
+    {                                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
 public:
 
 // The descriptor of a field class (in its .cpp): type name, parent class,
 // and the event its exposed events are made of.
-#define X3D_FIELD_CLASS_INFO(Class, Type, Parent, EventProc)                                            \
-    constinit const TX3DFieldClassInfo Class::ClassInfo = {                                             \
+#define X3D_FIELD_CLASS_INFO(Class, Type, Parent, EventProc)                                                           \
+    constinit const TX3DFieldClassInfo Class::ClassInfo = {                                                            \
         Type, #Class, &Parent::ClassInfo, &Class::NewUndefined, EventProc, nullptr, X3DFieldPlacementOf<Class>()}
 
 class TSFBool : public TX3DValueField<x3d_values::TBoolValue> {
     X3D_FIELD_CLASS(TSFBool, TX3DValueField)
-    TSFBool(TX3DFileItem* parentNode, const std::string& name, bool value)
-        : TSFBool(&ClassInfo, parentNode, name, true)
+    TSFBool(TX3DFileItem* parentNode, const std::string& name, bool value) : TSFBool(&ClassInfo, parentNode, name, true)
     {
         InitValue(value);
     }
@@ -193,13 +196,17 @@ protected:
 class TSFTime : public TSFDouble {
     X3D_FIELD_CLASS(TSFTime, TSFDouble)
     TSFTime(TX3DFileItem* parentNode, const std::string& name, double value)
-        : TSFDouble(&ClassInfo, parentNode, name, value) {}
+        : TSFDouble(&ClassInfo, parentNode, name, value)
+    {
+    }
 };
 
 class TSFLong : public TX3DValueField<x3d_values::TLongValue> {
     X3D_FIELD_CLASS(TSFLong, TX3DValueField)
     TSFLong(TX3DFileItem* parentNode, const std::string& name, std::int32_t value, bool mustBeNonnegative = false)
-        : TSFLong(&ClassInfo, parentNode, name, value, mustBeNonnegative) {}
+        : TSFLong(&ClassInfo, parentNode, name, value, mustBeNonnegative)
+    {
+    }
     bool MustBeNonnegative = false;
     using TX3DField::Send;
     virtual void Send(std::int32_t value);
@@ -220,14 +227,15 @@ protected:
 class TSFInt32 : public TSFLong {
     X3D_FIELD_CLASS(TSFInt32, TSFLong)
     TSFInt32(TX3DFileItem* parentNode, const std::string& name, std::int32_t value, bool mustBeNonnegative = false)
-        : TSFLong(&ClassInfo, parentNode, name, value, mustBeNonnegative) {}
+        : TSFLong(&ClassInfo, parentNode, name, value, mustBeNonnegative)
+    {
+    }
     using TX3DField::Send;
     void Send(std::int32_t value) override;
 };
 
 // The vector and matrix classes: a plain value of their kind.
-template <class TKind>
-class TX3DPlainValueField : public TX3DValueField<TKind> {
+template <class TKind> class TX3DPlainValueField : public TX3DValueField<TKind> {
 protected:
     using TX3DValueField<TKind>::TX3DValueField;
     TX3DPlainValueField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name,
@@ -238,16 +246,19 @@ protected:
     }
 };
 
-#define X3D_PLAIN_FIELD_CLASS(Class, Parent, TValueType)                                              \
-    X3D_FIELD_CLASS(Class, Parent)                                                                   \
-    Class(TX3DFileItem* parentNode, const std::string& name, const TValueType& value)                 \
-        : Parent(&ClassInfo, parentNode, name, value) {}                                             \
-                                                                                                     \
-protected:                                                                                           \
-    Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name,               \
-          const TValueType& value)                                                                   \
-        : Parent(fieldClass, parentNode, name, value) {}                                             \
-                                                                                                     \
+#define X3D_PLAIN_FIELD_CLASS(Class, Parent, TValueType)                                                               \
+    X3D_FIELD_CLASS(Class, Parent)                                                                                     \
+    Class(TX3DFileItem* parentNode, const std::string& name, const TValueType& value)                                  \
+        : Parent(&ClassInfo, parentNode, name, value)                                                                  \
+    {                                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, const TValueType& value)       \
+        : Parent(fieldClass, parentNode, name, value)                                                                  \
+    {                                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
 public:
 
 class TSFVec2f : public TX3DPlainValueField<x3d_values::TVectorValue<float, 2>> {

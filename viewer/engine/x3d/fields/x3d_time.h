@@ -22,4 +22,4 @@ inline bool X3DTimeIsLater(const TX3DTime& a, const TX3DTime& b)
     return a.Seconds > b.Seconds || (a.Seconds == b.Seconds && a.Ticks > b.Ticks);
 }
 
-class TX3DTimeList : public TZidariValueList<TX3DTime> {};
+class TX3DTimeList : public TZidariValueList<TX3DTime> { };

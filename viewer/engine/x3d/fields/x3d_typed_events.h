@@ -11,16 +11,16 @@
 #include <new>
 #include <string>
 
-template <class TField>
-class TX3DFieldEvent : public TX3DEvent {
+template <class TField> class TX3DFieldEvent : public TX3DEvent {
 public:
     using TFieldType = TField;
     TX3DFieldEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent)
-        : TX3DEvent(parentNode, name, &TField::ClassInfo, inEvent) {}
+        : TX3DEvent(parentNode, name, &TField::ClassInfo, inEvent)
+    {
+    }
 };
 
-template <class TField, bool WithSendWithoutTime>
-class TX3DSendingEvent : public TX3DFieldEvent<TField> {
+template <class TField, bool WithSendWithoutTime> class TX3DSendingEvent : public TX3DFieldEvent<TField> {
 public:
     using TValue = typename TField::TValue;
     using TX3DFieldEvent<TField>::TX3DFieldEvent;
@@ -39,10 +39,10 @@ public:
         this->FreeTemp(field);
     }
     // With the scene's current time; nothing outside a scene.
-    void Send(const TValue& value)
-        requires WithSendWithoutTime
+    void Send(const TValue& value) requires WithSendWithoutTime
     {
-        if (TX3DEventsEngine* scene = this->ParentScene()) Send(value, scene->CurrentTime());
+        if (TX3DEventsEngine* scene = this->ParentScene())
+            Send(value, scene->CurrentTime());
     }
 };
 

@@ -13,10 +13,13 @@ namespace {
 // "true" / "false" in any letter case, or an integer (non-zero is true).
 bool TextToBool(const std::string& text)
 {
-    if (SameTextAscii(text, "true")) return true;
-    if (SameTextAscii(text, "false")) return false;
+    if (SameTextAscii(text, "true"))
+        return true;
+    if (SameTextAscii(text, "false"))
+        return false;
     std::int32_t number = 0;
-    if (TryStrToInt(text, number)) return number != 0;
+    if (TryStrToInt(text, number))
+        return number != 0;
     throw EConvertError("\"" + text + "\" is not a valid boolean value");
 }
 
@@ -47,7 +50,8 @@ void ReadTanimElement(const pugi::xml_node& element, const std::string& baseUrl,
         const pugi::xml_node& frame = children.Current();
         Check(std::string_view(frame.name()) == "frame", "Each child of <animation> element must be a <frame> element");
         std::string text;
-        if (!DOMGetAttribute(frame, "time", text)) throw Exception("<frame> element must have a \"time\" attribute");
+        if (!DOMGetAttribute(frame, "time", text))
+            throw Exception("<frame> element must have a \"time\" attribute");
         const float time = float(StrToFloat(text));
         std::string frameUrl;
         if (!DOMGetAttribute(frame, "url", frameUrl) && !DOMGetAttribute(frame, "file_name", frameUrl))
@@ -57,7 +61,8 @@ void ReadTanimElement(const pugi::xml_node& element, const std::string& baseUrl,
         modelUrls.push_back(CombineURI(baseUrl, frameUrl));
         times.Add(time);
     }
-    if (modelUrls.empty()) throw Exception("At least one <frame> is required within <animation> element");
+    if (modelUrls.empty())
+        throw Exception("At least one <frame> is required within <animation> element");
 }
 
 void LoadTanimFile(const std::string& url, std::vector<std::string>& modelUrls, TSingleList& times,

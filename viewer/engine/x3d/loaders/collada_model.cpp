@@ -36,11 +36,20 @@ using pugi::xml_node;
 
 const TSetOfChars NumberSeparators = TSetOfChars::FromString("\t\n\r ");
 
-void Warn(int kind, const std::string& message) { OnWarning(kind, "Collada", message); }
+void Warn(int kind, const std::string& message)
+{
+    OnWarning(kind, "Collada", message);
+}
 
-float DegToRad(float degrees) { return float(degrees * std::numbers::pi / 180); }
+float DegToRad(float degrees)
+{
+    return float(degrees * std::numbers::pi / 180);
+}
 
-xml_node Child(const xml_node& element, std::string_view name) { return DOMGetChildElement(element, name, false); }
+xml_node Child(const xml_node& element, std::string_view name)
+{
+    return DOMGetChildElement(element, name, false);
+}
 
 std::string Attribute(const xml_node& element, std::string_view name)
 {
@@ -49,29 +58,41 @@ std::string Attribute(const xml_node& element, std::string_view name)
     return value;
 }
 
-std::string Id(const xml_node& element) { return Attribute(element, "id"); }
+std::string Id(const xml_node& element)
+{
+    return Attribute(element, "id");
+}
 
 // The name a "#name" reference attribute names; false when it is missing or has no "#".
 bool ReferenceName(const xml_node& element, std::string_view attribute, std::string& name)
 {
     std::string value;
-    if (!DOMGetAttribute(element, attribute, value) || value.empty() || value[0] != '#') return false;
+    if (!DOMGetAttribute(element, attribute, value) || value.empty() || value[0] != '#')
+        return false;
     name = value.substr(1);
     return true;
 }
 
-std::string WithoutHash(const std::string& text) { return !text.empty() && text[0] == '#' ? text.substr(1) : text; }
+std::string WithoutHash(const std::string& text)
+{
+    return !text.empty() && text[0] == '#' ? text.substr(1) : text;
+}
 
-bool Named(const xml_node& element, std::string_view name) { return std::string_view(element.name()) == name; }
+bool Named(const xml_node& element, std::string_view name)
+{
+    return std::string_view(element.name()) == name;
+}
 
 // The number of the float child, when it has one that converts.
 bool FloatChild(const xml_node& element, std::string_view name, float& value)
 {
     const xml_node child = Child(element, name);
-    if (!child) return false;
+    if (!child)
+        return false;
     long double number = 0;
     try {
-        if (!TryStrToFloat(TrimControl(DOMGetTextData(child)), number)) return false;
+        if (!TryStrToFloat(TrimControl(DOMGetTextData(child)), number))
+            return false;
     } catch (const Exception&) {
         return false;
     }
@@ -81,7 +102,8 @@ bool FloatChild(const xml_node& element, std::string_view name, float& value)
 
 void MissingUrlWarning(const xml_node& element)
 {
-    Warn(wtMajor, Format("Element <%s> missing url attribute (that has to start with #)", {std::string(element.name())}));
+    Warn(wtMajor,
+         Format("Element <%s> missing url attribute (that has to start with #)", {std::string(element.name())}));
 }
 
 // 16 numbers row by row into a column-major matrix; a short text leaves
@@ -166,10 +188,11 @@ private:
 // Integers of one text, one at a time.
 class TIntegersParser {
 public:
-    explicit TIntegersParser(std::string text) : m_text(std::move(text)) {}
+    explicit TIntegersParser(std::string text) : m_text(std::move(text)) { }
     bool GetNext()
     {
-        if (m_ended) return false;
+        if (m_ended)
+            return false;
         const std::string token = NextToken(m_text, m_seekPos, NumberSeparators);
         if (token.empty()) {
             m_ended = true;
@@ -202,24 +225,26 @@ public:
     TColladaIndexes(TX3DNode* geometry, std::int32_t inputsCount, std::int32_t vertexOffset,
                     std::int32_t texCoordOffset, std::int32_t normalOffset)
         : m_faceSet(dynamic_cast<TIndexedFaceSetNode*>(geometry)),
-          m_lineSet(dynamic_cast<TIndexedLineSetNode*>(geometry)),
-          m_inputsCount(inputsCount),
-          m_vertexOffset(vertexOffset),
-          m_texCoordOffset(texCoordOffset),
-          m_normalOffset(normalOffset)
+          m_lineSet(dynamic_cast<TIndexedLineSetNode*>(geometry)), m_inputsCount(inputsCount),
+          m_vertexOffset(vertexOffset), m_texCoordOffset(texCoordOffset), m_normalOffset(normalOffset)
     {
     }
 
-    void BeginElement(const xml_node& element) { m_integers = std::make_unique<TIntegersParser>(DOMGetTextData(element)); }
+    void BeginElement(const xml_node& element)
+    {
+        m_integers = std::make_unique<TIntegersParser>(DOMGetTextData(element));
+    }
 
     bool ReadVertex(TVertexTriple& triple)
     {
         triple = TVertexTriple();
         // Without inputs a vertex would take no index and the reading would never end.
-        if (!m_integers || m_inputsCount <= 0) return false;
+        if (!m_integers || m_inputsCount <= 0)
+            return false;
         for (std::int32_t i = 0; i < m_inputsCount; ++i) {
             if (!m_integers->GetNext()) {
-                if (i != 0) Warn(wtMajor, "Indexes in <p> suddenly end, in the middle of a vertex");
+                if (i != 0)
+                    Warn(wtMajor, "Indexes in <p> suddenly end, in the middle of a vertex");
                 return false;
             }
             if (i == m_vertexOffset)
@@ -236,8 +261,10 @@ public:
     {
         if (m_faceSet) {
             m_faceSet->FdCoordIndex->Items().Add(triple.Vertex);
-            if (m_texCoordOffset != -1) m_faceSet->FdTexCoordIndex->Items().Add(triple.TexCoord);
-            if (m_normalOffset != -1) m_faceSet->FdNormalIndex->Items().Add(triple.Normal);
+            if (m_texCoordOffset != -1)
+                m_faceSet->FdTexCoordIndex->Items().Add(triple.TexCoord);
+            if (m_normalOffset != -1)
+                m_faceSet->FdNormalIndex->Items().Add(triple.Normal);
         } else if (m_lineSet) {
             m_lineSet->FdCoordIndex->Items().Add(triple.Vertex);
         }
@@ -248,7 +275,8 @@ public:
     bool ReadAddVertex()
     {
         TVertexTriple triple;
-        if (!ReadVertex(triple)) return false;
+        if (!ReadVertex(triple))
+            return false;
         AddVertex(triple);
         return true;
     }
@@ -268,10 +296,12 @@ bool TColladaSource::Positions(const std::vector<std::int64_t>& wanted, std::vec
     const std::int64_t minCount = (Count - 1) * Stride + Offset + maxPosition + 1;
     // A stride below 1 would repeat the same floats for any count.
     if (Count > 0 && (minCount > floats || (Stride < 1 && Count > floats))) {
-        Warn(wtMinor, Format("<accessor> count requires at least %d float values in <float_array>, but only %d are avilable",
-                             {minCount, floats}));
+        Warn(wtMinor,
+             Format("<accessor> count requires at least %d float values in <float_array>, but only %d are avilable",
+                    {minCount, floats}));
         Stride = std::max<std::int64_t>(Stride, 1);
-        for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = std::int64_t(i);
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            positions[i] = std::int64_t(i);
         Count = std::max<std::int64_t>(0, (floats - Offset) / Stride);
         return false;
     }
@@ -305,9 +335,10 @@ bool TColladaSource::AssignToVectorXYZ(TVector3SingleList& list)
     list.SetCount(std::int32_t(std::min<std::int64_t>(count, std::int64_t(Floats.size()) + 1)));
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         const std::int64_t base = Offset + i * Stride;
-        list.Put(i, {float(ok || wanted[0] >= 0 ? FloatAt(base + positions[0]) : 0),
-                     float(ok || wanted[1] >= 0 ? FloatAt(base + positions[1]) : 0),
-                     float(ok || wanted[2] >= 0 ? FloatAt(base + positions[2]) : 0)});
+        list.Put(i,
+                 {float(ok || wanted[0] >= 0 ? FloatAt(base + positions[0]) : 0),
+                  float(ok || wanted[1] >= 0 ? FloatAt(base + positions[1]) : 0),
+                  float(ok || wanted[2] >= 0 ? FloatAt(base + positions[2]) : 0)});
     }
     return ok;
 }
@@ -315,9 +346,11 @@ bool TColladaSource::AssignToVectorXYZ(TVector3SingleList& list)
 bool TColladaSource::AssignToVectorST(TVector2SingleList& list)
 {
     std::int64_t first = ParamPosition(Params, "S");
-    if (first < 0) first = ParamPosition(Params, "U");
+    if (first < 0)
+        first = ParamPosition(Params, "U");
     std::int64_t second = ParamPosition(Params, "T");
-    if (second < 0) second = ParamPosition(Params, "V");
+    if (second < 0)
+        second = ParamPosition(Params, "V");
     bool ok = true;
     if (first < 0) {
         Warn(wtMajor, "Missing \"S\" or \"U\" parameter (1st component of 2D tex coord) in this <source>");
@@ -352,14 +385,16 @@ struct TMeshState {
 
     ~TMeshState()
     {
-        for (TX3DNode* node : {static_cast<TX3DNode*>(Coord), static_cast<TX3DNode*>(TexCoord),
-                               static_cast<TX3DNode*>(Normal)})
-            if (node) TX3DNode::FreeWhenUnreferenced(node);
+        for (TX3DNode* node :
+             {static_cast<TX3DNode*>(Coord), static_cast<TX3DNode*>(TexCoord), static_cast<TX3DNode*>(Normal)})
+            if (node)
+                TX3DNode::FreeWhenUnreferenced(node);
     }
     TColladaSource* FindSource(const std::string& name) const
     {
         for (const auto& source : Sources)
-            if (source->Name == name) return source.get();
+            if (source->Name == name)
+                return source.get();
         return nullptr;
     }
 };
@@ -380,7 +415,8 @@ private:
     void ReadNode(const xml_node& element, TAbstractX3DGroupingNode* parent);
     void ReadGeometryInstance(const xml_node& instance, TAbstractX3DGroupingNode* parent);
     void ReadListInstance(const xml_node& instance, const TX3DNodeList& list, TAbstractX3DGroupingNode* parent);
-    void AddGeometryShapes(const TColladaGeometry& geometry, const xml_node& instance, TAbstractX3DGroupingNode* parent);
+    void AddGeometryShapes(const TColladaGeometry& geometry, const xml_node& instance,
+                           TAbstractX3DGroupingNode* parent);
     // Effects, materials, images
     void ReadImageLibrary(const xml_node& library);
     void ReadEffectLibrary(const xml_node& library);
@@ -422,13 +458,13 @@ private:
 bool HasUriScheme(const std::string& text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' || text[i] == '-' ||
-                               text[i] == '.'))
+    while (i < text.size()
+           && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
         ++i;
     return i > 0 && i < text.size() && text[i] == ':';
 }
 
-TColladaReader::TColladaReader(const xml_node& root, const std::string& url) : m_root(root), m_url(url) {}
+TColladaReader::TColladaReader(const xml_node& root, const std::string& url) : m_root(root), m_url(url) { }
 
 TColladaReader::~TColladaReader()
 {
@@ -441,9 +477,11 @@ TColladaReader::~TColladaReader()
     TX3DNodeList::FreeUnusedAndNil(m_lights);
     TX3DNodeList::FreeUnusedAndNil(m_visualScenes);
     m_materials.clear();
-    for (const auto& effect : m_effects) TX3DNode::FreeWhenUnreferenced(effect->Appearance);
+    for (const auto& effect : m_effects)
+        TX3DNode::FreeWhenUnreferenced(effect->Appearance);
     for (const auto& geometry : m_geometries)
-        for (const auto& primitive : geometry->Primitives) TX3DNode::FreeWhenUnreferenced(primitive->X3DGeometry);
+        for (const auto& primitive : geometry->Primitives)
+            TX3DNode::FreeWhenUnreferenced(primitive->X3DGeometry);
     m_controllers.clear();
 }
 
@@ -463,15 +501,20 @@ TX3DRootNode* TColladaReader::Read()
     m_result->VersionForced = true;
     m_result->ForcedVersion = {3, 2};
 
-    if (const xml_node images = Child(m_root, "library_images")) ReadImageLibrary(images);
-    if (const xml_node effects = Child(m_root, "library_effects")) ReadEffectLibrary(effects);
+    if (const xml_node images = Child(m_root, "library_images"))
+        ReadImageLibrary(images);
+    if (const xml_node effects = Child(m_root, "library_effects"))
+        ReadEffectLibrary(effects);
 
     for (const xml_node& child : m_root.children()) {
-        if (child.type() != pugi::node_element) continue;
+        if (child.type() != pugi::node_element)
+            continue;
         if (Named(child, "library")) {
             const std::string type = Attribute(child, "type");
-            if (type == "MATERIAL") ReadMaterialLibrary(child);
-            else if (type == "GEOMETRY") ReadGeometryLibrary(child);
+            if (type == "MATERIAL")
+                ReadMaterialLibrary(child);
+            else if (type == "GEOMETRY")
+                ReadGeometryLibrary(child);
         } else if (Named(child, "library_materials")) {
             ReadMaterialLibrary(child);
         } else if (Named(child, "library_geometries")) {
@@ -485,9 +528,12 @@ TX3DRootNode* TColladaReader::Read()
         }
     }
     for (const xml_node& child : m_root.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (Named(child, "library_visual_scenes")) ReadVisualSceneLibrary(child);
-        else if (Named(child, "scene")) ReadScene(child);
+        if (child.type() != pugi::node_element)
+            continue;
+        if (Named(child, "library_visual_scenes"))
+            ReadVisualSceneLibrary(child);
+        else if (Named(child, "scene"))
+            ReadScene(child);
     }
 
     m_result->MetaValues.PutPreserve("source", ExtractURIName(m_url));
@@ -521,7 +567,8 @@ void TColladaReader::ReadScene(const xml_node& scene)
     }
     const xml_node instance = Child(scene, "instance_visual_scene");
     std::string name;
-    if (!instance || !ReferenceName(instance, "url", name)) return;
+    if (!instance || !ReferenceName(instance, "url", name))
+        return;
     if (TX3DNode* group = m_visualScenes->FindName(name))
         m_result->FdChildren->Add(group);
     else
@@ -531,7 +578,8 @@ void TColladaReader::ReadScene(const xml_node& scene)
 void TColladaReader::ReadNodes(const xml_node& element, TAbstractX3DGroupingNode* parent)
 {
     TXMLElementFilteringIterator nodes(element, "node");
-    while (nodes.GetNext()) ReadNode(nodes.Current(), parent);
+    while (nodes.GetNext())
+        ReadNode(nodes.Current(), parent);
 }
 
 void TColladaReader::ReadNode(const xml_node& element, TAbstractX3DGroupingNode* parent)
@@ -553,19 +601,22 @@ void TColladaReader::ReadNode(const xml_node& element, TAbstractX3DGroupingNode*
             matrixTransform->FdMatrix->SetValue(ReadMatrix(child));
         } else if (Named(child, "rotate")) {
             const TVector4Single rotation = Vector4SingleFromStr(DOMGetTextData(child));
-            if (rotation[3] == 0) continue;
+            if (rotation[3] == 0)
+                continue;
             auto* transform = new TTransformNode("", m_baseUrl);
             nest(transform);
             transform->FdRotation->SetValue({rotation[0], rotation[1], rotation[2], DegToRad(rotation[3])});
         } else if (Named(child, "scale")) {
             const TVector3Single scale = Vector3SingleFromStr(DOMGetTextData(child));
-            if (scale[0] == 1 && scale[1] == 1 && scale[2] == 1) continue;
+            if (scale[0] == 1 && scale[1] == 1 && scale[2] == 1)
+                continue;
             auto* transform = new TTransformNode("", m_baseUrl);
             nest(transform);
             transform->FdScale->SetValue(scale);
         } else if (Named(child, "translate")) {
             const TVector3Single translation = Vector3SingleFromStr(DOMGetTextData(child));
-            if (translation[0] == 0 && translation[1] == 0 && translation[2] == 0) continue;
+            if (translation[0] == 0 && translation[1] == 0 && translation[2] == 0)
+                continue;
             auto* transform = new TTransformNode("", m_baseUrl);
             nest(transform);
             transform->FdTranslation->SetValue(translation);
@@ -596,7 +647,8 @@ void TColladaReader::ReadListInstance(const xml_node& instance, const TX3DNodeLi
                                       TAbstractX3DGroupingNode* parent)
 {
     std::string name;
-    if (!ReferenceName(instance, "url", name)) return MissingUrlWarning(instance);
+    if (!ReferenceName(instance, "url", name))
+        return MissingUrlWarning(instance);
     if (TX3DNode* node = list.FindName(name))
         parent->FdChildren->Add(node);
     else
@@ -606,9 +658,11 @@ void TColladaReader::ReadListInstance(const xml_node& instance, const TX3DNodeLi
 void TColladaReader::ReadGeometryInstance(const xml_node& instance, TAbstractX3DGroupingNode* parent)
 {
     std::string name;
-    if (!ReferenceName(instance, "url", name)) return MissingUrlWarning(instance);
+    if (!ReferenceName(instance, "url", name))
+        return MissingUrlWarning(instance);
     for (const auto& geometry : m_geometries)
-        if (geometry->Name == name) return AddGeometryShapes(*geometry, instance, parent);
+        if (geometry->Name == name)
+            return AddGeometryShapes(*geometry, instance, parent);
     Warn(wtMinor, "<node> instantiates non-existing <geometry> element \"" + name + "\"");
 }
 
@@ -631,12 +685,14 @@ void TColladaReader::ReadImageLibrary(const xml_node& library)
     TXMLElementFilteringIterator images(library, "image");
     while (images.GetNext()) {
         std::string id;
-        if (!DOMGetAttribute(images.Current(), "id", id)) continue;
+        if (!DOMGetAttribute(images.Current(), "id", id))
+            continue;
         auto* texture = new TImageTextureNode(id, m_baseUrl);
         m_images->Add(texture);
         if (const xml_node initFrom = Child(images.Current(), "init_from")) {
             const std::string url = DOMGetTextData(initFrom);
-            if (!url.empty()) texture->FdUrl->Items().Add(url);
+            if (!url.empty())
+                texture->FdUrl->Items().Add(url);
         }
     }
 }
@@ -644,7 +700,8 @@ void TColladaReader::ReadImageLibrary(const xml_node& library)
 void TColladaReader::ReadEffectLibrary(const xml_node& library)
 {
     TXMLElementFilteringIterator effects(library, "effect");
-    while (effects.GetNext()) ReadEffect(effects.Current());
+    while (effects.GetNext())
+        ReadEffect(effects.Current());
 }
 
 void TColladaReader::ReadEffect(const xml_node& element)
@@ -656,11 +713,13 @@ void TColladaReader::ReadEffect(const xml_node& element)
     m_effects.push_back(std::move(effect));
 
     const xml_node profile = Child(element, "profile_COMMON");
-    if (!profile) return;
+    if (!profile)
+        return;
     std::vector<std::pair<std::string, TX3DNode*>> surfaces, samplers;
     auto find = [](const std::vector<std::pair<std::string, TX3DNode*>>& map, const std::string& key) -> TX3DNode* {
         for (const auto& [name, node] : map)
-            if (name == key) return node;
+            if (name == key)
+                return node;
         return nullptr;
     };
     TXMLElementIterator children(profile);
@@ -671,7 +730,8 @@ void TColladaReader::ReadEffect(const xml_node& element)
             continue;
         }
         std::string sid;
-        if (!Named(child, "newparam") || !DOMGetAttribute(child, "sid", sid)) continue;
+        if (!Named(child, "newparam") || !DOMGetAttribute(child, "sid", sid))
+            continue;
         if (const xml_node surface = Child(child, "surface")) {
             const xml_node initFrom = Child(surface, "init_from");
             const std::string image = initFrom ? DOMGetTextData(initFrom) : std::string();
@@ -694,9 +754,12 @@ void TColladaReader::ReadTechnique(const xml_node& technique, TColladaEffect& ef
                                    std::vector<std::pair<std::string, TX3DNode*>>& samplers)
 {
     xml_node shading = Child(technique, "phong");
-    if (!shading) shading = Child(technique, "blinn");
-    if (!shading) shading = Child(technique, "lambert");
-    if (!shading) return;
+    if (!shading)
+        shading = Child(technique, "blinn");
+    if (!shading)
+        shading = Child(technique, "lambert");
+    if (!shading)
+        return;
 
     auto* material = static_cast<TMaterialNode*>(effect.Appearance->FdMaterial->Value());
     auto readColor = [](const xml_node& element, std::string* textureName) {
@@ -705,7 +768,8 @@ void TColladaReader::ReadTechnique(const xml_node& technique, TColladaEffect& ef
             const TVector4Single rgba = Vector4SingleFromStr(DOMGetTextData(colorElement));
             color = {rgba[0], rgba[1], rgba[2]};
         } else if (const xml_node texture = Child(element, "texture")) {
-            if (textureName) *textureName = Attribute(texture, "texture");
+            if (textureName)
+                *textureName = Attribute(texture, "texture");
         }
         return color;
     };
@@ -728,19 +792,23 @@ void TColladaReader::ReadTechnique(const xml_node& technique, TColladaEffect& ef
         } else if (name == "diffuse") {
             std::string textureName;
             material->FdDiffuseColor->SetValue(readColor(child, &textureName));
-            if (textureName.empty()) continue;
+            if (textureName.empty())
+                continue;
             TX3DNode* texture = nullptr;
             for (const auto& [sid, node] : samplers)
-                if (sid == textureName && !texture) texture = node;
+                if (sid == textureName && !texture)
+                    texture = node;
             if (!texture) {
                 texture = m_images->FindName(textureName);
                 if (texture)
-                    Warn(wtMajor, "<diffuse> texture refers to missing sampler2D name \"" + textureName +
-                                      "\". Found <image> with the same id, will use it");
+                    Warn(wtMajor,
+                         "<diffuse> texture refers to missing sampler2D name \"" + textureName
+                             + "\". Found <image> with the same id, will use it");
                 else
                     Warn(wtMajor, "<diffuse> texture refers to missing sampler2D name \"" + textureName + "\"");
             }
-            if (texture) effect.Appearance->FdTexture->SetValue(texture);
+            if (texture)
+                effect.Appearance->FdTexture->SetValue(texture);
         } else if (name == "specular") {
             material->FdSpecularColor->SetValue(readColor(child, nullptr));
         } else if (name == "shininess") {
@@ -757,7 +825,8 @@ void TColladaReader::ReadTechnique(const xml_node& technique, TColladaEffect& ef
             hasTransparency = true;
         }
     }
-    if (hasTransparency) material->FdTransparency->SetValue(transparencyFactor);
+    if (hasTransparency)
+        material->FdTransparency->SetValue(transparencyFactor);
 }
 
 void TColladaReader::ReadMaterialLibrary(const xml_node& library)
@@ -770,10 +839,12 @@ void TColladaReader::ReadMaterialLibrary(const xml_node& library)
             continue;
         }
         const std::string id = Id(element);
-        if (id.empty()) continue;
+        if (id.empty())
+            continue;
         const xml_node instance = Child(element, "instance_effect");
         std::string effectName;
-        if (!instance || !ReferenceName(instance, "url", effectName)) continue;
+        if (!instance || !ReferenceName(instance, "url", effectName))
+            continue;
         TColladaEffect* found = nullptr;
         for (const auto& effect : m_effects)
             if (effect->Appearance->NodeName == effectName) {
@@ -799,8 +870,10 @@ void TColladaReader::ReadMaterial13(const xml_node& element)
 
     xml_node program = Child(element, "shader");
     for (const char* name : {"technique", "pass", "program"})
-        if (program) program = Child(program, name);
-    if (!program) return;
+        if (program)
+            program = Child(program, name);
+    if (!program)
+        return;
 
     auto typed = [](const xml_node& param, const char* type) {
         std::string actual;
@@ -824,35 +897,45 @@ void TColladaReader::ReadMaterial13(const xml_node& element)
     while (params.GetNext()) {
         const xml_node& param = params.Current();
         std::string name;
-        if (!DOMGetAttribute(param, "name", name)) continue;
-        if (name == "EMISSION") material->FdEmissiveColor->SetValue(float3(param));
+        if (!DOMGetAttribute(param, "name", name))
+            continue;
+        if (name == "EMISSION")
+            material->FdEmissiveColor->SetValue(float3(param));
         else if (name == "AMBIENT") {
             const TVector3Single c = float3(param);
             material->FdAmbientIntensity->SetValue((c[0] + c[1] + c[2]) / 3);
-        } else if (name == "DIFFUSE") material->FdDiffuseColor->SetValue(float3(param));
-        else if (name == "SPECULAR") material->FdSpecularColor->SetValue(float3(param));
-        else if (name == "SHININESS") material->FdShininess->SetValue(float1(param) / 128);
-        else if (name == "REFLECTIVE") float3(param);
-        else if (name == "REFLECTIVITY") float1(param);
-        else if (name == "TRANSPARENCY") material->FdTransparency->SetValue(float1(param));
+        } else if (name == "DIFFUSE")
+            material->FdDiffuseColor->SetValue(float3(param));
+        else if (name == "SPECULAR")
+            material->FdSpecularColor->SetValue(float3(param));
+        else if (name == "SHININESS")
+            material->FdShininess->SetValue(float1(param) / 128);
+        else if (name == "REFLECTIVE")
+            float3(param);
+        else if (name == "REFLECTIVITY")
+            float1(param);
+        else if (name == "TRANSPARENCY")
+            material->FdTransparency->SetValue(float1(param));
     }
 }
 
 TAppearanceNode* TColladaReader::PrimitiveAppearance(std::string material, const xml_node& instance)
 {
-    if (material.empty()) return nullptr;
+    if (material.empty())
+        return nullptr;
     if (const xml_node bind = Child(instance, "bind_material"))
         if (const xml_node common = Child(bind, "technique_common")) {
             TXMLElementFilteringIterator bindings(common, "instance_material");
             while (bindings.GetNext()) {
                 std::string symbol, target;
-                if (DOMGetAttribute(bindings.Current(), "symbol", symbol) && symbol == material &&
-                    DOMGetAttribute(bindings.Current(), "target", target))
+                if (DOMGetAttribute(bindings.Current(), "symbol", symbol) && symbol == material
+                    && DOMGetAttribute(bindings.Current(), "target", target))
                     material = WithoutHash(target);
             }
         }
     for (const auto& [id, effect] : m_materials)
-        if (id == material) return effect->Appearance;
+        if (id == material)
+            return effect->Appearance;
     Warn(wtMinor, "Referencing non-existing material name \"" + material + "\"");
     return nullptr;
 }
@@ -863,7 +946,8 @@ TAppearanceNode* TColladaReader::PrimitiveAppearance(std::string material, const
 void TColladaReader::ReadGeometryLibrary(const xml_node& library)
 {
     TXMLElementFilteringIterator geometries(library, "geometry");
-    while (geometries.GetNext()) ReadGeometry(geometries.Current());
+    while (geometries.GetNext())
+        ReadGeometry(geometries.Current());
 }
 
 void TColladaReader::ReadGeometry(const xml_node& element)
@@ -882,7 +966,8 @@ void TColladaReader::ReadGeometry(const xml_node& element)
     m_geometries.push_back(std::move(geometry));
 
     const xml_node meshElement = Child(element, "mesh");
-    if (!meshElement) return;
+    if (!meshElement)
+        return;
     TXMLElementIterator children(meshElement);
     while (children.GetNext()) {
         const xml_node& child = children.Current();
@@ -891,8 +976,8 @@ void TColladaReader::ReadGeometry(const xml_node& element)
             ReadSource(child, mesh);
         else if (name == "vertices")
             ReadVertices(child, mesh);
-        else if (name == "polygons" || name == "polylist" || name == "triangles" || name == "trifans" ||
-                 name == "tristrips" || name == "lines" || name == "linestrips")
+        else if (name == "polygons" || name == "polylist" || name == "triangles" || name == "trifans"
+                 || name == "tristrips" || name == "lines" || name == "linestrips")
             ReadPrimitive(child, current, mesh);
         else
             Warn(wtMajor, Format("Element \"%s\" within <mesh> not supported", {std::string(name)}));
@@ -907,10 +992,13 @@ void TColladaReader::ReadSource(const xml_node& element, TMeshState& mesh)
     mesh.Sources.push_back(std::move(owned));
 
     const xml_node floatArray = Child(element, "float_array");
-    if (!floatArray) return;
+    if (!floatArray)
+        return;
     std::int32_t count = 0;
-    if (!DOMGetIntegerAttribute(floatArray, "count", count)) Warn(wtMinor, "<float_array> without a count attribute");
-    if (count < 0) RaiseListCountError(count);
+    if (!DOMGetIntegerAttribute(floatArray, "count", count))
+        Warn(wtMinor, "<float_array> without a count attribute");
+    if (count < 0)
+        RaiseListCountError(count);
     const std::string text = DOMGetTextData(floatArray);
     // A number takes at least one character: the text bounds what the count may ask for.
     source.Floats.assign(std::size_t(std::min<std::int64_t>(count, std::int64_t(text.size()))), 0);
@@ -918,17 +1006,21 @@ void TColladaReader::ReadSource(const xml_node& element, TMeshState& mesh)
     std::size_t read = 0;
     for (; read < source.Floats.size(); ++read) {
         const std::string token = NextToken(text, seek, NumberSeparators);
-        if (token.empty()) break;
+        if (token.empty())
+            break;
         source.Floats[read] = StrToFloat(token);
     }
     if (read < std::size_t(count))
         Warn(wtMinor, "Actual number of tokens in <float_array> less than declated in the count attribute");
 
     xml_node technique = Child(element, "technique_common");
-    if (!technique) technique = Child(element, "technique");
-    if (!technique) return;
+    if (!technique)
+        technique = Child(element, "technique");
+    if (!technique)
+        return;
     const xml_node accessor = Child(technique, "accessor");
-    if (!accessor) return;
+    if (!accessor)
+        return;
     std::int32_t value = 0;
     if (DOMGetIntegerAttribute(accessor, "count", value))
         source.Count = value;
@@ -973,8 +1065,8 @@ void TColladaReader::ReadVertices(const xml_node& element, TMeshState& mesh)
             mesh.CoordsOk = source->AssignToVectorXYZ(mesh.Coord->FdPoint->Items());
             return;
         }
-        Warn(wtMinor, "Source attribute (of <input> element within <vertices>) references non-existing source \"" +
-                          name + "\"");
+        Warn(wtMinor,
+             "Source attribute (of <input> element within <vertices>) references non-existing source \"" + name + "\"");
     }
     Warn(wtMinor, "<vertices> element has no <input> child with semantic=\"POSITION\" and some source attribute");
 }
@@ -1001,7 +1093,8 @@ void TColladaReader::ReadPrimitive(const xml_node& element, TColladaGeometry& ge
         faceSet->FdCoord->SetValue(mesh.Coord);
     }
     primitive.Material = Attribute(element, "material");
-    if (!m_version14) primitive.Material = WithoutHash(primitive.Material);
+    if (!m_version14)
+        primitive.Material = WithoutHash(primitive.Material);
 
     std::int32_t inputsCount = 0, vertexOffset = 0, texCoordOffset = -1, normalOffset = -1;
     TXMLElementFilteringIterator inputs(element, "input");
@@ -1009,29 +1102,36 @@ void TColladaReader::ReadPrimitive(const xml_node& element, TColladaGeometry& ge
         const xml_node& input = inputs.Current();
         ++inputsCount;
         std::string semantic;
-        if (!DOMGetAttribute(input, "semantic", semantic)) continue;
+        if (!DOMGetAttribute(input, "semantic", semantic))
+            continue;
         std::int32_t offset = 0;
         const bool hasOffset = DOMGetIntegerAttribute(input, "offset", offset);
         std::string sourceText;
         const bool hasSource = DOMGetAttribute(input, "source", sourceText);
         if (semantic == "VERTEX") {
             if (!hasSource || !mesh.Coord || !RefersTo(sourceText, mesh.Coord->NodeName))
-                Warn(wtMinor, "<input> with semantic=\"VERTEX\" (of primitive element within <mesh>) does not reference "
-                              "<vertices> element within the same <mesh>");
-            if (hasOffset) vertexOffset = offset;
+                Warn(wtMinor,
+                     "<input> with semantic=\"VERTEX\" (of primitive element within <mesh>) does not reference "
+                     "<vertices> element within the same <mesh>");
+            if (hasOffset)
+                vertexOffset = offset;
         } else if (semantic == "TEXCOORD") {
-            if (hasOffset) texCoordOffset = offset;
-            if (!faceSet || !mesh.CoordsOk) continue;
+            if (hasOffset)
+                texCoordOffset = offset;
+            if (!faceSet || !mesh.CoordsOk)
+                continue;
             if (!hasSource) {
-                Warn(wtMinor, "Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord indexes, "
-                              "but they will be ignored, since we have no actual texture coords");
+                Warn(wtMinor,
+                     "Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord indexes, "
+                     "but they will be ignored, since we have no actual texture coords");
                 continue;
             }
             const std::string name = WithoutHash(sourceText);
             if (mesh.TexCoord && mesh.TexCoord->NodeName == name) {
                 faceSet->FdTexCoord->SetValue(mesh.TexCoord);
             } else if (TColladaSource* source = mesh.FindSource(name)) {
-                if (mesh.TexCoord) TX3DNode::FreeWhenUnreferenced(mesh.TexCoord);
+                if (mesh.TexCoord)
+                    TX3DNode::FreeWhenUnreferenced(mesh.TexCoord);
                 mesh.TexCoord = new TTextureCoordinateNode(name, m_baseUrl);
                 source->AssignToVectorST(mesh.TexCoord->FdPoint->Items());
                 faceSet->FdTexCoord->SetValue(mesh.TexCoord);
@@ -1039,18 +1139,22 @@ void TColladaReader::ReadPrimitive(const xml_node& element, TColladaGeometry& ge
                 Warn(wtMinor, "<source> with id \"" + name + "\" for texture coordinates not found");
             }
         } else if (semantic == "NORMAL") {
-            if (hasOffset) normalOffset = offset;
-            if (!faceSet || !mesh.CoordsOk) continue;
+            if (hasOffset)
+                normalOffset = offset;
+            if (!faceSet || !mesh.CoordsOk)
+                continue;
             if (!hasSource) {
-                Warn(wtMinor, "Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but they "
-                              "will be ignored, since we have no actual normals");
+                Warn(wtMinor,
+                     "Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but they "
+                     "will be ignored, since we have no actual normals");
                 continue;
             }
             const std::string name = WithoutHash(sourceText);
             if (mesh.Normal && mesh.Normal->NodeName == name) {
                 faceSet->FdNormal->SetValue(mesh.Normal);
             } else if (TColladaSource* source = mesh.FindSource(name)) {
-                if (mesh.Normal) TX3DNode::FreeWhenUnreferenced(mesh.Normal);
+                if (mesh.Normal)
+                    TX3DNode::FreeWhenUnreferenced(mesh.Normal);
                 mesh.Normal = new TNormalNode(name, m_baseUrl);
                 source->AssignToVectorXYZ(mesh.Normal->FdVector->Items());
                 faceSet->FdNormal->SetValue(mesh.Normal);
@@ -1070,25 +1174,28 @@ void TColladaReader::ReadPrimitive(const xml_node& element, TColladaGeometry& ge
     };
     if (kind == "polygons" || kind == "linestrips") {
         eachP([&] {
-            while (indexes.ReadAddVertex()) {
-            }
+            while (indexes.ReadAddVertex()) { }
             indexes.PolygonEnd();
         });
     } else if (kind == "triangles" || kind == "lines") {
         const xml_node p = Child(element, "p");
-        if (!p) return;
+        if (!p)
+            return;
         indexes.BeginElement(p);
         const int corners = kind == "triangles" ? 3 : 2;
         for (;;) {
             int read = 0;
-            while (read < corners && indexes.ReadAddVertex()) ++read;
-            if (read < corners) break;
+            while (read < corners && indexes.ReadAddVertex())
+                ++read;
+            if (read < corners)
+                break;
             indexes.PolygonEnd();
         }
     } else if (kind == "polylist") {
         const xml_node p = Child(element, "p");
         const xml_node vcount = Child(element, "vcount");
-        if (!p || !vcount) return;
+        if (!p || !vcount)
+            return;
         indexes.BeginElement(p);
         TIntegersParser counts(DOMGetTextData(vcount));
         while (counts.GetNext()) {
@@ -1103,7 +1210,8 @@ void TColladaReader::ReadPrimitive(const xml_node& element, TColladaGeometry& ge
         const bool strip = kind == "tristrips";
         eachP([&] {
             TVertexTriple a, b, c, d;
-            if (!indexes.ReadVertex(a) || !indexes.ReadVertex(b) || !indexes.ReadVertex(c)) return;
+            if (!indexes.ReadVertex(a) || !indexes.ReadVertex(b) || !indexes.ReadVertex(c))
+                return;
             auto face = [&](const TVertexTriple& x, const TVertexTriple& y, const TVertexTriple& z) {
                 indexes.AddVertex(x);
                 indexes.AddVertex(y);
@@ -1141,7 +1249,8 @@ void TColladaReader::ReadControllerLibrary(const xml_node& library)
         TColladaController& current = *controller;
         m_controllers.push_back(std::move(controller));
         const xml_node skin = Child(controllers.Current(), "skin");
-        if (!skin) continue;
+        if (!skin)
+            continue;
         current.Source = WithoutHash(Attribute(skin, "source"));
         if (const xml_node matrix = Child(skin, "bind_shape_matrix")) {
             current.BindShapeMatrixIdentity = false;
@@ -1153,14 +1262,16 @@ void TColladaReader::ReadControllerLibrary(const xml_node& library)
 void TColladaReader::ReadControllerInstance(const xml_node& instance, TAbstractX3DGroupingNode* parent)
 {
     std::string name;
-    if (!ReferenceName(instance, "url", name)) return MissingUrlWarning(instance);
+    if (!ReferenceName(instance, "url", name))
+        return MissingUrlWarning(instance);
     const TColladaController* controller = nullptr;
     for (const auto& c : m_controllers)
         if (c->Name == name) {
             controller = c.get();
             break;
         }
-    if (!controller) return Warn(wtMinor, "<node> instantiates non-existing <controller> element \"" + name + "\"");
+    if (!controller)
+        return Warn(wtMinor, "<node> instantiates non-existing <controller> element \"" + name + "\"");
     const TColladaGeometry* geometry = nullptr;
     for (const auto& g : m_geometries)
         if (g->Name == controller->Source) {
@@ -1188,7 +1299,8 @@ void TColladaReader::ReadCameraLibrary(const xml_node& library)
     while (cameras.GetNext()) {
         const xml_node& camera = cameras.Current();
         std::string id;
-        if (!DOMGetAttribute(camera, "id", id)) continue;
+        if (!DOMGetAttribute(camera, "id", id))
+            continue;
         auto* group = new TGroupNode(id, m_baseUrl);
         m_cameras->Add(group);
         const xml_node optics = Child(camera, "optics");
@@ -1208,8 +1320,8 @@ void TColladaReader::ReadCameraLibrary(const xml_node& library)
             viewpoint->FdPosition->SetValue({0, 0, 0});
             if (FloatChild(perspective, "yfov", yfov))
                 viewpoint->FdFieldOfView->SetValue(DegToRad(yfov));
-            else if (FloatChild(perspective, "xfov", xfov) && FloatChild(perspective, "aspect_ratio", aspect) &&
-                     aspect > SingleEpsilon)
+            else if (FloatChild(perspective, "xfov", xfov) && FloatChild(perspective, "aspect_ratio", aspect)
+                     && aspect > SingleEpsilon)
                 viewpoint->FdFieldOfView->SetValue(DegToRad(xfov) / aspect);
             ReadNavigationInfo(perspective, id, group);
         } else if (const xml_node orthographic = Child(technique, "orthographic")) {
@@ -1249,10 +1361,12 @@ void TColladaReader::ReadNavigationInfo(const xml_node& element, const std::stri
     float value = 0;
     TSingleList& avatarSize = navigationInfo->FdAvatarSize->Items();
     if (FloatChild(element, "znear", value)) {
-        if (avatarSize.Count() == 0) avatarSize.SetCount(1);
+        if (avatarSize.Count() == 0)
+            avatarSize.SetCount(1);
         avatarSize.SetItems(0, 2 * value);
     }
-    if (FloatChild(element, "zfar", value)) navigationInfo->FdVisibilityLimit->SetValue(value);
+    if (FloatChild(element, "zfar", value))
+        navigationInfo->FdVisibilityLimit->SetValue(value);
 }
 
 void TColladaReader::ReadLightLibrary(const xml_node& library)
@@ -1261,7 +1375,8 @@ void TColladaReader::ReadLightLibrary(const xml_node& library)
     while (lights.GetNext()) {
         const xml_node& light = lights.Current();
         std::string id;
-        if (!DOMGetAttribute(light, "id", id)) continue;
+        if (!DOMGetAttribute(light, "id", id))
+            continue;
         const xml_node technique = Child(light, "technique_common");
         if (!technique) {
             Warn(wtMinor, "No supported technique inside <light>");
@@ -1270,7 +1385,8 @@ void TColladaReader::ReadLightLibrary(const xml_node& library)
         auto attenuation = [](const xml_node& element) {
             TVector3Single result{1, 0, 0};
             const char* names[] = {"constant_attenuation", "linear_attenuation", "quadratic_attenuation"};
-            for (int i = 0; i < 3; ++i) FloatChild(element, names[i], result[i]);
+            for (int i = 0; i < 3; ++i)
+                FloatChild(element, names[i], result[i]);
             return result;
         };
         TAbstractLightNode* node = nullptr;
@@ -1310,7 +1426,8 @@ void TColladaReader::ReadLightLibrary(const xml_node& library)
             float radius = 3.4e38f;
             if (const xml_node extra = Child(light, "extra"))
                 if (const xml_node blender = Child(extra, "technique"))
-                    if (Attribute(blender, "profile") == "blender") FloatChild(blender, "dist", radius);
+                    if (Attribute(blender, "profile") == "blender")
+                        FloatChild(blender, "dist", radius);
             positional->FdRadius->SetValue(radius);
         }
         m_lights->Add(node);

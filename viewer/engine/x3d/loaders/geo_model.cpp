@@ -13,7 +13,10 @@
 
 namespace {
 
-void Warn(const std::string& message) { OnWarning(wtMinor, "GEO", message); }
+void Warn(const std::string& message)
+{
+    OnWarning(wtMinor, "GEO", message);
+}
 
 }  // namespace
 
@@ -39,16 +42,21 @@ void TObject3DGEO::Read(std::string_view text)
         DeFormat(first, "%d %d %d", {&vertexCount, &polygonCount, &corners}, false, true);
         // A capacity hint only, and only when the file could hold that many triangles.
         const std::int64_t triangles = std::int64_t(corners) - 2 * std::int64_t(polygonCount);
-        if (triangles > 0 && triangles <= std::int64_t(text.size())) Faces.reserve(std::size_t(triangles));
+        if (triangles > 0 && triangles <= std::int64_t(text.size()))
+            Faces.reserve(std::size_t(triangles));
     }
 
-    if (vertexCount > 0 && vertexCount <= remaining()) Vertices.SetCapacity(Vertices.Count() + vertexCount);
-    for (std::int32_t i = 0; i < vertexCount; ++i) Vertices.Add(Vector3SingleFromStr(nextLine()));
+    if (vertexCount > 0 && vertexCount <= remaining())
+        Vertices.SetCapacity(Vertices.Count() + vertexCount);
+    for (std::int32_t i = 0; i < vertexCount; ++i)
+        Vertices.Add(Vector3SingleFromStr(nextLine()));
 
     if (oneBased) {
-        for (std::int32_t i = 0; i < polygonCount && remaining() > 0; ++i) ReadPolygon(nextLine(), true);
+        for (std::int32_t i = 0; i < polygonCount && remaining() > 0; ++i)
+            ReadPolygon(nextLine(), true);
     } else {
-        while (remaining() > 0) ReadPolygon(nextLine(), false);
+        while (remaining() > 0)
+            ReadPolygon(nextLine(), false);
     }
 }
 
@@ -57,12 +65,16 @@ void TObject3DGEO::ReadPolygon(std::string_view line, bool oneBased)
     static const TSetOfChars separators = TSetOfChars::FromString(" \t\r\n");
     std::vector<std::string> tokens;
     int seek = 1;
-    for (std::string token = NextToken(line, seek, separators); !token.empty(); token = NextToken(line, seek, separators))
+    for (std::string token = NextToken(line, seek, separators); !token.empty();
+         token = NextToken(line, seek, separators))
         tokens.push_back(std::move(token));
-    if (tokens.empty()) return Warn("Empty line");
+    if (tokens.empty())
+        return Warn("Empty line");
     const std::int32_t count = StrToInt(tokens[0]);
-    if (count < 3) return Warn("Polygon with less than 3 vertexes");
-    if (std::int64_t(tokens.size()) - 1 < count) return Warn("Not enough vertex indexes on line");
+    if (count < 3)
+        return Warn("Polygon with less than 3 vertexes");
+    if (std::int64_t(tokens.size()) - 1 < count)
+        return Warn("Not enough vertex indexes on line");
 
     const std::uint32_t shift = oneBased ? 1 : 0;
     auto index = [&](std::int32_t k) { return std::uint32_t(StrToInt(tokens[std::size_t(k)])) - shift; };
@@ -94,7 +106,8 @@ TX3DRootNode* LoadGEO(const std::string& url)
     faceSet->FdSolid->SetValue(false);
     TLongIntList& coordIndex = faceSet->FdCoordIndex->Items();
     for (const auto& face : model.Faces) {
-        for (std::uint32_t index : face) coordIndex.Add(std::int32_t(index));
+        for (std::uint32_t index : face)
+            coordIndex.Add(std::int32_t(index));
         coordIndex.Add(-1);
     }
     auto* coord = new TCoordinateNode("", baseUrl);

@@ -11,7 +11,10 @@
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // The name in the folder itself or in one of the texture folders beside it.
 bool FindInTextureFolders(const std::string& dir, const std::string& name, std::string& result)
@@ -33,7 +36,8 @@ std::string MakeX3DName(std::string_view text)
     std::string result(text);
     for (char& c : result) {
         const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit) c = '_';
+        if (!letterOrDigit)
+            c = '_';
     }
     return result;
 }
@@ -42,7 +46,8 @@ float AverageComponentRatio(const TVector3Single& a, const TVector3Single& b)
 {
     float sum = 0;
     for (int i = 0; i < 3; ++i)
-        if (!IsZero(b[i])) sum += a[i] / b[i];
+        if (!IsZero(b[i]))
+            sum += a[i] / b[i];
     return sum / 3;
 }
 
@@ -53,7 +58,8 @@ float AverageColorRatio(const TVector4Single& a, const TVector4Single& b)
 
 bool FindFileIgnoringCase(const std::string& dirUrl, const std::string& name, std::string& foundName)
 {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     const std::string exact = dirUrl + name;
     if (URIToFilenameSafe(exact).empty()) {
         foundName = name;  // not a local folder: taken as it is
@@ -83,9 +89,11 @@ std::string FindTextureFile(const std::string& modelUrl, const std::string& text
     bool found = FindInTextureFolders(dir, textureName, result);
     if (!found) {
         const std::size_t slash = textureName.find_last_of("/\\");
-        if (slash != std::string::npos) found = FindInTextureFolders(dir, textureName.substr(slash + 1), result);
+        if (slash != std::string::npos)
+            found = FindInTextureFolders(dir, textureName.substr(slash + 1), result);
     }
-    if (!found) return textureName;
+    if (!found)
+        return textureName;
     if (result != textureName)
         OnWarning(wtMinor, "Texture",
                   "Exact texture URL \"" + textureName + "\" not found, using instead \"" + result + "\"");
@@ -94,21 +102,28 @@ std::string FindTextureFile(const std::string& modelUrl, const std::string& text
 
 bool SameTextAscii(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
     return true;
 }
 
 std::string_view TrimmedControl(std::string_view text)
 {
     std::size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) < 33) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33) --end;
+    while (begin < end && static_cast<unsigned char>(text[begin]) < 33)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
+        --end;
     return text.substr(begin, end - begin);
 }
 
-std::string TrimControl(std::string_view text) { return std::string(TrimmedControl(text)); }
+std::string TrimControl(std::string_view text)
+{
+    return std::string(TrimmedControl(text));
+}
 
 std::vector<std::string_view> SplitTextLines(std::string_view text)
 {
@@ -121,7 +136,8 @@ std::string ReadURLText(const std::string& url)
 {
     std::unique_ptr<TStream> stream = Download(url);
     const std::int64_t size = stream->Size() - stream->Position();
-    if (size <= 0) return ReadGrowingStreamToString(*stream);
+    if (size <= 0)
+        return ReadGrowingStreamToString(*stream);
     // The known size is read at once; whatever follows (a growing file) is appended.
     std::string text(std::size_t(size), '\0');
     stream->ReadBuffer(text.data(), size);

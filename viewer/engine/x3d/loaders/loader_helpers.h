@@ -45,17 +45,19 @@ std::string_view TrimmedControl(std::string_view text);
 // end is kept when not empty.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 // The same lines handed over one by one, without a list of them.
-template <class THandler>
-void ForEachTextLine(std::string_view text, const THandler& handler)
+template <class THandler> void ForEachTextLine(std::string_view text, const THandler& handler)
 {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
         handler(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
         start = i + 1;
     }
-    if (start < text.size()) handler(text.substr(start));
+    if (start < text.size())
+        handler(text.substr(start));
 }
 
 // The whole content at the URL in one piece (Download's failures pass on).

@@ -27,7 +27,7 @@ constexpr std::int64_t TexCoordSize = 8;
 // Little-endian values at offsets of the file, each checked against its size.
 class TMd3Bytes {
 public:
-    explicit TMd3Bytes(std::string_view bytes) : m_bytes(bytes) {}
+    explicit TMd3Bytes(std::string_view bytes) : m_bytes(bytes) { }
 
     // EReadError unless count bytes lie at offset.
     const std::uint8_t* At(std::int64_t offset, std::int64_t count) const { return Records(offset, count, 1); }
@@ -43,8 +43,8 @@ public:
     std::int32_t Int32(std::int64_t offset) const
     {
         const std::uint8_t* p = At(offset, 4);
-        return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                            (std::uint32_t(p[3]) << 24));
+        return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+                            | (std::uint32_t(p[3]) << 24));
     }
     std::int16_t Int16(std::int64_t offset) const
     {
@@ -63,7 +63,8 @@ public:
     {
         const char* p = reinterpret_cast<const char*>(At(offset, size));
         std::size_t length = 0;
-        while (length < std::size_t(size) && p[length] != 0) ++length;
+        while (length < std::size_t(size) && p[length] != 0)
+            ++length;
         return std::string(p, length);
     }
     bool Identifier(std::int64_t offset) const { return std::memcmp(At(offset, 4), "IDP3", 4) == 0; }
@@ -75,7 +76,8 @@ private:
 std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t start, std::int64_t& next)
 {
     bytes.At(start, HeaderSize);
-    if (!bytes.Identifier(start)) throw EInvalidMD3("Identifier of MD3 Surface must be \"IDP3\"");
+    if (!bytes.Identifier(start))
+        throw EInvalidMD3("Identifier of MD3 Surface must be \"IDP3\"");
     auto surface = std::make_unique<TMd3Surface>();
     surface->SurfaceName = bytes.Name(start + 4, 64);
     surface->FrameCount = bytes.Int32(start + 72);
@@ -117,7 +119,8 @@ std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t st
 
 TObject3DMD3::TObject3DMD3(const std::string& url)
 {
-    if (!FindMd3SkinTexture(url, TextureUrl)) TextureUrl.clear();
+    if (!FindMd3SkinTexture(url, TextureUrl))
+        TextureUrl.clear();
     Read(ReadURLText(url));
 }
 
@@ -130,7 +133,8 @@ void TObject3DMD3::Read(std::string_view data)
 {
     const TMd3Bytes bytes(data);
     bytes.At(0, HeaderSize);
-    if (!bytes.Identifier(0)) throw EInvalidMD3("Identifier of MD3 file must be \"IDP3\"");
+    if (!bytes.Identifier(0))
+        throw EInvalidMD3("Identifier of MD3 file must be \"IDP3\"");
     if (bytes.Int32(4) != Md3Version)
         throw EInvalidMD3(Format("Only supported version of MD3 file is \"%d\"", {Md3Version}));
     ModelName = bytes.Name(8, 64);
@@ -138,12 +142,15 @@ void TObject3DMD3::Read(std::string_view data)
     const std::int32_t tagCount = bytes.Int32(80);
     const std::int32_t surfaceCount = bytes.Int32(84);
     // Frames and tags are not used, but they must be there.
-    if (FrameCount > 0) bytes.Records(bytes.Int32(92), FrameCount, FrameSize);
-    if (tagCount > 0) bytes.Records(bytes.Int32(96), tagCount, TagSize);
+    if (FrameCount > 0)
+        bytes.Records(bytes.Int32(92), FrameCount, FrameSize);
+    if (tagCount > 0)
+        bytes.Records(bytes.Int32(96), tagCount, TagSize);
 
     std::int64_t position = bytes.Int32(100);
     // Every surface has at least its header in the file.
-    if (surfaceCount > 0) bytes.Records(0, surfaceCount, HeaderSize);
+    if (surfaceCount > 0)
+        bytes.Records(0, surfaceCount, HeaderSize);
     for (std::int32_t i = 0; i < surfaceCount; ++i) {
         std::int64_t next = 0;
         std::unique_ptr<TMd3Surface> surface = ReadSurface(bytes, position, next);
@@ -161,7 +168,8 @@ bool FindMd3SkinTexture(const std::string& url, std::string& textureName)
     const std::string dir = ExtractURIPath(url);
     if (!URIFileExists(skin)) {
         const std::string candidate = DeleteURIExt(url) + ".jpg";
-        if (!URIFileExists(candidate)) return false;
+        if (!URIFileExists(candidate))
+            return false;
         textureName = candidate;
         return true;
     }
@@ -169,9 +177,11 @@ bool FindMd3SkinTexture(const std::string& url, std::string& textureName)
     while (!reader.Eof()) {
         const std::string line = reader.Readln();
         const std::size_t comma = line.find(',');
-        if (comma == std::string::npos) continue;
+        if (comma == std::string::npos)
+            continue;
         const std::string name = ExtractURIName(TrimControl(std::string_view(line).substr(comma + 1)));
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         for (const char* ext : {"", ".jpg", ".tga"}) {
             const std::string candidate = *ext ? ChangeURIExt(name, ext) : name;
             if (URIFileExists(dir + candidate)) {
@@ -179,7 +189,8 @@ bool FindMd3SkinTexture(const std::string& url, std::string& textureName)
                 return true;
             }
         }
-        if (name == "null") continue;
+        if (name == "null")
+            continue;
         textureName = name;
         return true;
     }
@@ -202,7 +213,8 @@ TX3DRootNode* LoadMD3Frame(const TObject3DMD3& model, std::int32_t frame, const 
         TImageTextureNode*& Texture;
         ~TUnusedTexture()
         {
-            if (Texture) TX3DNode::FreeWhenUnreferenced(Texture);
+            if (Texture)
+                TX3DNode::FreeWhenUnreferenced(Texture);
         }
     } unused{texture};
 
@@ -233,14 +245,17 @@ TX3DRootNode* LoadMD3Frame(const TObject3DMD3& model, std::int32_t frame, const 
             const auto& p = surface->Vertexes[i].Position;
             points.Add({p[0] / 64.0f, p[1] / 64.0f, p[2] / 64.0f});
         }
-        if (points.Count() > 0) box = Box3DSum(box, CalculateBoundingBoxList(points));
+        if (points.Count() > 0)
+            box = Box3DSum(box, CalculateBoundingBoxList(points));
 
         auto* texCoord = new TTextureCoordinateNode("", baseUrl);
         faceSet->FdTexCoord->SetValue(texCoord);
-        for (const TVector2Single& st : surface->TextureCoords) texCoord->FdPoint->Items().Add({st[0], 1 - st[1]});
+        for (const TVector2Single& st : surface->TextureCoords)
+            texCoord->FdPoint->Items().Add({st[0], 1 - st[1]});
 
         shape->SetMaterial(new TMaterialNode("", baseUrl));
-        if (texture) shape->SetTexture(texture);
+        if (texture)
+            shape->SetTexture(texture);
     }
 
     root->FdChildren->Add(MakeCameraNodeForBox(1, baseUrl, box, 0, 2, false, true));

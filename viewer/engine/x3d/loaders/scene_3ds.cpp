@@ -55,12 +55,16 @@ enum : std::uint16_t {
     CHUNK_MAP_VOFFSET = 0xA35A,
 };
 
-[[noreturn]] void RaiseReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void RaiseReadError()
+{
+    throw EReadError("Stream read error");
+}
 
 // Room for count records of recordSize bytes must remain before they are allocated.
 void CheckRecordsPresent(const T3dsChunkReader& reader, std::int64_t count, std::int64_t recordSize)
 {
-    if (count * recordSize > reader.Size() - reader.Position()) RaiseReadError();
+    if (count * recordSize > reader.Size() - reader.Position())
+        RaiseReadError();
 }
 
 // The first colour sub-chunk up to chunkEnd into color; the position ends at chunkEnd.
@@ -73,7 +77,8 @@ void ReadColor(T3dsChunkReader& reader, std::int64_t chunkEnd, TVector3Single& c
             break;
         }
         if (header.Id == CHUNK_RGBB || header.Id == CHUNK_RGBB_GAMMA) {
-            for (int i = 0; i < 3; ++i) color[i] = reader.ReadByte() / 255.0f;
+            for (int i = 0; i < 3; ++i)
+                color[i] = reader.ReadByte() / 255.0f;
             break;
         }
         reader.SetPosition(header.End);
@@ -109,12 +114,12 @@ void ReadMap(T3dsChunkReader& reader, std::int64_t chunkEnd, TMaterialMap3ds& ma
     while (reader.Position() < chunkEnd) {
         const T3dsChunkHeader header = reader.ReadHeader(chunkEnd);
         switch (header.Id) {
-            case CHUNK_MAP_FILE: map.MapFilename = reader.ReadString(); break;
-            case CHUNK_MAP_USCALE: map.UScale = reader.ReadSingle(); break;
-            case CHUNK_MAP_VSCALE: map.VScale = reader.ReadSingle(); break;
-            case CHUNK_MAP_UOFFSET: map.UOffset = reader.ReadSingle(); break;
-            case CHUNK_MAP_VOFFSET: map.VOffset = reader.ReadSingle(); break;
-            default: break;
+        case CHUNK_MAP_FILE: map.MapFilename = reader.ReadString(); break;
+        case CHUNK_MAP_USCALE: map.UScale = reader.ReadSingle(); break;
+        case CHUNK_MAP_VSCALE: map.VScale = reader.ReadSingle(); break;
+        case CHUNK_MAP_UOFFSET: map.UOffset = reader.ReadSingle(); break;
+        case CHUNK_MAP_VOFFSET: map.VOffset = reader.ReadSingle(); break;
+        default: break;
         }
         reader.SetPosition(header.End);
     }
@@ -127,13 +132,17 @@ void ReadMap(T3dsChunkReader& reader, std::int64_t chunkEnd, TMaterialMap3ds& ma
 
 const std::uint8_t* T3dsChunkReader::Take(std::int64_t count)
 {
-    if (count < 0 || m_position < 0 || count > Size() - m_position) RaiseReadError();
+    if (count < 0 || m_position < 0 || count > Size() - m_position)
+        RaiseReadError();
     const auto* data = reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + m_position;
     m_position += count;
     return data;
 }
 
-std::uint8_t T3dsChunkReader::ReadByte() { return *Take(1); }
+std::uint8_t T3dsChunkReader::ReadByte()
+{
+    return *Take(1);
+}
 
 std::uint16_t T3dsChunkReader::ReadWord()
 {
@@ -167,7 +176,8 @@ std::string T3dsChunkReader::ReadString()
 {
     const std::size_t start = std::size_t(m_position);
     const std::size_t zero = m_bytes.find('\0', start);
-    if (zero == std::string_view::npos) RaiseReadError();
+    if (zero == std::string_view::npos)
+        RaiseReadError();
     m_position = std::int64_t(zero) + 1;
     return std::string(m_bytes.substr(start, zero - start));
 }
@@ -180,7 +190,8 @@ T3dsChunkHeader T3dsChunkReader::ReadHeader(std::int64_t parentEnd)
     const std::uint32_t length = ReadDWord();
     header.End = header.Start + std::int64_t(length);
     if (length < 6)
-        throw EInvalid3dsFile(Format("Chunk 0x%x is shorter (%d bytes) than its header", {int(header.Id), std::int64_t(length)}));
+        throw EInvalid3dsFile(
+            Format("Chunk 0x%x is shorter (%d bytes) than its header", {int(header.Id), std::int64_t(length)}));
     if (header.End > parentEnd)
         throw EInvalid3dsFile(Format("Chunk 0x%x reaches past the end of its parent chunk", {int(header.Id)}));
     return header;
@@ -192,7 +203,8 @@ T3dsChunkHeader T3dsChunkReader::ReadHeader(std::int64_t parentEnd)
 std::int32_t TMaterial3dsList::MaterialIndex(const std::string& name)
 {
     for (std::size_t i = 0; i < Items.size(); ++i)
-        if (Items[i]->Name == name) return std::int32_t(i);
+        if (Items[i]->Name == name)
+            return std::int32_t(i);
     Items.push_back(std::make_unique<TMaterial3ds>(name));
     return std::int32_t(Items.size() - 1);
 }
@@ -210,26 +222,28 @@ void TMaterial3dsList::ReadMaterial(T3dsChunkReader& reader, std::int64_t chunkE
         reader.SetPosition(header.End);
     }
     reader.SetPosition(start);
-    if (name.empty()) throw EInvalid3dsFile("Unnamed material");
+    if (name.empty())
+        throw EInvalid3dsFile("Unnamed material");
 
     TMaterial3ds& material = *Items[std::size_t(MaterialIndex(name))];
-    if (material.Initialized) throw EInvalid3dsFile("Duplicate material " + name + " specification");
+    if (material.Initialized)
+        throw EInvalid3dsFile("Duplicate material " + name + " specification");
 
     while (reader.Position() < chunkEnd) {
         const T3dsChunkHeader header = reader.ReadHeader(chunkEnd);
         switch (header.Id) {
-            case CHUNK_AMBIENT: ReadColor(reader, header.End, material.AmbientCol); break;
-            case CHUNK_DIFFUSE: ReadColor(reader, header.End, material.DiffuseCol); break;
-            case CHUNK_SPECULAR: ReadColor(reader, header.End, material.SpecularCol); break;
-            case CHUNK_SHININESS: ReadPercent(reader, header.End, material.Shininess); break;
-            case CHUNK_SHININESS_STRENGTH: ReadPercent(reader, header.End, material.ShininessStrength); break;
-            case CHUNK_TRANSPARENCY: ReadPercent(reader, header.End, material.Transparency); break;
-            case CHUNK_TRANSPARENCY_FALLOFF: ReadPercent(reader, header.End, material.TransparencyFalloff); break;
-            case CHUNK_REFLECT_BLUR: ReadPercent(reader, header.End, material.ReflectBlur); break;
-            case CHUNK_TEXMAP_1: ReadMap(reader, header.End, material.TextureMap1); break;
-            case CHUNK_TEXMAP_2: ReadMap(reader, header.End, material.TextureMap2); break;
-            case CHUNK_BUMPMAP: ReadMap(reader, header.End, material.BumpMap); break;
-            default: break;
+        case CHUNK_AMBIENT: ReadColor(reader, header.End, material.AmbientCol); break;
+        case CHUNK_DIFFUSE: ReadColor(reader, header.End, material.DiffuseCol); break;
+        case CHUNK_SPECULAR: ReadColor(reader, header.End, material.SpecularCol); break;
+        case CHUNK_SHININESS: ReadPercent(reader, header.End, material.Shininess); break;
+        case CHUNK_SHININESS_STRENGTH: ReadPercent(reader, header.End, material.ShininessStrength); break;
+        case CHUNK_TRANSPARENCY: ReadPercent(reader, header.End, material.Transparency); break;
+        case CHUNK_TRANSPARENCY_FALLOFF: ReadPercent(reader, header.End, material.TransparencyFalloff); break;
+        case CHUNK_REFLECT_BLUR: ReadPercent(reader, header.End, material.ReflectBlur); break;
+        case CHUNK_TEXMAP_1: ReadMap(reader, header.End, material.TextureMap1); break;
+        case CHUNK_TEXMAP_2: ReadMap(reader, header.End, material.TextureMap2); break;
+        case CHUNK_BUMPMAP: ReadMap(reader, header.End, material.BumpMap); break;
+        default: break;
         }
         reader.SetPosition(header.End);
     }
@@ -253,7 +267,8 @@ TTrimesh3ds::TTrimesh3ds(std::string name, TScene3DS* scene, T3dsChunkReader& re
         const T3dsChunkHeader header = reader.ReadHeader(chunkEnd);
         if (header.Id == CHUNK_VERTLIST) {
             ReadVertexCount(reader);
-            for (TVertex3ds& vertex : Verts) vertex.Pos = reader.ReadVector3();
+            for (TVertex3ds& vertex : Verts)
+                vertex.Pos = reader.ReadVector3();
         } else if (header.Id == CHUNK_MAPLIST) {
             ReadVertexCount(reader);
             HasTexCoords = true;
@@ -263,19 +278,22 @@ TTrimesh3ds::TTrimesh3ds(std::string name, TScene3DS* scene, T3dsChunkReader& re
                 vertex.TexCoord = {u, v};
             }
         } else if (header.Id == CHUNK_FACELIST) {
-            if (FacesCount != 0) throw EInvalid3dsFile("Duplicate faces specification for 3ds object " + Name);
+            if (FacesCount != 0)
+                throw EInvalid3dsFile("Duplicate faces specification for 3ds object " + Name);
             FacesCount = reader.ReadWord();
             CheckRecordsPresent(reader, FacesCount, 8);
             Faces.assign(FacesCount, TFace3ds());
             for (TFace3ds& face : Faces) {
-                for (std::uint32_t& index : face.VertsIndices) index = reader.ReadWord();
+                for (std::uint32_t& index : face.VertsIndices)
+                    index = reader.ReadWord();
                 const std::uint16_t flags = reader.ReadWord();
                 face.EdgeFlags = {(flags & 4) != 0, (flags & 2) != 0, (flags & 1) != 0};
                 face.Wrap = {(flags & 8) != 0, (flags & 16) != 0};
             }
             while (reader.Position() < header.End) {
                 const T3dsChunkHeader sub = reader.ReadHeader(header.End);
-                if (sub.Id == CHUNK_FACEMAT) ReadFaceMaterials(reader);
+                if (sub.Id == CHUNK_FACEMAT)
+                    ReadFaceMaterials(reader);
                 reader.SetPosition(sub.End);
             }
         }
@@ -287,7 +305,8 @@ void TTrimesh3ds::ReadVertexCount(T3dsChunkReader& reader)
 {
     const std::uint16_t count = reader.ReadWord();
     if (VertsCount != 0) {
-        if (count != VertsCount) throw EInvalid3dsFile("Different VertexCount info for 3ds object " + Name);
+        if (count != VertsCount)
+            throw EInvalid3dsFile("Different VertexCount info for 3ds object " + Name);
         return;
     }
     CheckRecordsPresent(reader, count, 8);
@@ -302,9 +321,11 @@ void TTrimesh3ds::ReadFaceMaterials(T3dsChunkReader& reader)
     const std::uint16_t count = reader.ReadWord();
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t faceNumber = reader.ReadWord();
-        if (faceNumber >= FacesCount) throw EInvalid3dsFile("Invalid face number for material " + materialName);
+        if (faceNumber >= FacesCount)
+            throw EInvalid3dsFile("Invalid face number for material " + materialName);
         TFace3ds& face = Faces[faceNumber];
-        if (face.FaceMaterialIndex != -1) throw EInvalid3dsFile("Duplicate material specification for face");
+        if (face.FaceMaterialIndex != -1)
+            throw EInvalid3dsFile("Duplicate material specification for face");
         face.FaceMaterialIndex = materialIndex;
     }
 }
@@ -318,7 +339,10 @@ TCamera3ds::TCamera3ds(std::string name, TScene3DS* scene, T3dsChunkReader& read
     Lens = reader.ReadSingle();
 }
 
-TVector3Single TCamera3ds::Direction() const { return VectorSubtract(Target, Position); }
+TVector3Single TCamera3ds::Direction() const
+{
+    return VectorSubtract(Target, Position);
+}
 
 TVector3Single TCamera3ds::Up() const
 {
@@ -353,7 +377,8 @@ TScene3DS::TScene3DS(TStream& stream)
 void TScene3DS::Read(std::string_view bytes)
 {
     T3dsChunkReader reader(bytes);
-    if (reader.Size() < 2 || reader.ReadWord() != CHUNK_MAIN) throw EInvalid3dsFile("First chunk id <> CHUNK_MAIN");
+    if (reader.Size() < 2 || reader.ReadWord() != CHUNK_MAIN)
+        throw EInvalid3dsFile("First chunk id <> CHUNK_MAIN");
     reader.SetPosition(0);
     const T3dsChunkHeader main = reader.ReadHeader(reader.Size());
     while (reader.Position() < main.End) {
@@ -392,7 +417,8 @@ void TScene3DS::ReadObject(T3dsChunkReader& reader, std::int64_t chunkEnd)
             made = false;
         reader.SetPosition(header.End);
     }
-    if (!made) throw EInvalid3dsFile("No object recorded under the name " + name);
+    if (!made)
+        throw EInvalid3dsFile("No object recorded under the name " + name);
     reader.SetPosition(chunkEnd);
 }
 
@@ -411,7 +437,8 @@ TAppearanceNode* MakeAppearance3ds(const TMaterial3ds& material, const std::stri
     x3dMaterial->FdSpecularColor->SetValue({material.SpecularCol[0], material.SpecularCol[1], material.SpecularCol[2]});
     x3dMaterial->FdShininess->SetValue(material.Shininess);
     x3dMaterial->FdTransparency->SetValue(material.Transparency);
-    if (!material.TextureMap1.Exists) return appearance;
+    if (!material.TextureMap1.Exists)
+        return appearance;
 
     const TMaterialMap3ds& map = material.TextureMap1;
     auto* texture = new TImageTextureNode("", baseUrl);
@@ -444,14 +471,17 @@ void AddTrimeshShapes(TX3DRootNode& root, const TTrimesh3ds& mesh, const TX3DNod
         ~TUnused()
         {
             TX3DNode::FreeWhenUnreferenced(Coord);
-            if (TexCoord) TX3DNode::FreeWhenUnreferenced(TexCoord);
+            if (TexCoord)
+                TX3DNode::FreeWhenUnreferenced(TexCoord);
         }
     } unused{coord, texCoord};
 
-    for (const TVertex3ds& vertex : mesh.Verts) coord->FdPoint->Items().Add(vertex.Pos);
+    for (const TVertex3ds& vertex : mesh.Verts)
+        coord->FdPoint->Items().Add(vertex.Pos);
     if (mesh.HasTexCoords) {
         texCoord = new TTextureCoordinateNode("TexCoord_" + trimeshName, baseUrl);
-        for (const TVertex3ds& vertex : mesh.Verts) texCoord->FdPoint->Items().Add(vertex.TexCoord);
+        for (const TVertex3ds& vertex : mesh.Verts)
+            texCoord->FdPoint->Items().Add(vertex.TexCoord);
     }
 
     std::size_t i = 0;
@@ -465,10 +495,12 @@ void AddTrimeshShapes(TX3DRootNode& root, const TTrimesh3ds& mesh, const TX3DNod
         faceSet->FdCreaseAngle->SetValue(0.5f);
         faceSet->FdSolid->SetValue(false);
         const std::int32_t materialIndex = mesh.Faces[i].FaceMaterialIndex;
-        if (materialIndex != -1) shape->FdAppearance->SetValue(appearances[materialIndex]);
+        if (materialIndex != -1)
+            shape->FdAppearance->SetValue(appearances[materialIndex]);
         TLongIntList& coordIndex = faceSet->FdCoordIndex->Items();
         for (; i < mesh.Faces.size() && mesh.Faces[i].FaceMaterialIndex == materialIndex; ++i) {
-            for (std::uint32_t index : mesh.Faces[i].VertsIndices) coordIndex.Add(std::int32_t(index));
+            for (std::uint32_t index : mesh.Faces[i].VertsIndices)
+                coordIndex.Add(std::int32_t(index));
             coordIndex.Add(-1);
         }
     }
@@ -486,8 +518,7 @@ TX3DRootNode* Load3DS(const std::string& url)
     root->ForcedVersion = {3, 2};
 
     for (const auto& camera : scene.Cameras) {
-        TX3DNode* node =
-            MakeCameraNode(1, baseUrl, camera->Position, camera->Direction(), camera->Up(), camera->Up());
+        TX3DNode* node = MakeCameraNode(1, baseUrl, camera->Position, camera->Direction(), camera->Up(), camera->Up());
         node->NodeName = "Camera_" + MakeX3DName(camera->Name);
         root->FdChildren->Add(node);
     }
@@ -504,11 +535,14 @@ TX3DRootNode* Load3DS(const std::string& url)
         TX3DNodeList& List;
         ~TUnusedAppearances()
         {
-            for (std::int32_t i = 0; i < List.Count(); ++i) TX3DNode::FreeWhenUnreferenced(List[i]);
+            for (std::int32_t i = 0; i < List.Count(); ++i)
+                TX3DNode::FreeWhenUnreferenced(List[i]);
         }
     } unused{appearances};
-    for (const auto& material : scene.Materials.Items) appearances.Add(MakeAppearance3ds(*material, baseUrl));
+    for (const auto& material : scene.Materials.Items)
+        appearances.Add(MakeAppearance3ds(*material, baseUrl));
 
-    for (const auto& mesh : scene.Trimeshes) AddTrimeshShapes(*root, *mesh, appearances, baseUrl);
+    for (const auto& mesh : scene.Trimeshes)
+        AddTrimeshShapes(*root, *mesh, appearances, baseUrl);
     return root.release();
 }

@@ -30,7 +30,7 @@ struct T3dsChunkHeader {
 // the data before each read (EReadError past it).
 class T3dsChunkReader {
 public:
-    explicit T3dsChunkReader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit T3dsChunkReader(std::string_view bytes) : m_bytes(bytes) { }
     std::int64_t Position() const { return m_position; }
     void SetPosition(std::int64_t position) { m_position = position; }
     std::int64_t Size() const { return std::int64_t(m_bytes.size()); }
@@ -61,7 +61,7 @@ struct TMaterialMap3ds {
 
 class TMaterial3ds {
 public:
-    explicit TMaterial3ds(std::string name) : Name(std::move(name)) {}
+    explicit TMaterial3ds(std::string name) : Name(std::move(name)) { }
     std::string Name;
     bool Initialized = false;
     TVector4Single AmbientCol{0.2f, 0.2f, 0.2f, 1};
@@ -87,7 +87,7 @@ public:
 
 class TObject3DS {
 public:
-    TObject3DS(std::string name, TScene3DS* scene) : Name(std::move(name)), Scene(scene) {}
+    TObject3DS(std::string name, TScene3DS* scene) : Name(std::move(name)), Scene(scene) { }
     virtual ~TObject3DS() = default;
     std::string Name;
     TScene3DS* Scene;

@@ -24,7 +24,10 @@
 
 namespace {
 
-bool IsLineSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLineSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // A line without its comment, split into its keyword and the trimmed rest
 // (parts of the line); false for a line without a keyword.
@@ -32,22 +35,25 @@ bool SplitStatement(std::string_view line, std::string_view& keyword, std::strin
 {
     const std::string_view text = line.substr(0, line.find('#'));
     std::size_t begin = 0;
-    while (begin < text.size() && IsLineSpace(text[begin])) ++begin;
+    while (begin < text.size() && IsLineSpace(text[begin]))
+        ++begin;
     std::size_t end = begin;
-    while (end < text.size() && !IsLineSpace(text[end])) ++end;
-    if (end == begin) return false;
+    while (end < text.size() && !IsLineSpace(text[end]))
+        ++end;
+    if (end == begin)
+        return false;
     keyword = text.substr(begin, end - begin);
     argument = TrimmedControl(text.substr(end));
     return true;
 }
 
 // Every line of the text, statement by statement.
-template <class THandler>
-void ReadStatements(std::string_view text, const THandler& handler)
+template <class THandler> void ReadStatements(std::string_view text, const THandler& handler)
 {
     ForEachTextLine(text, [&](std::string_view line) {
         std::string_view keyword, argument;
-        if (SplitStatement(line, keyword, argument)) handler(keyword, argument);
+        if (SplitStatement(line, keyword, argument))
+            handler(keyword, argument);
     });
 }
 
@@ -67,7 +73,8 @@ public:
     // Skips blanks; true when nothing follows them.
     bool AtEnd()
     {
-        while (m_at < m_end && IsLineSpace(*m_at)) ++m_at;
+        while (m_at < m_end && IsLineSpace(*m_at))
+            ++m_at;
         return m_at == m_end;
     }
     bool AtTokenEnd() const { return m_at == m_end || IsLineSpace(*m_at); }
@@ -75,7 +82,8 @@ public:
     // Consumes a "/" when one is next.
     bool SkipSlash()
     {
-        if (m_at == m_end || *m_at != '/') return false;
+        if (m_at == m_end || *m_at != '/')
+            return false;
         ++m_at;
         return true;
     }
@@ -84,10 +92,12 @@ public:
     bool ReadFloat(float& value)
     {
         TScannedNumber number;
-        if (AtEnd() || !Scan(number) || !AtTokenEnd()) return false;
+        if (AtEnd() || !Scan(number) || !AtTokenEnd())
+            return false;
         // Beyond 2^53 the general conversion rounds to double first, then to float.
         constexpr std::int64_t exactInDouble = std::int64_t(1) << 53;
-        if (number.Kind == tkInteger && (number.Int > exactInDouble || number.Int < -exactInDouble)) return false;
+        if (number.Kind == tkInteger && (number.Int > exactInDouble || number.Int < -exactInDouble))
+            return false;
         // An integer token carries no real value; "-0" keeps its sign.
         if (number.Kind == tkInteger)
             value = number.IntIsNegativeZero ? -0.0f : float(number.Int);
@@ -102,15 +112,18 @@ public:
         // which would give the same value.
         std::int32_t plain = 0;
         const char* p = m_at;
-        for (; p < m_end && p - m_at < 9 && *p >= '0' && *p <= '9'; ++p) plain = plain * 10 + (*p - '0');
+        for (; p < m_end && p - m_at < 9 && *p >= '0' && *p <= '9'; ++p)
+            plain = plain * 10 + (*p - '0');
         if (p > m_at && (p == m_end || *p == '/' || IsLineSpace(*p))) {
             m_at = p;
             value = plain;
             return true;
         }
         TScannedNumber number;
-        if (!Scan(number) || number.Kind != tkInteger || !AtPartEnd()) return false;
-        if (number.Int < INT32_MIN || number.Int > INT32_MAX) return false;
+        if (!Scan(number) || number.Kind != tkInteger || !AtPartEnd())
+            return false;
+        if (number.Int < INT32_MIN || number.Int > INT32_MAX)
+            return false;
         value = std::int32_t(number.Int);
         return true;
     }
@@ -119,7 +132,8 @@ private:
     bool Scan(TScannedNumber& number)
     {
         const std::size_t length = ScanClassicNumber(std::string_view(m_at, std::size_t(m_textEnd - m_at)), number);
-        if (length == 0 || length > std::size_t(m_end - m_at)) return false;
+        if (length == 0 || length > std::size_t(m_end - m_at))
+            return false;
         m_at += length;
         return true;
     }
@@ -133,7 +147,8 @@ TVector3Single Vector3FromStatement(std::string_view argument, const char* textE
 {
     TInPlaceNumbers numbers(argument, textEnd);
     TVector3Single v;
-    if (numbers.ReadFloat(v[0]) && numbers.ReadFloat(v[1]) && numbers.ReadFloat(v[2]) && numbers.AtEnd()) return v;
+    if (numbers.ReadFloat(v[0]) && numbers.ReadFloat(v[1]) && numbers.ReadFloat(v[2]) && numbers.AtEnd())
+        return v;
     return Vector3SingleFromStr(argument);
 }
 
@@ -141,7 +156,8 @@ TVector2Single Vector2FromFirstNumbers(std::string_view text, const char* textEn
 {
     TInPlaceNumbers numbers(text, textEnd);
     TVector2Single v;
-    if (numbers.ReadFloat(v[0]) && numbers.ReadFloat(v[1])) return v;
+    if (numbers.ReadFloat(v[0]) && numbers.ReadFloat(v[1]))
+        return v;
     int seek = 1;
     const float s = float(StrToFloat(NextToken(text, seek)));
     const float t = float(StrToFloat(NextToken(text, seek)));
@@ -151,15 +167,18 @@ TVector2Single Vector2FromFirstNumbers(std::string_view text, const char* textEn
 TVector3Single ColorFromStatement(const std::string& argument)
 {
     const std::string first = NextTokenOnce(argument);
-    if (SameTextAscii(first, "xyz") || SameTextAscii(first, "spectral")) return {1, 1, 1};
+    if (SameTextAscii(first, "xyz") || SameTextAscii(first, "spectral"))
+        return {1, 1, 1};
     return Vector3SingleFromStr(argument);
 }
 
 // The number of values each texture map option takes; 3 means one to three numbers.
 int MapOptionArguments(std::string_view option)
 {
-    if (option == "-mm") return 2;
-    if (option == "-o" || option == "-s" || option == "-t") return 3;
+    if (option == "-mm")
+        return 2;
+    if (option == "-o" || option == "-s" || option == "-t")
+        return 3;
     return 1;  // -blendu, -blendv, -bm, -boost, -cc, -clamp, -imfchan, -texres, -type and the unknown ones
 }
 
@@ -171,7 +190,8 @@ std::string MapFileName(const std::string& argument)
     for (;;) {
         int tokenStart = seek;
         const std::string token = NextToken(argument, tokenStart);
-        if (token.size() < 2 || token[0] != '-') break;
+        if (token.size() < 2 || token[0] != '-')
+            break;
         seek = tokenStart;
         const int count = MapOptionArguments(token);
         for (int i = 0; i < count; ++i) {
@@ -179,7 +199,8 @@ std::string MapFileName(const std::string& argument)
             const std::string value = NextToken(argument, next);
             long double number = 0;
             // The optional second and third values of -o, -s and -t are numbers.
-            if (value.empty() || (i > 0 && !TryStrToFloat(value, number))) break;
+            if (value.empty() || (i > 0 && !TryStrToFloat(value, number)))
+                break;
             seek = next;
         }
     }
@@ -194,8 +215,7 @@ constexpr std::int64_t MaxReservedItems = std::int64_t(1) << 24;
 constexpr std::int32_t ReserveAheadFrom = 1 << 14;
 
 // Room for the items beyond the list's count, to be filled with large pages.
-template <class TList>
-void ReserveAhead(TList& list, std::int32_t capacity)
+template <class TList> void ReserveAhead(TList& list, std::int32_t capacity)
 {
     list.SetCapacity(capacity);
     platform::AdviseLargePages(list.L() + list.Count(), sizeof(list[0]) * std::size_t(capacity - list.Count()));
@@ -204,10 +224,10 @@ void ReserveAhead(TList& list, std::int32_t capacity)
 // Room for the count of items (as far as the limit allows) in a list still
 // empty; the lists of the file are not grown step by step, each step a copy
 // into fresh memory.
-template <class TList>
-void ReserveOnce(TList& list, std::int64_t count)
+template <class TList> void ReserveOnce(TList& list, std::int64_t count)
 {
-    if (list.Capacity() == 0) ReserveAhead(list, std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
+    if (list.Capacity() == 0)
+        ReserveAhead(list, std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
 }
 
 // The room for a list of that many items written at once: a large list
@@ -217,23 +237,24 @@ void ReserveOnce(TList& list, std::int64_t count)
 std::int32_t LargePageRoom(std::int32_t count, std::int64_t itemSize)
 {
     constexpr std::int64_t largePage = std::int64_t(2) << 20, fewestBytes = 4 * largePage;
-    if (count * itemSize < largePage) return count;
-    return std::int32_t(std::min<std::int64_t>(std::max(count + largePage / itemSize, fewestBytes / itemSize + 1),
-                                               INT32_MAX));
+    if (count * itemSize < largePage)
+        return count;
+    return std::int32_t(
+        std::min<std::int64_t>(std::max(count + largePage / itemSize, fewestBytes / itemSize + 1), INT32_MAX));
 }
 
 // The node's list of the file's items: the file's own block when it has no
 // more room beyond them than that (as after reading in parts), else a copy
 // in such room.
-template <class TList>
-void TakeToNode(TList& target, TList& source)
+template <class TList> void TakeToNode(TList& target, TList& source)
 {
     const std::int32_t room = LargePageRoom(source.Count(), sizeof(source[0]));
     if (source.Capacity() <= room) {
         target.MoveFrom(source);
         return;
     }
-    if (room > source.Count()) ReserveAhead(target, room);
+    if (room > source.Count())
+        ReserveAhead(target, room);
     target.Assign(source);
 }
 
@@ -252,7 +273,8 @@ void AddTriangle(TLongIntList& indexes, const std::array<std::int32_t, 3>& trian
 bool ZeroBasedIndex(std::int32_t value, std::int32_t listCount, std::int32_t& index)
 {
     const std::int64_t result = value > 0 ? std::int64_t(value) - 1 : std::int64_t(listCount) + value;
-    if (value == 0 || result < 0) return false;
+    if (value == 0 || result < 0)
+        return false;
     index = std::int32_t(result);
     return true;
 }
@@ -270,7 +292,8 @@ std::int32_t ResolveIndex(const std::string& part, std::int32_t listCount, const
 template <class TFaces, class TReadVertex>
 void AddTriangleFan(TWavefrontFace& face, TFaces& faces, const TReadVertex& readVertex)
 {
-    if (!readVertex(1)) return;
+    if (!readVertex(1))
+        return;
     while (readVertex(2)) {
         faces.Add(face);
         face.VertIndices[1] = face.VertIndices[2];
@@ -284,12 +307,18 @@ enum class TStatement { Vertex, TexCoord, Normal, Face, MaterialLibrary, UseMate
 
 TStatement StatementOf(std::string_view keyword)
 {
-    if (SameTextAscii(keyword, "v")) return TStatement::Vertex;
-    if (SameTextAscii(keyword, "vt")) return TStatement::TexCoord;
-    if (SameTextAscii(keyword, "vn")) return TStatement::Normal;
-    if (SameTextAscii(keyword, "f")) return TStatement::Face;
-    if (SameTextAscii(keyword, "mtllib")) return TStatement::MaterialLibrary;
-    if (SameTextAscii(keyword, "usemtl")) return TStatement::UseMaterial;
+    if (SameTextAscii(keyword, "v"))
+        return TStatement::Vertex;
+    if (SameTextAscii(keyword, "vt"))
+        return TStatement::TexCoord;
+    if (SameTextAscii(keyword, "vn"))
+        return TStatement::Normal;
+    if (SameTextAscii(keyword, "f"))
+        return TStatement::Face;
+    if (SameTextAscii(keyword, "mtllib"))
+        return TStatement::MaterialLibrary;
+    if (SameTextAscii(keyword, "usemtl"))
+        return TStatement::UseMaterial;
     return TStatement::Other;
 }
 
@@ -315,16 +344,15 @@ struct TVertexCounts {
 
 // A part of the file read other than its counting foresaw (statements the
 // two read differently): the file is then read on one thread.
-struct TCountMismatch {};
+struct TCountMismatch { };
 
 // Where the reader puts the items of one of the file's lists: appended, or,
 // for a part of the file, into the room kept for the part's items in the
 // list of the whole file (so that the parts need no lists of their own to
 // be joined).
-template <class TList>
-class TItemTarget {
+template <class TList> class TItemTarget {
 public:
-    explicit TItemTarget(TList& list) : m_list(list) {}
+    explicit TItemTarget(TList& list) : m_list(list) { }
     TItemTarget(TList& list, std::int32_t first, std::int32_t count)
         : m_list(list), m_next(first), m_end(first + count), m_inRoom(true)
     {
@@ -338,7 +366,8 @@ public:
             return;
         }
         // The room was counted from the same statements.
-        if (m_next == m_end) throw TCountMismatch();
+        if (m_next == m_end)
+            throw TCountMismatch();
         m_list[m_next++] = item;
     }
     // The items before the next one, which an index counting back from the
@@ -354,20 +383,17 @@ private:
 
 // The v, vt, vn and f statements of the file, or of a part of it, read into
 // the file's geometry, a part's faces into their places in the file's runs.
-template <class TFaces>
-class TGeometryReader {
+template <class TFaces> class TGeometryReader {
 public:
     explicit TGeometryReader(TWavefrontGeometry& geometry)
         : m_verts(geometry.Verts), m_texCoords(geometry.TexCoords), m_normals(geometry.Normals), m_faces(geometry.Faces)
     {
     }
     // The part's vertices go to the room for them in the file's lists.
-    TGeometryReader(TWavefrontGeometry& geometry, const TVertexCounts& before, const TVertexCounts& own,
-                    TFaces& faces)
+    TGeometryReader(TWavefrontGeometry& geometry, const TVertexCounts& before, const TVertexCounts& own, TFaces& faces)
         : m_verts(geometry.Verts, before.Verts, own.Verts),
           m_texCoords(geometry.TexCoords, before.TexCoords, own.TexCoords),
-          m_normals(geometry.Normals, before.Normals, own.Normals),
-          m_faces(faces)
+          m_normals(geometry.Normals, before.Normals, own.Normals), m_faces(faces)
     {
     }
 
@@ -380,22 +406,16 @@ public:
         // A statement takes at least as many bytes as "v 0 0 0" and its line end.
         const std::int64_t statementsLeft = bytesLeft / 8;
         switch (statement) {
-        case TStatement::Vertex:
-            m_verts.Add(Vector3FromStatement(argument, textEnd), statementsLeft);
-            break;
-        case TStatement::TexCoord:
-            m_texCoords.Add(Vector2FromFirstNumbers(argument, textEnd), statementsLeft);
-            break;
-        case TStatement::Normal:
-            m_normals.Add(Vector3FromStatement(argument, textEnd), statementsLeft);
-            break;
+        case TStatement::Vertex: m_verts.Add(Vector3FromStatement(argument, textEnd), statementsLeft); break;
+        case TStatement::TexCoord: m_texCoords.Add(Vector2FromFirstNumbers(argument, textEnd), statementsLeft); break;
+        case TStatement::Normal: m_normals.Add(Vector3FromStatement(argument, textEnd), statementsLeft); break;
         case TStatement::Face:
             // Most triangles take that many bytes too.
             m_faces.ExpectTriangles(statementsLeft);
-            if (!ReadFaceInPlace(argument, textEnd, material)) ReadFace(std::string(argument), material);
+            if (!ReadFaceInPlace(argument, textEnd, material))
+                ReadFace(std::string(argument), material);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -416,8 +436,7 @@ private:
     TFaces& m_faces;
 };
 
-template <class TFaces>
-void TGeometryReader<TFaces>::ReadFace(const std::string& argument, std::int32_t material)
+template <class TFaces> void TGeometryReader<TFaces>::ReadFace(const std::string& argument, std::int32_t material)
 {
     TWavefrontFace face;
     face.Kind.Material = material;
@@ -426,15 +445,19 @@ void TGeometryReader<TFaces>::ReadFace(const std::string& argument, std::int32_t
         int part = 0;
         for (char c : token) {
             if (c == '/') {
-                if (++part > 2) break;
+                if (++part > 2)
+                    break;
             } else {
                 parts[part] += c;
             }
         }
-        if (parts[0].empty()) throw EInvalidOBJFile("Invalid OBJ vertex indexes \"" + token + "\"");
+        if (parts[0].empty())
+            throw EInvalidOBJFile("Invalid OBJ vertex indexes \"" + token + "\"");
         face.VertIndices[slot] = ResolveIndex(parts[0], VertCount(), token);
-        if (!parts[1].empty()) face.TexCoordIndices[slot] = ResolveIndex(parts[1], TexCoordCount(), token);
-        if (!parts[2].empty()) face.NormalIndices[slot] = ResolveIndex(parts[2], NormalCount(), token);
+        if (!parts[1].empty())
+            face.TexCoordIndices[slot] = ResolveIndex(parts[1], TexCoordCount(), token);
+        if (!parts[2].empty())
+            face.NormalIndices[slot] = ResolveIndex(parts[2], NormalCount(), token);
         face.Kind.HasTexCoords = face.Kind.HasTexCoords && !parts[1].empty();
         face.Kind.HasNormals = face.Kind.HasNormals && !parts[2].empty();
     };
@@ -442,11 +465,13 @@ void TGeometryReader<TFaces>::ReadFace(const std::string& argument, std::int32_t
     int seek = 1;
     auto readVertex = [&](int slot) {
         const std::string token = NextToken(argument, seek);
-        if (token.empty()) return false;
+        if (token.empty())
+            return false;
         readSlot(token, slot);
         return true;
     };
-    if (!readVertex(0)) throw EInvalidOBJFile("Incomplete OBJ face specification \"" + argument + "\"");
+    if (!readVertex(0))
+        throw EInvalidOBJFile("Incomplete OBJ face specification \"" + argument + "\"");
     AddTriangleFan(face, m_faces, readVertex);
 }
 
@@ -463,7 +488,8 @@ bool TGeometryReader<TFaces>::ReadFaceInPlace(std::string_view argument, const c
     };
     bool declined = false;
     auto readVertex = [&](int slot) {
-        if (numbers.AtEnd()) return false;
+        if (numbers.AtEnd())
+            return false;
         bool hasTexCoord = false, hasNormal = false;
         bool read = readPart(VertCount(), face.VertIndices[slot]);
         if (read && numbers.SkipSlash()) {
@@ -479,10 +505,12 @@ bool TGeometryReader<TFaces>::ReadFaceInPlace(std::string_view argument, const c
         declined = !read;
         return read;
     };
-    if (!readVertex(0)) return false;
+    if (!readVertex(0))
+        return false;
     const auto before = m_faces.Mark();
     AddTriangleFan(face, m_faces, readVertex);
-    if (declined) m_faces.TruncateTo(before);
+    if (declined)
+        m_faces.TruncateTo(before);
     return !declined;
 }
 
@@ -506,7 +534,8 @@ constexpr std::int64_t LeastPartBytes = std::int64_t(1) << 20;
 std::int32_t PartsFor(std::int64_t size)
 {
     const std::int32_t threads = WorkerThreadCount();
-    if (!ReadInPartsByItself || threads <= 1 || size < ReadInPartsFrom || size > ReadInPartsUpTo) return 1;
+    if (!ReadInPartsByItself || threads <= 1 || size < ReadInPartsFrom || size > ReadInPartsUpTo)
+        return 1;
     return std::int32_t(std::min<std::int64_t>(std::int64_t(threads) * PartsPerThread, size / LeastPartBytes));
 }
 
@@ -527,14 +556,14 @@ std::int64_t UnreadBytes(TStream& stream)
 // handler also gets the end of the bytes read, up to which a number may be
 // scanned past its argument, and the count of bytes from the argument to the
 // stream's end (0 when the stream's size is not known).
-template <class THandler>
-void ReadStreamStatements(TStream& stream, const THandler& handler)
+template <class THandler> void ReadStreamStatements(TStream& stream, const THandler& handler)
 {
     std::int64_t unread = UnreadBytes(stream);
     std::vector<char> buffer(std::size_t(1) << 20);
     std::size_t kept = 0;
     for (bool atEnd = false; !atEnd;) {
-        if (kept == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than the buffer
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2);  // a line longer than the buffer
         const std::int64_t count = stream.Read(buffer.data() + kept, std::int64_t(buffer.size() - kept));
         atEnd = count <= 0;
         unread = std::max<std::int64_t>(0, unread - std::max<std::int64_t>(0, count));
@@ -565,7 +594,8 @@ public:
                 m_block = std::move(larger);
             }
             const std::int64_t count = stream.Read(m_block->Data() + m_size, std::int64_t(m_block->Size() - m_size));
-            if (count <= 0) break;
+            if (count <= 0)
+                break;
             m_size += std::size_t(count);
         }
     }
@@ -585,8 +615,10 @@ std::vector<std::string_view> CutAtLineEnds(std::string_view text, std::int32_t 
     for (std::int32_t i = 1; i <= count && start < text.size(); ++i) {
         std::size_t end = i == count ? text.size() : std::max(start, std::size_t(double(text.size()) * i / count));
         if (end < text.size()) {
-            while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-            if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+            while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                ++end;
+            if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+                ++end;
             end = std::min(end + 1, text.size());
         }
         pieces.push_back(text.substr(start, end - start));
@@ -624,17 +656,21 @@ void CountFaceTriangles(std::string_view argument, std::int32_t material, std::v
     };
     std::int32_t corners = 0;
     for (std::size_t at = 0;;) {
-        while (at < argument.size() && IsLineSpace(argument[at])) ++at;
-        if (at == argument.size()) break;
+        while (at < argument.size() && IsLineSpace(argument[at]))
+            ++at;
+        if (at == argument.size())
+            break;
         std::size_t end = at;
-        while (end < argument.size() && !IsLineSpace(argument[end])) ++end;
+        while (end < argument.size() && !IsLineSpace(argument[end]))
+            ++end;
         const std::string_view token = argument.substr(at, end - at);
         const std::size_t first = token.find('/');
         const std::size_t second = first == std::string_view::npos ? first : token.find('/', first + 1);
         kind.HasTexCoords = kind.HasTexCoords && partFollows(token, first);
         kind.HasNormals = kind.HasNormals && partFollows(token, second);
         if (++corners >= 3) {
-            if (segments.empty() || !(segments.back().Kind == kind)) segments.push_back({kind});
+            if (segments.empty() || !(segments.back().Kind == kind))
+                segments.push_back({kind});
             ++segments.back().Triangles;
         }
         at = end;
@@ -649,21 +685,24 @@ public:
         std::int32_t Written = 0;
     };
 
-    explicit TPlacedFaceList(const std::vector<TFaceSegment>& segments) : m_segments(segments) {}
+    explicit TPlacedFaceList(const std::vector<TFaceSegment>& segments) : m_segments(segments) { }
 
-    void ExpectTriangles(std::int64_t) {}
+    void ExpectTriangles(std::int64_t) { }
     void Add(const TWavefrontFace& face)
     {
         if (m_segment < m_segments.size() && m_written == m_segments[m_segment].Triangles) {
             ++m_segment;
             m_written = 0;
         }
-        if (m_segment == m_segments.size() || !(m_segments[m_segment].Kind == face.Kind)) throw TCountMismatch();
+        if (m_segment == m_segments.size() || !(m_segments[m_segment].Kind == face.Kind))
+            throw TCountMismatch();
         const TFaceSegment& segment = m_segments[m_segment];
         const std::int32_t at = segment.Offset + 4 * m_written++;
         Write(segment.Run->CoordIndex, at, face.VertIndices);
-        if (face.Kind.HasTexCoords) Write(segment.Run->TexCoordIndex, at, face.TexCoordIndices);
-        if (face.Kind.HasNormals) Write(segment.Run->NormalIndex, at, face.NormalIndices);
+        if (face.Kind.HasTexCoords)
+            Write(segment.Run->TexCoordIndex, at, face.TexCoordIndices);
+        if (face.Kind.HasNormals)
+            Write(segment.Run->NormalIndex, at, face.NormalIndices);
     }
     TMark Mark() const { return {m_segment, m_written}; }
     void TruncateTo(const TMark& mark)
@@ -674,8 +713,7 @@ public:
     // Whether every triangle counted was written.
     bool Complete() const
     {
-        return m_segments.empty() ||
-               (m_segment + 1 == m_segments.size() && m_written == m_segments.back().Triangles);
+        return m_segments.empty() || (m_segment + 1 == m_segments.size() && m_written == m_segments.back().Triangles);
     }
 
 private:
@@ -745,8 +783,7 @@ struct TFilePart {
 };
 
 // Room for the count of items at the list's end, written by the parts.
-template <class TList>
-void KeepRoom(TList& list, std::int32_t count)
+template <class TList> void KeepRoom(TList& list, std::int32_t count)
 {
     ReserveAhead(list, LargePageRoom(count, sizeof(list[0])));
     list.Extend(count);
@@ -770,7 +807,8 @@ void PlaceFaceSegments(TWavefrontFaceList& faces, std::deque<TFilePart>& parts)
             segment.Run = &faces.Runs().back();
             segment.Offset = std::int32_t(indexCounts.back());
             indexCounts.back() += std::int64_t(segment.Triangles) * 4;
-            if (indexCounts.back() > INT32_MAX) RaiseListCapacityError(indexCounts.back());
+            if (indexCounts.back() > INT32_MAX)
+                RaiseListCapacityError(indexCounts.back());
         }
         statementsBefore += part.MaterialStatementCount;
     }
@@ -778,8 +816,10 @@ void PlaceFaceSegments(TWavefrontFaceList& faces, std::deque<TFilePart>& parts)
         TWavefrontFaceRun& run = faces.Runs()[i];
         const std::int32_t count = std::int32_t(indexCounts[i]);
         KeepRoom(run.CoordIndex, count);
-        if (run.Kind.HasTexCoords) KeepRoom(run.TexCoordIndex, count);
-        if (run.Kind.HasNormals) KeepRoom(run.NormalIndex, count);
+        if (run.Kind.HasTexCoords)
+            KeepRoom(run.TexCoordIndex, count);
+        if (run.Kind.HasNormals)
+            KeepRoom(run.NormalIndex, count);
     }
 }
 
@@ -795,8 +835,10 @@ void PlaceMaterials(TWavefrontFaceList& faces, const std::vector<std::int32_t>& 
         if (!runs.empty() && runs.back().Kind == kind) {
             TWavefrontFaceRun& joined = runs.back();
             joined.CoordIndex.AddList(run.CoordIndex);
-            if (kind.HasTexCoords) joined.TexCoordIndex.AddList(run.TexCoordIndex);
-            if (kind.HasNormals) joined.NormalIndex.AddList(run.NormalIndex);
+            if (kind.HasTexCoords)
+                joined.TexCoordIndex.AddList(run.TexCoordIndex);
+            if (kind.HasNormals)
+                joined.NormalIndex.AddList(run.NormalIndex);
             continue;
         }
         TWavefrontFaceRun& placed = runs.emplace_back(kind);
@@ -812,7 +854,8 @@ void PlaceMaterials(TWavefrontFaceList& faces, const std::vector<std::int32_t>& 
 std::int32_t TWavefrontMaterialList::IndexOfName(const std::string& name) const
 {
     for (std::size_t i = 0; i < Items.size(); ++i)
-        if (Items[i]->Name == name) return std::int32_t(i);
+        if (Items[i]->Name == name)
+            return std::int32_t(i);
     return -1;
 }
 
@@ -821,38 +864,46 @@ void TWavefrontFaceRun::Add(const TWavefrontFace& face, std::int64_t expectedTri
     // Small runs grow step by step; a run grown large gets room for the
     // triangles expected, once.
     if (CoordIndex.Count() == CoordIndex.Capacity() && CoordIndex.Count() >= ReserveAheadFrom) {
-        const std::int32_t capacity = std::int32_t(
-            std::min({CoordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
-                      std::max<std::int64_t>(MaxReservedItems, std::int64_t(CoordIndex.Count()) * 2),
-                      std::int64_t(INT32_MAX)}));
+        const std::int32_t capacity = std::int32_t(std::min(
+            {CoordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
+             std::max<std::int64_t>(MaxReservedItems, std::int64_t(CoordIndex.Count()) * 2), std::int64_t(INT32_MAX)}));
         ReserveAhead(CoordIndex, capacity);
-        if (Kind.HasTexCoords) ReserveAhead(TexCoordIndex, capacity);
-        if (Kind.HasNormals) ReserveAhead(NormalIndex, capacity);
+        if (Kind.HasTexCoords)
+            ReserveAhead(TexCoordIndex, capacity);
+        if (Kind.HasNormals)
+            ReserveAhead(NormalIndex, capacity);
         m_reservedAhead = true;
     }
     AddTriangle(CoordIndex, face.VertIndices);
-    if (Kind.HasTexCoords) AddTriangle(TexCoordIndex, face.TexCoordIndices);
-    if (Kind.HasNormals) AddTriangle(NormalIndex, face.NormalIndices);
+    if (Kind.HasTexCoords)
+        AddTriangle(TexCoordIndex, face.TexCoordIndices);
+    if (Kind.HasNormals)
+        AddTriangle(NormalIndex, face.NormalIndices);
 }
 
 void TWavefrontFaceRun::Truncate(std::int32_t indexCount)
 {
     CoordIndex.SetCount(indexCount);
-    if (Kind.HasTexCoords) TexCoordIndex.SetCount(indexCount);
-    if (Kind.HasNormals) NormalIndex.SetCount(indexCount);
+    if (Kind.HasTexCoords)
+        TexCoordIndex.SetCount(indexCount);
+    if (Kind.HasNormals)
+        NormalIndex.SetCount(indexCount);
 }
 
 void TWavefrontFaceRun::ReleaseUnusedRoom()
 {
-    if (!m_reservedAhead) return;
-    for (TLongIntList* list : {&CoordIndex, &TexCoordIndex, &NormalIndex}) list->SetCapacity(list->Count());
+    if (!m_reservedAhead)
+        return;
+    for (TLongIntList* list : {&CoordIndex, &TexCoordIndex, &NormalIndex})
+        list->SetCapacity(list->Count());
 }
 
 void TWavefrontFaceList::Add(const TWavefrontFace& face)
 {
     if (m_runs.empty() || !(m_runs.back().Kind == face.Kind)) {
         // Only the last run keeps the room reserved beyond its triangles.
-        if (!m_runs.empty()) m_runs.back().ReleaseUnusedRoom();
+        if (!m_runs.empty())
+            m_runs.back().ReleaseUnusedRoom();
         m_runs.emplace_back(face.Kind);
     }
     m_runs.back().Add(face, m_expectedTriangles);
@@ -865,15 +916,18 @@ TWavefrontFaceList::TMark TWavefrontFaceList::Mark() const
 
 void TWavefrontFaceList::TruncateTo(const TMark& mark)
 {
-    while (m_runs.size() > mark.Runs) m_runs.pop_back();
-    if (!m_runs.empty()) m_runs.back().Truncate(mark.LastRunIndexes);
+    while (m_runs.size() > mark.Runs)
+        m_runs.pop_back();
+    if (!m_runs.empty())
+        m_runs.back().Truncate(mark.LastRunIndexes);
 }
 
 TObject3DOBJ::TObject3DOBJ(const std::string& url, std::int32_t parts) : m_baseUrl(AbsoluteURI(url))
 {
     const std::unique_ptr<TStream> stream = Download(url);
     const std::int64_t size = UnreadBytes(*stream);
-    if (parts == 0) parts = PartsFor(size);
+    if (parts == 0)
+        parts = PartsFor(size);
     if (parts <= 1)
         ReadBlocks(*stream);
     else
@@ -884,14 +938,14 @@ void TObject3DOBJ::ReadBlocks(TStream& stream)
 {
     TGeometryReader<TWavefrontFaceList> geometry(*this);
     std::int32_t material = -1;
-    ReadStreamStatements(stream, [&](std::string_view keyword, std::string_view argument, const char* textEnd,
-                                     std::int64_t bytesLeft) {
-        const TStatement statement = StatementOf(keyword);
-        if (statement == TStatement::MaterialLibrary || statement == TStatement::UseMaterial)
-            ReadMaterialStatement(statement == TStatement::MaterialLibrary, std::string(argument), material);
-        else
-            geometry.Read(statement, argument, textEnd, bytesLeft, material);
-    });
+    ReadStreamStatements(
+        stream, [&](std::string_view keyword, std::string_view argument, const char* textEnd, std::int64_t bytesLeft) {
+            const TStatement statement = StatementOf(keyword);
+            if (statement == TStatement::MaterialLibrary || statement == TStatement::UseMaterial)
+                ReadMaterialStatement(statement == TStatement::MaterialLibrary, std::string(argument), material);
+            else
+                geometry.Read(statement, argument, textEnd, bytesLeft, material);
+        });
 }
 
 void TObject3DOBJ::ReadParts(TStream& stream, std::int64_t size, std::int32_t partCount)
@@ -899,7 +953,8 @@ void TObject3DOBJ::ReadParts(TStream& stream, std::int64_t size, std::int32_t pa
     const TWholeText whole(stream, size);
     const std::string_view text = whole.Text();
     std::deque<TFilePart> parts;
-    for (std::string_view piece : CutAtLineEnds(text, partCount)) parts.emplace_back().Text = piece;
+    for (std::string_view piece : CutAtLineEnds(text, partCount))
+        parts.emplace_back().Text = piece;
     const std::int32_t count = std::int32_t(parts.size());
 
     // Each part counted first: its vertices, for the indexes that count
@@ -933,7 +988,8 @@ void TObject3DOBJ::ReadParts(TStream& stream, std::int64_t size, std::int32_t pa
             ReadMaterialStatement(statement.NamesLibrary, statement.Argument, material);
             materialAfter.push_back(material);
         }
-        if (part.Failure) std::rethrow_exception(part.Failure);
+        if (part.Failure)
+            std::rethrow_exception(part.Failure);
     }
     PlaceMaterials(Faces, materialAfter);
 }
@@ -958,7 +1014,8 @@ void TObject3DOBJ::ReadMaterialStatement(bool library, const std::string& argume
         material = -1;
     } else {
         material = Materials.IndexOfName(argument);
-        if (material < 0) OnWarning(wtMinor, "Wavefront OBJ", "Unknown material name \"" + argument + "\"");
+        if (material < 0)
+            OnWarning(wtMinor, "Wavefront OBJ", "Unknown material name \"" + argument + "\"");
     }
 }
 
@@ -978,18 +1035,29 @@ void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
         void (*Read)(TWavefrontMaterial& material, const std::string& argument);
     };
     static const TProperty properties[] = {
-        {"Ka", "ambient color (Ka)", [](TWavefrontMaterial& m, const std::string& a) { m.AmbientColor = ColorFromStatement(a); }},
-        {"Kd", "diffuse color (Kd)", [](TWavefrontMaterial& m, const std::string& a) { m.DiffuseColor = ColorFromStatement(a); }},
-        {"Ks", "specular color (Ks)", [](TWavefrontMaterial& m, const std::string& a) { m.SpecularColor = ColorFromStatement(a); }},
-        {"Tf", "transmission filter color (Tf)", [](TWavefrontMaterial& m, const std::string& a) { m.FilterColor = ColorFromStatement(a); }},
-        {"illum", "illumination model (illum)", [](TWavefrontMaterial& m, const std::string& a) { m.IlluminationModel = StrToInt(a); }},
+        {"Ka", "ambient color (Ka)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.AmbientColor = ColorFromStatement(a); }},
+        {"Kd", "diffuse color (Kd)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.DiffuseColor = ColorFromStatement(a); }},
+        {"Ks", "specular color (Ks)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.SpecularColor = ColorFromStatement(a); }},
+        {"Tf", "transmission filter color (Tf)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.FilterColor = ColorFromStatement(a); }},
+        {"illum", "illumination model (illum)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.IlluminationModel = StrToInt(a); }},
         {"d", "dissolve (d)", [](TWavefrontMaterial& m, const std::string& a) { m.Opacity = float(StrToFloat(a)); }},
-        {"Ns", "specular exponent (Ns)", [](TWavefrontMaterial& m, const std::string& a) { m.SpecularExponent = float(StrToFloat(a)); }},
-        {"sharpness", "sharpness", [](TWavefrontMaterial& m, const std::string& a) { m.Sharpness = float(StrToFloat(a)); }},
-        {"Ni", "index of refraction (Ni)", [](TWavefrontMaterial& m, const std::string& a) { m.IndexOfRefraction = float(StrToFloat(a)); }},
-        {"map_Kd", "diffuse map (map_Kd)", [](TWavefrontMaterial& m, const std::string& a) { m.DiffuseTextureFilename = MapFileName(a); }},
-        {"map_bump", "bump map (map_bump,bump)", [](TWavefrontMaterial& m, const std::string& a) { m.BumpTextureFilename = MapFileName(a); }},
-        {"bump", "bump map (map_bump,bump)", [](TWavefrontMaterial& m, const std::string& a) { m.BumpTextureFilename = MapFileName(a); }},
+        {"Ns", "specular exponent (Ns)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.SpecularExponent = float(StrToFloat(a)); }},
+        {"sharpness", "sharpness",
+         [](TWavefrontMaterial& m, const std::string& a) { m.Sharpness = float(StrToFloat(a)); }},
+        {"Ni", "index of refraction (Ni)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.IndexOfRefraction = float(StrToFloat(a)); }},
+        {"map_Kd", "diffuse map (map_Kd)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.DiffuseTextureFilename = MapFileName(a); }},
+        {"map_bump", "bump map (map_bump,bump)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.BumpTextureFilename = MapFileName(a); }},
+        {"bump", "bump map (map_bump,bump)",
+         [](TWavefrontMaterial& m, const std::string& a) { m.BumpTextureFilename = MapFileName(a); }},
     };
 
     ReadStatements(text, [&](std::string_view keyword, std::string_view argumentView) {
@@ -999,16 +1067,16 @@ void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
             return;
         }
         for (const TProperty& property : properties) {
-            if (!SameTextAscii(keyword, property.Keyword)) continue;
+            if (!SameTextAscii(keyword, property.Keyword))
+                continue;
             if (Materials.Items.empty())
-                throw EInvalidOBJFile(std::string("Material not named yet, but it's ") + property.Description +
-                                      " specified");
+                throw EInvalidOBJFile(std::string("Material not named yet, but it's ") + property.Description
+                                      + " specified");
             property.Read(*Materials.Items.back(), argument);
             return;
         }
     });
 }
-
 
 TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
 {
@@ -1034,8 +1102,10 @@ TX3DRootNode* WavefrontOBJNodes(TObject3DOBJ& obj, const std::string& url)
         TX3DNode* Nodes[3];
         ~TUnusedNodes()
         {
-            for (TX3DNode* node : Nodes) TX3DNode::FreeWhenUnreferenced(node);
-            for (std::int32_t i = 0; i < Appearances.Count(); ++i) TX3DNode::FreeWhenUnreferenced(Appearances[i]);
+            for (TX3DNode* node : Nodes)
+                TX3DNode::FreeWhenUnreferenced(node);
+            for (std::int32_t i = 0; i < Appearances.Count(); ++i)
+                TX3DNode::FreeWhenUnreferenced(Appearances[i]);
         }
     } unused{appearances, {coord, texCoord, normal}};
 
@@ -1044,16 +1114,19 @@ TX3DRootNode* WavefrontOBJNodes(TObject3DOBJ& obj, const std::string& url)
         appearances.Add(appearance);
         auto* x3dMaterial = new TMaterialNode("", baseUrl);
         appearance->FdMaterial->SetValue(x3dMaterial);
-        x3dMaterial->FdAmbientIntensity->SetValue(AverageComponentRatio(material->AmbientColor, material->DiffuseColor));
+        x3dMaterial->FdAmbientIntensity->SetValue(
+            AverageComponentRatio(material->AmbientColor, material->DiffuseColor));
         x3dMaterial->FdDiffuseColor->SetValue(material->DiffuseColor);
         x3dMaterial->FdSpecularColor->SetValue(material->SpecularColor);
         x3dMaterial->FdTransparency->SetValue(1 - material->Opacity);
         x3dMaterial->FdShininess->SetValue(material->SpecularExponent / 128);
-        if (material->DiffuseTextureFilename.empty()) continue;
+        if (material->DiffuseTextureFilename.empty())
+            continue;
         auto* texture = new TImageTextureNode("", baseUrl);
         texture->FdUrl->Items().Add(FindTextureFile(baseUrl, material->DiffuseTextureFilename));
         appearance->FdTexture->SetValue(texture);
-        if (material->BumpTextureFilename.empty()) continue;
+        if (material->BumpTextureFilename.empty())
+            continue;
         auto* normalMap = new TImageTextureNode("", baseUrl);
         normalMap->FdUrl->Items().Add(FindTextureFile(baseUrl, material->BumpTextureFilename));
         appearance->FdNormalMap->SetValue(normalMap);
@@ -1081,8 +1154,10 @@ TX3DRootNode* WavefrontOBJNodes(TObject3DOBJ& obj, const std::string& url)
         faceSet->FdCreaseAngle->SetValue(0.5f);
         faceSet->FdSolid->SetValue(false);
         faceSet->FdCoord->SetValue(coord);
-        if (run.Kind.HasTexCoords) faceSet->FdTexCoord->SetValue(texCoord);
-        if (run.Kind.HasNormals) faceSet->FdNormal->SetValue(normal);
+        if (run.Kind.HasTexCoords)
+            faceSet->FdTexCoord->SetValue(texCoord);
+        if (run.Kind.HasNormals)
+            faceSet->FdNormal->SetValue(normal);
     }
     return root.release();
 }

@@ -22,7 +22,7 @@ class TStream;
 
 class TWavefrontMaterial {
 public:
-    explicit TWavefrontMaterial(std::string name) : Name(std::move(name)) {}
+    explicit TWavefrontMaterial(std::string name) : Name(std::move(name)) { }
     std::string Name;
     TVector3Single AmbientColor{0.2f, 0.2f, 0.2f};
     TVector3Single DiffuseColor{0.8f, 0.8f, 0.8f};
@@ -71,7 +71,7 @@ struct TWavefrontFace {
 // run has them.
 class TWavefrontFaceRun {
 public:
-    explicit TWavefrontFaceRun(const TWavefrontFaceKind& kind) : Kind(kind) {}
+    explicit TWavefrontFaceRun(const TWavefrontFaceKind& kind) : Kind(kind) { }
     TWavefrontFaceRun(const TWavefrontFaceRun&) = delete;
     TWavefrontFaceRun& operator=(const TWavefrontFaceRun&) = delete;
 

@@ -30,7 +30,7 @@ public:
 
 class TMaterialProperties : public TZidariObjectList<TMaterialProperty> {
 public:
-    explicit TMaterialProperties(bool ownsObjects = true) : TZidariObjectList<TMaterialProperty>(ownsObjects) {}
+    explicit TMaterialProperties(bool ownsObjects = true) : TZidariObjectList<TMaterialProperty>(ownsObjects) { }
     // The first entry whose TextureBaseName equals the name ignoring ASCII
     // letter case; null when none.
     TMaterialProperty* FindByTextureName(std::string_view name) const;

@@ -35,8 +35,7 @@ X3D_COMPONENT_CLASS(TQuadSetNode, TAbstractComposedGeometryNode, "QuadSet", {}, 
 void RegisterCADGeometryNodes(TNodesManager& manager)
 {
     manager.RegisterNodeClasses({&TCADAssemblyNode::ClassInfo, &TCADFaceNode::ClassInfo, &TCADLayerNode::ClassInfo,
-                                 &TCADPartNode::ClassInfo, &TIndexedQuadSetNode::ClassInfo,
-                                 &TQuadSetNode::ClassInfo});
+                                 &TCADPartNode::ClassInfo, &TIndexedQuadSetNode::ClassInfo, &TQuadSetNode::ClassInfo});
 }
 
 TAbstractProductStructureChildNode::TAbstractProductStructureChildNode(const std::string& nodeName,

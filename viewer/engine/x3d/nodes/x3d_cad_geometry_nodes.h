@@ -97,7 +97,9 @@ class TQuadSetNode : public TAbstractComposedGeometryNode {
     X3D_NODE_CLASS(TQuadSetNode)
 public:
     explicit TQuadSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractComposedGeometryNode(nodeName, baseUrl) {}
+        : TAbstractComposedGeometryNode(nodeName, baseUrl)
+    {
+    }
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
                                  TAbstractGeometryNode* proxyGeometry,

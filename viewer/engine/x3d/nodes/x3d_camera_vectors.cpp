@@ -11,7 +11,8 @@ TVector4Single OrientationFromDirectionUp(const TVector3Single& direction, const
     // axes); it is turned into a quaternion and that into axis and angle.
     TVector3Double d = Vector3SingleToDouble(direction);
     const double dLen = VectorLen3Double(d);
-    if (dLen == 0) return {0, 0, 1, 0};
+    if (dLen == 0)
+        return {0, 0, 1, 0};
     d = VectorScale3Double(d, 1 / dLen);
 
     TVector3Double u = Vector3SingleToDouble(up);
@@ -63,7 +64,8 @@ TVector4Single OrientationFromDirectionUp(const TVector3Single& direction, const
         zq = -zq;
     }
     const double sinHalf = std::sqrt(x * x + y * y + zq * zq);
-    if (sinHalf < 1e-12) return {0, 0, 1, 0};
+    if (sinHalf < 1e-12)
+        return {0, 0, 1, 0};
     const double angle = 2 * std::atan2(sinHalf, w);
     return {static_cast<float>(x / sinHalf), static_cast<float>(y / sinHalf), static_cast<float>(zq / sinHalf),
             static_cast<float>(angle)};
@@ -85,6 +87,5 @@ void CameraViewForBox(const TBox3D& box, int directionAxis, int upAxis, bool dir
     }
     position = box.Middle();
     const float offset = 2 * box.AverageSize(true, 0);
-    position[directionAxis] =
-        directionPositive ? box[0][directionAxis] - offset : box[1][directionAxis] + offset;
+    position[directionAxis] = directionPositive ? box[0][directionAxis] - offset : box[1][directionAxis] + offset;
 }

@@ -36,7 +36,8 @@ void TIndexedFaceSetPolygonizer::HandleRange(std::uint32_t, std::int32_t beginIn
 {
     std::vector<std::uint32_t> polygon;
     polygon.reserve(static_cast<std::size_t>(endIndex - beginIndex));
-    for (std::int32_t i = beginIndex; i < endIndex; ++i) polygon.push_back(static_cast<std::uint32_t>(i));
+    for (std::int32_t i = beginIndex; i < endIndex; ++i)
+        polygon.push_back(static_cast<std::uint32_t>(i));
     PolygonHandler(polygon);
 }
 
@@ -46,13 +47,15 @@ std::uint32_t IndexRangesTrianglesCount(const TLongIntList& index)
     std::uint32_t rangeLength = 0;
     for (std::int32_t i = 0; i < index.Count(); ++i) {
         if (index.L()[i] == -1) {
-            if (rangeLength >= 3) result += rangeLength - 2;
+            if (rangeLength >= 3)
+                result += rangeLength - 2;
             rangeLength = 0;
         } else {
             ++rangeLength;
         }
     }
-    if (rangeLength >= 3) result += rangeLength - 2;
+    if (rangeLength >= 3)
+        result += rangeLength - 2;
     return result;
 }
 
@@ -65,8 +68,10 @@ std::uint32_t RangeCountsTrianglesCount(const TLongIntList& counts, std::int32_t
     for (std::int32_t i = 0; i < counts.Count(); ++i) {
         const std::int32_t count = std::max<std::int32_t>(counts.L()[i], 0);
         end += count;
-        if (end > coordCount) break;
-        if (count > 2) result += static_cast<std::uint32_t>(count - 2);
+        if (end > coordCount)
+            break;
+        if (count > 2)
+            result += static_cast<std::uint32_t>(count - 2);
     }
     return result;
 }
@@ -75,7 +80,8 @@ void ReportConsecutiveGroups(std::int32_t count, std::int32_t groupSize, const T
 {
     std::vector<std::uint32_t> group(static_cast<std::size_t>(groupSize));
     for (std::int32_t first = 0; first + groupSize <= count; first += groupSize) {
-        for (std::int32_t k = 0; k < groupSize; ++k) group[static_cast<std::size_t>(k)] = std::uint32_t(first + k);
+        for (std::int32_t k = 0; k < groupSize; ++k)
+            group[static_cast<std::size_t>(k)] = std::uint32_t(first + k);
         handler(group);
     }
 }

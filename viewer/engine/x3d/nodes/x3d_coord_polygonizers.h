@@ -11,7 +11,7 @@
 // One polygonizer serves one CoordPolygons call.
 class TCoordRangePolygonizer {
 public:
-    explicit TCoordRangePolygonizer(const TIndexedPolygonHandler& polygonHandler) : PolygonHandler(polygonHandler) {}
+    explicit TCoordRangePolygonizer(const TIndexedPolygonHandler& polygonHandler) : PolygonHandler(polygonHandler) { }
     virtual ~TCoordRangePolygonizer() = default;
 
     virtual void HandleRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex) = 0;

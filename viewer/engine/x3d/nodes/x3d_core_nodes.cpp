@@ -32,12 +32,11 @@ constexpr TX3DFieldDescriptor WorldInfoNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS
 
 }  // namespace
 
-#define X3D_METADATA_NODE_INFO(Class, Type, Rows)                                                    \
-    X3D_COMPONENT_CLASS(Class, TAbstractNode, Type, Rows, UrnsX3D);                                    \
-    Class::Class(const std::string& nodeName, const std::string& baseUrl)                              \
-        : TX3DMetadataValueNode(nodeName, baseUrl)                                          \
-    {                                                                                                  \
-        X3D_CREATE_FIELDS(ClassInfo, FdName, FdReference, FdValue);                                       \
+#define X3D_METADATA_NODE_INFO(Class, Type, Rows)                                                                      \
+    X3D_COMPONENT_CLASS(Class, TAbstractNode, Type, Rows, UrnsX3D);                                                    \
+    Class::Class(const std::string& nodeName, const std::string& baseUrl) : TX3DMetadataValueNode(nodeName, baseUrl)   \
+    {                                                                                                                  \
+        X3D_CREATE_FIELDS(ClassInfo, FdName, FdReference, FdValue);                                                    \
     }
 
 X3D_METADATA_NODE_INFO(TMetadataBooleanNode, "MetadataBoolean", MetadataBooleanFields)

@@ -20,18 +20,17 @@ public:
 };
 
 // One metadata class per value type.
-template <class TValueField>
-class TX3DMetadataValueNode : public TX3DMetadataNode {
+template <class TValueField> class TX3DMetadataValueNode : public TX3DMetadataNode {
 public:
     using TX3DMetadataNode::TX3DMetadataNode;
     TValueField* FdValue = nullptr;
 };
 
-#define X3D_METADATA_NODE_CLASS(Class, ValueField)                                                          \
-    class Class : public TX3DMetadataValueNode<ValueField> {                                               \
-        X3D_NODE_CLASS(Class)                                                                               \
-    public:                                                                                                 \
-        explicit Class(const std::string& nodeName = "", const std::string& baseUrl = "");                 \
+#define X3D_METADATA_NODE_CLASS(Class, ValueField)                                                                     \
+    class Class : public TX3DMetadataValueNode<ValueField> {                                                           \
+        X3D_NODE_CLASS(Class)                                                                                          \
+    public:                                                                                                            \
+        explicit Class(const std::string& nodeName = "", const std::string& baseUrl = "");                             \
     }
 
 X3D_METADATA_NODE_CLASS(TMetadataBooleanNode, TMFBool);

@@ -6,7 +6,10 @@
 
 namespace {
 
-void Warn(const std::string& message) { OnWarning(wtMinor, "VRML/X3D", message); }
+void Warn(const std::string& message)
+{
+    OnWarning(wtMinor, "VRML/X3D", message);
+}
 
 constexpr TX3DNodeClass Texture2DClasses[] = {&TAbstractX3DTexture2DNode::ClassInfo};
 
@@ -23,7 +26,7 @@ constexpr float WrongPixelsTolerance = 0.01f;
 
 }  // namespace
 
-#define X3D_CUBE_MAP_CLASS(Class, Type, FieldsTable) \
+#define X3D_CUBE_MAP_CLASS(Class, Type, FieldsTable)                                                                   \
     X3D_COMPONENT_CLASS(Class, TAbstractEnvironmentTextureNode, Type, FieldsTable, UrnsX3D)
 
 X3D_ABSTRACT_CLASS(TAbstractEnvironmentTextureNode, TAbstractTextureNode);
@@ -50,7 +53,8 @@ bool TComposedCubeMapTextureNode::CheckSides()
     m_alphaChannelData = acNone;
     for (TSFNode* side : {FdBack, FdBottom, FdFront, FdLeft, FdRight, FdTop}) {
         auto* texture = dynamic_cast<TAbstractTexture2DNode*>(side->Value());
-        if (!texture) return false;
+        if (!texture)
+            return false;
         bool passes = texture->IsTextureImage();
         if (passes && !dynamic_cast<TZidariImage*>(texture->TextureImage())) {
             Warn("ComposedCubeMapTexture cannot contain S3TC images, as we have to rotate images within, and we cannot "
@@ -58,7 +62,8 @@ bool TComposedCubeMapTextureNode::CheckSides()
             passes = false;
         }
         AlphaMaxVar(m_alphaChannelData, texture->EffectiveAlphaChannel());
-        if (!passes) return false;
+        if (!passes)
+            return false;
     }
     return true;
 }
@@ -95,7 +100,8 @@ std::unique_ptr<TDDSImage> TImageCubeMapTextureNode::LoadCubeMapFile()
         if (dds->Images.Count() > 0)
             m_alphaChannelData = dds->Images.Items(0)->AlphaChannel(AlphaTolerance, WrongPixelsTolerance);
         const bool cubeMap = dds->DDSType == TDDSType::dtCubeMap;
-        if (cubeMap && dds->CubeMapSides == AllDDSCubeMapSides) return dds;
+        if (cubeMap && dds->CubeMapSides == AllDDSCubeMapSides)
+            return dds;
         dds->Close();
         if (cubeMap)
             Warn(Format("DDS image \"%s\" given for ImageCubeMapTexture doesn't contain all cube map sides", {url}));

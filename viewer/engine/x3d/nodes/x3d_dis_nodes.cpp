@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr TX3DNodeClass DISEntityManagerMappingClasses[] = {
-    &TDISEntityTypeMappingNode::ClassInfo};
+constexpr TX3DNodeClass DISEntityManagerMappingClasses[] = {&TDISEntityTypeMappingNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor DISEntityManagerNodeFields[] = {
     Row("address", &TSFString::ClassInfo, "\"localhost\""),
@@ -208,7 +207,7 @@ constexpr auto ReceiverPduNodeFields = X3DJoinFieldRows(ReceiverPduOwnRows, PduN
 constexpr auto SignalPduNodeFields = X3DJoinFieldRows(SignalPduOwnRows, PduNetworkRows);
 constexpr auto TransmitterPduNodeFields = X3DJoinFieldRows(TransmitterPduOwnRows, PduNetworkRows);
 
-} // namespace
+}  // namespace
 
 X3D_COMPONENT_CLASS(TDISEntityManagerNode, TAbstractChildNode, "DISEntityManager", DISEntityManagerNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TDISEntityTypeMappingNode, TAbstractInfoNode, "DISEntityTypeMapping",
@@ -218,51 +217,51 @@ X3D_COMPONENT_CLASS(TReceiverPduNode, TAbstractSensorNode, "ReceiverPdu", Receiv
 X3D_COMPONENT_CLASS(TSignalPduNode, TAbstractSensorNode, "SignalPdu", SignalPduNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TTransmitterPduNode, TAbstractSensorNode, "TransmitterPdu", TransmitterPduNodeFields, UrnsX3D);
 
-void RegisterDISNodes(TNodesManager &manager) {
-  manager.RegisterNodeClasses(
-      {&TDISEntityManagerNode::ClassInfo, &TDISEntityTypeMappingNode::ClassInfo,
-       &TEspduTransformNode::ClassInfo, &TReceiverPduNode::ClassInfo,
-       &TSignalPduNode::ClassInfo, &TTransmitterPduNode::ClassInfo});
+void RegisterDISNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TDISEntityManagerNode::ClassInfo, &TDISEntityTypeMappingNode::ClassInfo,
+                                 &TEspduTransformNode::ClassInfo, &TReceiverPduNode::ClassInfo,
+                                 &TSignalPduNode::ClassInfo, &TTransmitterPduNode::ClassInfo});
 }
 
-TDISEntityManagerNode::TDISEntityManagerNode(const std::string &nodeName,
-                                             const std::string &baseUrl)
-    : TAbstractChildNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TDISEntityManagerNode::TDISEntityManagerNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TDISEntityTypeMappingNode::TDISEntityTypeMappingNode(
-    const std::string &nodeName, const std::string &baseUrl)
-    : TAbstractInfoNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TDISEntityTypeMappingNode::TDISEntityTypeMappingNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractInfoNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TEspduTransformNode::TEspduTransformNode(const std::string &nodeName,
-                                         const std::string &baseUrl)
-    : TAbstractX3DGroupingNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TEspduTransformNode::TEspduTransformNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TReceiverPduNode::TReceiverPduNode(const std::string &nodeName,
-                                   const std::string &baseUrl)
-    : TAbstractSensorNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TReceiverPduNode::TReceiverPduNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSensorNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TSignalPduNode::TSignalPduNode(const std::string &nodeName,
-                               const std::string &baseUrl)
-    : TAbstractSensorNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TSignalPduNode::TSignalPduNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSensorNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TTransmitterPduNode::TTransmitterPduNode(const std::string &nodeName,
-                                         const std::string &baseUrl)
-    : TAbstractSensorNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TTransmitterPduNode::TTransmitterPduNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSensorNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }

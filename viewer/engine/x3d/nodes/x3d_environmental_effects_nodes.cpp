@@ -73,9 +73,11 @@ TAbstractTextureNode* TBackgroundNode::Texture(int side)
 {
     const TMFString* const urls[BackgroundSidesCount] = {FdBackUrl, FdBottomUrl, FdFrontUrl,
                                                          FdLeftUrl, FdRightUrl,  FdTopUrl};
-    if (side < 0 || side >= BackgroundSidesCount) throw EInternalError("TBackgroundNode.Texture:Side?");
+    if (side < 0 || side >= BackgroundSidesCount)
+        throw EInternalError("TBackgroundNode.Texture:Side?");
     const TMFString& url = *urls[side];
-    if (url.Count() == 0) return nullptr;
+    if (url.Count() == 0)
+        return nullptr;
     auto* texture = new TImageTextureNode("", BaseUrl);
     texture->FdUrl->AssignValue(url);
     return texture;
@@ -92,7 +94,8 @@ TAbstractTextureNode* TTextureBackgroundNode::Texture(int side)
 {
     const TSFNode* const textures[BackgroundSidesCount] = {FdBackTexture, FdBottomTexture, FdFrontTexture,
                                                            FdLeftTexture, FdRightTexture,  FdTopTexture};
-    if (side < 0 || side >= BackgroundSidesCount) throw EInternalError("TTextureBackgroundNode.Texture:Side?");
+    if (side < 0 || side >= BackgroundSidesCount)
+        throw EInternalError("TTextureBackgroundNode.Texture:Side?");
     return dynamic_cast<TAbstractTextureNode*>(textures[side]->Value());
 }
 

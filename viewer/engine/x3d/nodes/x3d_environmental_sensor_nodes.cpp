@@ -12,8 +12,7 @@ constexpr TX3DFieldDescriptor AbstractEnvironmentalSensorNodeFields[] = {
 
 constexpr TX3DFieldDescriptor ProximitySensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TProximitySensorNode)};
 
-constexpr TX3DNodeClass TargetObjectClasses[] = {&TAbstractX3DGroupingNode::ClassInfo,
-                                                 &TAbstractShapeNode::ClassInfo};
+constexpr TX3DNodeClass TargetObjectClasses[] = {&TAbstractX3DGroupingNode::ClassInfo, &TAbstractShapeNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor TransformSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTransformSensorNode)};
 
@@ -77,7 +76,8 @@ TBox3D TVisibilitySensorNode::Box() const
 
 void TVisibilitySensorNode::SetIsActive(bool value, const TX3DTime& time)
 {
-    if (value == m_isActive) return;
+    if (value == m_isActive)
+        return;
     m_isActive = value;
     EventIsActive->Send(value, time);
     (value ? EventEnterTime : EventExitTime)->Send(time.Seconds, time);

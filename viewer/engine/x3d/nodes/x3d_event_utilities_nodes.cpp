@@ -31,18 +31,16 @@ bool BoolOf(const TX3DField& value)
 
 }  // namespace
 
-#define X3D_EVENT_UTILITY_CLASS(Class, ParentClass, Type, FieldsTable) \
+#define X3D_EVENT_UTILITY_CLASS(Class, ParentClass, Type, FieldsTable)                                                 \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
 X3D_ABSTRACT_CLASS(TAbstractSequencerNode, TAbstractChildNode, .Fields = AbstractSequencerNodeFields);
 X3D_ABSTRACT_CLASS(TAbstractTriggerNode, TAbstractChildNode);
 X3D_EVENT_UTILITY_CLASS(TBooleanFilterNode, TAbstractChildNode, "BooleanFilter", BooleanFilterNodeFields);
-X3D_EVENT_UTILITY_CLASS(TBooleanSequencerNode, TAbstractSequencerNode, "BooleanSequencer",
-                        BooleanSequencerNodeFields);
+X3D_EVENT_UTILITY_CLASS(TBooleanSequencerNode, TAbstractSequencerNode, "BooleanSequencer", BooleanSequencerNodeFields);
 X3D_EVENT_UTILITY_CLASS(TBooleanToggleNode, TAbstractChildNode, "BooleanToggle", BooleanToggleNodeFields);
 X3D_EVENT_UTILITY_CLASS(TBooleanTriggerNode, TAbstractTriggerNode, "BooleanTrigger", BooleanTriggerNodeFields);
-X3D_EVENT_UTILITY_CLASS(TIntegerSequencerNode, TAbstractSequencerNode, "IntegerSequencer",
-                        IntegerSequencerNodeFields);
+X3D_EVENT_UTILITY_CLASS(TIntegerSequencerNode, TAbstractSequencerNode, "IntegerSequencer", IntegerSequencerNodeFields);
 X3D_EVENT_UTILITY_CLASS(TIntegerTriggerNode, TAbstractTriggerNode, "IntegerTrigger", IntegerTriggerNodeFields);
 X3D_EVENT_UTILITY_CLASS(TTimeTriggerNode, TAbstractTriggerNode, "TimeTrigger", TimeTriggerNodeFields);
 
@@ -81,7 +79,8 @@ std::int32_t TAbstractSequencerNode::IndexForFraction(float fraction) const
 
 void TAbstractSequencerNode::ChangeIndex(std::int32_t newIndex, const TX3DTime& time)
 {
-    if (newIndex == m_index) return;
+    if (newIndex == m_index)
+        return;
     m_index = newIndex;
     SendIndexValue(newIndex, time);
 }
@@ -90,20 +89,23 @@ void TAbstractSequencerNode::SendIndexValue(std::int32_t index, const TX3DTime& 
 {
     if (KeyValueCount() != FdKey->Count())
         OnWarning(wtMajor, "VRML/X3D", NodeTypeName() + " node: key and keyValue fields should have the same size");
-    if (index >= 0 && index < KeyValueCount()) SendKeyValue(index, time);
+    if (index >= 0 && index < KeyValueCount())
+        SendKeyValue(index, time);
 }
 
 void TAbstractSequencerNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
     const auto* fraction = dynamic_cast<const TSFFloat*>(&value);
-    if (!fraction || FdKey->Count() == 0) return;
+    if (!fraction || FdKey->Count() == 0)
+        return;
     ChangeIndex(IndexForFraction(fraction->Value()), time);
 }
 
 void TAbstractSequencerNode::EventNextReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
     const std::int32_t n = FdKey->Count();
-    if (!BoolOf(value) || n == 0) return;
+    if (!BoolOf(value) || n == 0)
+        return;
     // Counts on from an index left past the end by a shorter key; wraps only at n exactly.
     ChangeIndex(m_index + 1 == n ? 0 : m_index + 1, time);
 }
@@ -111,7 +113,8 @@ void TAbstractSequencerNode::EventNextReceive(TX3DEvent*, const TX3DField& value
 void TAbstractSequencerNode::EventPreviousReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
     const std::int32_t n = FdKey->Count();
-    if (!BoolOf(value) || n == 0) return;
+    if (!BoolOf(value) || n == 0)
+        return;
     ChangeIndex(m_index - 1 < 0 ? n - 1 : m_index - 1, time);
 }
 
@@ -167,7 +170,8 @@ TBooleanToggleNode::TBooleanToggleNode(const std::string& nodeName, const std::s
 
 void TBooleanToggleNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
 {
-    if (BoolOf(value)) FdToggle->Send(!FdToggle->Value());
+    if (BoolOf(value))
+        FdToggle->Send(!FdToggle->Value());
 }
 
 TBooleanTriggerNode::TBooleanTriggerNode(const std::string& nodeName, const std::string& baseUrl)

@@ -36,7 +36,10 @@ TText3DNode::TText3DNode(const std::string& nodeName, const std::string& baseUrl
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TText3DNode);
 }
 
-TFontStyleNode* TText3DNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
+TFontStyleNode* TText3DNode::GetFontStyle() const
+{
+    return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value());
+}
 
 TBox3D TText3DNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
                                      const TX3DGraphTraverseState*)
@@ -55,12 +58,16 @@ TX3DNode* TTeapotNode::AcceptedTexCoord() const
     return FdTexCoord->Value() && FdTexCoord->ValueAllowed() ? FdTexCoord->Value() : nullptr;
 }
 
-bool TTeapotNode::Auto3DTexCoords() { return AcceptedTexCoord() == nullptr; }
+bool TTeapotNode::Auto3DTexCoords()
+{
+    return AcceptedTexCoord() == nullptr;
+}
 
 void TTeapotNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     TAbstractX3DGeometryNode::EnumerateActiveChildren(handler);
-    if (TX3DNode* texCoord = AcceptedTexCoord()) handler(this, texCoord);
+    if (TX3DNode* texCoord = AcceptedTexCoord())
+        handler(this, texCoord);
 }
 
 TAbstractGeometryNode* TTeapotNode::Proxy(TX3DGraphTraverseState*&, bool)
@@ -74,11 +81,13 @@ TAbstractGeometryNode* TTeapotNode::Proxy(TX3DGraphTraverseState*&, bool)
     if (!FdSize->EqualsDefaultValue()) {
         const TVector3Single& size = FdSize->Value();
         for (TVector3Single& p : points)
-            for (int axis = 0; axis < 3; ++axis) p[axis] *= size[axis] / 3;
+            for (int axis = 0; axis < 3; ++axis)
+                p[axis] *= size[axis] / 3;
     }
     result->FdCoordIndex->Items().AddArray(mesh.CoordIndex.data(), static_cast<std::int32_t>(mesh.CoordIndex.size()));
     result->FdSolid->SetValue(FdSolid->Value());
-    if (TX3DNode* texCoord = AcceptedTexCoord()) result->FdTexCoord->SetValue(texCoord);
+    if (TX3DNode* texCoord = AcceptedTexCoord())
+        result->FdTexCoord->SetValue(texCoord);
     // Every edge smoothed: the mesh is too coarse for visible creases.
     result->FdCreaseAngle->SetValue(4);
     return result.release();

@@ -66,13 +66,12 @@ X3D_EXTENSION_CLASS(TRenderedTextureNode, TAbstractTextureNode, "RenderedTexture
 void RegisterExtensionNodes(TNodesManager& manager)
 {
     manager.RegisterNodeClasses({&TTovelTriangulationNode::ClassInfo, &TTovelHeadLightNode::ClassInfo,
-                                 &TText3DNode::ClassInfo, &TBlendModeNode::ClassInfo,
-                                 &TTovelAppearanceNode::ClassInfo, &TTovelInlineNode::ClassInfo,
-                                 &TTovelNavigationInfoNode::ClassInfo, &TTovelOctreePropertiesNode::ClassInfo,
-                                 &TGeneratedShadowMapNode::ClassInfo, &TProjectedTextureCoordinateNode::ClassInfo,
-                                 &TScreenEffectNode::ClassInfo, &TMultiGeneratedTextureCoordinateNode::ClassInfo,
-                                 &TEffectNode::ClassInfo, &TEffectPartNode::ClassInfo,
-                                 &TShaderTextureNode::ClassInfo});
+                                 &TText3DNode::ClassInfo, &TBlendModeNode::ClassInfo, &TTovelAppearanceNode::ClassInfo,
+                                 &TTovelInlineNode::ClassInfo, &TTovelNavigationInfoNode::ClassInfo,
+                                 &TTovelOctreePropertiesNode::ClassInfo, &TGeneratedShadowMapNode::ClassInfo,
+                                 &TProjectedTextureCoordinateNode::ClassInfo, &TScreenEffectNode::ClassInfo,
+                                 &TMultiGeneratedTextureCoordinateNode::ClassInfo, &TEffectNode::ClassInfo,
+                                 &TEffectPartNode::ClassInfo, &TShaderTextureNode::ClassInfo});
 }
 
 void RegisterMoreExtensionNodes(TNodesManager& manager)

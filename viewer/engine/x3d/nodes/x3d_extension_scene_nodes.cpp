@@ -19,9 +19,13 @@
 #include <cstdio>
 #include <filesystem>
 
-constinit const TX3DFieldClassInfo TSFBoolIgnorable::ClassInfo = {
-    "SFBool", "TSFBoolIgnorable", &TSFBool::ClassInfo, &TSFBoolIgnorable::NewUndefined,
-    &CreateTypedX3DEvent<TSFBoolEvent>, &TSFBool::ClassInfo, X3DFieldPlacementOf<TSFBoolIgnorable>()};
+constinit const TX3DFieldClassInfo TSFBoolIgnorable::ClassInfo = {"SFBool",
+                                                                  "TSFBoolIgnorable",
+                                                                  &TSFBool::ClassInfo,
+                                                                  &TSFBoolIgnorable::NewUndefined,
+                                                                  &CreateTypedX3DEvent<TSFBoolEvent>,
+                                                                  &TSFBool::ClassInfo,
+                                                                  X3DFieldPlacementOf<TSFBoolIgnorable>()};
 
 namespace {
 
@@ -59,7 +63,8 @@ public:
     {
         const int handle = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (handle < 0) {
-            if (errno == EEXIST) return nullptr;
+            if (errno == EEXIST)
+                return nullptr;
             throw EFCreateError("Cannot create file \"" + fileName + "\"");
         }
         return std::unique_ptr<TExclusiveFileStream>(new TExclusiveFileStream(handle));
@@ -67,7 +72,7 @@ public:
     ~TExclusiveFileStream() override { ::close(m_handle); }
 
 private:
-    explicit TExclusiveFileStream(int handle) : THandleStream(handle) {}
+    explicit TExclusiveFileStream(int handle) : THandleStream(handle) { }
 };
 
 }  // namespace
@@ -99,11 +104,11 @@ TTovelOctreePropertiesNode* TTovelNavigationInfoNode::OctreeProperties(std::int3
 {
     TSFNode* field = nullptr;
     switch (purpose) {
-        case 0: field = FdOctreeRendering; break;
-        case 1: field = FdOctreeDynamicCollisions; break;
-        case 2: field = FdOctreeVisibleTriangles; break;
-        case 3: field = FdOctreeCollidableTriangles; break;
-        default: throw EInternalError("TTovelOctreePropertiesNode.OctreeProperties");
+    case 0: field = FdOctreeRendering; break;
+    case 1: field = FdOctreeDynamicCollisions; break;
+    case 2: field = FdOctreeVisibleTriangles; break;
+    case 3: field = FdOctreeCollidableTriangles; break;
+    default: throw EInternalError("TTovelOctreePropertiesNode.OctreeProperties");
     }
     return dynamic_cast<TTovelOctreePropertiesNode*>(field->Value());
 }
@@ -137,17 +142,20 @@ TTovelInlineNode::TTovelInlineNode(const std::string& nodeName, const std::strin
 
 TX3DNode* TTovelInlineNode::ReplacementFor(const std::string& name, std::int32_t pairs) const
 {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     for (std::int32_t i = 0; i < pairs; ++i) {
         const std::string& replaceName = FdReplaceNames->Item(i);
-        if (!replaceName.empty() && replaceName == name) return FdReplaceNodes->GetItem(i);
+        if (!replaceName.empty() && replaceName == name)
+            return FdReplaceNodes->GetItem(i);
     }
     return nullptr;
 }
 
 bool TTovelInlineNode::ReplacementAllowed(TX3DNode* parent, TX3DNode* replacement, const std::string& name)
 {
-    if (!X3DNodeWouldContainItself(parent, replacement)) return true;
+    if (!X3DNodeWouldContainItself(parent, replacement))
+        return true;
     OnWarning(wtMajor, "VRML/X3D",
               Format("TovelInline node: node \"%s\" not replaced by \"%s\": that node would become its own "
                      "descendant",
@@ -159,7 +167,8 @@ void TTovelInlineNode::AfterLoadInlined()
 {
     TInlineNode::AfterLoadInlined();
     TX3DRootNode* root = Inlined();
-    if (!root) return;
+    if (!root)
+        return;
     if (FdReplaceNames->Count() != FdReplaceNodes->Count())
         OnWarning(wtMajor, "VRML/X3D",
                   "replaceNames and replaceNodes for TovelInline node should have the same number of items");
@@ -190,7 +199,8 @@ namespace {
 std::int32_t DetailToUse(TSFInt32& field, std::int32_t defaultValue, std::int32_t minimum)
 {
     const std::int32_t value = field.Value();
-    if (value == -1) return defaultValue;
+    if (value == -1)
+        return defaultValue;
     if (value < minimum) {
         OnWarning(wtMajor, "VRML/X3D",
                   Format("Node \"TovelTriangulation\" field \"%s\" value is %d but must be >= %d (or = -1)",
@@ -247,7 +257,8 @@ void TMatrixTransformNode::ApplyTransformation(TX3DGraphTraverseState& state)
     const TMatrix4Single& matrix = FdMatrix->Value();
     state.Transform = state.Transform * matrix;
     TMatrix4Single inverse;
-    if (TryMatrixInverse(matrix, inverse)) state.InvertedTransform = inverse * state.InvertedTransform;
+    if (TryMatrixInverse(matrix, inverse))
+        state.InvertedTransform = inverse * state.InvertedTransform;
     state.TransformScale *= (matrix[0][0] + matrix[1][1] + matrix[2][2]) / 3;
 }
 
@@ -266,7 +277,8 @@ TLoggerNode::~TLoggerNode() = default;
 
 bool TLoggerNode::PrepareOutput()
 {
-    if (m_prepared) return m_output != nullptr;
+    if (m_prepared)
+        return m_output != nullptr;
     m_prepared = true;
     if (!FdLogFile->Value().empty()) {
         const std::string base =
@@ -285,13 +297,14 @@ void TLoggerNode::WarnNoStandardOutput()
     OnWarning(wtMajor, "VRML/X3D",
               "Logger node wants to write on standard output, but it seems that stdout (standard output) is "
               "not available. Under Windows you should explicitly redirect program's stdout to make it "
-              "available, e.g. run \"" +
-                  ApplicationName() + " > " + ApplicationName() + ".log\".");
+              "available, e.g. run \""
+                  + ApplicationName() + " > " + ApplicationName() + ".log\".");
 }
 
 void TLoggerNode::EventWriteReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
-    if (!FdEnabled->Value() || FdLevel->Value() <= 0 || !PrepareOutput()) return;
+    if (!FdEnabled->Value() || FdLevel->Value() <= 0 || !PrepareOutput())
+        return;
     try {
         Write(value, time);
     } catch (const EStreamError&) {
@@ -311,8 +324,8 @@ void TLoggerNode::Write(const TX3DField& value, const TX3DTime& time)
 {
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%f", time.Seconds);
-    std::string text = "Logger \"" + NodeName + "\": received field \"" + value.Name() + "\" (" + value.X3DType() +
-                       "). Time: " + seconds + ".";
+    std::string text = "Logger \"" + NodeName + "\": received field \"" + value.Name() + "\" (" + value.X3DType()
+        + "). Time: " + seconds + ".";
     TX3DWriterNames writer(*m_output, TX3DVersionNumber{3, 2}, TX3DEncoding::xeClassic);
     if (FdLevel->Value() == 1) {
         writer.Writeln(text);
@@ -338,7 +351,8 @@ TConverterNode::TConverterNode(const std::string& nodeName, const std::string& b
 
 void TConverterNode::EventInReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
-    if (FdEnabled->Value()) EventOut->Send(value, time);
+    if (FdEnabled->Value())
+        EventOut->Send(value, time);
 }
 
 // ---------------------------------------------------------------------------
@@ -347,7 +361,8 @@ void TConverterNode::EventInReceive(TX3DEvent*, const TX3DField& value, const TX
 void TSFBoolIgnorable::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
 {
     if (const auto* toggler = dynamic_cast<const TTogglerNode*>(ParentNode))
-        if (toggler->FdEnabled && !toggler->FdEnabled->Value()) return;
+        if (toggler->FdEnabled && !toggler->FdEnabled->Value())
+            return;
     TSFBool::ExposedEventReceive(event, value, time);
 }
 
@@ -371,29 +386,34 @@ void TTogglerNode::ReportChange(const TX3DTime& time)
 
 void TTogglerNode::StatusChanged(TX3DEvent*, const TX3DField&, const TX3DTime& time)
 {
-    if (FdNotStatus->Value() == !FdStatus->Value()) return;
+    if (FdNotStatus->Value() == !FdStatus->Value())
+        return;
     FdNotStatus->Send(!FdStatus->Value());
     ReportChange(time);
 }
 
 void TTogglerNode::NotStatusChanged(TX3DEvent*, const TX3DField&, const TX3DTime& time)
 {
-    if (FdNotStatus->Value() == !FdStatus->Value()) return;
+    if (FdNotStatus->Value() == !FdStatus->Value())
+        return;
     FdStatus->Send(!FdNotStatus->Value());
     ReportChange(time);
 }
 
 void TTogglerNode::EventToggleReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 {
-    if (FdEnabled->Value()) FdStatus->Send(!FdStatus->Value());
+    if (FdEnabled->Value())
+        FdStatus->Send(!FdStatus->Value());
 }
 
 void TTogglerNode::EventSetReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 {
-    if (FdEnabled->Value()) FdStatus->Send(true);
+    if (FdEnabled->Value())
+        FdStatus->Send(true);
 }
 
 void TTogglerNode::EventResetReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 {
-    if (FdEnabled->Value()) FdStatus->Send(false);
+    if (FdEnabled->Value())
+        FdStatus->Send(false);
 }

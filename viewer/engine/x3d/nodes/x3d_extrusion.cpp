@@ -12,7 +12,8 @@ const TVector3Single AxisZ{0, 0, 1};
 // Normalized unless zero.
 TVector3Single NormalizedOrZero(TVector3Single v)
 {
-    if (!IsZeroVector(v)) NormalizeVar(v);
+    if (!IsZeroVector(v))
+        NormalizeVar(v);
     return v;
 }
 
@@ -21,9 +22,10 @@ TVector3Single ZFromY(const TVector3Single& y)
 {
     float angle = AngleRadBetweenNormals(AxisY, y);
     const TVector3Single axis = VectorProduct(AxisY, y);
-    if (IsZeroVector(axis)) return AxisZ;
-    if (PointsDistanceSqr(RotatePointAroundAxisRad(-angle, AxisY, axis), y) <
-        PointsDistanceSqr(RotatePointAroundAxisRad(angle, AxisY, axis), y))
+    if (IsZeroVector(axis))
+        return AxisZ;
+    if (PointsDistanceSqr(RotatePointAroundAxisRad(-angle, AxisY, axis), y)
+        < PointsDistanceSqr(RotatePointAroundAxisRad(angle, AxisY, axis), y))
         angle = -angle;
     return RotatePointAroundAxisRad(angle, AxisZ, axis);
 }
@@ -53,9 +55,8 @@ void TVRMLExtrusion::SetNode(const TExtrusionNode& node)
     SpineClosed = node.SpineClosed();
     CrossSectionClosed = node.CrossSectionClosed();
     CrossSectionOmit = CrossSectionClosed ? 1 : 0;
-    BeginEndCapsMatching = High >= 0 && SpineClosed &&
-                           vector_ops::PerfectlyEqual(OrientationAt(0), OrientationAt(High)) &&
-                           vector_ops::PerfectlyEqual(ScaleAt(0), ScaleAt(High));
+    BeginEndCapsMatching = High >= 0 && SpineClosed && vector_ops::PerfectlyEqual(OrientationAt(0), OrientationAt(High))
+        && vector_ops::PerfectlyEqual(ScaleAt(0), ScaleAt(High));
 }
 
 TVector2Single TVRMLExtrusion::ScaleAt(std::int32_t i) const
@@ -75,7 +76,8 @@ TVector3Single TVRMLExtrusion::FirstSegment() const
     const TVector3SingleList& s = m_node->FdSpine->Items();
     for (std::int32_t k = 0; k < High; ++k) {
         const TVector3Single segment = s[k + 1] - s[k];
-        if (!IsZeroVector(segment)) return NormalizedOrZero(segment);
+        if (!IsZeroVector(segment))
+            return NormalizedOrZero(segment);
     }
     return AxisY;
 }
@@ -85,7 +87,8 @@ TVector3Single TVRMLExtrusion::FirstTurn() const
     const TVector3SingleList& s = m_node->FdSpine->Items();
     for (std::int32_t k = 0; k + 2 <= High; ++k) {
         const TVector3Single turn = VectorProduct(s[k + 2] - s[k + 1], s[k] - s[k + 1]);
-        if (!IsZeroVector(turn)) return NormalizedOrZero(turn);
+        if (!IsZeroVector(turn))
+            return NormalizedOrZero(turn);
     }
     return {0, 0, 0};
 }
@@ -104,14 +107,18 @@ void TVRMLExtrusion::SpineAxes(std::int32_t i, const TVector3Single& lastY, cons
         y = s[1] - s[High - 1];
         y = IsZeroVector(y) ? FirstSegment() : NormalizedOrZero(y);
         z = VectorProduct(s[1] - s[0], s[High - 1] - s[0]);
-        if (IsZeroVector(z)) z = FirstTurn();
-        else NormalizeVar(z);
-        if (IsZeroVector(z)) z = ZFromY(y);
+        if (IsZeroVector(z))
+            z = FirstTurn();
+        else
+            NormalizeVar(z);
+        if (IsZeroVector(z))
+            z = ZFromY(y);
     } else if (i == 0) {
         y = s[1] - s[0];
         y = IsZeroVector(y) ? FirstSegment() : NormalizedOrZero(y);
         z = FirstTurn();
-        if (IsZeroVector(z)) z = ZFromY(y);
+        if (IsZeroVector(z))
+            z = ZFromY(y);
     } else if (i == High) {
         y = s[High] - s[High - 1];
         y = IsZeroVector(y) ? lastY : NormalizedOrZero(y);
@@ -129,13 +136,15 @@ void TVRMLExtrusion::SpineTransformTo1st(std::int32_t i, TVector3Single& lastY, 
 {
     TVector3Single y, z;
     SpineAxes(i, lastY, lastZ, y, z);
-    if (i > 0 && VectorDotProduct(lastZ, z) < 0) z = -z;
+    if (i > 0 && VectorDotProduct(lastZ, z) < 0)
+        z = -z;
     lastY = y;
     lastZ = z;
     const TVector3Single x = VectorProduct(y, z);
     const TVector2Single scale = ScaleAt(i);
     const TVector4Single orientation = OrientationAt(i);
-    transform = MatrixMult(MatrixMult(TransformToCoordsMatrix(m_node->FdSpine->Item(i), x, y, z),
-                                      RotationMatrixRad(orientation[3], {orientation[0], orientation[1], orientation[2]})),
-                           ScalingMatrix({scale[0], 1, scale[1]}));
+    transform =
+        MatrixMult(MatrixMult(TransformToCoordsMatrix(m_node->FdSpine->Item(i), x, y, z),
+                              RotationMatrixRad(orientation[3], {orientation[0], orientation[1], orientation[2]})),
+                   ScalingMatrix({scale[0], 1, scale[1]}));
 }

@@ -28,7 +28,8 @@ TBox3D ExtrusionBox(const TExtrusionNode& node, const TMatrix4Single* transform)
     TMatrix4Single spineTransform;
     for (std::int32_t i = 0; i <= extrusion.High; ++i) {
         extrusion.SpineTransformTo1st(i, lastY, lastZ, spineTransform);
-        if (transform) spineTransform = MatrixMult(*transform, spineTransform);
+        if (transform)
+            spineTransform = MatrixMult(*transform, spineTransform);
         for (std::int32_t j = 0; j < node.FdCrossSection->Count(); ++j)
             box.AddPoint(MatrixMultPoint(spineTransform, node.CrossSection3D(j)));
     }
@@ -70,14 +71,18 @@ public:
     void Vertex(std::int32_t i, std::int32_t j) { Vertex(i, j, i * m_c + j); }
     void Vertex(std::int32_t i, std::int32_t j, std::int32_t texIndex)
     {
-        if (m_texCoordIndex) *m_texCoordIndex++ = texIndex;
-        if (i == m_extrusion.High && m_extrusion.BeginEndCapsMatching) i = 0;
-        if (j + 1 == m_c && m_extrusion.CrossSectionClosed) j = 0;
+        if (m_texCoordIndex)
+            *m_texCoordIndex++ = texIndex;
+        if (i == m_extrusion.High && m_extrusion.BeginEndCapsMatching)
+            i = 0;
+        if (j + 1 == m_c && m_extrusion.CrossSectionClosed)
+            j = 0;
         *m_coordIndex++ = i * m_c + j;
     }
     void EndFace()
     {
-        if (m_texCoordIndex) *m_texCoordIndex++ = -1;
+        if (m_texCoordIndex)
+            *m_texCoordIndex++ = -1;
         *m_coordIndex++ = -1;
     }
 
@@ -88,8 +93,7 @@ private:
     std::int32_t* m_texCoordIndex;
 };
 
-template <class TList>
-auto* Sized(TList& list, std::int32_t count)
+template <class TList> auto* Sized(TList& list, std::int32_t count)
 {
     list.SetCount(count);
     return list.L();
@@ -117,11 +121,14 @@ std::uint32_t TExtrusionNode::TrianglesCount(const TX3DGraphTraverseState&, bool
     const TVRMLExtrusion extrusion = ExtrusionOf(*this);
     const std::int64_t c = FdCrossSection->Count();
     // Nothing to extrude has no caps either.
-    if (extrusion.High < 0 || (extrusion.High + 1) * c > MaxProxyPoints) return 0;
+    if (extrusion.High < 0 || (extrusion.High + 1) * c > MaxProxyPoints)
+        return 0;
     std::int64_t count = c >= 2 ? std::int64_t(extrusion.High) * 2 * (c - 1) : 0;
     const std::int64_t cap = c >= 2 ? std::max<std::int64_t>(0, c - 2 - extrusion.CrossSectionOmit) : 0;
-    if (FdBeginCap->Value()) count += cap;
-    if (FdEndCap->Value()) count += cap;
+    if (FdBeginCap->Value())
+        count += cap;
+    if (FdEndCap->Value())
+        count += cap;
     return static_cast<std::uint32_t>(count);
 }
 
@@ -139,14 +146,16 @@ TAbstractGeometryNode* TExtrusionNode::Proxy(TX3DGraphTraverseState*&, bool)
     const std::int32_t c = FdCrossSection->Count();
     const std::int32_t high = extrusion.High;
     const std::int64_t points = std::int64_t(high + 1) * c;
-    if (high < 0 || !ProxyPointsWithinBudget(points, NodeTypeName())) return result.release();
+    if (high < 0 || !ProxyPointsWithinBudget(points, NodeTypeName()))
+        return result.release();
 
     TVector3Single* out = Sized(coord->FdPoint->Items(), static_cast<std::int32_t>(points));
     TVector3Single lastY{0, 0, 0}, lastZ{0, 0, 0};
     TMatrix4Single transform;
     for (std::int32_t i = 0; i <= high; ++i) {
         extrusion.SpineTransformTo1st(i, lastY, lastZ, transform);
-        for (std::int32_t j = 0; j < c; ++j) *out++ = MatrixMultPoint(transform, CrossSection3D(j));
+        for (std::int32_t j = 0; j < c; ++j)
+            *out++ = MatrixMultPoint(transform, CrossSection3D(j));
     }
 
     const bool beginCap = FdBeginCap->Value(), endCap = FdEndCap->Value();
@@ -161,12 +170,13 @@ TAbstractGeometryNode* TExtrusionNode::Proxy(TX3DGraphTraverseState*&, bool)
         for (std::int32_t i = 0; i <= high; ++i)
             for (std::int32_t j = 0; j < c; ++j)
                 *tex++ = {c > 1 ? float(j) / float(c - 1) : 0, high > 0 ? float(i) / float(high) : 0};
-        if (beginCap || endCap) CapTexCoords(FdCrossSection->Items(), tex);
+        if (beginCap || endCap)
+            CapTexCoords(FdCrossSection->Items(), tex);
     }
 
     const std::int32_t capCount = c - extrusion.CrossSectionOmit + 1;
-    const std::int32_t indexCount = (high >= 1 && c >= 1 ? high * 5 * (c - 1) : 0) + (beginCap ? capCount : 0) +
-                                    (endCap ? capCount : 0);
+    const std::int32_t indexCount =
+        (high >= 1 && c >= 1 ? high * 5 * (c - 1) : 0) + (beginCap ? capCount : 0) + (endCap ? capCount : 0);
     TExtrusionFaceWriter writer(extrusion, c, Sized(result->FdCoordIndex->Items(), indexCount),
                                 texCoords ? Sized(result->FdTexCoordIndex->Items(), indexCount) : nullptr);
     for (std::int32_t i = 1; i <= high; ++i)
@@ -179,11 +189,13 @@ TAbstractGeometryNode* TExtrusionNode::Proxy(TX3DGraphTraverseState*&, bool)
         }
     const std::int32_t capTexture = (high + 1) * c;
     if (beginCap) {
-        for (std::int32_t j = c - 1; j >= extrusion.CrossSectionOmit; --j) writer.Vertex(0, j, capTexture + j);
+        for (std::int32_t j = c - 1; j >= extrusion.CrossSectionOmit; --j)
+            writer.Vertex(0, j, capTexture + j);
         writer.EndFace();
     }
     if (endCap) {
-        for (std::int32_t j = extrusion.CrossSectionOmit; j < c; ++j) writer.Vertex(high, j, capTexture + j);
+        for (std::int32_t j = extrusion.CrossSectionOmit; j < c; ++j)
+            writer.Vertex(high, j, capTexture + j);
         writer.EndFace();
     }
     return result.release();
@@ -194,17 +206,20 @@ TAbstractGeometryNode* TExtrusionNode::Proxy(TX3DGraphTraverseState*&, bool)
 TBox3D TElevationGridNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
                                             const TX3DGraphTraverseState*)
 {
-    if (!IsNotEmpty()) return EmptyBox3D;
+    if (!IsNotEmpty())
+        return EmptyBox3D;
     const std::int32_t xDim = FdXDimension->Value(), zDim = FdZDimension->Value();
     const float* heights = FdHeight->Items().L();
     const auto [low, high] = std::minmax_element(heights, heights + std::int64_t(xDim) * zDim);
-    return TBox3D{{{0, *low, 0}, {float(xDim - 1) * FdXSpacing->Value(), *high, float(zDim - 1) * FdZSpacing->Value()}}};
+    return TBox3D{
+        {{0, *low, 0}, {float(xDim - 1) * FdXSpacing->Value(), *high, float(zDim - 1) * FdZSpacing->Value()}}};
 }
 
 std::uint32_t TElevationGridNode::VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
                                                 const TX3DGraphTraverseState*)
 {
-    if (!IsNotEmpty()) return 0;
+    if (!IsNotEmpty())
+        return 0;
     const std::int64_t points = std::int64_t(FdXDimension->Value()) * FdZDimension->Value();
     return points <= MaxProxyPoints ? static_cast<std::uint32_t>(points) : 0;
 }
@@ -212,7 +227,8 @@ std::uint32_t TElevationGridNode::VerticesCount(const TX3DGraphTraverseState&, b
 std::uint32_t TElevationGridNode::TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
                                                  const TX3DGraphTraverseState*)
 {
-    if (!IsNotEmpty()) return 0;
+    if (!IsNotEmpty())
+        return 0;
     const std::int64_t xDim = FdXDimension->Value(), zDim = FdZDimension->Value();
     return xDim * zDim <= MaxProxyPoints ? static_cast<std::uint32_t>((xDim - 1) * (zDim - 1) * 2) : 0;
 }
@@ -228,12 +244,15 @@ TAbstractGeometryNode* TElevationGridNode::Proxy(TX3DGraphTraverseState*&, bool)
     result->FdColor->SetValue(FdColor->Value());
     result->FdNormal->SetValue(FdNormal->Value());
     result->FdFogCoord->SetValue(FdFogCoord->Value());
-    for (std::int32_t k = 0; k < FdAttrib->Count(); ++k) result->FdAttrib->Add(FdAttrib->GetItem(k));
-    if (!IsNotEmpty()) return result.release();
+    for (std::int32_t k = 0; k < FdAttrib->Count(); ++k)
+        result->FdAttrib->Add(FdAttrib->GetItem(k));
+    if (!IsNotEmpty())
+        return result.release();
 
     const std::int32_t xDim = FdXDimension->Value(), zDim = FdZDimension->Value();
     const std::int64_t points = std::int64_t(xDim) * zDim;
-    if (!ProxyPointsWithinBudget(points, NodeTypeName())) return result.release();
+    if (!ProxyPointsWithinBudget(points, NodeTypeName()))
+        return result.release();
     const float xSpacing = FdXSpacing->Value(), zSpacing = FdZSpacing->Value();
     const float* heights = FdHeight->Items().L();
 
@@ -241,7 +260,8 @@ TAbstractGeometryNode* TElevationGridNode::Proxy(TX3DGraphTraverseState*&, bool)
     result->FdCoord->SetValue(coord);
     TVector3Single* p = Sized(coord->FdPoint->Items(), static_cast<std::int32_t>(points));
     for (std::int32_t z = 0; z < zDim; ++z)
-        for (std::int32_t x = 0; x < xDim; ++x, ++p) *p = {float(x) * xSpacing, heights[z * xDim + x], float(z) * zSpacing};
+        for (std::int32_t x = 0; x < xDim; ++x, ++p)
+            *p = {float(x) * xSpacing, heights[z * xDim + x], float(z) * zSpacing};
 
     auto* given = dynamic_cast<TTextureCoordinateNode*>(FdTexCoord->Value());
     if (given && given->FdPoint->Count() >= points) {
@@ -251,7 +271,8 @@ TAbstractGeometryNode* TElevationGridNode::Proxy(TX3DGraphTraverseState*&, bool)
         result->FdTexCoord->SetValue(generated);
         TVector2Single* t = Sized(generated->FdPoint->Items(), static_cast<std::int32_t>(points));
         for (std::int32_t z = 0; z < zDim; ++z)
-            for (std::int32_t x = 0; x < xDim; ++x, ++t) *t = {float(x) / float(xDim - 1), float(z) / float(zDim - 1)};
+            for (std::int32_t x = 0; x < xDim; ++x, ++t)
+                *t = {float(x) / float(xDim - 1), float(z) / float(zDim - 1)};
     }
 
     const TVector3Single* v = coord->FdPoint->Items().L();

@@ -2,12 +2,17 @@
 
 #include "viewer/engine/x3d/fields/x3d_typed_events.h"
 
-constinit const TX3DFieldClassInfo TSFStringUpdate::ClassInfo = {
-    "SFString", "TSFStringUpdate", &TSFString::ClassInfo, &TSFStringUpdate::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringUpdate>()};
+constinit const TX3DFieldClassInfo TSFStringUpdate::ClassInfo = {"SFString",
+                                                                 "TSFStringUpdate",
+                                                                 &TSFString::ClassInfo,
+                                                                 &TSFStringUpdate::NewUndefined,
+                                                                 &CreateTypedX3DEvent<TSFStringEvent>,
+                                                                 &TSFString::ClassInfo,
+                                                                 X3DFieldPlacementOf<TSFStringUpdate>()};
 
 TX3DChanges TSFStringUpdate::ChangesToExecute() const
 {
-    if (Value() == "NONE") return {};
+    if (Value() == "NONE")
+        return {};
     return {chRedrawOnly};
 }

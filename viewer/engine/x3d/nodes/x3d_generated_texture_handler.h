@@ -14,7 +14,7 @@ class TSFStringUpdate : public TSFString {
 
 class TGeneratedTextureHandler {
 public:
-    explicit TGeneratedTextureHandler(TSFStringUpdate* update = nullptr) : FdUpdate(update) {}
+    explicit TGeneratedTextureHandler(TSFStringUpdate* update = nullptr) : FdUpdate(update) { }
     // The texture must be rendered again; the meaning of the update values
     // is the renderer's.
     bool UpdateNeeded = true;

@@ -68,7 +68,8 @@ TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool
     auto* coord = new TCoordinateNode("", BaseUrl);
     result->FdCoord->SetValue(coord);
     const std::int32_t n = TriangulationDetail(*state).Slices;
-    if (!ProxyPointsWithinBudget(std::int64_t(n) + 1, NodeTypeName())) return result.release();
+    if (!ProxyPointsWithinBudget(std::int64_t(n) + 1, NodeTypeName()))
+        return result.release();
     const float r = FdRadius->Value();
     TVector3SingleList& points = coord->FdPoint->Items();
     points.SetCount(n + 1);
@@ -120,7 +121,8 @@ TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size
         coord->FdPoint->Items().Add(p);
     result->FdCoord->SetValue(coord);
     auto* texCoord = new TTextureCoordinateNode("", node.BaseUrl);
-    for (TVector2Single t : {TVector2Single{0, 0}, {1, 0}, {1, 1}, {0, 1}}) texCoord->FdPoint->Items().Add(t);
+    for (TVector2Single t : {TVector2Single{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+        texCoord->FdPoint->Items().Add(t);
     result->FdTexCoord->SetValue(texCoord);
     result->FdSolid->SetValue(solid);
     return result.release();

@@ -27,8 +27,7 @@ constexpr TX3DFieldDescriptor ElevationGridNodeFields[] = {X3D_FIELD_ROWS(X3D_FI
 
 constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIndexedFaceSetNode)};
 
-template <class TVector>
-bool FirstEqualsLast(const TZidariValueList<TVector>& list)
+template <class TVector> bool FirstEqualsLast(const TZidariValueList<TVector>& list)
 {
     return list.Count() > 0 && vector_ops::PerfectlyEqual(list.First(), list.Last());
 }
@@ -59,7 +58,8 @@ void RegisterGeometry3DNodes(TNodesManager& manager)
 void TX3DPrimitiveGeometryNode::EnumerateWithTexCoord(const TX3DNodeChildHandler& handler)
 {
     TAbstractX3DGeometryNode::EnumerateActiveChildren(handler);
-    if (FdTexCoord->Value() && FdTexCoord->ValueAllowed()) handler(this, FdTexCoord->Value());
+    if (FdTexCoord->Value() && FdTexCoord->ValueAllowed())
+        handler(this, FdTexCoord->Value());
 }
 
 TBoxNode::TBoxNode(const std::string& nodeName, const std::string& baseUrl)
@@ -103,9 +103,15 @@ TVector3Single TExtrusionNode::CrossSection3D(std::int32_t index) const
     return {point[0], 0, point[1]};
 }
 
-bool TExtrusionNode::SpineClosed() const { return FirstEqualsLast(FdSpine->Items()); }
+bool TExtrusionNode::SpineClosed() const
+{
+    return FirstEqualsLast(FdSpine->Items());
+}
 
-bool TExtrusionNode::CrossSectionClosed() const { return FirstEqualsLast(FdCrossSection->Items()); }
+bool TExtrusionNode::CrossSectionClosed() const
+{
+    return FirstEqualsLast(FdCrossSection->Items());
+}
 
 TElevationGridNode::TElevationGridNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
@@ -119,8 +125,8 @@ bool TElevationGridNode::IsNotEmpty() const
 {
     const std::int32_t x = FdXDimension->Value(), z = FdZDimension->Value();
     // 64 bits: 65536 x 65536 must not wrap to a small count.
-    return x >= 2 && z >= 2 && FdXSpacing->Value() > 0 && FdZSpacing->Value() > 0 &&
-           static_cast<std::int64_t>(FdHeight->Count()) >= static_cast<std::int64_t>(x) * z;
+    return x >= 2 && z >= 2 && FdXSpacing->Value() > 0 && FdZSpacing->Value() > 0
+        && static_cast<std::int64_t>(FdHeight->Count()) >= static_cast<std::int64_t>(x) * z;
 }
 
 TIndexedFaceSetNode::TIndexedFaceSetNode(const std::string& nodeName, const std::string& baseUrl)

@@ -54,7 +54,7 @@ void TAbstractGeometryNode::WarnWrongVertexIndex(TMFLong& index, std::int32_t ve
 
 // A proxy that keeps the source state comes without a state of its own.
 static const TX3DGraphTraverseState& ProxyStateOr(const TX3DGraphTraverseState& state,
-                                                 const TX3DGraphTraverseState* proxyState)
+                                                  const TX3DGraphTraverseState* proxyState)
 {
     return proxyState ? *proxyState : state;
 }
@@ -63,7 +63,8 @@ bool TAbstractGeometryNode::CoordBoundingBox(const TX3DGraphTraverseState& state
                                              TBox3D& box)
 {
     TMFVec3f* coord = nullptr;
-    if (!Coord(state, coord)) return false;
+    if (!Coord(state, coord))
+        return false;
     if (!coord) {
         box = EmptyBox3D;
     } else if (TMFLong* index = CoordIndex()) {
@@ -72,7 +73,8 @@ bool TAbstractGeometryNode::CoordBoundingBox(const TX3DGraphTraverseState& state
         auto getVertex = [&calculator](std::int32_t i, TVector3Single& vertex) { vertex = calculator.GetVertex(i); };
         box = transform ? CalculateBoundingBoxFromIndicesTransformed(getIndex, index->Count(), getVertex, *transform)
                         : CalculateBoundingBoxFromIndices(getIndex, index->Count(), getVertex);
-        if (!calculator.WasSomeValidIndex) box = EmptyBox3D;
+        if (!calculator.WasSomeValidIndex)
+            box = EmptyBox3D;
     } else {
         box = transform ? CalculateBoundingBoxListTransformed(coord->Items(), *transform)
                         : CalculateBoundingBoxList(coord->Items());
@@ -84,11 +86,14 @@ TBox3D TAbstractGeometryNode::BoundingBox(const TX3DGraphTraverseState& state, T
                                           const TX3DGraphTraverseState* proxyState)
 {
     TBox3D box;
-    if (CoordBoundingBox(state, &state.Transform, box)) return box;
-    if (proxyGeometry) return proxyGeometry->BoundingBox(ProxyStateOr(state, proxyState), nullptr, nullptr);
+    if (CoordBoundingBox(state, &state.Transform, box))
+        return box;
+    if (proxyGeometry)
+        return proxyGeometry->BoundingBox(ProxyStateOr(state, proxyState), nullptr, nullptr);
     // A class that answers neither box would call the two defaults back and
     // forth for ever: it describes nothing here, so its box is empty.
-    if (m_inDefaultBox) return EmptyBox3D;
+    if (m_inDefaultBox)
+        return EmptyBox3D;
     TDefaultBoxGuard guard(m_inDefaultBox);
     return LocalBoundingBox(state, nullptr, proxyState).Transform(state.Transform);
 }
@@ -98,9 +103,12 @@ TBox3D TAbstractGeometryNode::LocalBoundingBox(const TX3DGraphTraverseState& sta
                                                const TX3DGraphTraverseState* proxyState)
 {
     TBox3D box;
-    if (CoordBoundingBox(state, nullptr, box)) return box;
-    if (proxyGeometry) return proxyGeometry->LocalBoundingBox(ProxyStateOr(state, proxyState), nullptr, nullptr);
-    if (m_inDefaultBox) return EmptyBox3D;
+    if (CoordBoundingBox(state, nullptr, box))
+        return box;
+    if (proxyGeometry)
+        return proxyGeometry->LocalBoundingBox(ProxyStateOr(state, proxyState), nullptr, nullptr);
+    if (m_inDefaultBox)
+        return EmptyBox3D;
     TDefaultBoxGuard guard(m_inDefaultBox);
     TX3DGraphTraverseState untransformed(state);
     untransformed.Transform = IdentityMatrix4Single;
@@ -113,12 +121,13 @@ std::uint32_t TAbstractGeometryNode::VerticesCount(const TX3DGraphTraverseState&
                                                    const TX3DGraphTraverseState* proxyState)
 {
     TMFVec3f* coord = nullptr;
-    if (Coord(state, coord)) return coord ? static_cast<std::uint32_t>(coord->Count()) : 0;
+    if (Coord(state, coord))
+        return coord ? static_cast<std::uint32_t>(coord->Count()) : 0;
     if (proxyGeometry)
         return proxyGeometry->VerticesCount(ProxyStateOr(state, proxyState), overTriangulate, nullptr, nullptr);
-    throw EInternalError(std::string(ClassName()) +
-                         ": TAbstractGeometryNode.VerticesCount not overridden, and node not coordinate-based and "
-                         "without a Proxy");
+    throw EInternalError(std::string(ClassName())
+                         + ": TAbstractGeometryNode.VerticesCount not overridden, and node not coordinate-based and "
+                           "without a Proxy");
 }
 
 std::uint32_t TAbstractGeometryNode::TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
@@ -127,11 +136,14 @@ std::uint32_t TAbstractGeometryNode::TrianglesCount(const TX3DGraphTraverseState
 {
     if (proxyGeometry)
         return proxyGeometry->TrianglesCount(ProxyStateOr(state, proxyState), overTriangulate, nullptr, nullptr);
-    throw EInternalError(std::string(ClassName()) +
-                         ": TAbstractGeometryNode.TrianglesCount not overridden, and node without a Proxy");
+    throw EInternalError(std::string(ClassName())
+                         + ": TAbstractGeometryNode.TrianglesCount not overridden, and node without a Proxy");
 }
 
-bool TAbstractGeometryNode::Coord(const TX3DGraphTraverseState&, TMFVec3f*&) { return false; }
+bool TAbstractGeometryNode::Coord(const TX3DGraphTraverseState&, TMFVec3f*&)
+{
+    return false;
+}
 
 bool TAbstractGeometryNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string&, std::string&,
                                               std::uint32_t& rangeMinimumCount)
@@ -159,7 +171,8 @@ TMFVec3f* TAbstractGeometryNode::Coordinates(const TX3DGraphTraverseState& state
 void TAbstractGeometryNode::MakeCoordRanges(const TX3DGraphTraverseState& state, const TCoordRangeHandler& handler)
 {
     TMFVec3f* coord = Coordinates(state);
-    if (!coord) return;
+    if (!coord)
+        return;
     if (TMFLong* coordIndex = CoordIndex()) {
         const TLongIntList& index = coordIndex->Items();
         const std::int32_t count = index.Count();
@@ -167,7 +180,8 @@ void TAbstractGeometryNode::MakeCoordRanges(const TX3DGraphTraverseState& state,
         std::int32_t begin = 0;
         while (begin < count) {
             std::int32_t end = begin;
-            while (end < count && index.L()[end] >= 0) ++end;
+            while (end < count && index.L()[end] >= 0)
+                ++end;
             handler(rangeNumber++, begin, end);
             begin = end + 1;
         }
@@ -177,9 +191,9 @@ void TAbstractGeometryNode::MakeCoordRanges(const TX3DGraphTraverseState& state,
     std::string ranges, rangeName;
     std::uint32_t minimum = 0;
     if (!CoordRangesCounts(rangeCount, ranges, rangeName, minimum))
-        throw EInternalError(std::string(ClassName()) +
-                             ".MakeCoordRanges: either CoordIndex or CoordRangesCounts must be defined to split "
-                             "coordinates");
+        throw EInternalError(std::string(ClassName())
+                             + ".MakeCoordRanges: either CoordIndex or CoordRangesCounts must be defined to split "
+                               "coordinates");
     // 64 bits, so that no sum of counts wraps; a negative count is an empty range.
     std::int64_t end = 0;
     for (std::int32_t r = 0; r < rangeCount->Count(); ++r) {

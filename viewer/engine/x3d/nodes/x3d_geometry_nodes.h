@@ -44,8 +44,7 @@ public:
     virtual TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                                     const TX3DGraphTraverseState* proxyState);
     virtual std::uint32_t VerticesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
-                                        TAbstractGeometryNode* proxyGeometry,
-                                        const TX3DGraphTraverseState* proxyState);
+                                        TAbstractGeometryNode* proxyGeometry, const TX3DGraphTraverseState* proxyState);
     virtual std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
                                          TAbstractGeometryNode* proxyGeometry,
                                          const TX3DGraphTraverseState* proxyState);
@@ -58,7 +57,7 @@ public:
     // ("lines"), the name of a count ("Vertex count") and the smallest range.
     virtual bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
                                    std::uint32_t& rangeMinimumCount);
-    virtual void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) {}
+    virtual void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) { }
     // Whether the node has a texCoord field; texCoord is its node when set and allowed.
     virtual bool TexCoord(const TX3DGraphTraverseState& state, TX3DNode*& texCoord);
     virtual TSFNode* TexCoordField() { return nullptr; }
@@ -133,8 +132,7 @@ public:
 
 // A geometry class without vertices or triangles of its own (text, drawn
 // by a renderer of its own, or nothing at all).
-template <class TBase>
-class TX3DUntriangulatedGeometry : public TBase {
+template <class TBase> class TX3DUntriangulatedGeometry : public TBase {
 public:
     using TBase::TBase;
     std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
@@ -152,8 +150,7 @@ public:
 using TX3DUntriangulatedGeometryNode = TX3DUntriangulatedGeometry<TAbstractX3DGeometryNode>;
 
 // A geometry class that draws nothing: empty box, no vertices, no triangles.
-template <class TBase>
-class TX3DUndrawnGeometry : public TX3DUntriangulatedGeometry<TBase> {
+template <class TBase> class TX3DUndrawnGeometry : public TX3DUntriangulatedGeometry<TBase> {
 public:
     using TX3DUntriangulatedGeometry<TBase>::TX3DUntriangulatedGeometry;
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
@@ -168,7 +165,9 @@ public:
 class TGI_BBox_Calculator {
 public:
     TGI_BBox_Calculator(TMFVec3f& coord, TMFLong& coordIndex, TAbstractGeometryNode& geometry)
-        : Coord(coord), CoordIndex(coordIndex), Geometry(geometry) {}
+        : Coord(coord), CoordIndex(coordIndex), Geometry(geometry)
+    {
+    }
     std::int32_t GetIndex(std::int32_t position) const { return CoordIndex.Item(position); }
     TVector3Single GetVertex(std::int32_t index);
 

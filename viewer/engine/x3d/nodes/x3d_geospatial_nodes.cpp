@@ -37,12 +37,11 @@ constexpr const char* UrnsGeoCoordinate[] = {UrnX3DNodes, UrnVrml97Nodes};
 
 }  // namespace
 
-#define X3D_GEO_CLASS(Class, ParentClass, Type, Urns, FieldsTable) \
+#define X3D_GEO_CLASS(Class, ParentClass, Type, Urns, FieldsTable)                                                     \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, Urns)
 
 X3D_GEO_CLASS(TGeoCoordinateNode, TAbstractCoordinateNode, "GeoCoordinate", UrnsGeoCoordinate, GeoCoordinateNodeFields);
-X3D_GEO_CLASS(TGeoElevationGridNode, TAbstractX3DGeometryNode, "GeoElevationGrid", UrnsX3D,
-              GeoElevationGridNodeFields);
+X3D_GEO_CLASS(TGeoElevationGridNode, TAbstractX3DGeometryNode, "GeoElevationGrid", UrnsX3D, GeoElevationGridNodeFields);
 X3D_GEO_CLASS(TGeoLocationNode, TAbstractX3DGroupingNode, "GeoLocation", UrnsX3D, GeoLocationNodeFields);
 X3D_GEO_CLASS(TGeoLODNode, TAbstractGroupingNode, "GeoLOD", UrnsX3D, GeoLODNodeFields);
 X3D_GEO_CLASS(TGeoMetadataNode, TAbstractInfoNode, "GeoMetadata", UrnsX3D, GeoMetadataNodeFields);

@@ -50,7 +50,8 @@ constexpr TX3DFieldDescriptor TransformNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS
 void EnumerateItems(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
 {
     for (std::int32_t i = 0; i < field.Count(); ++i)
-        if (TX3DNode* child = field.GetItem(i)) handler(parent, child);
+        if (TX3DNode* child = field.GetItem(i))
+            handler(parent, child);
 }
 
 X3D_ABSTRACT_CLASS(TAbstractGroupingNode, TAbstractChildNode);
@@ -77,7 +78,8 @@ void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
 {
     TAbstractChildNode::BeforeTraverse(stateStack);
     m_pushedState = PushesTraverseState();
-    if (m_pushedState) stateStack.Push();
+    if (m_pushedState)
+        stateStack.Push();
     TX3DGraphTraverseState& state = *stateStack.Top();
     ApplyTransformation(state);
 
@@ -94,10 +96,12 @@ void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
         sensors.Add(sensor);
     };
     // An Anchor is a sensor of its own children.
-    if (NodeClass()->InheritsFromTypeName("Anchor")) addSensor(this);
+    if (NodeClass()->InheritsFromTypeName("Anchor"))
+        addSensor(this);
     // Before any child is traversed, so scoped children act on all children of the group.
     auto takeScopedChild = [&](TX3DNode*, TX3DNode* child) {
-        if (!child) return;
+        if (!child)
+            return;
         auto* light = dynamic_cast<IX3DLightNode*>(child);
         if (light && !light->IsGlobalLight()) {
             state.AddLight(light->CreateLightInstance(state));
@@ -117,7 +121,8 @@ void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
         EnumerateActiveChildren(takeScopedChild);
     } catch (...) {
         // The traversal calls AfterTraverse only for nodes whose BeforeTraverse ended.
-        if (m_pushedState) stateStack.Pop();
+        if (m_pushedState)
+            stateStack.Pop();
         m_pushedState = false;
         TAbstractChildNode::AfterTraverse(stateStack);
         throw;
@@ -126,7 +131,8 @@ void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
 
 void TAbstractGroupingNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    if (m_pushedState) stateStack.Pop();
+    if (m_pushedState)
+        stateStack.Pop();
     m_pushedState = false;
     TAbstractChildNode::AfterTraverse(stateStack);
 }
@@ -148,10 +154,12 @@ TAbstractX3DGroupingNode::TAbstractX3DGroupingNode(const std::string& nodeName, 
 void TAbstractX3DGroupingNode::EventAddChildrenReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
 {
     const auto* nodes = dynamic_cast<const TMFNode*>(&value);
-    if (!nodes) return;
+    if (!nodes)
+        return;
     bool changed = false;
     for (TX3DNode* node : nodes->Items()) {
-        if (!node || FdChildren->Items().IndexOf(node) >= 0) continue;
+        if (!node || FdChildren->Items().IndexOf(node) >= 0)
+            continue;
         // Keeps the graph free of cycles, so that traversal, search and freeing end.
         if (X3DNodeWouldContainItself(this, node)) {
             OnWarning(wtMajor, "VRML/X3D",
@@ -163,17 +171,21 @@ void TAbstractX3DGroupingNode::EventAddChildrenReceive(TX3DEvent*, const TX3DFie
         FdChildren->Add(node);
         changed = true;
     }
-    if (changed) FdChildren->NotifyChanged();
+    if (changed)
+        FdChildren->NotifyChanged();
 }
 
 void TAbstractX3DGroupingNode::EventRemoveChildrenReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
 {
     const auto* nodes = dynamic_cast<const TMFNode*>(&value);
-    if (!nodes) return;
+    if (!nodes)
+        return;
     bool changed = false;
     for (TX3DNode* node : nodes->Items())
-        if (node && FdChildren->Remove(node) >= 0) changed = true;
-    if (changed) FdChildren->NotifyChanged();
+        if (node && FdChildren->Remove(node) >= 0)
+            changed = true;
+    if (changed)
+        FdChildren->NotifyChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -210,7 +222,8 @@ void TSwitchNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     const std::int32_t choice = FdWhichChoice->Value();
     if (choice >= 0 && choice < FdChildren->Count())
-        if (TX3DNode* child = FdChildren->GetItem(choice)) handler(this, child);
+        if (TX3DNode* child = FdChildren->GetItem(choice))
+            handler(this, child);
 }
 
 TTransformNode::TTransformNode(const std::string& nodeName, const std::string& baseUrl)

@@ -41,7 +41,7 @@ public:
     // Whether traversing the node opens a new state scope.
     virtual bool PushesTraverseState() const { return true; }
     // Changes the state before the children are traversed.
-    virtual void ApplyTransformation(TX3DGraphTraverseState& state) {}
+    virtual void ApplyTransformation(TX3DGraphTraverseState& state) { }
 
 private:
     bool m_pushedState = false;
@@ -76,7 +76,9 @@ class TGroupNode : public TAbstractX3DGroupingNode {
     X3D_NODE_CLASS(TGroupNode)
 public:
     explicit TGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractX3DGroupingNode(nodeName, baseUrl) {}
+        : TAbstractX3DGroupingNode(nodeName, baseUrl)
+    {
+    }
     // The VRML 1.0-style children, then children.
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };

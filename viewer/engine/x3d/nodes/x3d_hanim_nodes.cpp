@@ -44,13 +44,13 @@ void TransformState(TX3DGraphTraverseState& state, const TVector3Single& center,
 
 }  // namespace
 
-#define X3D_HANIM_CLASS(Class, ParentClass, Type, FieldsTable, Change)                          \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                  \
-                                                          .Parent = &ParentClass::ClassInfo,    \
-                                                          .TypeName = Type,                     \
-                                                          .CreateProc = &X3DNewNode<Class>,     \
-                                                          .UrnPrefixes = UrnsX3D,               \
-                                                          .TransformationChange = Change,       \
+#define X3D_HANIM_CLASS(Class, ParentClass, Type, FieldsTable, Change)                                                 \
+    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                                         \
+                                                          .Parent = &ParentClass::ClassInfo,                           \
+                                                          .TypeName = Type,                                            \
+                                                          .CreateProc = &X3DNewNode<Class>,                            \
+                                                          .UrnPrefixes = UrnsX3D,                                      \
+                                                          .TransformationChange = Change,                              \
                                                           .Fields = FieldsTable}
 
 X3D_HANIM_CLASS(THAnimDisplacerNode, TAbstractGeometricPropertyNode, "HAnimDisplacer", HAnimDisplacerNodeFields, -1);
@@ -97,13 +97,16 @@ void THAnimHumanoidNode::BuildSkinTable()
 {
     m_skinTable.clear();
     TCoordinateNode* coordinate = SkinCoordinate();
-    if (!coordinate) return;
+    if (!coordinate)
+        return;
     const TVector3SingleList& points = coordinate->FdPoint->Items();
     m_skinTable.resize(static_cast<std::size_t>(points.Count()));
-    for (std::int32_t i = 0; i < points.Count(); ++i) m_skinTable[static_cast<std::size_t>(i)].RestPosition = points[i];
+    for (std::int32_t i = 0; i < points.Count(); ++i)
+        m_skinTable[static_cast<std::size_t>(i)].RestPosition = points[i];
     for (std::int32_t j = 0; j < FdJoints->Count(); ++j) {
         auto* joint = dynamic_cast<THAnimJointNode*>(FdJoints->GetItem(j));
-        if (!joint) continue;
+        if (!joint)
+            continue;
         const TMFInt32& indexes = *joint->FdSkinCoordIndex;
         const TMFFloat& weights = *joint->FdSkinCoordWeight;
         for (std::int32_t k = 0; k < indexes.Count(); ++k) {
@@ -140,13 +143,16 @@ void THAnimHumanoidNode::NodeDestroyed(TX3DNode* node)
             }
 }
 
-void THAnimHumanoidNode::JointsReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { BuildSkinTable(); }
+void THAnimHumanoidNode::JointsReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
+{
+    BuildSkinTable();
+}
 
 TMFVec3f* THAnimHumanoidNode::AnimateSkin()
 {
     TCoordinateNode* coordinate = SkinCoordinate();
-    if (!coordinate || m_skinTable.empty() ||
-        static_cast<std::int32_t>(m_skinTable.size()) != coordinate->FdPoint->Count())
+    if (!coordinate || m_skinTable.empty()
+        || static_cast<std::int32_t>(m_skinTable.size()) != coordinate->FdPoint->Count())
         return nullptr;
     TVector3SingleList& points = coordinate->FdPoint->Items();
     for (std::size_t i = 0; i < m_skinTable.size(); ++i) {
@@ -155,7 +161,8 @@ TMFVec3f* THAnimHumanoidNode::AnimateSkin()
         TVector3Single moved{};
         for (std::size_t k = 0; k < entry.Joints.size(); ++k) {
             weightSum += entry.Weights[k];
-            moved = moved + MatrixMultPoint(entry.Joints[k]->HumanoidTransform(), entry.RestPosition) * entry.Weights[k];
+            moved =
+                moved + MatrixMultPoint(entry.Joints[k]->HumanoidTransform(), entry.RestPosition) * entry.Weights[k];
         }
         points[static_cast<std::int32_t>(i)] = entry.RestPosition * (1 - weightSum) + moved;
     }
@@ -226,16 +233,19 @@ void THAnimJointNode::MoveChildCenters()
 {
     for (std::int32_t i = 0; i < FdChildren->Count(); ++i) {
         auto* child = dynamic_cast<THAnimJointNode*>(FdChildren->GetItem(i));
-        if (!child) continue;
+        if (!child)
+            continue;
         const TVector3Single moved = MatrixMultPoint(m_humanoidTransform, child->m_initialCenter);
-        if (vector_ops::PerfectlyEqual(moved, child->FdCenter->Value())) continue;
+        if (vector_ops::PerfectlyEqual(moved, child->FdCenter->Value()))
+            continue;
         // Set directly: no route or handler runs for the value itself.
         child->FdCenter->SetValue(moved);
         if (child->FdCenter->Exposed() && child->Scene()) {
             TSFVec3f sent(nullptr, child->FdCenter->Name(), moved);
             child->FdCenter->EventOut()->Send(sent, child->Scene()->CurrentTime());
         }
-        if (TX3DEventsEngine* scene = Scene()) scene->VisibleChangeHere();
+        if (TX3DEventsEngine* scene = Scene())
+            scene->VisibleChangeHere();
     }
 }
 

@@ -11,10 +11,13 @@ std::int32_t FindKeyRange(const TSingleList& keys, float fraction, float& t)
 {
     const std::int32_t n = keys.Count();
     // An LOD with an empty range asks too.
-    if (n == 0) return 0;
+    if (n == 0)
+        return 0;
     const float* k = keys.L();
-    if (fraction <= k[0]) return 0;
-    if (fraction >= k[n - 1]) return n;
+    if (fraction <= k[0])
+        return 0;
+    if (fraction >= k[n - 1])
+        return n;
     std::int32_t a = 0, b = n - 1;
     while (b - a > 1) {
         const std::int32_t m = (a + b) / 2;
@@ -53,8 +56,7 @@ constexpr TX3DFieldDescriptor SquadOrientationInterpolatorNodeFields[] = {
 constexpr TX3DFieldDescriptor EaseInEaseOutNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TEaseInEaseOutNode)};
 
 // Item i, or the zero value past the end of a short list.
-template <class TList>
-auto ItemOrZero(const TList& list, std::int32_t i)
+template <class TList> auto ItemOrZero(const TList& list, std::int32_t i)
 {
     using TItem = std::remove_cvref_t<decltype(list.L()[0])>;
     return i < list.Count() ? list.L()[i] : TItem{};
@@ -67,16 +69,18 @@ auto InterpolateOne(const TAbstractInterpolatorNode& node, const TList& values, 
     const std::int32_t n = node.FdKey->Count();
     float t = 0;
     const std::int32_t range = node.KeyRange(fraction, t);
-    if (range == 0) return ItemOrZero(values, 0);
-    if (range == n) return ItemOrZero(values, n - 1);
+    if (range == 0)
+        return ItemOrZero(values, 0);
+    if (range == n)
+        return ItemOrZero(values, n - 1);
     return lerp(t, ItemOrZero(values, range - 1), ItemOrZero(values, range));
 }
 
 // Sends the set of items at the fraction from one set per key;
 // assignLerp(target, t, values, index1, index2, count) interpolates two sets.
 template <class TMField, class TAssignLerp>
-void SendSet(const TAbstractInterpolatorNode& node, const TMField& keyValue, TX3DEvent& valueChanged,
-             float fraction, const TX3DTime& time, TAssignLerp assignLerp)
+void SendSet(const TAbstractInterpolatorNode& node, const TMField& keyValue, TX3DEvent& valueChanged, float fraction,
+             const TX3DTime& time, TAssignLerp assignLerp)
 {
     const std::int32_t n = node.FdKey->Count();
     float t = 0;
@@ -108,7 +112,7 @@ void SendSet(const TAbstractInterpolatorNode& node, const TMField& keyValue, TX3
 // Class descriptors
 
 // The descriptor of a concrete class of the component.
-#define X3D_INTERPOLATOR_CLASS(Class, ParentClass, Type, Urns, Rows) \
+#define X3D_INTERPOLATOR_CLASS(Class, ParentClass, Type, Urns, Rows)                                                   \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, Rows, Urns)
 
 X3D_ABSTRACT_CLASS(TAbstractInterpolatorNode, TAbstractChildNode, .Fields = AbstractInterpolatorNodeFields);
@@ -138,8 +142,8 @@ X3D_INTERPOLATOR_CLASS(TSplinePositionInterpolator2DNode, TAbstractInterpolatorN
                        UrnsX3D, TSplinePositionInterpolator2DNodeFields);
 X3D_INTERPOLATOR_CLASS(TSplineScalarInterpolatorNode, TAbstractInterpolatorNode, "SplineScalarInterpolator", UrnsX3D,
                        TSplineScalarInterpolatorNodeFields);
-X3D_INTERPOLATOR_CLASS(TSquadOrientationInterpolatorNode, TAbstractInterpolatorNode,
-                       "SquadOrientationInterpolator", UrnsX3D, SquadOrientationInterpolatorNodeFields);
+X3D_INTERPOLATOR_CLASS(TSquadOrientationInterpolatorNode, TAbstractInterpolatorNode, "SquadOrientationInterpolator",
+                       UrnsX3D, SquadOrientationInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TVectorInterpolatorNode, TAbstractInterpolatorNode, "VectorInterpolator", UrnsVrml97X3DAndEngine,
                        TVectorInterpolatorNodeFields);
 
@@ -150,12 +154,11 @@ void RegisterInterpolationNodes(TNodesManager& manager)
     manager.RegisterNodeClasses(
         {&TColorInterpolatorNode::ClassInfo, &TColorSetInterpolatorNode::ClassInfo,
          &TCoordinateInterpolatorNode::ClassInfo, &TCoordinateInterpolator2DNode::ClassInfo,
-         &TEaseInEaseOutNode::ClassInfo, &TNormalInterpolatorNode::ClassInfo,
-         &TOrientationInterpolatorNode::ClassInfo, &TPositionInterpolatorNode::ClassInfo,
-         &TPositionInterpolator2DNode::ClassInfo, &TScalarInterpolatorNode::ClassInfo,
-         &TSplinePositionInterpolatorNode::ClassInfo, &TSplinePositionInterpolator2DNode::ClassInfo,
-         &TSplineScalarInterpolatorNode::ClassInfo, &TSquadOrientationInterpolatorNode::ClassInfo,
-         &TVectorInterpolatorNode::ClassInfo});
+         &TEaseInEaseOutNode::ClassInfo, &TNormalInterpolatorNode::ClassInfo, &TOrientationInterpolatorNode::ClassInfo,
+         &TPositionInterpolatorNode::ClassInfo, &TPositionInterpolator2DNode::ClassInfo,
+         &TScalarInterpolatorNode::ClassInfo, &TSplinePositionInterpolatorNode::ClassInfo,
+         &TSplinePositionInterpolator2DNode::ClassInfo, &TSplineScalarInterpolatorNode::ClassInfo,
+         &TSquadOrientationInterpolatorNode::ClassInfo, &TVectorInterpolatorNode::ClassInfo});
 }
 
 // ---------------------------------------------------------------------------
@@ -178,9 +181,11 @@ void TAbstractInterpolatorNode::ReceiveFractions(TX3DEvent* valueChanged)
 void TAbstractInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
     // An animation nobody observes costs only the dispatch.
-    if (!m_valueChanged->HasReceivers() || FdKey->Count() == 0) return;
+    if (!m_valueChanged->HasReceivers() || FdKey->Count() == 0)
+        return;
     const auto* fraction = dynamic_cast<const TSFFloat*>(&value);
-    if (!fraction) return;
+    if (!fraction)
+        return;
     Interpolate(fraction->Value(), time);
 }
 
@@ -210,10 +215,11 @@ TOrientationInterpolatorNode::TOrientationInterpolatorNode(const std::string& no
 
 void TOrientationInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 {
-    EventValue_changed->Send(
-        InterpolateOne(*this, FdKeyValue->Items(), fraction,
-                       [](float t, const TVector4Single& a, const TVector4Single& b) { return SlerpAxisAngle(a, b, t); }),
-        time);
+    EventValue_changed->Send(InterpolateOne(*this, FdKeyValue->Items(), fraction,
+                                            [](float t, const TVector4Single& a, const TVector4Single& b) {
+                                                return SlerpAxisAngle(a, b, t);
+                                            }),
+                             time);
 }
 
 TPositionInterpolatorNode::TPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
@@ -272,9 +278,8 @@ void TColorSetInterpolatorNode::Interpolate(float fraction, const TX3DTime& time
 {
     SendSet(*this, *FdKeyValue, *EventValue_changed, fraction, time,
             [](TVector3SingleList& target, float t, const TVector3SingleList& values, std::int32_t index1,
-               std::int32_t index2, std::int32_t count) {
-                target.AssignLerpRgbInHsv(t, values, values, index1, index2, count);
-            });
+               std::int32_t index2,
+               std::int32_t count) { target.AssignLerpRgbInHsv(t, values, values, index1, index2, count); });
 }
 
 TCoordinateInterpolatorNode::TCoordinateInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
@@ -289,13 +294,11 @@ void TCoordinateInterpolatorNode::Interpolate(float fraction, const TX3DTime& ti
 {
     SendSet(*this, *FdKeyValue, *EventValue_changed, fraction, time,
             [](TVector3SingleList& target, float t, const TVector3SingleList& values, std::int32_t index1,
-               std::int32_t index2, std::int32_t count) {
-                target.AssignLerp(t, values, values, index1, index2, count);
-            });
+               std::int32_t index2,
+               std::int32_t count) { target.AssignLerp(t, values, values, index1, index2, count); });
 }
 
-TCoordinateInterpolator2DNode::TCoordinateInterpolator2DNode(const std::string& nodeName,
-                                                             const std::string& baseUrl)
+TCoordinateInterpolator2DNode::TCoordinateInterpolator2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinateInterpolator2DNode);
@@ -307,9 +310,8 @@ void TCoordinateInterpolator2DNode::Interpolate(float fraction, const TX3DTime& 
 {
     SendSet(*this, *FdKeyValue, *EventValue_changed, fraction, time,
             [](TVector2SingleList& target, float t, const TVector2SingleList& values, std::int32_t index1,
-               std::int32_t index2, std::int32_t count) {
-                target.AssignLerp(t, values, values, index1, index2, count);
-            });
+               std::int32_t index2,
+               std::int32_t count) { target.AssignLerp(t, values, values, index1, index2, count); });
 }
 
 TNormalInterpolatorNode::TNormalInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
@@ -324,9 +326,8 @@ void TNormalInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 {
     SendSet(*this, *FdKeyValue, *EventValue_changed, fraction, time,
             [](TVector3SingleList& target, float t, const TVector3SingleList& values, std::int32_t index1,
-               std::int32_t index2, std::int32_t count) {
-                target.AssignLerpNormals(t, values, values, index1, index2, count);
-            });
+               std::int32_t index2,
+               std::int32_t count) { target.AssignLerpNormals(t, values, values, index1, index2, count); });
 }
 
 TVectorInterpolatorNode::TVectorInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
@@ -370,8 +371,7 @@ TSplinePositionInterpolator2DNode::TSplinePositionInterpolator2DNode(const std::
     DefaultContainerField = "children";
 }
 
-TSplineScalarInterpolatorNode::TSplineScalarInterpolatorNode(const std::string& nodeName,
-                                                             const std::string& baseUrl)
+TSplineScalarInterpolatorNode::TSplineScalarInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSplineScalarInterpolatorNode);

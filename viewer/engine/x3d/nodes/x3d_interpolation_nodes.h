@@ -53,7 +53,7 @@ protected:
     // Makes set_fraction call Interpolate, unless nobody listens to the
     // output or there are no keys.
     void ReceiveFractions(TX3DEvent* valueChanged);
-    virtual void Interpolate(float fraction, const TX3DTime& time) {}
+    virtual void Interpolate(float fraction, const TX3DTime& time) { }
 
 private:
     void EventSet_fractionReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);

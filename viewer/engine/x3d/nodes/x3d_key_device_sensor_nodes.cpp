@@ -24,17 +24,18 @@ void RegisterKeyDeviceSensorNodes(TNodesManager& manager)
 
 std::int32_t X3DActionKey(TKey key)
 {
-    if (key >= K_F1 && key <= K_F12) return key - K_F1 + 1;
+    if (key >= K_F1 && key <= K_F12)
+        return key - K_F1 + 1;
     switch (key) {
-        case K_Home: return 13;
-        case K_End: return 14;
-        case K_PageUp: return 15;
-        case K_PageDown: return 16;
-        case K_Up: return 17;
-        case K_Down: return 18;
-        case K_Left: return 19;
-        case K_Right: return 20;
-        default: return 0;
+    case K_Home: return 13;
+    case K_End: return 14;
+    case K_PageUp: return 15;
+    case K_PageDown: return 16;
+    case K_Up: return 17;
+    case K_Down: return 18;
+    case K_Left: return 19;
+    case K_Right: return 20;
+    default: return 0;
     }
 }
 
@@ -51,16 +52,17 @@ TKeySensorNode::TKeySensorNode(const std::string& nodeName, const std::string& b
 TSFBoolEvent* TKeySensorNode::ModifierEvent(TKey key, bool*& down)
 {
     switch (key) {
-        case K_Shift: down = &m_shiftDown; return EventShiftKey;
-        case K_Ctrl: down = &m_controlDown; return EventControlKey;
-        case K_Alt: down = &m_altDown; return EventAltKey;
-        default: down = nullptr; return nullptr;
+    case K_Shift: down = &m_shiftDown; return EventShiftKey;
+    case K_Ctrl: down = &m_controlDown; return EventControlKey;
+    case K_Alt: down = &m_altDown; return EventAltKey;
+    default: down = nullptr; return nullptr;
     }
 }
 
 void TKeySensorNode::KeyDown(TKey key, char character, const TX3DTime& time)
 {
-    if (!FdEnabled->Value()) return;
+    if (!FdEnabled->Value())
+        return;
     if (const std::int32_t action = X3DActionKey(key)) {
         EventActionKeyPress->Send(action, time);
         EventIsActive->Send(true, time);
@@ -80,7 +82,8 @@ void TKeySensorNode::KeyDown(TKey key, char character, const TX3DTime& time)
 
 void TKeySensorNode::KeyUp(TKey key, char character, const TX3DTime& time)
 {
-    if (!FdEnabled->Value()) return;
+    if (!FdEnabled->Value())
+        return;
     if (const std::int32_t action = X3DActionKey(key)) {
         EventActionKeyRelease->Send(action, time);
         EventIsActive->Send(false, time);
@@ -109,7 +112,8 @@ TStringSensorNode::TStringSensorNode(const std::string& nodeName, const std::str
 
 void TStringSensorNode::KeyDown(TKey key, char character, const TX3DTime& time)
 {
-    if (!FdEnabled->Value() || (character == 0 && key != K_BackSpace && key != K_Enter)) return;
+    if (!FdEnabled->Value() || (character == 0 && key != K_BackSpace && key != K_Enter))
+        return;
     if (!m_active) {
         m_active = true;
         EventIsActive->Send(true, time);

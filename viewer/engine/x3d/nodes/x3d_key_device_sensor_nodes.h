@@ -17,8 +17,8 @@ class TAbstractKeyDeviceSensorNode : public TAbstractSensorNode {
 public:
     using TAbstractSensorNode::TAbstractSensorNode;
     // The character is the one the key types, 0 when it types none.
-    virtual void KeyDown(TKey /*key*/, char /*character*/, const TX3DTime&) {}
-    virtual void KeyUp(TKey /*key*/, char /*character*/, const TX3DTime&) {}
+    virtual void KeyDown(TKey /*key*/, char /*character*/, const TX3DTime&) { }
+    virtual void KeyUp(TKey /*key*/, char /*character*/, const TX3DTime&) { }
 };
 
 // The X3D action key value of the key (F1..F12 1..12, Home 13, End 14,

@@ -52,7 +52,10 @@ TAbstractLightNode::TAbstractLightNode(const std::string& nodeName, const std::s
     DefaultContainerField = "children";
 }
 
-TLightScope TAbstractLightNode::Scope() const { return FdGlobal->Value() ? lsWorld : lsGroup; }
+TLightScope TAbstractLightNode::Scope() const
+{
+    return FdGlobal->Value() ? lsWorld : lsGroup;
+}
 
 TLightInstance TAbstractLightNode::CreateLightInstance(TX3DGraphTraverseState& state)
 {
@@ -80,7 +83,10 @@ TVector3Single TAbstractLightNode::ProjectionWorldDirection()
     return MatrixMultDirection(Transform, ProjectionLocalDirection());
 }
 
-TMatrix4Single TAbstractLightNode::ProjectionModelviewMatrix() { return ProjectionMatrix() * ModelviewMatrix(); }
+TMatrix4Single TAbstractLightNode::ProjectionModelviewMatrix()
+{
+    return ProjectionMatrix() * ModelviewMatrix();
+}
 
 void TAbstractLightNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
@@ -103,9 +109,11 @@ TMatrix4Single TAbstractLightNode::LookAlongProjection(bool withTranslation)
     const TVector3Single position = ProjectionWorldLocation();
     const TVector3Single direction = ProjectionWorldDirection();
     TVector3Single up = FdUp->Value();
-    if (PerfectlyZeroVector(up)) up = {0, 1, 0};
+    if (PerfectlyZeroVector(up))
+        up = {0, 1, 0};
     up = MatrixMultDirection(Transform, up);
-    if (VectorsParallel(up, direction)) up = AnyOrthogonalVector(direction);
+    if (VectorsParallel(up, direction))
+        up = AnyOrthogonalVector(direction);
     return LookDirMatrix(withTranslation ? position : TVector3Single{0, 0, 0}, direction, up);
 }
 
@@ -122,8 +130,7 @@ float TAbstractLightNode::ProjectionFar() const
 // ---------------------------------------------------------------------------
 // Directional
 
-TAbstractDirectionalLightNode::TAbstractDirectionalLightNode(const std::string& nodeName,
-                                                             const std::string& baseUrl)
+TAbstractDirectionalLightNode::TAbstractDirectionalLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractLightNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractDirectionalLightNode);
@@ -133,9 +140,9 @@ TAbstractDirectionalLightNode::TAbstractDirectionalLightNode(const std::string& 
 TMatrix4Single TAbstractDirectionalLightNode::ProjectionMatrix()
 {
     TVector4Single rectangle = FdProjectionRectangle->Value();
-    if (PerfectlyZeroVector4Single(rectangle)) rectangle = {-10, -10, 10, 10};
-    return OrthoProjMatrix(rectangle[0], rectangle[2], rectangle[1], rectangle[3], ProjectionNear(),
-                           ProjectionFar());
+    if (PerfectlyZeroVector4Single(rectangle))
+        rectangle = {-10, -10, 10, 10};
+    return OrthoProjMatrix(rectangle[0], rectangle[2], rectangle[1], rectangle[3], ProjectionNear(), ProjectionFar());
 }
 
 void TAbstractDirectionalLightNode::Box3DDistances(const TBox3D& box, float& minDistance, float& maxDistance)
@@ -218,7 +225,8 @@ float TSpotLightNode::SpotCutoffDegrees() const
 float TSpotLightNode::SpotExponentApprox() const
 {
     const float beamWidth = FdBeamWidth->Value();
-    if (beamWidth >= FdCutOffAngle->Value()) return 0;
+    if (beamWidth >= FdCutOffAngle->Value())
+        return 0;
     return std::clamp(0.5f / std::max(beamWidth, 0.0001f), 0.0f, 128.0f);
 }
 

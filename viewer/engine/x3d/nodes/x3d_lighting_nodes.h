@@ -83,7 +83,7 @@ public:
     // The range of distances of the box from the light (for near and far planes).
     virtual void Box3DDistances(const TBox3D& box, float& minDistance, float& maxDistance) = 0;
     // Fills the instance's world-space data from its Transform and TransformScale.
-    virtual void UpdateLightInstance(TLightInstance& instance) {}
+    virtual void UpdateLightInstance(TLightInstance& instance) { }
     // lsWorld when global, else lsGroup.
     virtual TLightScope Scope() const;
     // The position for fixed-function lighting, local coordinates (w 0: a direction).
@@ -172,7 +172,9 @@ class TDirectionalLightNode : public TAbstractDirectionalLightNode {
     X3D_NODE_CLASS(TDirectionalLightNode)
 public:
     explicit TDirectionalLightNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractDirectionalLightNode(nodeName, baseUrl) {}
+        : TAbstractDirectionalLightNode(nodeName, baseUrl)
+    {
+    }
 };
 
 // Global unless the file says otherwise.

@@ -89,9 +89,8 @@ X3D_CONCRETE_CLASS(TLODNode, TAbstractLODNode, "LOD", .IsForVersionProc = &X3DVe
 void RegisterNavigationNodes(TNodesManager& manager)
 {
     manager.RegisterNodeClasses({&TBillboardNode::ClassInfo, &TCollisionNode::ClassInfo, &TLODNode_2::ClassInfo,
-                                 &TLODNode::ClassInfo, &TNavigationInfoNode::ClassInfo,
-                                 &TOrthoViewpointNode::ClassInfo, &TViewpointNode::ClassInfo,
-                                 &TViewpointGroupNode::ClassInfo});
+                                 &TLODNode::ClassInfo, &TNavigationInfoNode::ClassInfo, &TOrthoViewpointNode::ClassInfo,
+                                 &TViewpointNode::ClassInfo, &TViewpointGroupNode::ClassInfo});
 }
 
 TAbstractViewpointNode::TAbstractViewpointNode(const std::string& nodeName, const std::string& baseUrl)
@@ -103,8 +102,10 @@ TAbstractViewpointNode::TAbstractViewpointNode(const std::string& nodeName, cons
 
 std::string TAbstractViewpointNode::DisplayDescription() const
 {
-    if (!FdDescription->Value().empty()) return FdDescription->Value();
-    if (!NodeName.empty()) return NodeName;
+    if (!FdDescription->Value().empty())
+        return FdDescription->Value();
+    if (!NodeName.empty())
+        return NodeName;
     return NodeTypeName();
 }
 
@@ -127,7 +128,8 @@ TVector3Single TAbstractViewpointNode::VectorOrDefault(const TMFVec3f& field, co
 {
     if (field.Count() > 0) {
         const TVector3Single& item = field.Item(0);
-        if (!IsZeroVector(item)) return item;
+        if (!IsZeroVector(item))
+            return item;
         if (!warningDone) {
             OnWarning(wtMajor, "VRML/X3D",
                       Format("Viewpoint \"%s\" must not be zero, assuming defaults", {std::string(fieldName)}));
@@ -137,8 +139,9 @@ TVector3Single TAbstractViewpointNode::VectorOrDefault(const TMFVec3f& field, co
     // A zero axis is no rotation; warned about once, as an animated one comes at every frame.
     if (IsZeroVector(FdOrientation->Axis())) {
         if (!m_orientationWarningDone) {
-            OnWarning(wtMajor, "VRML/X3D",
-                      Format("SFRotation field (%s) specifies rotation around zero vector", {FdOrientation->NiceName()}));
+            OnWarning(
+                wtMajor, "VRML/X3D",
+                Format("SFRotation field (%s) specifies rotation around zero vector", {FdOrientation->NiceName()}));
             m_orientationWarningDone = true;
         }
         return defaultVector;
@@ -153,7 +156,8 @@ void TAbstractViewpointNode::GetView(TVector3Single& position, TVector3Single& d
     direction = VectorOrDefault(*FdDirection, {0, 0, -1}, "direction", m_directionWarningDone);
     up = VectorOrDefault(*FdUp, {0, 1, 0}, "up", m_upWarningDone);
     gravityUp = FdGravityUp->Value();
-    if (IsZeroVector(gravityUp)) gravityUp = {0, 1, 0};
+    if (IsZeroVector(gravityUp))
+        gravityUp = {0, 1, 0};
 
     position = MatrixMultPoint(Transform, position);
     direction = Normalized(MatrixMultDirection(Transform, direction));
@@ -168,9 +172,15 @@ TMatrix4Single TAbstractViewpointNode::GetViewMatrix()
     return LookDirMatrix(position, direction, up);
 }
 
-TMatrix4Single TAbstractX3DViewpointNode::ProjectionMatrix() { return IdentityMatrix4Single; }
+TMatrix4Single TAbstractX3DViewpointNode::ProjectionMatrix()
+{
+    return IdentityMatrix4Single;
+}
 
-TMatrix4Single TAbstractX3DViewpointNode::GetProjectorMatrix() { return ProjectionMatrix() * GetViewMatrix(); }
+TMatrix4Single TAbstractX3DViewpointNode::GetProjectorMatrix()
+{
+    return ProjectionMatrix() * GetViewMatrix();
+}
 
 TMatrix4Single TViewpointNode::ProjectionMatrix()
 {
@@ -185,7 +195,8 @@ float TViewpointNode::AngleOfView(float fieldOfView, float thisToOtherSizeRatio)
         // This is the smaller dimension: the field of view spans it unless
         // the other would then span more than half a turn.
         const float other = ViewAngleRadForAspect(angle, 1 / thisToOtherSizeRatio);
-        if (other <= pi) return angle;
+        if (other <= pi)
+            return angle;
         return ViewAngleRadForAspect(static_cast<float>(pi), thisToOtherSizeRatio);
     }
     const float result = ViewAngleRadForAspect(angle, thisToOtherSizeRatio);
@@ -211,19 +222,22 @@ TMatrix4Single TOrthoViewpointNode::ProjectionMatrix()
 void TOrthoViewpointNode::AdjustFieldOfViewToAspect(float aspect, TVector4Single& fieldOfView)
 {
     // A window without height gives no aspect to adjust to.
-    if (!(aspect > 0 && std::isfinite(aspect))) return;
+    if (!(aspect > 0 && std::isfinite(aspect)))
+        return;
     float& minX = fieldOfView[0];
     float& minY = fieldOfView[1];
     float& maxX = fieldOfView[2];
     float& maxY = fieldOfView[3];
     if (FloatsEqual(minX, maxX) || FloatsEqual(minY, maxY)) {
-        if (Log()) WritelnLog("OrthoViewpoint", "OrthoViewpoint.fieldOfView extent (max-min) is zero");
+        if (Log())
+            WritelnLog("OrthoViewpoint", "OrthoViewpoint.fieldOfView extent (max-min) is zero");
         return;
     }
     // An inverted extent makes the ratio negative, which would flip the
     // other extent: leave both, as for an inverted extent being scaled.
     if (maxX - minX < 0 || maxY - minY < 0) {
-        if (Log()) WritelnLog("OrthoViewpoint", "OrthoViewpoint.fieldOfView max extent smaller than min extent");
+        if (Log())
+            WritelnLog("OrthoViewpoint", "OrthoViewpoint.fieldOfView max extent smaller than min extent");
         return;
     }
     const float fovAspect = (maxX - minX) / (maxY - minY);
@@ -278,7 +292,8 @@ void TBillboardNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler
 void TBillboardNode::ApplyTransformation(TX3DGraphTraverseState& state)
 {
     TAbstractX3DGroupingNode::ApplyTransformation(state);
-    if (!m_cameraKnown) return;
+    if (!m_cameraKnown)
+        return;
     const TVector3Single axis = FdAxisOfRotation->Value();
     constexpr TVector3Single zero{};
     TMatrix4Single m, inverse;
@@ -293,10 +308,11 @@ void TBillboardNode::ApplyTransformation(TX3DGraphTraverseState& state)
         const TVector3Single zOnPlane = PointOnPlaneClosestTo(axis, {0, 0, 1});
         const TVector3Single pOnPlane = PointOnPlaneClosestTo(axis, p);
         // The camera on the axis, or the axis along z: no direction to turn to.
-        if (IsZeroVector(zOnPlane) || IsZeroVector(pOnPlane)) return;
+        if (IsZeroVector(zOnPlane) || IsZeroVector(pOnPlane))
+            return;
         float angle = AngleRadBetweenVectors(zOnPlane, pOnPlane);
-        if (PointsDistanceSqr(RotatePointAroundAxisRad(-angle, zOnPlane, axis), pOnPlane) <
-            PointsDistanceSqr(RotatePointAroundAxisRad(angle, zOnPlane, axis), pOnPlane))
+        if (PointsDistanceSqr(RotatePointAroundAxisRad(-angle, zOnPlane, axis), pOnPlane)
+            < PointsDistanceSqr(RotatePointAroundAxisRad(angle, zOnPlane, axis), pOnPlane))
             angle = -angle;
         RotationMatricesRad(angle, axis, m, inverse);
     }
@@ -342,7 +358,8 @@ TAbstractLODNode::TAbstractLODNode(const std::string& nodeName, const std::strin
 void TAbstractLODNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     if (FdChildren->Count() > 0)
-        if (TX3DNode* first = FdChildren->GetItem(0)) handler(this, first);
+        if (TX3DNode* first = FdChildren->GetItem(0))
+            handler(this, first);
 }
 
 TLODNode_2::TLODNode_2(const std::string& nodeName, const std::string& baseUrl) : TAbstractLODNode(nodeName, baseUrl)

@@ -52,8 +52,7 @@ public:
 
     // The camera in world space (Transform applied); direction, up and
     // gravity up are unit length but not made orthogonal.
-    void GetView(TVector3Single& position, TVector3Single& direction, TVector3Single& up,
-                 TVector3Single& gravityUp);
+    void GetView(TVector3Single& position, TVector3Single& direction, TVector3Single& up, TVector3Single& gravityUp);
     TMatrix4Single GetViewMatrix();
 
 private:
@@ -252,7 +251,9 @@ class TLODNode : public TAbstractLODNode {
     X3D_NODE_CLASS(TLODNode)
 public:
     explicit TLODNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractLODNode(nodeName, baseUrl) {}
+        : TAbstractLODNode(nodeName, baseUrl)
+    {
+    }
 };
 
 // The component's classes in registration order.

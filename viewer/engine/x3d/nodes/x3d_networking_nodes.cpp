@@ -36,11 +36,14 @@ X3D_COMPONENT_CLASS(TWWWInlineNode_1, TInlineNode, "WWWInline", WWWInlineNodeFie
 
 void RegisterNetworkingNodes(TNodesManager& manager)
 {
-    manager.RegisterNodeClasses({&TAnchorNode::ClassInfo, &TInlineNode::ClassInfo,
-                                 &TInlineLoadControlNode::ClassInfo, &TLoadSensorNode::ClassInfo});
+    manager.RegisterNodeClasses({&TAnchorNode::ClassInfo, &TInlineNode::ClassInfo, &TInlineLoadControlNode::ClassInfo,
+                                 &TLoadSensorNode::ClassInfo});
 }
 
-void RegisterVrml1InlineNode(TNodesManager& manager) { manager.RegisterNodeClasses({&TWWWInlineNode_1::ClassInfo}); }
+void RegisterVrml1InlineNode(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TWWWInlineNode_1::ClassInfo});
+}
 
 // ---------------------------------------------------------------------------
 // TAnchorNode
@@ -55,7 +58,8 @@ TAnchorNode::TAnchorNode(const std::string& nodeName, const std::string& baseUrl
 void TAnchorNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     for (std::int32_t i = 0; i < FdChildren->Count(); ++i)
-        if (TX3DNode* child = FdChildren->GetItem(i)) handler(this, child);
+        if (TX3DNode* child = FdChildren->GetItem(i))
+            handler(this, child);
 }
 
 bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, TAbstractViewpointNode*& newViewpoint)
@@ -76,7 +80,8 @@ bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, 
         URIExtractAnchor(filePart, anchorPart);
 
         if (filePart.empty()) {
-            if (anchorPart.empty()) return true;
+            if (anchorPart.empty())
+                return true;
             if (currentRoot)
                 if (TAbstractViewpointNode* viewpoint = findViewpoint(currentRoot, anchorPart)) {
                     newViewpoint = viewpoint;
@@ -98,7 +103,8 @@ bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, 
         if (root) {
             if (!anchorPart.empty()) {
                 newViewpoint = findViewpoint(root.get(), anchorPart);
-                if (!newViewpoint) warnViewpointNotFound(anchorPart);
+                if (!newViewpoint)
+                    warnViewpointNotFound(anchorPart);
             }
             newRoot = root.release();
             return true;
@@ -106,9 +112,9 @@ bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, 
 
         // Not a model: the system's program for the document (never a shell).
         const std::string documentUrl = ResolveUrl(item);
-        if (OpenDocument(documentUrl)) return true;
-        OnWarning(wtMinor, "VRML/X3D",
-                  Format("Cannot open browser to handle document on this URL: %s", {documentUrl}));
+        if (OpenDocument(documentUrl))
+            return true;
+        OnWarning(wtMinor, "VRML/X3D", Format("Cannot open browser to handle document on this URL: %s", {documentUrl}));
     }
     return false;
 }
@@ -135,7 +141,8 @@ TX3DRootNode* TInlineNode::LoadFirstReadableUrl()
 {
     for (std::int32_t i = 0; i < FdUrl->Count(); ++i) {
         const std::string& item = FdUrl->Items().Strings(i);
-        if (item.empty()) continue;
+        if (item.empty())
+            continue;
         const std::string url = ResolveUrl(item);
         try {
             // The guard that EXTERNPROTO loads share: a file reaching itself,
@@ -153,12 +160,15 @@ TX3DRootNode* TInlineNode::LoadFirstReadableUrl()
 
 void TInlineNode::LoadInlined(bool canReload, TX3DNodeNames* exported, long double lengthFactor)
 {
-    if (exported) exported->Assign(TX3DNodeNames(false));
+    if (exported)
+        exported->Assign(TX3DNodeNames(false));
     if (m_loaded) {
-        if (!canReload) return;
+        if (!canReload)
+            return;
         UnloadInlined();
     }
-    if (!FdLoad->Value() || FdUrl->Count() == 0) return;
+    if (!FdLoad->Value() || FdUrl->Count() == 0)
+        return;
 
     if (TX3DRootNode* root = LoadFirstReadableUrl()) {
         if (exported && root->ExportedNodeNames)
@@ -169,7 +179,8 @@ void TInlineNode::LoadInlined(bool canReload, TX3DNodeNames* exported, long doub
         // Written (if at all) as a Group, never as a file of its own.
         root->WriteAsFile = false;
         // The inlined file's units are relative to those of the file that inlines it.
-        if (lengthFactor != 1) root->LengthScale = static_cast<float>(root->LengthScale / lengthFactor);
+        if (lengthFactor != 1)
+            root->LengthScale = static_cast<float>(root->LengthScale / lengthFactor);
         AddVrml1Child(root);
         m_inlined = root;
         // Before the hook, so that a failing hook cannot leave a second load to come.
@@ -191,7 +202,8 @@ void TInlineNode::ReplaceInlinedRoot(TX3DNode* replacement)
 {
     // The new child goes in first: the old root may be what keeps it alive.
     InsertVrml1Child(0, replacement);
-    while (Vrml1ChildrenCount() > 1) RemoveVrml1Child(1);
+    while (Vrml1ChildrenCount() > 1)
+        RemoveVrml1Child(1);
     m_inlined = dynamic_cast<TX3DRootNode*>(replacement);
 }
 
@@ -199,18 +211,22 @@ void TInlineNode::MarkLoadedFromChildren()
 {
     m_loaded = true;
     m_inlined = nullptr;
-    if (Vrml1ChildrenCount() == 0) return;
+    if (Vrml1ChildrenCount() == 0)
+        return;
     m_inlined = dynamic_cast<TX3DRootNode*>(GetVrml1Child(0));
-    if (!m_inlined) throw EInternalError("MarkLoadedFromChildren: the first child of an Inline must be a root node");
+    if (!m_inlined)
+        throw EInternalError("MarkLoadedFromChildren: the first child of an Inline must be a root node");
 }
 
 void TInlineNode::ParseAfter(TX3DReaderNames& reader)
 {
     TAbstractGroupingNode::ParseAfter(reader);
     std::unique_ptr<TX3DNodeNames> exported;
-    if (!NodeName.empty()) exported = std::make_unique<TX3DNodeNames>(true);
+    if (!NodeName.empty())
+        exported = std::make_unique<TX3DNodeNames>(true);
     LoadInlined(false, exported.get(), reader.LengthConversionFactor);
-    if (exported && exported->Count() > 0) reader.ImportableNames().Bind(NodeName, std::move(exported));
+    if (exported && exported->Count() > 0)
+        reader.ImportableNames().Bind(NodeName, std::move(exported));
 }
 
 void TInlineNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
@@ -235,13 +251,11 @@ TX3DNode* TInlineNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
 {
     auto* copy = static_cast<TInlineNode*>(TAbstractGroupingNode::DeepCopyCore(copyState));
     copy->m_loaded = m_loaded;
-    copy->m_inlined =
-        copy->Vrml1ChildrenCount() > 0 ? dynamic_cast<TX3DRootNode*>(copy->GetVrml1Child(0)) : nullptr;
+    copy->m_inlined = copy->Vrml1ChildrenCount() > 0 ? dynamic_cast<TX3DRootNode*>(copy->GetVrml1Child(0)) : nullptr;
     return copy;
 }
 
-template <class TChange>
-void TInlineNode::ChangeInScene(TChange&& change)
+template <class TChange> void TInlineNode::ChangeInScene(TChange&& change)
 {
     TX3DEventsEngine* scene = Scene();
     if (!scene) {
@@ -251,7 +265,8 @@ void TInlineNode::ChangeInScene(TChange&& change)
     scene->BeginChangesSchedule();
     try {
         // The scene's shapes may refer to the nodes just freed: they must go.
-        if (change()) scene->RequestRebuild();
+        if (change())
+            scene->RequestRebuild();
     } catch (...) {
         scene->EndChangesSchedule();
         throw;
@@ -273,7 +288,8 @@ void TInlineNode::LoadReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 
 void TInlineNode::UrlReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 {
-    if (!FdLoad->Value()) return;
+    if (!FdLoad->Value())
+        return;
     ChangeInScene([this] {
         UnloadInlined();
         LoadInlined(false);
@@ -295,7 +311,8 @@ void TInlineLoadControlNode::AfterLoadInlined()
 {
     TInlineNode::AfterLoadInlined();
     TX3DEventsEngine* scene = Scene();
-    if (!scene || !EventChildren->HasReceivers()) return;
+    if (!scene || !EventChildren->HasReceivers())
+        return;
     // The root stays with the Inline: the value only refers to it for the send.
     TMFNode value(this, EventChildren->Name(), std::span<const TX3DNodeClass>());
     value.Restriction = nrAny;

@@ -81,7 +81,7 @@ public:
 
 protected:
     // Called after a successful load, with the root already a child.
-    virtual void AfterLoadInlined() {}
+    virtual void AfterLoadInlined() { }
     // Puts the node in place of the loaded root (the only VRML 1.0 child);
     // Inlined() is then the node when it is a root, else null.
     void ReplaceInlinedRoot(TX3DNode* replacement);
@@ -90,8 +90,7 @@ private:
     void LoadReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
     void UrlReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
     // Runs the change inside the scene's change batch and has the scene rebuild after it.
-    template <class TChange>
-    void ChangeInScene(TChange&& change);
+    template <class TChange> void ChangeInScene(TChange&& change);
     // The root of the first url item that reads; none when all fail.
     TX3DRootNode* LoadFirstReadableUrl();
 

@@ -67,13 +67,17 @@ void TAbstractBindableNode::RouteSetBindTo(TX3DBindableStackBasic* (TX3DEventsEn
 void TAbstractBindableNode::EventSet_bindReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
 {
     TX3DEventsEngine* scene = Scene();
-    if (!scene) return;
+    if (!scene)
+        return;
     TX3DBindableStackBasic* stack = (scene->*m_sceneStack)();
-    if (!stack) return;
+    if (!stack)
+        return;
     const auto* bind = dynamic_cast<const TSFBool*>(&value);
-    if (!bind) return;
+    if (!bind)
+        return;
     stack->HandleSetBind(this, bind->Value());
-    if (m_notifyVisibleChange) scene->VisibleChangeHere();
+    if (m_notifyVisibleChange)
+        scene->VisibleChangeHere();
 }
 
 TAbstractSensorNode::TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl)
@@ -98,8 +102,10 @@ void X3DAssignOnReceive(TX3DEvent& event, TX3DField& field)
 TFogType IAbstractFogObject::FogType()
 {
     const std::string& name = FogTypeField()->Value();
-    if (name == "LINEAR") return ftLinear;
-    if (name == "EXPONENTIAL") return ftExponential;
+    if (name == "LINEAR")
+        return ftLinear;
+    if (name == "EXPONENTIAL")
+        return ftExponential;
     if (!m_fogTypeWarningDone) {
         OnWarning(wtMajor, "VRML/X3D", Format("Unknown fog type \"%s\"", {name}));
         m_fogTypeWarningDone = true;

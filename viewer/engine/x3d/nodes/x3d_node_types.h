@@ -38,11 +38,11 @@ inline constexpr const char* UrnsOtherVendor[] = {UrnOtherVendorNodes};
 // ---------------------------------------------------------------------------
 // Node interfaces
 
-#define X3D_NODE_INTERFACE(Name)                             \
-    class Name {                                             \
-    public:                                                  \
-        static constexpr const char* InterfaceName = #Name;  \
-        virtual ~Name() = default;                           \
+#define X3D_NODE_INTERFACE(Name)                                                                                       \
+    class Name {                                                                                                       \
+    public:                                                                                                            \
+        static constexpr const char* InterfaceName = #Name;                                                            \
+        virtual ~Name() = default;                                                                                     \
     }
 
 X3D_NODE_INTERFACE(IX3DNode);
@@ -171,7 +171,8 @@ constexpr std::array<TX3DFieldDescriptor, (N + ...)> X3DJoinFieldRows(const TX3D
     std::array<TX3DFieldDescriptor, (N + ...)> rows{};
     std::size_t next = 0;
     auto append = [&](const TX3DFieldDescriptor* part, std::size_t count) {
-        for (std::size_t k = 0; k < count; ++k) rows[next++] = part[k];
+        for (std::size_t k = 0; k < count; ++k)
+            rows[next++] = part[k];
     };
     (append(parts, N), ...);
     return rows;

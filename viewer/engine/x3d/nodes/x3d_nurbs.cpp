@@ -22,7 +22,8 @@ bool WeightsUsed(const TVector3SingleList& points, const TDoubleList& weights)
 // Warns and answers false when there is a problem.
 bool Usable(const std::string& problem)
 {
-    if (problem.empty()) return true;
+    if (problem.empty())
+        return true;
     VrmlX3DWarning(problem);
     return false;
 }
@@ -30,7 +31,8 @@ bool Usable(const std::string& problem)
 bool Near(const TVector3Single& a, const TVector3Single& b)
 {
     for (int c = 0; c < 3; ++c)
-        if (std::fabs(a[c] - b[c]) > 1e-6f) return false;
+        if (std::fabs(a[c] - b[c]) > 1e-6f)
+            return false;
     return true;
 }
 
@@ -38,10 +40,10 @@ bool Near(const TVector3Single& a, const TVector3Single& b)
 
 const char* const NurbsZeroWeightMessage = "NURBS weighted sum is 0 at a sample: nothing is drawn";
 
-
 std::string NurbsOrderProblem(std::int32_t order, std::int32_t dimension)
 {
-    if (order < 2) return "NURBS order must be >= 2";
+    if (order < 2)
+        return "NURBS order must be >= 2";
     if (order > dimension)
         return Format("NURBS order (%d) is larger than the number of control points (%d)", {order, dimension});
     return {};
@@ -55,38 +57,46 @@ std::string NurbsSurfaceProblem(std::int32_t pointCount, std::int32_t uDimension
         return Format("Number of coordinates in %s.controlPoint (%d) doesn't match uDimension * vDimension (%d * %d "
                       "= %d)",
                       {nodeText, pointCount, uDimension, vDimension, product});
-    if (uDimension < 0 || vDimension < 0) return nodeText + ".u/vDimension is < 0";
+    if (uDimension < 0 || vDimension < 0)
+        return nodeText + ".u/vDimension is < 0";
     std::string problem = NurbsOrderProblem(uOrder, uDimension);
     return problem.empty() ? NurbsOrderProblem(vOrder, vDimension) : problem;
 }
 
 std::int32_t NurbsTessellationCount(std::int32_t tessellation, std::int32_t dimension)
 {
-    std::int64_t segments = tessellation > 0   ? tessellation
-                            : tessellation < 0 ? -std::int64_t(tessellation) * dimension
-                                               : 2 * std::int64_t(dimension);
+    std::int64_t segments = tessellation > 0 ? tessellation
+        : tessellation < 0                   ? -std::int64_t(tessellation) * dimension
+                                             : 2 * std::int64_t(dimension);
     // The budget bounds the samples; beyond it the callers draw nothing.
     return static_cast<std::int32_t>(std::min<std::int64_t>(segments + 1, MaxProxyPoints + 1));
 }
 
 std::uint32_t NurbsTessellationPointCount(std::int32_t tessellation, std::uint32_t dimension)
 {
-    if (tessellation > 0) return std::uint32_t(tessellation) + 1u;
-    if (tessellation == 0) return 2u * dimension + 1u;
+    if (tessellation > 0)
+        return std::uint32_t(tessellation) + 1u;
+    if (tessellation == 0)
+        return 2u * dimension + 1u;
     // -tessellation in unsigned arithmetic also covers the lowest int32.
     return (0u - std::uint32_t(tessellation)) * dimension + 1u;
 }
 
 void NurbsKnotIfNeeded(TDoubleList& knots, std::int32_t dimension, std::int32_t order)
 {
-    if (knots.Count() == dimension + order) return;
+    if (knots.Count() == dimension + order)
+        return;
     knots.SetCount(dimension + order);
     const double m = dimension - order + 1;
     double* k = knots.L();
-    for (std::int32_t i = 0; i < order; ++i) k[i] = 0;
-    for (std::int32_t i = 0; i < dimension - order; ++i) k[order + i] = i + 1;
-    for (std::int32_t i = dimension; i < dimension + order; ++i) k[i] = m;
-    for (std::int32_t i = 0; i < dimension + order; ++i) k[i] /= m;
+    for (std::int32_t i = 0; i < order; ++i)
+        k[i] = 0;
+    for (std::int32_t i = 0; i < dimension - order; ++i)
+        k[order + i] = i + 1;
+    for (std::int32_t i = dimension; i < dimension + order; ++i)
+        k[i] = m;
+    for (std::int32_t i = 0; i < dimension + order; ++i)
+        k[i] /= m;
 }
 
 std::int32_t NurbsKnotSpanIndex(std::int32_t pointsCount, std::int32_t order, const TDoubleList& knots, float u)
@@ -94,7 +104,8 @@ std::int32_t NurbsKnotSpanIndex(std::int32_t pointsCount, std::int32_t order, co
     // Every test is u >= knot in double precision, false for a NaN on either side.
     const double x = u;
     const auto atOrAbove = [&](std::int32_t index) { return x >= knots.Items(index); };
-    if (atOrAbove(pointsCount + order - 1)) return pointsCount - 1;
+    if (atOrAbove(pointsCount + order - 1))
+        return pointsCount - 1;
     std::int32_t low = order - 1, high = pointsCount, mid = (low + high) / 2;
     while (!atOrAbove(mid) || atOrAbove(mid + 1)) {
         const std::int32_t oldLow = low, oldHigh = high, oldMid = mid;
@@ -104,7 +115,8 @@ std::int32_t NurbsKnotSpanIndex(std::int32_t pointsCount, std::int32_t order, co
             high = mid;
         mid = (low + high) / 2;
         // Low and high only close in; a step that changes nothing ends the search.
-        if (low == oldLow && high == oldHigh && mid == oldMid) break;
+        if (low == oldLow && high == oldHigh && mid == oldMid)
+            break;
     }
     return mid;
 }
@@ -127,7 +139,8 @@ void NurbsBasisFunctions(std::int32_t span, std::int32_t order, const TDoubleLis
         double saved = 0, dsaved = 0;
         for (std::int32_t r = 0; r < j; ++r) {
             const double denom = right[r + 1] + left[j - r];
-            if (denom == 0) return;
+            if (denom == 0)
+                return;
             const float temp = static_cast<float>(n[r] / denom);
             n[r] = saved + right[r + 1] * temp;
             d[r] = dsaved - j * temp;
@@ -155,11 +168,13 @@ bool NurbsCurvePoint(const TVector3SingleList& points, std::int32_t order, const
         w += n[r] * (weighted ? weights[k] : 1);
         dw += d[r] * (weighted ? weights[k] : 1);
     }
-    if (w == 0) return false;
+    if (w == 0)
+        return false;
     point = a * float(1 / w);
     if (tangent) {
         *tangent = (da - point * float(dw)) * float(1 / w);
-        if (!IsZeroVector(*tangent)) NormalizeVar(*tangent);
+        if (!IsZeroVector(*tangent))
+            NormalizeVar(*tangent);
     }
     return true;
 }
@@ -170,7 +185,8 @@ TVector3Single NurbsCurvePositionFromList(const TVector3SingleList& points, std:
 {
     TVector3Single point{0, 0, 0};
     // The span's control points s - order + 1 .. s exist only for 2 <= order <= points.
-    if (!NurbsOrderProblem(order, points.Count()).empty()) return point;
+    if (!NurbsOrderProblem(order, points.Count()).empty())
+        return point;
     NurbsCurvePoint(points, order, knots, weights, u, point, tangent);
     return point;
 }
@@ -201,13 +217,15 @@ bool NurbsSurfacePoint(const TVector3SingleList& points, std::int32_t uDimension
         }
         k += uDimension - uOrder;
     }
-    if (w == 0) return false;
+    if (w == 0)
+        return false;
     point = a * float(1 / w);
     if (normal) {
         const TVector3Single su = (au - point * float(wu)) * float(1 / w);
         const TVector3Single sv = (av - point * float(wv)) * float(1 / w);
         *normal = VectorProduct(su, sv);
-        if (!IsZeroVector(*normal)) NormalizeVar(*normal);
+        if (!IsZeroVector(*normal))
+            NormalizeVar(*normal);
     }
     return true;
 }
@@ -232,7 +250,8 @@ TBox3D NurbsBoundingBox(const TVector3SingleList& points, const TSingleList& wei
 {
     TDoubleList doubles;
     doubles.SetCount(weights.Count());
-    for (std::int32_t i = 0; i < weights.Count(); ++i) doubles[i] = weights[i];
+    for (std::int32_t i = 0; i < weights.Count(); ++i)
+        doubles[i] = weights[i];
     return NurbsBoundingBox(points, doubles, matrix);
 }
 
@@ -245,12 +264,14 @@ void NurbsCurveProxy(TLineSetNode& lineSet, const TVector3SingleList& points, st
                      const TDoubleList& weights, const TDoubleList& knots, std::int32_t order)
 {
     const std::int32_t n = points.Count();
-    if (!Usable(NurbsOrderProblem(order, n))) return;
+    if (!Usable(NurbsOrderProblem(order, n)))
+        return;
     TDoubleList k;
     k.Assign(knots);
     NurbsKnotIfNeeded(k, n, order);
     const std::int32_t samples = NurbsTessellationCount(tessellation, n);
-    if (!ProxyPointsWithinBudget(samples, "NurbsCurve")) return;
+    if (!ProxyPointsWithinBudget(samples, "NurbsCurve"))
+        return;
     const double first = k[0], step = (k[k.Count() - 1] - first) / (samples - 1);
     std::vector<TVector3Single> sampled(std::size_t(samples), TVector3Single{0, 0, 0});
     for (std::int32_t s = 0; s < samples; ++s)
@@ -260,18 +281,20 @@ void NurbsCurveProxy(TLineSetNode& lineSet, const TVector3SingleList& points, st
         }
     auto* coord = new TCoordinateNode("", lineSet.BaseUrl);
     lineSet.FdCoord->SetValue(coord);
-    for (const TVector3Single& p : sampled) coord->FdPoint->Items().Add(p);
+    for (const TVector3Single& p : sampled)
+        coord->FdPoint->Items().Add(p);
     lineSet.FdVertexCount->Items().Clear();
     lineSet.FdVertexCount->Items().Add(samples);
 }
 
-void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleList& points,
-                            std::int32_t uTessellation, std::int32_t vTessellation, TX3DNode* texCoordNode, bool ccw,
-                            bool solid, bool uClosed, bool vClosed, const TDoubleList& weights,
-                            const TDoubleList& uKnots, const TDoubleList& vKnots, std::int32_t uOrder,
-                            std::int32_t vOrder, std::int32_t uDimension, std::int32_t vDimension)
+void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleList& points, std::int32_t uTessellation,
+                            std::int32_t vTessellation, TX3DNode* texCoordNode, bool ccw, bool solid, bool uClosed,
+                            bool vClosed, const TDoubleList& weights, const TDoubleList& uKnots,
+                            const TDoubleList& vKnots, std::int32_t uOrder, std::int32_t vOrder,
+                            std::int32_t uDimension, std::int32_t vDimension)
 {
-    if (points.Count() == 0) return;
+    if (points.Count() == 0)
+        return;
     if (!Usable(NurbsSurfaceProblem(points.Count(), uDimension, vDimension, uOrder, vOrder, "Nurbs[Patch]Surface")))
         return;
 
@@ -289,7 +312,8 @@ void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleLi
     NurbsKnotIfNeeded(vk, vDimension, vOrder);
     const std::int32_t su = NurbsTessellationCount(uTessellation, uDimension);
     const std::int32_t sv = NurbsTessellationCount(vTessellation, vDimension);
-    if (!ProxyPointsWithinBudget(std::int64_t(su) * sv, "NurbsPatchSurface")) return;
+    if (!ProxyPointsWithinBudget(std::int64_t(su) * sv, "NurbsPatchSurface"))
+        return;
     const double uFirst = uk[0], uStep = (uk[uk.Count() - 1] - uFirst) / (su - 1);
     const double vFirst = vk[0], vStep = (vk[vk.Count() - 1] - vFirst) / (sv - 1);
 
@@ -327,6 +351,7 @@ void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleLi
         TVector2SingleList& tex = generated->FdPoint->Items();
         tex.SetCount(su * sv);
         for (std::int32_t j = 0; j < sv; ++j)
-            for (std::int32_t i = 0; i < su; ++i) tex[i + j * su] = {float(i) / float(su - 1), float(j) / float(sv - 1)};
+            for (std::int32_t i = 0; i < su; ++i)
+                tex[i + j * su] = {float(i) / float(su - 1), float(j) / float(sv - 1)};
     }
 }

@@ -75,8 +75,8 @@ void NurbsCurveProxy(TLineSetNode& lineSet, const TVector3SingleList& points, st
 // Fills the quad set with the sampled patch; it stays empty, with one
 // warning, for inconsistent dimensions or orders, too many samples or a
 // weighted sum of 0.
-void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleList& points,
-                            std::int32_t uTessellation, std::int32_t vTessellation, TX3DNode* texCoordNode, bool ccw,
-                            bool solid, bool uClosed, bool vClosed, const TDoubleList& weights,
-                            const TDoubleList& uKnots, const TDoubleList& vKnots, std::int32_t uOrder,
-                            std::int32_t vOrder, std::int32_t uDimension, std::int32_t vDimension);
+void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleList& points, std::int32_t uTessellation,
+                            std::int32_t vTessellation, TX3DNode* texCoordNode, bool ccw, bool solid, bool uClosed,
+                            bool vClosed, const TDoubleList& weights, const TDoubleList& uKnots,
+                            const TDoubleList& vKnots, std::int32_t uOrder, std::int32_t vOrder,
+                            std::int32_t uDimension, std::int32_t vDimension);

@@ -26,30 +26,63 @@ constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode::ClassInfo};
 constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractNurbsControlCurveNode)};
 
 constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
-    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+    {.Name = "controlPoint",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
      .AllowedClasses = CoordinateClasses},
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+    {.Name = "texCoord",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
      .AllowedClasses = SurfaceTexCoordClasses},
-    {.Name = "uTessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+    {.Name = "uTessellation",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "0",
      .Flags = GeometryFlags},
-    {.Name = "vTessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+    {.Name = "vTessellation",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "0",
      .Flags = GeometryFlags},
     {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+    {.Name = "solid",
+     .Type = &TSFBool::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "TRUE",
      .Flags = GeometryFlags},
-    {.Name = "uClosed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+    {.Name = "uClosed",
+     .Type = &TSFBool::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "FALSE",
      .Flags = GeometryFlags},
-    {.Name = "uDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+    {.Name = "uDimension",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "0",
      .Flags = GeometryFlags},
     {.Name = "uKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "uOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3",
+    {.Name = "uOrder",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "3",
      .Flags = GeometryFlags},
-    {.Name = "vClosed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+    {.Name = "vClosed",
+     .Type = &TSFBool::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "FALSE",
      .Flags = GeometryFlags},
-    {.Name = "vDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+    {.Name = "vDimension",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "0",
      .Flags = GeometryFlags},
     {.Name = "vKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "vOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3",
+    {.Name = "vOrder",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "3",
      .Flags = GeometryFlags},
 };
 
@@ -58,16 +91,24 @@ constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS
 constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCoordinateDoubleNode)};
 
 constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
-    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+    {.Name = "controlPoint",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
      .AllowedClasses = CoordinateClasses},
-    {.Name = "tessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+    {.Name = "tessellation",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "0",
      .Flags = GeometryFlags},
     {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "closed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+    {.Name = "closed",
+     .Type = &TSFBool::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "FALSE",
      .Flags = GeometryFlags},
     {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3",
-     .Flags = GeometryFlags},
+    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3", .Flags = GeometryFlags},
 };
 
 constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurve2DNode)};
@@ -76,8 +117,7 @@ constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIE
 template <const TX3DFieldClassInfo* Value>
 constexpr TX3DFieldDescriptor CurveInterpolatorRows[] = {
     {.Name = "set_fraction", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
-    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedClasses = CoordinateClasses},
+    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = CoordinateClasses},
     {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
     {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "3"},
     {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
@@ -94,13 +134,21 @@ constexpr TX3DFieldDescriptor NurbsSurfaceInterpolatorNodeFields[] = {
 // Swept (crossSectionCurve) and swung (profileCurve) surfaces.
 template <const char* FirstCurve, const TX3DNodeClass (&TrajectoryClasses)[1]>
 constexpr TX3DFieldDescriptor UndrawnSurfaceRows[] = {
-    {.Name = FirstCurve, .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+    {.Name = FirstCurve,
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
      .AllowedClasses = ControlCurveClasses},
-    {.Name = "trajectoryCurve", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+    {.Name = "trajectoryCurve",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
      .AllowedClasses = TrajectoryClasses},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags},
+    {.Name = "solid",
+     .Type = &TSFBool::ClassInfo,
+     .Access = atInitializeOnly,
+     .Default = "TRUE",
      .Flags = GeometryFlags},
 };
 constexpr char CrossSectionCurveName[] = "crossSectionCurve";
@@ -122,7 +170,8 @@ TMFVec3f* ControlPoints(const TSFNode& controlPoint)
 TBox3D ControlPointBox(const TSFNode& controlPoint, const TMFDouble& weight, const TMatrix4Single* matrix)
 {
     TMFVec3f* points = ControlPoints(controlPoint);
-    if (!points) return EmptyBox3D;
+    if (!points)
+        return EmptyBox3D;
     return matrix ? NurbsBoundingBox(points->Items(), weight.Items(), *matrix)
                   : NurbsBoundingBox(points->Items(), weight.Items());
 }
@@ -163,13 +212,13 @@ X3D_COMPONENT_CLASS(TNurbsTrimmedSurfaceNode, TAbstractNurbsSurfaceGeometryNode,
 
 void RegisterNurbsNodes(TNodesManager& manager)
 {
-    manager.RegisterNodeClasses(
-        {&TContour2DNode::ClassInfo, &TContourPolyline2DNode::ClassInfo, &TCoordinateDoubleNode::ClassInfo,
-         &TNurbsCurveNode::ClassInfo, &TNurbsCurve2DNode::ClassInfo, &TNurbsOrientationInterpolatorNode::ClassInfo,
-         &TNurbsPatchSurfaceNode::ClassInfo, &TNurbsPositionInterpolatorNode::ClassInfo, &TNurbsSetNode::ClassInfo,
-         &TNurbsSurfaceInterpolatorNode::ClassInfo, &TNurbsSweptSurfaceNode::ClassInfo,
-         &TNurbsSwungSurfaceNode::ClassInfo, &TNurbsTextureCoordinateNode::ClassInfo,
-         &TNurbsTrimmedSurfaceNode::ClassInfo});
+    manager.RegisterNodeClasses({&TContour2DNode::ClassInfo, &TContourPolyline2DNode::ClassInfo,
+                                 &TCoordinateDoubleNode::ClassInfo, &TNurbsCurveNode::ClassInfo,
+                                 &TNurbsCurve2DNode::ClassInfo, &TNurbsOrientationInterpolatorNode::ClassInfo,
+                                 &TNurbsPatchSurfaceNode::ClassInfo, &TNurbsPositionInterpolatorNode::ClassInfo,
+                                 &TNurbsSetNode::ClassInfo, &TNurbsSurfaceInterpolatorNode::ClassInfo,
+                                 &TNurbsSweptSurfaceNode::ClassInfo, &TNurbsSwungSurfaceNode::ClassInfo,
+                                 &TNurbsTextureCoordinateNode::ClassInfo, &TNurbsTrimmedSurfaceNode::ClassInfo});
 }
 
 // ---------------------------------------------------------------------------
@@ -193,8 +242,7 @@ TBox3D TNurbsControlPointGeometryNode::LocalBoundingBox(const TX3DGraphTraverseS
     return ControlPointBox(*FdControlPoint, *FdWeight, nullptr);
 }
 
-TAbstractNurbsControlCurveNode::TAbstractNurbsControlCurveNode(const std::string& nodeName,
-                                                               const std::string& baseUrl)
+TAbstractNurbsControlCurveNode::TAbstractNurbsControlCurveNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractNurbsControlCurveNode);
@@ -216,15 +264,16 @@ void TAbstractNurbsSurfaceGeometryNode::EnumerateActiveChildren(const TX3DNodeCh
 }
 
 std::uint32_t TAbstractNurbsSurfaceGeometryNode::TrianglesCount(const TX3DGraphTraverseState&, bool,
-                                                                TAbstractGeometryNode*,
-                                                                const TX3DGraphTraverseState*)
+                                                                TAbstractGeometryNode*, const TX3DGraphTraverseState*)
 {
     const std::int32_t uDimension = FdUDimension->Value(), vDimension = FdVDimension->Value();
-    if (uDimension <= 0 || vDimension <= 0) return 0;
+    if (uDimension <= 0 || vDimension <= 0)
+        return 0;
     const std::int64_t u = NurbsTessellationCount(FdUTessellation->Value(), uDimension);
     const std::int64_t v = NurbsTessellationCount(FdVTessellation->Value(), vDimension);
     // Samples beyond the budget give an empty proxy: count what is drawn.
-    if (u * v > MaxProxyPoints) return 0;
+    if (u * v > MaxProxyPoints)
+        return 0;
     return static_cast<std::uint32_t>(2 * (u - 1) * (v - 1));
 }
 
@@ -317,13 +366,14 @@ void TNurbsCurveInterpolatorNode::ReceiveFractions(TX3DEvent* valueChanged)
         MakeEventReceive<TNurbsCurveInterpolatorNode, &TNurbsCurveInterpolatorNode::EventSet_fractionReceive>(this));
 }
 
-void TNurbsCurveInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value,
-                                                           const TX3DTime& time)
+void TNurbsCurveInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
-    if (!m_valueChanged->HasReceivers()) return;
+    if (!m_valueChanged->HasReceivers())
+        return;
     const auto* fraction = dynamic_cast<const TSFFloat*>(&value);
     TMFVec3f* points = ControlPoints(*FdControlPoint);
-    if (!fraction || !points || points->Count() == 0) return;
+    if (!fraction || !points || points->Count() == 0)
+        return;
     const std::int32_t order = FdOrder->Value();
     std::string problem = NurbsOrderProblem(order, points->Count());
     TVector3Single point{0, 0, 0}, tangent{0, 0, 0};
@@ -335,7 +385,8 @@ void TNurbsCurveInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3
             return SendValue(point, tangent, time);
         problem = NurbsZeroWeightMessage;
     }
-    if (!m_warned) VrmlX3DWarning(problem);
+    if (!m_warned)
+        VrmlX3DWarning(problem);
     m_warned = true;
 }
 
@@ -353,22 +404,19 @@ void TNurbsOrientationInterpolatorNode::SendValue(const TVector3Single&, const T
     EventValue_changed->Send(OrientationFromDirectionUp(tangent, AnyOrthogonalVector(tangent)), time);
 }
 
-TNurbsPositionInterpolatorNode::TNurbsPositionInterpolatorNode(const std::string& nodeName,
-                                                               const std::string& baseUrl)
+TNurbsPositionInterpolatorNode::TNurbsPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
 {
     X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed);
     ReceiveFractions(EventValue_changed);
 }
 
-void TNurbsPositionInterpolatorNode::SendValue(const TVector3Single& point, const TVector3Single&,
-                                               const TX3DTime& time)
+void TNurbsPositionInterpolatorNode::SendValue(const TVector3Single& point, const TVector3Single&, const TX3DTime& time)
 {
     EventValue_changed->Send(point, time);
 }
 
-TNurbsSurfaceInterpolatorNode::TNurbsSurfaceInterpolatorNode(const std::string& nodeName,
-                                                             const std::string& baseUrl)
+TNurbsSurfaceInterpolatorNode::TNurbsSurfaceInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSurfaceInterpolatorNode);
@@ -383,13 +431,14 @@ void TNurbsSurfaceInterpolatorNode::EnumerateActiveChildren(const TX3DNodeChildH
     EnumerateIfAllowed(this, *FdControlPoint, handler);
 }
 
-void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value,
-                                                             const TX3DTime& time)
+void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value, const TX3DTime& time)
 {
-    if (!EventPosition_changed->HasReceivers() && !EventNormal_changed->HasReceivers()) return;
+    if (!EventPosition_changed->HasReceivers() && !EventNormal_changed->HasReceivers())
+        return;
     const auto* fraction = dynamic_cast<const TSFVec2f*>(&value);
     TMFVec3f* points = ControlPoints(*FdControlPoint);
-    if (!fraction || !points || points->Count() == 0) return;
+    if (!fraction || !points || points->Count() == 0)
+        return;
     const std::int32_t uDimension = FdUDimension->Value(), vDimension = FdVDimension->Value();
     const std::int32_t uOrder = FdUOrder->Value(), vOrder = FdVOrder->Value();
     std::string problem =
@@ -410,7 +459,8 @@ void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const T
         }
         problem = NurbsZeroWeightMessage;
     }
-    if (!m_warned) VrmlX3DWarning(problem);
+    if (!m_warned)
+        VrmlX3DWarning(problem);
     m_warned = true;
 }
 
@@ -474,6 +524,6 @@ TAbstractGeometryNode* TNurbsTrimmedSurfaceNode::Proxy(TX3DGraphTraverseState*& 
     TAbstractGeometryNode* result = TAbstractNurbsSurfaceGeometryNode::Proxy(state, overTriangulate);
     if (FdTrimmingContour->Count() > 0)
         VrmlX3DWarning("NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, NurbsTrimmedSurface is "
-                  "rendered just like NurbsPatchSurface)");
+                       "rendered just like NurbsPatchSurface)");
     return result;
 }

@@ -179,7 +179,9 @@ class TNurbsPatchSurfaceNode : public TAbstractNurbsSurfaceGeometryNode {
     X3D_NODE_CLASS(TNurbsPatchSurfaceNode)
 public:
     explicit TNurbsPatchSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractNurbsSurfaceGeometryNode(nodeName, baseUrl) {}
+        : TAbstractNurbsSurfaceGeometryNode(nodeName, baseUrl)
+    {
+    }
 };
 
 // Sends the point of the curve.

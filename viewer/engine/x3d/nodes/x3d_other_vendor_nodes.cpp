@@ -9,18 +9,14 @@
 namespace {
 
 // The standard parent's prefixes come first, then the vendor's.
-constexpr const char *UrnsCircle[] = {UrnX3DNodes, UrnOtherVendorNodes};
-constexpr const char *UrnsLayer[] = {UrnVrml97Nodes, UrnX3DNodes,
-                                     UrnOtherVendorNodes};
+constexpr const char* UrnsCircle[] = {UrnX3DNodes, UrnOtherVendorNodes};
+constexpr const char* UrnsLayer[] = {UrnVrml97Nodes, UrnX3DNodes, UrnOtherVendorNodes};
 
-constexpr TX3DNodeClass BackgroundClasses[] = {
-    &TAbstractBackgroundNode::ClassInfo};
+constexpr TX3DNodeClass BackgroundClasses[] = {&TAbstractBackgroundNode::ClassInfo};
 constexpr TX3DNodeClass ViewportClasses[] = {&TAbstractViewportNode::ClassInfo};
 constexpr TX3DNodeClass Layer3DClasses[] = {&TLayer3DNode::ClassInfo};
-constexpr TX3DNodeClass NavigationInfoClasses[] = {
-    &TNavigationInfoNode::ClassInfo};
-constexpr TX3DNodeClass ViewpointClasses[] = {
-    &TAbstractViewpointNode::ClassInfo};
+constexpr TX3DNodeClass NavigationInfoClasses[] = {&TNavigationInfoNode::ClassInfo};
+constexpr TX3DNodeClass ViewpointClasses[] = {&TAbstractViewpointNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor Layer2DNodeFields[] = {
     Row("translation", &TSFVec2f::ClassInfo, "0 0"),
@@ -52,38 +48,32 @@ constexpr TX3DFieldDescriptor MouseSensorNodeFields[] = {
     OutRow("mouseWheel", &TSFFloat::ClassInfo),
 };
 
-} // namespace
+}  // namespace
 
 X3D_COMPONENT_CLASS(TCircleNode, TCircle2DNode, "Circle", {}, UrnsCircle);
-X3D_COMPONENT_CLASS(TLayer2DNode, TGroupNode, "Layer2D", Layer2DNodeFields,
-                    UrnsLayer);
-X3D_COMPONENT_CLASS(TLayer3DNode, TGroupNode, "Layer3D", Layer3DNodeFields,
-                    UrnsLayer);
-X3D_COMPONENT_CLASS(TMouseSensorNode, TAbstractSensorNode, "MouseSensor",
-                    MouseSensorNodeFields, UrnsOtherVendor);
+X3D_COMPONENT_CLASS(TLayer2DNode, TGroupNode, "Layer2D", Layer2DNodeFields, UrnsLayer);
+X3D_COMPONENT_CLASS(TLayer3DNode, TGroupNode, "Layer3D", Layer3DNodeFields, UrnsLayer);
+X3D_COMPONENT_CLASS(TMouseSensorNode, TAbstractSensorNode, "MouseSensor", MouseSensorNodeFields, UrnsOtherVendor);
 
-void RegisterOtherVendorNodes(TNodesManager &manager) {
-  manager.RegisterNodeClasses(
-      {&TCircleNode::ClassInfo, &TLayer2DNode::ClassInfo,
-       &TLayer3DNode::ClassInfo, &TMouseSensorNode::ClassInfo,
-       &TOrderedGroupNode::ClassInfo});
+void RegisterOtherVendorNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TCircleNode::ClassInfo, &TLayer2DNode::ClassInfo, &TLayer3DNode::ClassInfo,
+                                 &TMouseSensorNode::ClassInfo, &TOrderedGroupNode::ClassInfo});
 }
 
-TLayer2DNode::TLayer2DNode(const std::string &nodeName,
-                           const std::string &baseUrl)
-    : TGroupNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
+TLayer2DNode::TLayer2DNode(const std::string& nodeName, const std::string& baseUrl) : TGroupNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
 }
 
-TLayer3DNode::TLayer3DNode(const std::string &nodeName,
-                           const std::string &baseUrl)
-    : TGroupNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
+TLayer3DNode::TLayer3DNode(const std::string& nodeName, const std::string& baseUrl) : TGroupNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
 }
 
-TMouseSensorNode::TMouseSensorNode(const std::string &nodeName,
-                                   const std::string &baseUrl)
-    : TAbstractSensorNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TMouseSensorNode::TMouseSensorNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSensorNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }

@@ -27,9 +27,15 @@ constexpr TX3DFieldDescriptor TouchSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIEL
 
 constexpr const char* DragSensorLog = "Drag sensor";
 
-void LogPointsNotTransformed() { WritelnLog(DragSensorLog, "Sensor transformation matrix^-1 cannot transform points."); }
+void LogPointsNotTransformed()
+{
+    WritelnLog(DragSensorLog, "Sensor transformation matrix^-1 cannot transform points.");
+}
 
-bool AllFinite(const TVector3Single& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool AllFinite(const TVector3Single& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 // The drag point in the sensor's coordinates; false (logged) when the
 // inverse sends it to infinity or gives no finite point.
@@ -49,7 +55,8 @@ bool LocalPoint(const TMatrix4Single& inverse, const TVector3Single& world, TVec
 void ApplyAxisRotation(const TVector4Single& axisRotation, TMatrix4Single& transform, TMatrix4Single& inverse)
 {
     const TVector3Single axis{axisRotation[0], axisRotation[1], axisRotation[2]};
-    if (axisRotation[3] == 0 || IsZeroVector(axis)) return;
+    if (axisRotation[3] == 0 || IsZeroVector(axis))
+        return;
     TMatrix4Single m, mInverse;
     RotationMatricesRad(axisRotation[3], Normalized(axis), m, mInverse);
     transform = transform * m;
@@ -58,11 +65,14 @@ void ApplyAxisRotation(const TVector4Single& axisRotation, TMatrix4Single& trans
 
 // The ray meets the surface only along a usable direction: a zero direction
 // (or one with no part across a cylinder's axis) meets nothing.
-bool RayUsable(const TVector3Single& rayDirection) { return !IsZeroVector(rayDirection) && AllFinite(rayDirection); }
+bool RayUsable(const TVector3Single& rayDirection)
+{
+    return !IsZeroVector(rayDirection) && AllFinite(rayDirection);
+}
 
 }  // namespace
 
-#define X3D_POINTING_SENSOR_CLASS(Class, ParentClass, Type, FieldsTable) \
+#define X3D_POINTING_SENSOR_CLASS(Class, ParentClass, Type, FieldsTable)                                               \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsVrml97AndX3D)
 
 X3D_ABSTRACT_CLASS(TAbstractPointingDeviceSensorNode, TAbstractSensorNode,
@@ -99,7 +109,10 @@ void TAbstractPointingDeviceSensorNode::Activate(const TX3DTime& time, const TMa
     EventIsActive->Send(true, time);
 }
 
-void TAbstractPointingDeviceSensorNode::Deactivate(const TX3DTime& time) { EventIsActive->Send(false, time); }
+void TAbstractPointingDeviceSensorNode::Deactivate(const TX3DTime& time)
+{
+    EventIsActive->Send(false, time);
+}
 
 TAbstractDragSensorNode::TAbstractDragSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPointingDeviceSensorNode(nodeName, baseUrl)
@@ -138,17 +151,19 @@ void TCylinderSensorNode::Activate(const TX3DTime& time, const TMatrix4Single& t
         m_startPoint = MatrixMultPoint(m_inverseTransform, hitPoint);
         // Pressed at the local origin there is no angle to +y: the disk, whose
         // first drag point then gives the start direction.
-        m_diskMode = IsZeroVector(m_startPoint) ||
-                     AngleRadBetweenVectors(m_startPoint, {0, 1, 0}) < FdDiskAngle->Value();
+        m_diskMode =
+            IsZeroVector(m_startPoint) || AngleRadBetweenVectors(m_startPoint, {0, 1, 0}) < FdDiskAngle->Value();
         m_startPoint[1] = 0;
         if (m_diskMode) {
             const TVector3Single normal = MatrixMultDirection(t, {0, 1, 0});
-            if (IsZeroVector(normal) || !AllFinite(normal)) return;
+            if (IsZeroVector(normal) || !AllFinite(normal))
+                return;
             m_diskPlane = {normal[0], normal[1], normal[2], -VectorDotProduct(normal, hitPoint)};
         } else {
             m_axisPoint = MatrixMultPoint(t, {0, 0, 0});
             m_axisDirection = MatrixMultDirection(t, {0, 1, 0});
-            if (IsZeroVector(m_axisDirection) || !AllFinite(m_axisDirection) || !AllFinite(m_axisPoint)) return;
+            if (IsZeroVector(m_axisDirection) || !AllFinite(m_axisDirection) || !AllFinite(m_axisPoint))
+                return;
             m_radius = std::sqrt(PointToLineDistanceSqr(hitPoint, m_axisPoint, m_axisDirection));
         }
     } catch (const ETransformedResultInvalid&) {
@@ -161,25 +176,31 @@ void TCylinderSensorNode::Activate(const TX3DTime& time, const TMatrix4Single& t
 void TCylinderSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOrigin,
                                const TVector3Single& rayDirection)
 {
-    if (!m_canDrag || !RayUsable(rayDirection)) return;
+    if (!m_canDrag || !RayUsable(rayDirection))
+        return;
     TVector3Single hit;
     if (m_diskMode) {
-        if (!TryPlaneRayIntersection(hit, m_diskPlane, rayOrigin, rayDirection)) return;
+        if (!TryPlaneRayIntersection(hit, m_diskPlane, rayOrigin, rayDirection))
+            return;
     } else {
         if (!TryCylinderRayIntersection(hit, m_axisPoint, m_axisDirection, m_radius, rayOrigin, rayDirection))
             return;
     }
     TVector3Single point;
-    if (!LocalPoint(m_inverseTransform, hit, point)) return;
+    if (!LocalPoint(m_inverseTransform, hit, point))
+        return;
     EventTrackPoint_changed->Send(point, time);
     point[1] = 0;
-    if (IsZeroVector(m_startPoint)) m_startPoint = point;
+    if (IsZeroVector(m_startPoint))
+        m_startPoint = point;
     // On the axis itself the pointer names no angle.
-    if (IsZeroVector(point) || IsZeroVector(m_startPoint)) return;
+    if (IsZeroVector(point) || IsZeroVector(m_startPoint))
+        return;
     float angle = RotationAngleRadAroundAxis(m_startPoint, point, {0, 1, 0}) + FdOffset->Value();
     const float minAngle = FdMinAngle->Value();
     const float maxAngle = FdMaxAngle->Value();
-    if (minAngle <= maxAngle) angle = std::clamp(angle, minAngle, maxAngle);
+    if (minAngle <= maxAngle)
+        angle = std::clamp(angle, minAngle, maxAngle);
     EventRotation_changed->Send({0, 1, 0, angle}, time);
     m_lastAngle = angle;
     m_hasRotation = true;
@@ -187,7 +208,8 @@ void TCylinderSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOr
 
 void TCylinderSensorNode::Deactivate(const TX3DTime& time)
 {
-    if (FdAutoOffset->Value() && m_hasRotation) FdOffset->Send(m_lastAngle);
+    if (FdAutoOffset->Value() && m_hasRotation)
+        FdOffset->Send(m_lastAngle);
     TAbstractDragSensorNode::Deactivate(time);
 }
 
@@ -224,9 +246,10 @@ void TPlaneSensorNode::Activate(const TX3DTime& time, const TMatrix4Single& tran
         m_inverseTransform = IdentityMatrix4Single;
     }
     // A singular matrix flattens the plane: there is nothing to drag on.
-    m_canDrag = !IsZeroVector(normal) && !IsZeroVector(m_xAxis) && !IsZeroVector(m_yAxis) && AllFinite(normal) &&
-                AllFinite(m_xAxis) && AllFinite(m_yAxis);
-    if (!m_canDrag) return;
+    m_canDrag = !IsZeroVector(normal) && !IsZeroVector(m_xAxis) && !IsZeroVector(m_yAxis) && AllFinite(normal)
+        && AllFinite(m_xAxis) && AllFinite(m_yAxis);
+    if (!m_canDrag)
+        return;
     m_plane = {normal[0], normal[1], normal[2], -VectorDotProduct(normal, m_startPoint)};
     m_xAxis = Normalized(m_xAxis);
     m_yAxis = Normalized(m_yAxis);
@@ -234,9 +257,11 @@ void TPlaneSensorNode::Activate(const TX3DTime& time, const TMatrix4Single& tran
 
 void TPlaneSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOrigin, const TVector3Single& rayDirection)
 {
-    if (!m_canDrag || !RayUsable(rayDirection)) return;
+    if (!m_canDrag || !RayUsable(rayDirection))
+        return;
     TVector3Single hit;
-    if (!TryPlaneRayIntersection(hit, m_plane, rayOrigin, rayDirection) || !AllFinite(hit)) return;
+    if (!TryPlaneRayIntersection(hit, m_plane, rayOrigin, rayDirection) || !AllFinite(hit))
+        return;
     // Without a local point the world one is tracked, and the drag goes on.
     TVector3Single local;
     EventTrackPoint_changed->Send(LocalPoint(m_inverseTransform, hit, local) ? local : hit, time);
@@ -246,7 +271,8 @@ void TPlaneSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOrigi
     const TVector2Single& minPosition = FdMinPosition->Value();
     const TVector2Single& maxPosition = FdMaxPosition->Value();
     for (int i = 0; i < 2; ++i)
-        if (minPosition[i] <= maxPosition[i]) translation[i] = std::clamp(translation[i], minPosition[i], maxPosition[i]);
+        if (minPosition[i] <= maxPosition[i])
+            translation[i] = std::clamp(translation[i], minPosition[i], maxPosition[i]);
     EventTranslation_changed->Send(translation, time);
     m_lastTranslation = translation;
     m_hasTranslation = true;
@@ -254,7 +280,8 @@ void TPlaneSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOrigi
 
 void TPlaneSensorNode::Deactivate(const TX3DTime& time)
 {
-    if (FdAutoOffset->Value() && m_hasTranslation) FdOffset->Send(m_lastTranslation);
+    if (FdAutoOffset->Value() && m_hasTranslation)
+        FdOffset->Send(m_lastTranslation);
     TAbstractDragSensorNode::Deactivate(time);
 }
 
@@ -282,16 +309,20 @@ void TSphereSensorNode::Activate(const TX3DTime& time, const TMatrix4Single& tra
         LogPointsNotTransformed();
         return;
     }
-    if (AllFinite(m_startPoint) && AllFinite(m_center)) m_radius = PointsDistance(hitPoint, m_center);
+    if (AllFinite(m_startPoint) && AllFinite(m_center))
+        m_radius = PointsDistance(hitPoint, m_center);
 }
 
 void TSphereSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOrigin, const TVector3Single& rayDirection)
 {
-    if (m_radius < 0 || !RayUsable(rayDirection)) return;
+    if (m_radius < 0 || !RayUsable(rayDirection))
+        return;
     TVector3Single hit;
-    if (!TrySphereRayIntersection(hit, m_center, m_radius, rayOrigin, rayDirection) || !AllFinite(hit)) return;
+    if (!TrySphereRayIntersection(hit, m_center, m_radius, rayOrigin, rayDirection) || !AllFinite(hit))
+        return;
     TVector3Single point;
-    if (!LocalPoint(m_inverseTransform, hit, point)) return;
+    if (!LocalPoint(m_inverseTransform, hit, point))
+        return;
     EventTrackPoint_changed->Send(point, time);
     TRotationQuaternion q = QuaternionFromRotation(FdOffset->Value(), false);
     const TVector3Single cross = VectorProduct(m_startPoint, point);
@@ -307,7 +338,8 @@ void TSphereSensorNode::Drag(const TX3DTime& time, const TVector3Single& rayOrig
 
 void TSphereSensorNode::Deactivate(const TX3DTime& time)
 {
-    if (FdAutoOffset->Value() && m_hasRotation) FdOffset->Send(m_lastRotation);
+    if (FdAutoOffset->Value() && m_hasRotation)
+        FdOffset->Send(m_lastRotation);
     TAbstractDragSensorNode::Deactivate(time);
 }
 

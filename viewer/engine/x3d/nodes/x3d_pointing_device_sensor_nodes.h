@@ -43,7 +43,7 @@ public:
     X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractDragSensorNode)
 
     // The pick ray (world) while the pointer is held.
-    virtual void Drag(const TX3DTime&, const TVector3Single& /*rayOrigin*/, const TVector3Single& /*rayDirection*/) {}
+    virtual void Drag(const TX3DTime&, const TVector3Single& /*rayOrigin*/, const TVector3Single& /*rayDirection*/) { }
 };
 
 #define X3D_FIELDS_TAbstractTouchSensorNode(FIELD, EVENT) EVENT(TSFTimeEvent, TouchTime, "touchTime", atOutputOnly)

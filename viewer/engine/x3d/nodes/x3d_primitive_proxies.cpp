@@ -49,7 +49,8 @@ TIndexedFaceSetNode* NewPrimitiveProxy(TX3DPrimitiveGeometryNode& node, std::int
 TBox3D BoxOfPoints(std::initializer_list<TVector3Single> points, const TMatrix4Single* transform)
 {
     TBox3D box = EmptyBox3D;
-    for (const TVector3Single& p : points) box.AddPoint(transform ? MatrixMultPoint(*transform, p) : p);
+    for (const TVector3Single& p : points)
+        box.AddPoint(transform ? MatrixMultPoint(*transform, p) : p);
     return box;
 }
 
@@ -68,16 +69,20 @@ TBox3D ConeBox(float r, float height, const TQuadricParts& parts, const TMatrix4
     const float h = height / 2;
     if (parts.Side)
         return BoxOfPoints({{0, h, 0}, {-r, -h, -r}, {-r, -h, r}, {r, -h, -r}, {r, -h, r}}, transform);
-    if (parts.Bottom) return BoxOfPoints({{-r, -h, -r}, {-r, -h, r}, {r, -h, -r}, {r, -h, r}}, transform);
+    if (parts.Bottom)
+        return BoxOfPoints({{-r, -h, -r}, {-r, -h, r}, {r, -h, -r}, {r, -h, r}}, transform);
     return EmptyBox3D;
 }
 
 TBox3D CylinderLocalBox(float r, float height, const TQuadricParts& parts)
 {
     const float h = height / 2;
-    if (parts.Side || (parts.Top && parts.Bottom)) return SymmetricBox(r, -h, h, r);
-    if (parts.Bottom) return SymmetricBox(r, -h, -h, r);
-    if (parts.Top) return SymmetricBox(r, h, h, r);
+    if (parts.Side || (parts.Top && parts.Bottom))
+        return SymmetricBox(r, -h, h, r);
+    if (parts.Bottom)
+        return SymmetricBox(r, -h, -h, r);
+    if (parts.Top)
+        return SymmetricBox(r, h, h, r);
     return EmptyBox3D;
 }
 
@@ -91,8 +96,7 @@ std::uint32_t ConeTrianglesCount(const TTriangulationDetail& detail, bool overTr
 {
     const std::int64_t n = detail.Slices;
     const std::int64_t side = parts.Side ? n * (overTriangulate ? 2 * std::int64_t(detail.Stacks) - 1 : 1) : 0;
-    return CountWithinBudget(QuadricPointsCount(detail, overTriangulate, true, parts),
-                             side + (parts.Bottom ? n : 0));
+    return CountWithinBudget(QuadricPointsCount(detail, overTriangulate, true, parts), side + (parts.Bottom ? n : 0));
 }
 
 std::uint32_t CylinderTrianglesCount(const TTriangulationDetail& detail, bool overTriangulate,
@@ -110,13 +114,15 @@ std::uint32_t SphereTrianglesCount(const TTriangulationDetail& detail)
                              std::int64_t(detail.Slices) * (2 * std::int64_t(detail.Stacks) - 2));
 }
 
-TQuadricParts ConeParts(const TConeNode& cone) { return {cone.FdBottom->Value(), cone.FdSide->Value(), false}; }
+TQuadricParts ConeParts(const TConeNode& cone)
+{
+    return {cone.FdBottom->Value(), cone.FdSide->Value(), false};
+}
 
 TQuadricParts CylinderParts(const TCylinderNode& cylinder)
 {
     return {cylinder.FdBottom->Value(), cylinder.FdSide->Value(), cylinder.FdTop->Value()};
 }
-
 
 // A VRML 1.0 IndexedFaceSet in the primitive's place, drawn with a copy of
 // the state whose own Coordinate3, Normal, TextureCoordinate2, bindings and
@@ -127,8 +133,8 @@ TIndexedFaceSetNode_1* NewPrimitiveProxy_1(TX3DNode& node, TX3DGraphTraverseStat
 {
     auto result = std::make_unique<TIndexedFaceSetNode_1>(node.NodeName, node.BaseUrl);
     const auto* binding = dynamic_cast<TMaterialBindingNode_1*>(state->LastNodes(snMaterialBinding));
-    const bool perPart = hasParts && binding &&
-                         (binding->FdValue->Value() == BIND_PER_PART || binding->FdValue->Value() == BIND_PER_PART_INDEXED);
+    const bool perPart = hasParts && binding
+        && (binding->FdValue->Value() == BIND_PER_PART || binding->FdValue->Value() == BIND_PER_PART_INDEXED);
     auto proxyState = std::make_unique<TX3DGraphTraverseState>(*state);
 
     auto* coordinate = new TCoordinate3Node_1("", node.BaseUrl);
@@ -170,7 +176,8 @@ TQuadricParts ConeParts_1(const TConeNode_1& cone)
 
 TQuadricParts CylinderParts_1(const TCylinderNode_1& cylinder)
 {
-    return {cylinder.FdParts->Flags(cypBottom_1), cylinder.FdParts->Flags(cypSides_1), cylinder.FdParts->Flags(cypTop_1)};
+    return {cylinder.FdParts->Flags(cypBottom_1), cylinder.FdParts->Flags(cypSides_1),
+            cylinder.FdParts->Flags(cypTop_1)};
 }
 
 TVector3Single CubeSize(const TCubeNode_1& cube)
@@ -188,8 +195,7 @@ TBox3D TBoxNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeomet
     return SymmetricBox(half[0], -half[1], half[1], half[2]);
 }
 
-TBox3D TBoxNode::BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode*,
-                             const TX3DGraphTraverseState*)
+TBox3D TBoxNode::BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode*, const TX3DGraphTraverseState*)
 {
     return LocalBoundingBox(state, nullptr, nullptr).Transform(state.Transform);
 }
@@ -210,8 +216,7 @@ TAbstractGeometryNode* TBoxNode::Proxy(TX3DGraphTraverseState*& state, bool over
 
 // --- Cone
 
-TBox3D TConeNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
-                                   const TX3DGraphTraverseState*)
+TBox3D TConeNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*, const TX3DGraphTraverseState*)
 {
     return ConeBox(FdBottomRadius->Value(), FdHeight->Value(), ConeParts(*this), nullptr);
 }
@@ -232,11 +237,10 @@ TAbstractGeometryNode* TConeNode::Proxy(TX3DGraphTraverseState*& state, bool ove
 {
     const TTriangulationDetail detail = TriangulationDetail(*state);
     const TQuadricParts parts = ConeParts(*this);
-    return NewPrimitiveProxy(*this, QuadricPointsCount(detail, overTriangulate, true, parts), 4,
-                             [&](TPrimitiveTriangulation& out) {
-                                 TriangulateQuadric(out, detail, overTriangulate, FdBottomRadius->Value(), 0,
-                                                    FdHeight->Value(), parts);
-                             });
+    return NewPrimitiveProxy(
+        *this, QuadricPointsCount(detail, overTriangulate, true, parts), 4, [&](TPrimitiveTriangulation& out) {
+            TriangulateQuadric(out, detail, overTriangulate, FdBottomRadius->Value(), 0, FdHeight->Value(), parts);
+        });
 }
 
 // --- Cylinder
@@ -265,8 +269,8 @@ TAbstractGeometryNode* TCylinderNode::Proxy(TX3DGraphTraverseState*& state, bool
     const TQuadricParts parts = CylinderParts(*this);
     return NewPrimitiveProxy(*this, QuadricPointsCount(detail, overTriangulate, false, parts), 4,
                              [&](TPrimitiveTriangulation& out) {
-                                 TriangulateQuadric(out, detail, overTriangulate, FdRadius->Value(),
-                                                    FdRadius->Value(), FdHeight->Value(), parts);
+                                 TriangulateQuadric(out, detail, overTriangulate, FdRadius->Value(), FdRadius->Value(),
+                                                    FdHeight->Value(), parts);
                              });
 }
 
@@ -294,9 +298,8 @@ std::uint32_t TSphereNode::TrianglesCount(const TX3DGraphTraverseState& state, b
 TAbstractGeometryNode* TSphereNode::Proxy(TX3DGraphTraverseState*& state, bool)
 {
     const TTriangulationDetail detail = TriangulationDetail(*state);
-    return NewPrimitiveProxy(*this, SpherePointsCount(detail), 4, [&](TPrimitiveTriangulation& out) {
-        TriangulateSphere(out, detail, FdRadius->Value());
-    });
+    return NewPrimitiveProxy(*this, SpherePointsCount(detail), 4,
+                             [&](TPrimitiveTriangulation& out) { TriangulateSphere(out, detail, FdRadius->Value()); });
 }
 
 // --- VRML 1.0 Cube
@@ -317,10 +320,9 @@ std::uint32_t TCubeNode_1::TrianglesCount(const TX3DGraphTraverseState& state, b
 TAbstractGeometryNode* TCubeNode_1::Proxy(TX3DGraphTraverseState*& state, bool overTriangulate)
 {
     const TTriangulationDetail detail = TriangulationDetail(*state);
-    return NewPrimitiveProxy_1(*this, state, BoxPointsCount(detail, overTriangulate), 0, true,
-                               [&](TPrimitiveTriangulation& out) {
-                                   TriangulateBox(out, detail, overTriangulate, CubeSize(*this));
-                               });
+    return NewPrimitiveProxy_1(
+        *this, state, BoxPointsCount(detail, overTriangulate), 0, true,
+        [&](TPrimitiveTriangulation& out) { TriangulateBox(out, detail, overTriangulate, CubeSize(*this)); });
 }
 
 // --- VRML 1.0 Cone

@@ -9,8 +9,7 @@
 namespace {
 
 // Room for count more items, written in place through the pointer.
-template <class TList>
-auto* Grow(TList& list, std::int32_t count)
+template <class TList> auto* Grow(TList& list, std::int32_t count)
 {
     const std::int32_t first = list.Count();
     list.SetCount(first + count);
@@ -25,8 +24,10 @@ public:
         out.CoordIndex.Clear();
         out.Coords.Clear();
         out.Normals.Clear();
-        if (out.TexCoords) out.TexCoords->Clear();
-        if (out.PartIndex) out.PartIndex->Clear();
+        if (out.TexCoords)
+            out.TexCoords->Clear();
+        if (out.PartIndex)
+            out.PartIndex->Clear();
     }
 
     // Room for count points; returns the number of the first. Points are
@@ -43,7 +44,8 @@ public:
     {
         m_coords[k] = point;
         m_normals[k] = normal;
-        if (m_texCoords) m_texCoords[k] = {s, t};
+        if (m_texCoords)
+            m_texCoords[k] = {s, t};
     }
     const TVector3Single& Normal(std::int32_t k) const { return m_normals[k]; }
 
@@ -55,9 +57,11 @@ public:
     }
     void AddFace(std::initializer_list<std::int32_t> vertices, std::int32_t part)
     {
-        for (std::int32_t v : vertices) *m_index++ = v;
+        for (std::int32_t v : vertices)
+            *m_index++ = v;
         *m_index++ = -1;
-        if (m_parts) *m_parts++ = part;
+        if (m_parts)
+            *m_parts++ = part;
     }
 
 private:
@@ -69,12 +73,16 @@ private:
     std::int32_t* m_parts = nullptr;
 };
 
-float Angle(std::int32_t i, std::int32_t n) { return 2 * std::numbers::pi_v<float> * float(i) / float(n); }
+float Angle(std::int32_t i, std::int32_t n)
+{
+    return 2 * std::numbers::pi_v<float> * float(i) / float(n);
+}
 
 // Point i of a circle of n points at height y: from (0, y, -r) towards -X.
 TVector3Single CirclePoint(std::int32_t i, std::int32_t n, float y, float r)
 {
-    if (r == 0) return {0, y, 0};
+    if (r == 0)
+        return {0, y, 0};
     const float theta = Angle(i, n);
     return {-r * std::sin(theta), y, -r * std::cos(theta)};
 }
@@ -128,13 +136,17 @@ void TriangulateQuadric(TPrimitiveTriangulation& out, const TTriangulationDetail
     TPrimitiveWriter writer(out);
     const std::int32_t n = detail.Slices;
     const float h = height;
-    if (parts.Bottom) AddCap(writer, n, -h / 2, bottomRadius, false, topRadius == 0 ? 1 : 2);
-    if (parts.Top && topRadius != 0) AddCap(writer, n, h / 2, topRadius, true, 1);
-    if (!parts.Side) return;
+    if (parts.Bottom)
+        AddCap(writer, n, -h / 2, bottomRadius, false, topRadius == 0 ? 1 : 2);
+    if (parts.Top && topRadius != 0)
+        AddCap(writer, n, h / 2, topRadius, true, 1);
+    if (!parts.Side)
+        return;
 
     // A cone's side leans by radius / height; a flat cone faces up.
     float ny = 0;
-    if (topRadius == 0) ny = h != 0 ? bottomRadius / h : 0;
+    if (topRadius == 0)
+        ny = h != 0 ? bottomRadius / h : 0;
     const bool flatCone = topRadius == 0 && h == 0;
     std::int32_t previous = writer.AddPoints(n + 1);
     for (std::int32_t i = 0; i <= n; ++i) {
@@ -175,7 +187,8 @@ void TriangulateSphere(TPrimitiveTriangulation& out, const TTriangulationDetail&
     const std::int32_t n = detail.Slices, stacks = detail.Stacks;
     const auto addPole = [&](float y, float normalY, float t) {
         const std::int32_t pole = writer.AddPoints(n + 1);
-        for (std::int32_t i = 0; i <= n; ++i) writer.SetPoint(pole + i, {0, y, 0}, {0, normalY, 0}, float(i) / float(n), t);
+        for (std::int32_t i = 0; i <= n; ++i)
+            writer.SetPoint(pole + i, {0, y, 0}, {0, normalY, 0}, float(i) / float(n), t);
         return pole;
     };
     const std::int32_t bottom = addPole(-radius, -1, 0);
@@ -205,7 +218,8 @@ void TriangulateSphere(TPrimitiveTriangulation& out, const TTriangulationDetail&
     }
     const std::int32_t top = addPole(radius, 1, 1);
     writer.ReserveFaces(n, 3);
-    for (std::int32_t i = 0; i < n; ++i) writer.AddFace({previous + i, previous + i + 1, top + i}, 0);
+    for (std::int32_t i = 0; i < n; ++i)
+        writer.AddFace({previous + i, previous + i + 1, top + i}, 0);
 }
 
 void TriangulateBox(TPrimitiveTriangulation& out, const TTriangulationDetail& detail, bool overTriangulate,
@@ -222,7 +236,7 @@ void TriangulateBox(TPrimitiveTriangulation& out, const TTriangulationDetail& de
         bool UDown, VDown, Swap;
     };
     static constexpr TFace Faces[6] = {
-        {0, -1, 2, -1, +1, true, false, true},  {0, +1, 3, +1, +1, false, true, true},
+        {0, -1, 2, -1, +1, true, false, true},   {0, +1, 3, +1, +1, false, true, true},
         {1, -1, 5, +1, +1, false, false, false}, {1, +1, 4, -1, +1, true, true, false},
         {2, -1, 1, -1, +1, false, false, false}, {2, +1, 0, +1, +1, false, false, false},
     };

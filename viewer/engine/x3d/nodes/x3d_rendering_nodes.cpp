@@ -55,13 +55,15 @@ TMFVec3f* CoordinatePoints(const TSFNode& coord)
 
 void EnumerateIfAllowed(TX3DNode* parent, const TSFNode& field, const TX3DNodeChildHandler& handler)
 {
-    if (field.Value() && field.ValueAllowed()) handler(parent, field.Value());
+    if (field.Value() && field.ValueAllowed())
+        handler(parent, field.Value());
 }
 
 void EnumerateAllowed(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
 {
     for (TX3DNode* child : field.Items())
-        if (child && field.ChildAllowed(child)) handler(parent, child);
+        if (child && field.ChildAllowed(child))
+            handler(parent, child);
 }
 
 X3D_ABSTRACT_CLASS(TAbstractGeometricPropertyNode, TAbstractNode);
@@ -94,12 +96,12 @@ X3D_COMPONENT_CLASS(TTriangleStripSetNode, TAbstractComposedGeometryNode, "Trian
 
 void RegisterRenderingNodes(TNodesManager& manager)
 {
-    manager.RegisterNodeClasses(
-        {&TClipPlaneNode::ClassInfo, &TColorNode::ClassInfo, &TColorRGBANode::ClassInfo, &TCoordinateNode::ClassInfo,
-         &TIndexedLineSetNode::ClassInfo, &TIndexedTriangleFanSetNode::ClassInfo, &TIndexedTriangleSetNode::ClassInfo,
-         &TIndexedTriangleStripSetNode::ClassInfo, &TLineSetNode::ClassInfo, &TNormalNode::ClassInfo,
-         &TPointSetNode::ClassInfo, &TTriangleFanSetNode::ClassInfo, &TTriangleSetNode::ClassInfo,
-         &TTriangleStripSetNode::ClassInfo});
+    manager.RegisterNodeClasses({&TClipPlaneNode::ClassInfo, &TColorNode::ClassInfo, &TColorRGBANode::ClassInfo,
+                                 &TCoordinateNode::ClassInfo, &TIndexedLineSetNode::ClassInfo,
+                                 &TIndexedTriangleFanSetNode::ClassInfo, &TIndexedTriangleSetNode::ClassInfo,
+                                 &TIndexedTriangleStripSetNode::ClassInfo, &TLineSetNode::ClassInfo,
+                                 &TNormalNode::ClassInfo, &TPointSetNode::ClassInfo, &TTriangleFanSetNode::ClassInfo,
+                                 &TTriangleSetNode::ClassInfo, &TTriangleStripSetNode::ClassInfo});
 }
 
 // ---------------------------------------------------------------------------
@@ -117,8 +119,7 @@ TAbstractCoordinateNode::TAbstractCoordinateNode(const std::string& nodeName, co
     DefaultContainerField = "coord";
 }
 
-TColorNode::TColorNode(const std::string& nodeName, const std::string& baseUrl)
-    : TAbstractColorNode(nodeName, baseUrl)
+TColorNode::TColorNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractColorNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TColorNode);
 }
@@ -188,7 +189,8 @@ bool TX3DLineOrPointSetNode::Coord(const TX3DGraphTraverseState&, TMFVec3f*& coo
 void TX3DLineOrPointSetNode::EnumerateOwnChildren(const TX3DNodeChildHandler& handler)
 {
     EnumerateAllowed(this, *FdAttrib, handler);
-    for (const TSFNode* field : {FdColor, FdCoord, FdFogCoord}) EnumerateIfAllowed(this, *field, handler);
+    for (const TSFNode* field : {FdColor, FdCoord, FdFogCoord})
+        EnumerateIfAllowed(this, *field, handler);
 }
 
 TIndexedLineSetNode::TIndexedLineSetNode(const std::string& nodeName, const std::string& baseUrl)
@@ -208,7 +210,7 @@ TLineSetNode::TLineSetNode(const std::string& nodeName, const std::string& baseU
 }
 
 bool TLineSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
-                                          std::uint32_t& rangeMinimumCount)
+                                     std::uint32_t& rangeMinimumCount)
 {
     return CountedRanges(*FdVertexCount, "lines", "Vertex count", 2, rangeCount, ranges, rangeName, rangeMinimumCount);
 }
@@ -244,11 +246,12 @@ std::uint32_t TIndexedTriangleFanSetNode::TrianglesCount(const TX3DGraphTraverse
 
 void TIndexedTriangleSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
 {
-    if (Coordinates(state)) ReportConsecutiveGroups(FdIndex->Count(), 3, handler);
+    if (Coordinates(state))
+        ReportConsecutiveGroups(FdIndex->Count(), 3, handler);
 }
 
-std::uint32_t TIndexedTriangleSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool,
-                                                      TAbstractGeometryNode*, const TX3DGraphTraverseState*)
+std::uint32_t TIndexedTriangleSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool, TAbstractGeometryNode*,
+                                                      const TX3DGraphTraverseState*)
 {
     return Coordinates(state) ? static_cast<std::uint32_t>(FdIndex->Count() / 3) : 0;
 }
@@ -272,7 +275,7 @@ TTriangleFanSetNode::TTriangleFanSetNode(const std::string& nodeName, const std:
 }
 
 bool TTriangleFanSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
-                                                 std::uint32_t& rangeMinimumCount)
+                                            std::uint32_t& rangeMinimumCount)
 {
     return CountedRanges(*FdFanCount, "fans", "Fan count", 3, rangeCount, ranges, rangeName, rangeMinimumCount);
 }
@@ -291,7 +294,8 @@ std::uint32_t TTriangleFanSetNode::TrianglesCount(const TX3DGraphTraverseState& 
 
 void TTriangleSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
 {
-    if (TMFVec3f* coord = Coordinates(state)) ReportConsecutiveGroups(coord->Count(), 3, handler);
+    if (TMFVec3f* coord = Coordinates(state))
+        ReportConsecutiveGroups(coord->Count(), 3, handler);
 }
 
 std::uint32_t TTriangleSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool, TAbstractGeometryNode*,
@@ -308,7 +312,7 @@ TTriangleStripSetNode::TTriangleStripSetNode(const std::string& nodeName, const 
 }
 
 bool TTriangleStripSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
-                                                   std::uint32_t& rangeMinimumCount)
+                                              std::uint32_t& rangeMinimumCount)
 {
     return CountedRanges(*FdStripCount, "strips", "Strip count", 3, rangeCount, ranges, rangeName, rangeMinimumCount);
 }
@@ -318,8 +322,8 @@ void TTriangleStripSetNode::CoordPolygons(const TX3DGraphTraverseState& state, c
     TTriangleStripSetPolygonizer(handler).Polygonize(*this, state);
 }
 
-std::uint32_t TTriangleStripSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool,
-                                                    TAbstractGeometryNode*, const TX3DGraphTraverseState*)
+std::uint32_t TTriangleStripSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool, TAbstractGeometryNode*,
+                                                    const TX3DGraphTraverseState*)
 {
     const TMFVec3f* coord = Coordinates(state);
     return coord ? RangeCountsTrianglesCount(FdStripCount->Items(), coord->Count()) : 0;

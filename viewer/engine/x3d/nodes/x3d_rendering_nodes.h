@@ -218,7 +218,9 @@ class TIndexedTriangleFanSetNode : public TX3DIndexedTrianglesNode {
     X3D_NODE_CLASS(TIndexedTriangleFanSetNode)
 public:
     explicit TIndexedTriangleFanSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl) {}
+        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl)
+    {
+    }
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
                                  TAbstractGeometryNode* proxyGeometry,
@@ -229,7 +231,9 @@ class TIndexedTriangleSetNode : public TX3DIndexedTrianglesNode {
     X3D_NODE_CLASS(TIndexedTriangleSetNode)
 public:
     explicit TIndexedTriangleSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl) {}
+        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl)
+    {
+    }
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
                                  TAbstractGeometryNode* proxyGeometry,
@@ -240,7 +244,9 @@ class TIndexedTriangleStripSetNode : public TX3DIndexedTrianglesNode {
     X3D_NODE_CLASS(TIndexedTriangleStripSetNode)
 public:
     explicit TIndexedTriangleStripSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl) {}
+        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl)
+    {
+    }
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
                                  TAbstractGeometryNode* proxyGeometry,
@@ -267,7 +273,9 @@ class TTriangleSetNode : public TAbstractComposedGeometryNode {
     X3D_NODE_CLASS(TTriangleSetNode)
 public:
     explicit TTriangleSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractComposedGeometryNode(nodeName, baseUrl) {}
+        : TAbstractComposedGeometryNode(nodeName, baseUrl)
+    {
+    }
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
                                  TAbstractGeometryNode* proxyGeometry,

@@ -7,44 +7,29 @@
 
 namespace {
 
-constexpr TX3DNodeClass RigidBodyGeometryClasses[] = {
-    &TAbstractNBodyCollidableNode::ClassInfo};
-constexpr TX3DNodeClass RigidBodyMassDensityModelClasses[] = {
-    &TSphereNode::ClassInfo, &TBoxNode::ClassInfo, &TConeNode::ClassInfo};
-constexpr TX3DNodeClass AbstractRigidJointBody1Classes[] = {
-    &TRigidBodyNode::ClassInfo};
-constexpr TX3DNodeClass AbstractRigidJointBody2Classes[] = {
-    &TRigidBodyNode::ClassInfo};
-constexpr TX3DNodeClass CollidableOffsetCollidableClasses[] = {
-    &TAbstractNBodyCollidableNode::ClassInfo};
-constexpr TX3DNodeClass CollidableShapeShapeClasses[] = {
-    &TShapeNode::ClassInfo};
-constexpr TX3DNodeClass CollisionCollectionCollidablesClasses[] = {
-    &TAbstractNBodyCollisionSpaceNode::ClassInfo,
-    &TAbstractNBodyCollidableNode::ClassInfo};
-constexpr TX3DNodeClass CollisionSensorColliderClasses[] = {
-    &TCollisionCollectionNode::ClassInfo};
-constexpr TX3DNodeClass CollisionSpaceCollidablesClasses[] = {
-    &TAbstractNBodyCollisionSpaceNode::ClassInfo,
-    &TAbstractNBodyCollidableNode::ClassInfo};
+constexpr TX3DNodeClass RigidBodyGeometryClasses[] = {&TAbstractNBodyCollidableNode::ClassInfo};
+constexpr TX3DNodeClass RigidBodyMassDensityModelClasses[] = {&TSphereNode::ClassInfo, &TBoxNode::ClassInfo,
+                                                              &TConeNode::ClassInfo};
+constexpr TX3DNodeClass AbstractRigidJointBody1Classes[] = {&TRigidBodyNode::ClassInfo};
+constexpr TX3DNodeClass AbstractRigidJointBody2Classes[] = {&TRigidBodyNode::ClassInfo};
+constexpr TX3DNodeClass CollidableOffsetCollidableClasses[] = {&TAbstractNBodyCollidableNode::ClassInfo};
+constexpr TX3DNodeClass CollidableShapeShapeClasses[] = {&TShapeNode::ClassInfo};
+constexpr TX3DNodeClass CollisionCollectionCollidablesClasses[] = {&TAbstractNBodyCollisionSpaceNode::ClassInfo,
+                                                                   &TAbstractNBodyCollidableNode::ClassInfo};
+constexpr TX3DNodeClass CollisionSensorColliderClasses[] = {&TCollisionCollectionNode::ClassInfo};
+constexpr TX3DNodeClass CollisionSpaceCollidablesClasses[] = {&TAbstractNBodyCollisionSpaceNode::ClassInfo,
+                                                              &TAbstractNBodyCollidableNode::ClassInfo};
 constexpr TX3DNodeClass ContactBody1Classes[] = {&TRigidBodyNode::ClassInfo};
 constexpr TX3DNodeClass ContactBody2Classes[] = {&TRigidBodyNode::ClassInfo};
-constexpr TX3DNodeClass ContactGeometry1Classes[] = {
-    &TAbstractNBodyCollidableNode::ClassInfo};
-constexpr TX3DNodeClass ContactGeometry2Classes[] = {
-    &TAbstractNBodyCollidableNode::ClassInfo};
-constexpr TX3DNodeClass RigidBodyCollectionBodiesClasses[] = {
-    &TRigidBodyNode::ClassInfo};
-constexpr TX3DNodeClass RigidBodyCollectionJointsClasses[] = {
-    &TAbstractRigidJointNode::ClassInfo};
-constexpr TX3DNodeClass RigidBodyCollectionColliderClasses[] = {
-    &TCollisionCollectionNode::ClassInfo};
+constexpr TX3DNodeClass ContactGeometry1Classes[] = {&TAbstractNBodyCollidableNode::ClassInfo};
+constexpr TX3DNodeClass ContactGeometry2Classes[] = {&TAbstractNBodyCollidableNode::ClassInfo};
+constexpr TX3DNodeClass RigidBodyCollectionBodiesClasses[] = {&TRigidBodyNode::ClassInfo};
+constexpr TX3DNodeClass RigidBodyCollectionJointsClasses[] = {&TAbstractRigidJointNode::ClassInfo};
+constexpr TX3DNodeClass RigidBodyCollectionColliderClasses[] = {&TCollisionCollectionNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor AbstractNBodyCollidableNodeFields[] = {
-    Row("enabled", &TSFBool::ClassInfo, "TRUE"),
-    Row("rotation", &TSFRotation::ClassInfo, "0 0 1 0"),
-    Row("translation", &TSFVec3f::ClassInfo, "0 0 0"),
-    InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
+    Row("enabled", &TSFBool::ClassInfo, "TRUE"),           Row("rotation", &TSFRotation::ClassInfo, "0 0 1 0"),
+    Row("translation", &TSFVec3f::ClassInfo, "0 0 0"),     InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
     InitRow("bboxSize", &TSFVec3f::ClassInfo, "-1 -1 -1"),
 };
 
@@ -72,8 +57,7 @@ constexpr TX3DFieldDescriptor RigidBodyNodeFields[] = {
     Row("linearDampingFactor", &TSFFloat::ClassInfo, "0.001"),
     Row("linearVelocity", &TSFVec3f::ClassInfo, "0 0 0"),
     Row("mass", &TSFFloat::ClassInfo, "1"),
-    NodeRow("massDensityModel", &TSFNode::ClassInfo,
-            RigidBodyMassDensityModelClasses),
+    NodeRow("massDensityModel", &TSFNode::ClassInfo, RigidBodyMassDensityModelClasses),
     Row("orientation", &TSFRotation::ClassInfo, "0 0 1 0"),
     Row("position", &TSFVec3f::ClassInfo, "0 0 0"),
     Row("torques", &TMFVec3f::ClassInfo),
@@ -94,20 +78,17 @@ constexpr TX3DFieldDescriptor BallJointNodeFields[] = {
 };
 
 constexpr TX3DFieldDescriptor CollidableOffsetNodeFields[] = {
-    NodeRow("collidable", &TSFNode::ClassInfo,
-            CollidableOffsetCollidableClasses, atInitializeOnly),
+    NodeRow("collidable", &TSFNode::ClassInfo, CollidableOffsetCollidableClasses, atInitializeOnly),
 };
 
 constexpr TX3DFieldDescriptor CollidableShapeNodeFields[] = {
-    NodeRow("shape", &TSFNode::ClassInfo, CollidableShapeShapeClasses,
-            atInitializeOnly),
+    NodeRow("shape", &TSFNode::ClassInfo, CollidableShapeShapeClasses, atInitializeOnly),
 };
 
 constexpr TX3DFieldDescriptor CollisionCollectionNodeFields[] = {
     Row("appliedParameters", &TMFString::ClassInfo, "[\"BOUNCE\"]"),
     Row("bounce", &TSFFloat::ClassInfo, "0"),
-    NodeRow("collidables", &TMFNode::ClassInfo,
-            CollisionCollectionCollidablesClasses),
+    NodeRow("collidables", &TMFNode::ClassInfo, CollisionCollectionCollidablesClasses),
     Row("enabled", &TSFBool::ClassInfo, "TRUE"),
     Row("frictionCoefficients", &TSFVec2f::ClassInfo, "0 0"),
     Row("minBounceSpeed", &TSFFloat::ClassInfo, "0.1"),
@@ -124,8 +105,7 @@ constexpr TX3DFieldDescriptor CollisionSensorNodeFields[] = {
 };
 
 constexpr TX3DFieldDescriptor CollisionSpaceNodeFields[] = {
-    NodeRow("collidables", &TMFNode::ClassInfo,
-            CollisionSpaceCollidablesClasses),
+    NodeRow("collidables", &TMFNode::ClassInfo, CollisionSpaceCollidablesClasses),
     Row("useGeometry", &TSFBool::ClassInfo, "FALSE"),
 };
 
@@ -174,28 +154,17 @@ constexpr TX3DFieldDescriptor DoubleAxisHingeJointNodeFields[] = {
 };
 
 constexpr TX3DFieldDescriptor MotorJointNodeFields[] = {
-    Row("axis1Angle", &TSFFloat::ClassInfo, "0"),
-    Row("axis1Torque", &TSFFloat::ClassInfo, "0"),
-    Row("axis2Angle", &TSFFloat::ClassInfo, "0"),
-    Row("axis2Torque", &TSFFloat::ClassInfo, "0"),
-    Row("axis3Angle", &TSFFloat::ClassInfo, "0"),
-    Row("axis3Torque", &TSFFloat::ClassInfo, "0"),
-    Row("enabledAxes", &TSFInt32::ClassInfo, "1"),
-    Row("motor1Axis", &TSFVec3f::ClassInfo, "0 0 0"),
-    Row("motor2Axis", &TSFVec3f::ClassInfo, "0 0 0"),
-    Row("motor3Axis", &TSFVec3f::ClassInfo, "0 0 0"),
-    Row("stop1Bounce", &TSFFloat::ClassInfo, "0"),
-    Row("stop1ErrorCorrection", &TSFFloat::ClassInfo, "0.8"),
-    Row("stop2Bounce", &TSFFloat::ClassInfo, "0"),
-    Row("stop2ErrorCorrection", &TSFFloat::ClassInfo, "0.8"),
-    Row("stop3Bounce", &TSFFloat::ClassInfo, "0"),
-    Row("stop3ErrorCorrection", &TSFFloat::ClassInfo, "0.8"),
-    OutRow("motor1Angle", &TSFFloat::ClassInfo),
-    OutRow("motor1AngleRate", &TSFFloat::ClassInfo),
-    OutRow("motor2Angle", &TSFFloat::ClassInfo),
-    OutRow("motor2AngleRate", &TSFFloat::ClassInfo),
-    OutRow("motor3Angle", &TSFFloat::ClassInfo),
-    OutRow("motor3AngleRate", &TSFFloat::ClassInfo),
+    Row("axis1Angle", &TSFFloat::ClassInfo, "0"),      Row("axis1Torque", &TSFFloat::ClassInfo, "0"),
+    Row("axis2Angle", &TSFFloat::ClassInfo, "0"),      Row("axis2Torque", &TSFFloat::ClassInfo, "0"),
+    Row("axis3Angle", &TSFFloat::ClassInfo, "0"),      Row("axis3Torque", &TSFFloat::ClassInfo, "0"),
+    Row("enabledAxes", &TSFInt32::ClassInfo, "1"),     Row("motor1Axis", &TSFVec3f::ClassInfo, "0 0 0"),
+    Row("motor2Axis", &TSFVec3f::ClassInfo, "0 0 0"),  Row("motor3Axis", &TSFVec3f::ClassInfo, "0 0 0"),
+    Row("stop1Bounce", &TSFFloat::ClassInfo, "0"),     Row("stop1ErrorCorrection", &TSFFloat::ClassInfo, "0.8"),
+    Row("stop2Bounce", &TSFFloat::ClassInfo, "0"),     Row("stop2ErrorCorrection", &TSFFloat::ClassInfo, "0.8"),
+    Row("stop3Bounce", &TSFFloat::ClassInfo, "0"),     Row("stop3ErrorCorrection", &TSFFloat::ClassInfo, "0.8"),
+    OutRow("motor1Angle", &TSFFloat::ClassInfo),       OutRow("motor1AngleRate", &TSFFloat::ClassInfo),
+    OutRow("motor2Angle", &TSFFloat::ClassInfo),       OutRow("motor2AngleRate", &TSFFloat::ClassInfo),
+    OutRow("motor3Angle", &TSFFloat::ClassInfo),       OutRow("motor3AngleRate", &TSFFloat::ClassInfo),
     InitRow("autoCalc", &TSFBool::ClassInfo, "FALSE"),
 };
 
@@ -215,8 +184,7 @@ constexpr TX3DFieldDescriptor RigidBodyCollectionNodeFields[] = {
     NodeRow("joints", &TMFNode::ClassInfo, RigidBodyCollectionJointsClasses),
     Row("maxCorrectionSpeed", &TSFFloat::ClassInfo, "-1"),
     Row("preferAccuracy", &TSFBool::ClassInfo, "FALSE"),
-    NodeRow("collider", &TSFNode::ClassInfo, RigidBodyCollectionColliderClasses,
-            atInitializeOnly),
+    NodeRow("collider", &TSFNode::ClassInfo, RigidBodyCollectionColliderClasses, atInitializeOnly),
 };
 
 constexpr TX3DFieldDescriptor SingleAxisHingeJointNodeFields[] = {
@@ -233,14 +201,10 @@ constexpr TX3DFieldDescriptor SingleAxisHingeJointNodeFields[] = {
 };
 
 constexpr TX3DFieldDescriptor SliderJointNodeFields[] = {
-    Row("axis", &TSFVec3f::ClassInfo, "0 1 0"),
-    Row("maxSeparation", &TSFFloat::ClassInfo, "1"),
-    Row("minSeparation", &TSFFloat::ClassInfo, "0"),
-    Row("sliderForce", &TSFFloat::ClassInfo, "0"),
-    Row("stopBounce", &TSFFloat::ClassInfo, "0"),
-    Row("stopErrorCorrection", &TSFFloat::ClassInfo, "1"),
-    OutRow("separation", &TSFFloat::ClassInfo),
-    OutRow("separationRate", &TSFFloat::ClassInfo),
+    Row("axis", &TSFVec3f::ClassInfo, "0 1 0"),      Row("maxSeparation", &TSFFloat::ClassInfo, "1"),
+    Row("minSeparation", &TSFFloat::ClassInfo, "0"), Row("sliderForce", &TSFFloat::ClassInfo, "0"),
+    Row("stopBounce", &TSFFloat::ClassInfo, "0"),    Row("stopErrorCorrection", &TSFFloat::ClassInfo, "1"),
+    OutRow("separation", &TSFFloat::ClassInfo),      OutRow("separationRate", &TSFFloat::ClassInfo),
 };
 
 constexpr TX3DFieldDescriptor UniversalJointNodeFields[] = {
@@ -257,170 +221,157 @@ constexpr TX3DFieldDescriptor UniversalJointNodeFields[] = {
     OutRow("body2Axis", &TSFVec3f::ClassInfo),
 };
 
-} // namespace
+}  // namespace
 
 X3D_ABSTRACT_CLASS(TAbstractNBodyCollidableNode, TAbstractChildNode, .Fields = AbstractNBodyCollidableNodeFields);
 X3D_ABSTRACT_CLASS(TAbstractNBodyCollisionSpaceNode, TAbstractNode, .Fields = AbstractNBodyCollisionSpaceNodeFields);
-X3D_COMPONENT_CLASS(TRigidBodyNode, TAbstractNode, "RigidBody",
-                    RigidBodyNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TRigidBodyNode, TAbstractNode, "RigidBody", RigidBodyNodeFields, UrnsX3D);
 X3D_ABSTRACT_CLASS(TAbstractRigidJointNode, TAbstractNode, .Fields = AbstractRigidJointNodeFields);
-X3D_COMPONENT_CLASS(TBallJointNode, TAbstractRigidJointNode, "BallJoint",
-                    BallJointNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TCollidableOffsetNode, TAbstractNBodyCollidableNode,
-                    "CollidableOffset", CollidableOffsetNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TCollidableShapeNode, TAbstractNBodyCollidableNode,
-                    "CollidableShape", CollidableShapeNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TCollisionCollectionNode, TAbstractChildNode,
-                    "CollisionCollection", CollisionCollectionNodeFields,
+X3D_COMPONENT_CLASS(TBallJointNode, TAbstractRigidJointNode, "BallJoint", BallJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCollidableOffsetNode, TAbstractNBodyCollidableNode, "CollidableOffset", CollidableOffsetNodeFields,
                     UrnsX3D);
-X3D_COMPONENT_CLASS(TCollisionSensorNode, TAbstractSensorNode,
-                    "CollisionSensor", CollisionSensorNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TCollisionSpaceNode, TAbstractNBodyCollisionSpaceNode,
-                    "CollisionSpace", CollisionSpaceNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TContactNode, TAbstractNode, "Contact", ContactNodeFields,
+X3D_COMPONENT_CLASS(TCollidableShapeNode, TAbstractNBodyCollidableNode, "CollidableShape", CollidableShapeNodeFields,
                     UrnsX3D);
-X3D_COMPONENT_CLASS(TDoubleAxisHingeJointNode, TAbstractRigidJointNode,
-                    "DoubleAxisHingeJoint", DoubleAxisHingeJointNodeFields,
+X3D_COMPONENT_CLASS(TCollisionCollectionNode, TAbstractChildNode, "CollisionCollection", CollisionCollectionNodeFields,
                     UrnsX3D);
-X3D_COMPONENT_CLASS(TMotorJointNode, TAbstractRigidJointNode, "MotorJoint",
-                    MotorJointNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TRigidBodyCollectionNode, TAbstractChildNode,
-                    "RigidBodyCollection", RigidBodyCollectionNodeFields,
+X3D_COMPONENT_CLASS(TCollisionSensorNode, TAbstractSensorNode, "CollisionSensor", CollisionSensorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCollisionSpaceNode, TAbstractNBodyCollisionSpaceNode, "CollisionSpace", CollisionSpaceNodeFields,
                     UrnsX3D);
-X3D_COMPONENT_CLASS(TSingleAxisHingeJointNode, TAbstractRigidJointNode,
-                    "SingleAxisHingeJoint", SingleAxisHingeJointNodeFields,
+X3D_COMPONENT_CLASS(TContactNode, TAbstractNode, "Contact", ContactNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TDoubleAxisHingeJointNode, TAbstractRigidJointNode, "DoubleAxisHingeJoint",
+                    DoubleAxisHingeJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TMotorJointNode, TAbstractRigidJointNode, "MotorJoint", MotorJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TRigidBodyCollectionNode, TAbstractChildNode, "RigidBodyCollection", RigidBodyCollectionNodeFields,
                     UrnsX3D);
-X3D_COMPONENT_CLASS(TSliderJointNode, TAbstractRigidJointNode, "SliderJoint",
-                    SliderJointNodeFields, UrnsX3D);
-X3D_COMPONENT_CLASS(TUniversalJointNode, TAbstractRigidJointNode,
-                    "UniversalJoint", UniversalJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TSingleAxisHingeJointNode, TAbstractRigidJointNode, "SingleAxisHingeJoint",
+                    SingleAxisHingeJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TSliderJointNode, TAbstractRigidJointNode, "SliderJoint", SliderJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TUniversalJointNode, TAbstractRigidJointNode, "UniversalJoint", UniversalJointNodeFields, UrnsX3D);
 
-void RegisterRigidBodyPhysicsNodes(TNodesManager &manager) {
-  manager.RegisterNodeClasses(
-      {&TBallJointNode::ClassInfo, &TCollidableOffsetNode::ClassInfo,
-       &TCollidableShapeNode::ClassInfo, &TCollisionCollectionNode::ClassInfo,
-       &TCollisionSensorNode::ClassInfo, &TCollisionSpaceNode::ClassInfo,
-       &TContactNode::ClassInfo, &TDoubleAxisHingeJointNode::ClassInfo,
-       &TMotorJointNode::ClassInfo, &TRigidBodyNode::ClassInfo,
-       &TRigidBodyCollectionNode::ClassInfo,
-       &TSingleAxisHingeJointNode::ClassInfo, &TSliderJointNode::ClassInfo,
-       &TUniversalJointNode::ClassInfo});
+void RegisterRigidBodyPhysicsNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses(
+        {&TBallJointNode::ClassInfo, &TCollidableOffsetNode::ClassInfo, &TCollidableShapeNode::ClassInfo,
+         &TCollisionCollectionNode::ClassInfo, &TCollisionSensorNode::ClassInfo, &TCollisionSpaceNode::ClassInfo,
+         &TContactNode::ClassInfo, &TDoubleAxisHingeJointNode::ClassInfo, &TMotorJointNode::ClassInfo,
+         &TRigidBodyNode::ClassInfo, &TRigidBodyCollectionNode::ClassInfo, &TSingleAxisHingeJointNode::ClassInfo,
+         &TSliderJointNode::ClassInfo, &TUniversalJointNode::ClassInfo});
 }
 
-TAbstractNBodyCollidableNode::TAbstractNBodyCollidableNode(
-    const std::string &nodeName, const std::string &baseUrl)
-    : TAbstractChildNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TAbstractNBodyCollidableNode::TAbstractNBodyCollidableNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TAbstractNBodyCollisionSpaceNode::TAbstractNBodyCollisionSpaceNode(
-    const std::string &nodeName, const std::string &baseUrl)
-    : TAbstractNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
+TAbstractNBodyCollisionSpaceNode::TAbstractNBodyCollisionSpaceNode(const std::string& nodeName,
+                                                                   const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
 }
 
-TRigidBodyNode::TRigidBodyNode(const std::string &nodeName,
-                               const std::string &baseUrl)
-    : TAbstractNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "bodies";
+TRigidBodyNode::TRigidBodyNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "bodies";
 }
 
-TAbstractRigidJointNode::TAbstractRigidJointNode(const std::string &nodeName,
-                                                 const std::string &baseUrl)
-    : TAbstractNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TAbstractRigidJointNode::TAbstractRigidJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }
 
-TBallJointNode::TBallJointNode(const std::string &nodeName,
-                               const std::string &baseUrl)
-    : TAbstractRigidJointNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TBallJointNode::TBallJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractRigidJointNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }
 
-TCollidableOffsetNode::TCollidableOffsetNode(const std::string &nodeName,
-                                             const std::string &baseUrl)
-    : TAbstractNBodyCollidableNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TCollidableOffsetNode::TCollidableOffsetNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNBodyCollidableNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TCollidableShapeNode::TCollidableShapeNode(const std::string &nodeName,
-                                           const std::string &baseUrl)
-    : TAbstractNBodyCollidableNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TCollidableShapeNode::TCollidableShapeNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNBodyCollidableNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TCollisionCollectionNode::TCollisionCollectionNode(const std::string &nodeName,
-                                                   const std::string &baseUrl)
-    : TAbstractChildNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TCollisionCollectionNode::TCollisionCollectionNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TCollisionSensorNode::TCollisionSensorNode(const std::string &nodeName,
-                                           const std::string &baseUrl)
-    : TAbstractSensorNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TCollisionSensorNode::TCollisionSensorNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSensorNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TCollisionSpaceNode::TCollisionSpaceNode(const std::string &nodeName,
-                                         const std::string &baseUrl)
-    : TAbstractNBodyCollisionSpaceNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TCollisionSpaceNode::TCollisionSpaceNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNBodyCollisionSpaceNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TContactNode::TContactNode(const std::string &nodeName,
-                           const std::string &baseUrl)
-    : TAbstractNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TContactNode::TContactNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TDoubleAxisHingeJointNode::TDoubleAxisHingeJointNode(
-    const std::string &nodeName, const std::string &baseUrl)
-    : TAbstractRigidJointNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TDoubleAxisHingeJointNode::TDoubleAxisHingeJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractRigidJointNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }
 
-TMotorJointNode::TMotorJointNode(const std::string &nodeName,
-                                 const std::string &baseUrl)
-    : TAbstractRigidJointNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TMotorJointNode::TMotorJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractRigidJointNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }
 
-TRigidBodyCollectionNode::TRigidBodyCollectionNode(const std::string &nodeName,
-                                                   const std::string &baseUrl)
-    : TAbstractChildNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "children";
+TRigidBodyCollectionNode::TRigidBodyCollectionNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "children";
 }
 
-TSingleAxisHingeJointNode::TSingleAxisHingeJointNode(
-    const std::string &nodeName, const std::string &baseUrl)
-    : TAbstractRigidJointNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TSingleAxisHingeJointNode::TSingleAxisHingeJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractRigidJointNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }
 
-TSliderJointNode::TSliderJointNode(const std::string &nodeName,
-                                   const std::string &baseUrl)
-    : TAbstractRigidJointNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TSliderJointNode::TSliderJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractRigidJointNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }
 
-TUniversalJointNode::TUniversalJointNode(const std::string &nodeName,
-                                         const std::string &baseUrl)
-    : TAbstractRigidJointNode(nodeName, baseUrl) {
-  CreateStoredFields(ClassInfo);
-  DefaultContainerField = "joints";
+TUniversalJointNode::TUniversalJointNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractRigidJointNode(nodeName, baseUrl)
+{
+    CreateStoredFields(ClassInfo);
+    DefaultContainerField = "joints";
 }

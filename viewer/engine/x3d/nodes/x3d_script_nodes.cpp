@@ -25,8 +25,8 @@ TScriptLanguageCompiler& ScriptLanguage()
 
 bool IsECMAScriptMimeType(const std::string& mimeType)
 {
-    return mimeType == "application/javascript" || mimeType == "text/javascript" ||
-           mimeType == "application/x-javascript" || mimeType == "text/ecmascript" || mimeType == "text/plain";
+    return mimeType == "application/javascript" || mimeType == "text/javascript"
+        || mimeType == "application/x-javascript" || mimeType == "text/ecmascript" || mimeType == "text/plain";
 }
 
 // One entry per line, as a string list takes a text.
@@ -63,13 +63,19 @@ std::string ReadStreamToString(TStream& stream)
 
 }  // namespace
 
-void RegisterScriptLanguage(TScriptLanguageCompiler compiler) { ScriptLanguage() = std::move(compiler); }
+void RegisterScriptLanguage(TScriptLanguageCompiler compiler)
+{
+    ScriptLanguage() = std::move(compiler);
+}
 
 X3D_ABSTRACT_CLASS(TAbstractScriptNode, TAbstractChildNode, .Fields = AbstractScriptNodeFields);
 X3D_CONCRETE_CLASS(TScriptNode, TAbstractScriptNode, "Script", .IsForVersionProc = &X3DVersionAboveVrml1,
                    .UrnPrefixes = UrnsVrml97AndX3D, .Fields = ScriptNodeFields);
 
-void RegisterScriptNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&TScriptNode::ClassInfo}); }
+void RegisterScriptNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TScriptNode::ClassInfo});
+}
 
 TAbstractScriptNode::TAbstractScriptNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
@@ -146,7 +152,8 @@ bool TAbstractScriptNode::TryScriptUrl(const std::string& url)
         std::string mimeType;
         std::unique_ptr<TStream> stream = Download(url, soForceMemoryStream, mimeType);
         if (IsECMAScriptMimeType(mimeType)) {
-            OnWarning(0, "VRML/X3D", Format("ECMAScript is not yet implemented, ignoring URL \"%s\"", {URIDisplay(url)}));
+            OnWarning(0, "VRML/X3D",
+                      Format("ECMAScript is not yet implemented, ignoring URL \"%s\"", {URIDisplay(url)}));
             return false;
         }
         if (mimeType == "text/x-redevezudaro" && ScriptLanguage()) {
@@ -165,12 +172,14 @@ bool TAbstractScriptNode::TryScriptUrl(const std::string& url)
                   Format("Script MIME type not recognized in URL \"%s\": %s", {URIDisplay(url), mimeType}));
         return false;
     } catch (const Exception& e) {
-        OnWarning(0, "VRML/X3D", Format("Exception %s when loading Script from URL \"%s\": %s",
-                                        {e.ClassName(), URIDisplay(url), e.what()}));
+        OnWarning(
+            0, "VRML/X3D",
+            Format("Exception %s when loading Script from URL \"%s\": %s", {e.ClassName(), URIDisplay(url), e.what()}));
         return false;
     } catch (const std::exception& e) {
-        OnWarning(0, "VRML/X3D", Format("Exception %s when loading Script from URL \"%s\": %s",
-                                        {"Exception", URIDisplay(url), e.what()}));
+        OnWarning(
+            0, "VRML/X3D",
+            Format("Exception %s when loading Script from URL \"%s\": %s", {"Exception", URIDisplay(url), e.what()}));
         return false;
     }
 }
@@ -201,11 +210,8 @@ void TAbstractScriptNode::RunScriptFunction(const std::string& functionName, con
             }
         break;
     }
-    case skScriptLanguage:
-        m_program->Run(functionName, value, scene->CurrentTime());
-        break;
-    default:
-        throw EInternalError("Unknown script type initialized");
+    case skScriptLanguage: m_program->Run(functionName, value, scene->CurrentTime()); break;
+    default: throw EInternalError("Unknown script type initialized");
     }
 }
 

@@ -9,14 +9,19 @@
 
 #include <cctype>
 
-constinit const TX3DFieldClassInfo TSFStringShaderType::ClassInfo = {
-    "SFString", "TSFStringShaderType", &TSFString::ClassInfo, &TSFStringShaderType::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringShaderType>()};
+constinit const TX3DFieldClassInfo TSFStringShaderType::ClassInfo = {"SFString",
+                                                                     "TSFStringShaderType",
+                                                                     &TSFString::ClassInfo,
+                                                                     &TSFStringShaderType::NewUndefined,
+                                                                     &CreateTypedX3DEvent<TSFStringEvent>,
+                                                                     &TSFString::ClassInfo,
+                                                                     X3DFieldPlacementOf<TSFStringShaderType>()};
 
 bool TSFStringShaderType::StageOfType(TShaderType& stage)
 {
     std::string upper = Value();
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper != Value() && !m_uppercaseWarningDone) {
         OnWarning(wtMajor, "VRML/X3D", Format("Shader \"type\" should be uppercase, but is not: \"%s\"", {Value()}));
         m_uppercaseWarningDone = true;
@@ -75,8 +80,7 @@ void ShaderSourceFromUrls(TX3DNode& node, TMFString& url, std::string& text)
 
 TShaderSourceCache::TShaderSourceCache(TX3DNode& node, TMFString& url) : m_node(node), m_url(url)
 {
-    url.EventOut()->OnReceive().Add(
-        MakeEventReceive<TShaderSourceCache, &TShaderSourceCache::UrlChangedReceive>(this));
+    url.EventOut()->OnReceive().Add(MakeEventReceive<TShaderSourceCache, &TShaderSourceCache::UrlChangedReceive>(this));
 }
 
 const std::string& TShaderSourceCache::SourceText()
@@ -88,7 +92,10 @@ const std::string& TShaderSourceCache::SourceText()
     return m_source;
 }
 
-void TShaderSourceCache::UrlChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { m_sourceValid = false; }
+void TShaderSourceCache::UrlChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
+{
+    m_sourceValid = false;
+}
 
 namespace {
 
@@ -123,7 +130,7 @@ const TX3DAccessTypes AllAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly
 
 }  // namespace
 
-#define X3D_SHADERS_CLASS(Class, ParentClass, Type, FieldsTable) \
+#define X3D_SHADERS_CLASS(Class, ParentClass, Type, FieldsTable)                                                       \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
 X3D_ABSTRACT_CLASS(TAbstractShaderNode, TAbstractAppearanceChildNode, .Fields = AbstractShaderNodeFields);

@@ -10,16 +10,25 @@
 
 #include <algorithm>
 
-constinit const TX3DFieldClassInfo TSFStringShading::ClassInfo = {
-    "SFString", "TSFStringShading", &TSFString::ClassInfo, &TSFStringShading::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringShading>()};
-constinit const TX3DFieldClassInfo TMFNodeShaders::ClassInfo = {
-    "MFNode", "TMFNodeShaders", &TMFNode::ClassInfo, &TMFNodeShaders::NewUndefined,
-    &CreateTypedX3DEvent<TMFNodeEvent>, &TMFNode::ClassInfo, X3DFieldPlacementOf<TMFNodeShaders>()};
+constinit const TX3DFieldClassInfo TSFStringShading::ClassInfo = {"SFString",
+                                                                  "TSFStringShading",
+                                                                  &TSFString::ClassInfo,
+                                                                  &TSFStringShading::NewUndefined,
+                                                                  &CreateTypedX3DEvent<TSFStringEvent>,
+                                                                  &TSFString::ClassInfo,
+                                                                  X3DFieldPlacementOf<TSFStringShading>()};
+constinit const TX3DFieldClassInfo TMFNodeShaders::ClassInfo = {"MFNode",
+                                                                "TMFNodeShaders",
+                                                                &TMFNode::ClassInfo,
+                                                                &TMFNodeShaders::NewUndefined,
+                                                                &CreateTypedX3DEvent<TMFNodeEvent>,
+                                                                &TMFNode::ClassInfo,
+                                                                X3DFieldPlacementOf<TMFNodeShaders>()};
 
 bool TSFStringShading::IsPhong()
 {
-    if (Value() == "PHONG") return true;
+    if (Value() == "PHONG")
+        return true;
     if (Value() != "DEFAULT" && !m_warningDone) {
         OnWarning(wtMajor, "VRML/X3D", Format("Unknown \"shading\" value: \"%s\"", {Value()}));
         m_warningDone = true;
@@ -71,8 +80,7 @@ constexpr TX3DFieldDescriptor MaterialNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_
 constexpr TX3DFieldDescriptor TwoSidedMaterialNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTwoSidedMaterialNode)};
 
 // The value of the field when it is a node of the class; null else.
-template <class TNodeClass>
-TNodeClass* ValueOf(const TSFNode* field)
+template <class TNodeClass> TNodeClass* ValueOf(const TSFNode* field)
 {
     return field ? dynamic_cast<TNodeClass*>(field->Value()) : nullptr;
 }
@@ -131,7 +139,10 @@ TMaterialNode::TMaterialNode(const std::string& nodeName, const std::string& bas
     DefaultContainerField = "material";
 }
 
-float TMaterialNode::ShininessExp() const { return std::clamp(FdShininess->Value() * 128.0f, 0.0f, 128.0f); }
+float TMaterialNode::ShininessExp() const
+{
+    return std::clamp(FdShininess->Value() * 128.0f, 0.0f, 128.0f);
+}
 
 TTwoSidedMaterialNode::TTwoSidedMaterialNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractMaterialNode(nodeName, baseUrl)
@@ -150,12 +161,16 @@ TAppearanceNode::TAppearanceNode(const std::string& nodeName, const std::string&
     DefaultContainerField = "appearance";
 }
 
-TAbstractTextureNode* TAppearanceNode::GetTexture() const { return ValueOf<TAbstractTextureNode>(FdTexture); }
+TAbstractTextureNode* TAppearanceNode::GetTexture() const
+{
+    return ValueOf<TAbstractTextureNode>(FdTexture);
+}
 
 TMaterialProperty* TAppearanceNode::MaterialProperty() const
 {
     auto* imageTexture = ValueOf<TImageTextureNode>(FdTexture);
-    if (!imageTexture || imageTexture->FdUrl->Count() == 0 || imageTexture->FdUrl->Item(0).empty()) return nullptr;
+    if (!imageTexture || imageTexture->FdUrl->Count() == 0 || imageTexture->FdUrl->Item(0).empty())
+        return nullptr;
     return MaterialPropertiesInstance().FindByTextureName(DeleteURIExt(ExtractURIName(imageTexture->FdUrl->Item(0))));
 }
 
@@ -174,14 +189,16 @@ void TAppearanceNode::ParseAfter(TX3DReaderNames& reader)
 {
     TAbstractAppearanceNode::ParseAfter(reader);
     TMaterialProperty* property = MaterialProperty();
-    if (!property) return;
+    if (!property)
+        return;
     if (!property->NormalMap.empty() && !FdNormalMap->Value()) {
         auto* normalMap = new TImageTextureNode("", BaseUrl);
         normalMap->FdUrl->Items().Add(property->NormalMap);
         FdNormalMap->SetValue(normalMap);
     }
     if (!property->AlphaChannel.empty())
-        if (TAbstractTextureNode* texture = GetTexture()) texture->FdAlphaChannel->SetValue(property->AlphaChannel);
+        if (TAbstractTextureNode* texture = GetTexture())
+            texture->FdAlphaChannel->SetValue(property->AlphaChannel);
 }
 
 // ---------------------------------------------------------------------------
@@ -193,7 +210,10 @@ TAbstractShapeNode::TAbstractShapeNode(const std::string& nodeName, const std::s
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractShapeNode);
 }
 
-TAppearanceNode* TAbstractShapeNode::GetAppearance() const { return ValueOf<TAppearanceNode>(FdAppearance); }
+TAppearanceNode* TAbstractShapeNode::GetAppearance() const
+{
+    return ValueOf<TAppearanceNode>(FdAppearance);
+}
 
 TMaterialNode* TAbstractShapeNode::GetMaterial() const
 {
@@ -232,12 +252,14 @@ TAppearanceNode* TAbstractShapeNode::AppearanceFor(const TX3DNode* value)
 
 void TAbstractShapeNode::SetMaterial(TX3DNode* material)
 {
-    if (TAppearanceNode* appearance = AppearanceFor(material)) appearance->FdMaterial->SetValue(material);
+    if (TAppearanceNode* appearance = AppearanceFor(material))
+        appearance->FdMaterial->SetValue(material);
 }
 
 void TAbstractShapeNode::SetTexture(TX3DNode* texture)
 {
-    if (TAppearanceNode* appearance = AppearanceFor(texture)) appearance->SetTexture(texture);
+    if (TAppearanceNode* appearance = AppearanceFor(texture))
+        appearance->SetTexture(texture);
 }
 
 void TAbstractShapeNode::SetTextureTransform(TX3DNode* textureTransform)
@@ -249,7 +271,8 @@ void TAbstractShapeNode::SetTextureTransform(TX3DNode* textureTransform)
 void TAbstractShapeNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     TAbstractChildNode::EnumerateActiveChildren(handler);
-    if (!FdGeometry->Value() || !FdGeometry->ValueAllowed()) return;
+    if (!FdGeometry->Value() || !FdGeometry->ValueAllowed())
+        return;
     EnumerateIfAllowed(this, *FdAppearance, handler);
     handler(this, FdGeometry->Value());
 }

@@ -218,7 +218,9 @@ class TShapeNode : public TAbstractShapeNode {
     X3D_NODE_CLASS(TShapeNode)
 public:
     explicit TShapeNode(const std::string& nodeName = "", const std::string& baseUrl = "")
-        : TAbstractShapeNode(nodeName, baseUrl) {}
+        : TAbstractShapeNode(nodeName, baseUrl)
+    {
+    }
 };
 
 // Appearance, FillProperties, LineProperties, Material, Shape, TwoSidedMaterial.

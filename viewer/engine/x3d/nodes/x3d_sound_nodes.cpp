@@ -60,28 +60,36 @@ TAudioClipNode::TAudioClipNode(const std::string& nodeName, const std::string& b
     const TX3DEventReceive stateChanged = MakeEventReceive<TAudioClipNode, &TAudioClipNode::StateChangedReceive>(this);
     EventIsActive->OnReceive().Add(stateChanged);
     EventIsPaused->OnReceive().Add(stateChanged);
-    if (m_engine) m_engine->AddDeviceChangeHandler(this, [this] { DeviceChanged(); });
+    if (m_engine)
+        m_engine->AddDeviceChangeHandler(this, [this] { DeviceChanged(); });
 }
 
 TAudioClipNode::~TAudioClipNode()
 {
     ReleasePlayingSound();
     SetSoundLoaded(false);
-    if (m_engine) m_engine->RemoveDeviceChangeHandler(this);
+    if (m_engine)
+        m_engine->RemoveDeviceChangeHandler(this);
 }
 
-double TAudioClipNode::CycleInterval() const { return Duration > 0 ? Duration / EffectivePitch() : 0; }
+double TAudioClipNode::CycleInterval() const
+{
+    return Duration > 0 ? Duration / EffectivePitch() : 0;
+}
 
 void TAudioClipNode::SetSoundLoaded(bool value)
 {
-    if (value == m_soundLoaded) return;
+    if (value == m_soundLoaded)
+        return;
     m_soundLoaded = value;
     if (!value) {
-        if (m_soundBuffer && m_engine) m_engine->FreeBuffer(m_soundBuffer);
+        if (m_soundBuffer && m_engine)
+            m_engine->FreeBuffer(m_soundBuffer);
         m_soundBuffer = nullptr;
         return;
     }
-    if (!m_engine) return;
+    if (!m_engine)
+        return;
     for (std::int32_t i = 0; i < FdUrl->Count(); ++i) {
         const std::string url = ResolveUrl(FdUrl->Item(i));
         ++m_loadingDepth;
@@ -97,7 +105,8 @@ void TAudioClipNode::SetSoundLoaded(bool value)
             WarnSoundLoadError(url, "Exception", e.what());
             continue;
         }
-        if (!m_soundBuffer) continue;
+        if (!m_soundBuffer)
+            continue;
         Duration = m_soundBuffer->Duration();
         EventDuration_changed->Send(Duration);
         return;
@@ -106,14 +115,16 @@ void TAudioClipNode::SetSoundLoaded(bool value)
 
 TSoundNode* TAudioClipNode::ParentSound() const
 {
-    if (ParentFieldsCount() == 0) return nullptr;
+    if (ParentFieldsCount() == 0)
+        return nullptr;
     return dynamic_cast<TSoundNode*>(GetParentField(0)->ParentNode);
 }
 
 void TAudioClipNode::ReleasePlayingSound()
 {
     // The release handler clears the reference.
-    if (m_playingSound) m_playingSound->Release();
+    if (m_playingSound)
+        m_playingSound->Release();
     m_playingSound = nullptr;
 }
 
@@ -124,22 +135,29 @@ void TAudioClipNode::UpdatePlaying()
         ReleasePlayingSound();
         return;
     }
-    if (m_playingSound) return;
+    if (m_playingSound)
+        return;
     SetSoundLoaded(true);
     TSoundNode* sound = ParentSound();
-    if (!m_soundBuffer || !sound || !m_engine) return;
+    if (!m_soundBuffer || !sound || !m_engine)
+        return;
     m_playingSound = m_engine->PlaySound(m_soundBuffer, sound->PlayParameters(*this));
     if (m_playingSound)
         m_playingSound->OnRelease = [this](TSound& released) {
-            if (m_playingSound == &released) m_playingSound = nullptr;
+            if (m_playingSound == &released)
+                m_playingSound = nullptr;
         };
 }
 
-void TAudioClipNode::StateChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { UpdatePlaying(); }
+void TAudioClipNode::StateChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
+{
+    UpdatePlaying();
+}
 
 void TAudioClipNode::DeviceChanged()
 {
-    if (m_loadingDepth > 0) return;
+    if (m_loadingDepth > 0)
+        return;
     if (m_engine->DeviceOpen()) {
         SetSoundLoaded(false);
         UpdatePlaying();
@@ -154,13 +172,15 @@ void TAudioClipNode::DeviceChanged()
 void TAudioClipNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
     TAbstractSoundSourceNode::BeforeTraverse(stateStack);
-    if (FdUrl->Count() > 0) SetSoundLoaded(true);
+    if (FdUrl->Count() > 0)
+        SetSoundLoaded(true);
 }
 
 void TAudioClipNode::ParseAfter(TX3DReaderNames& reader)
 {
     TAbstractSoundSourceNode::ParseAfter(reader);
-    if (FdUrl->Count() > 0) SetSoundLoaded(true);
+    if (FdUrl->Count() > 0)
+        SetSoundLoaded(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -192,7 +212,8 @@ TSoundPlayParameters TSoundNode::PlayParameters(const TAudioClipNode& clip) cons
 void TSoundNode::UpdatePosition()
 {
     auto* clip = dynamic_cast<TAudioClipNode*>(FdSource->Value());
-    if (clip && clip->PlayingSound()) clip->PlayingSound()->SetPosition(MatrixMultPoint(Transform, FdLocation->Value()));
+    if (clip && clip->PlayingSound())
+        clip->PlayingSound()->SetPosition(MatrixMultPoint(Transform, FdLocation->Value()));
 }
 
 void TSoundNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -210,4 +231,7 @@ void TSoundNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
     UpdatePosition();
 }
 
-void TSoundNode::LocationReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { UpdatePosition(); }
+void TSoundNode::LocationReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
+{
+    UpdatePosition();
+}

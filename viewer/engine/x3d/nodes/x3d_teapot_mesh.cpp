@@ -12,10 +12,10 @@ using TProfilePoint = std::array<float, 2>;  // (radius, height) or (x, y)
 
 // The body from the centre of the bottom up to the rim, then the lid from
 // the rim up to the top of the knob.
-constexpr TProfilePoint BodyProfile[] = {{0, 0},      {1.5f, 0},    {1.75f, 0.2f}, {1.95f, 0.6f}, {2.0f, 1.1f},
-                                         {1.9f, 1.7f}, {1.7f, 2.1f}, {1.4f, 2.4f}};
-constexpr TProfilePoint LidProfile[] = {{1.4f, 2.4f},   {1.3f, 2.45f},  {0.9f, 2.7f}, {0.3f, 2.85f},
-                                        {0.2f, 2.95f},  {0.35f, 3.05f}, {0.25f, 3.13f}, {0, 3.15f}};
+constexpr TProfilePoint BodyProfile[] = {{0, 0},       {1.5f, 0},    {1.75f, 0.2f}, {1.95f, 0.6f},
+                                         {2.0f, 1.1f}, {1.9f, 1.7f}, {1.7f, 2.1f},  {1.4f, 2.4f}};
+constexpr TProfilePoint LidProfile[] = {{1.4f, 2.4f},  {1.3f, 2.45f},  {0.9f, 2.7f},   {0.3f, 2.85f},
+                                        {0.2f, 2.95f}, {0.35f, 3.05f}, {0.25f, 3.13f}, {0, 3.15f}};
 // Centre lines of the spout and the handle, in the plane z = 0.
 constexpr TProfilePoint SpoutLine[] = {{1.75f, 0.7f}, {2.3f, 0.9f}, {2.6f, 1.5f}, {2.9f, 2.3f}, {3.1f, 2.45f}};
 constexpr TProfilePoint HandleLine[] = {{-1.6f, 2.0f}, {-2.5f, 2.05f}, {-2.8f, 1.7f},
@@ -32,7 +32,8 @@ std::vector<TProfilePoint> SampleEvenly(std::span<const TProfilePoint> line, int
     std::size_t segment = 1;
     for (int k = 0; k < count; ++k) {
         const float at = lengths.back() * static_cast<float>(k) / static_cast<float>(count - 1);
-        while (segment + 1 < line.size() && lengths[segment] < at) ++segment;
+        while (segment + 1 < line.size() && lengths[segment] < at)
+            ++segment;
         const float span = lengths[segment] - lengths[segment - 1];
         const float t = span > 0 ? std::clamp((at - lengths[segment - 1]) / span, 0.0f, 1.0f) : 0;
         result.push_back({line[segment - 1][0] + t * (line[segment][0] - line[segment - 1][0]),
@@ -48,7 +49,7 @@ std::vector<TProfilePoint> SampleEvenly(std::span<const TProfilePoint> line, int
 // at its end, at exactly the same position.
 class TTeapotBuilder {
 public:
-    explicit TTeapotBuilder(TTeapotMesh& mesh) : m_mesh(mesh) {}
+    explicit TTeapotBuilder(TTeapotMesh& mesh) : m_mesh(mesh) { }
 
     // Rings of the revolved profile (all of whose radii are > 0), with an
     // optional pole below the first ring and above the last.
@@ -67,9 +68,11 @@ public:
         Grid(first, static_cast<int>(rings.size()), sides, columns, false);
         for (int j = 0; j < sides; ++j) {
             const int next = (j + 1) % columns;
-            if (bottom >= 0) Face({bottom, first + j, first + next});
+            if (bottom >= 0)
+                Face({bottom, first + j, first + next});
             const int last = first + (static_cast<int>(rings.size()) - 1) * columns;
-            if (top >= 0) Face({last + j, top, last + next});
+            if (top >= 0)
+                Face({last + j, top, last + next});
         }
     }
 
@@ -94,13 +97,14 @@ public:
             for (int j = 0; j < columns; ++j) {
                 const float angle = 2 * Pi * static_cast<float>(j % sides) / static_cast<float>(sides);
                 const float c = std::cos(angle) * radius, s = std::sin(angle) * radius;
-                AddPoint({centres[static_cast<std::size_t>(i)][0] + c * nx, centres[static_cast<std::size_t>(i)][1] + c * ny,
-                          s});
+                AddPoint({centres[static_cast<std::size_t>(i)][0] + c * nx,
+                          centres[static_cast<std::size_t>(i)][1] + c * ny, s});
             }
         }
         const int endCentre = capped ? AddPoint({centres.back()[0], centres.back()[1], 0}) : -1;
         Grid(first, rings, sides, columns, true);
-        if (!capped) return;
+        if (!capped)
+            return;
         const int last = first + (rings - 1) * columns;
         for (int j = 0; j < sides; ++j) {
             const int next = (j + 1) % columns;

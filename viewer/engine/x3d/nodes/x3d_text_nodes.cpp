@@ -60,9 +60,12 @@ TX3DFontFamily TFontStyleNode::GetFamily() const
     const TZidariStringList& family = FdFamily->Items();
     for (std::int32_t i = 0; i < family.Count(); ++i) {
         const std::string& item = family.Strings(i);
-        if (item == "SERIF") return ffSerif;
-        if (item == "SANS") return ffSans;
-        if (item == "TYPEWRITER") return ffTypewriter;
+        if (item == "SERIF")
+            return ffSerif;
+        if (item == "SANS")
+            return ffSans;
+        if (item == "TYPEWRITER")
+            return ffTypewriter;
         VrmlX3DWarning("Font family \"" + item + "\" not supported");
     }
     return ffSerif;
@@ -88,17 +91,22 @@ bool TFontStyleNode::GetItalic() const
 
 TX3DFontJustify TFontStyleNode::GetJustify()
 {
-    if (FdJustify->Count() == 0) return fjBegin;
+    if (FdJustify->Count() == 0)
+        return fjBegin;
     const std::string& item = FdJustify->Items().Strings(0);
     std::string upper = item;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper != item && !m_lowerCaseWarned) {
         VrmlX3DWarning("Font justify value \"" + item + "\" should be specified in uppercase");
         m_lowerCaseWarned = true;
     }
-    if (upper == "BEGIN" || upper == "FIRST") return fjBegin;
-    if (upper == "MIDDLE") return fjMiddle;
-    if (upper == "END") return fjEnd;
+    if (upper == "BEGIN" || upper == "FIRST")
+        return fjBegin;
+    if (upper == "MIDDLE")
+        return fjMiddle;
+    if (upper == "END")
+        return fjEnd;
     static constexpr struct {
         const char* OldName;
         const char* NewName;
@@ -107,8 +115,8 @@ TX3DFontJustify TFontStyleNode::GetJustify()
     for (const auto& old : OldNames)
         if (upper == old.OldName) {
             if (!m_oldNameWarned) {
-                VrmlX3DWarning(std::string("Font justify \"") + old.OldName + "\" should not be used in VRML >= 2.0, use \"" +
-                         old.NewName + "\" instead");
+                VrmlX3DWarning(std::string("Font justify \"") + old.OldName
+                               + "\" should not be used in VRML >= 2.0, use \"" + old.NewName + "\" instead");
                 m_oldNameWarned = true;
             }
             return old.Justify;
@@ -133,10 +141,12 @@ TTextNode::TTextNode(const std::string& nodeName, const std::string& baseUrl)
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextNode);
 }
 
-TFontStyleNode* TTextNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
+TFontStyleNode* TTextNode::GetFontStyle() const
+{
+    return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value());
+}
 
-TBox3D TTextNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
-                                   const TX3DGraphTraverseState*)
+TBox3D TTextNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*, const TX3DGraphTraverseState*)
 {
     return TextBoundingBox(FdString->Items(), GetFontStyle(), 0);
 }
@@ -164,8 +174,14 @@ TBox3D TextBoundingBox(const TZidariStringList& lines, const TOutlineFontData& f
     float xMin = 0, xMax = maxWidth;
     switch (justify) {
     case fjBegin: break;
-    case fjMiddle: xMin = -maxWidth / 2; xMax = maxWidth / 2; break;
-    case fjEnd: xMin = -maxWidth; xMax = 0; break;
+    case fjMiddle:
+        xMin = -maxWidth / 2;
+        xMax = maxWidth / 2;
+        break;
+    case fjEnd:
+        xMin = -maxWidth;
+        xMax = 0;
+        break;
     default: throw EInternalError("Invalid FontStyle Justify value");
     }
     return TBox3D{{{xMin, yMin, -depth}, {xMax, yMax, 0}}};

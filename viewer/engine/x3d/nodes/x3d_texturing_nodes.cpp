@@ -88,10 +88,9 @@ void RegisterTexturingNodes(TNodesManager& manager)
 {
     manager.RegisterNodeClasses(
         {&TImageTextureNode::ClassInfo, &TMovieTextureNode::ClassInfo, &TMultiTextureNode::ClassInfo,
-         &TMultiTextureCoordinateNode::ClassInfo, &TMultiTextureTransformNode::ClassInfo,
-         &TPixelTextureNode::ClassInfo, &TTextureCoordinateNode::ClassInfo,
-         &TTextureCoordinateGeneratorNode::ClassInfo, &TTextureCoordGenNode::ClassInfo,
-         &TTexturePropertiesNode::ClassInfo, &TTextureTransformNode::ClassInfo});
+         &TMultiTextureCoordinateNode::ClassInfo, &TMultiTextureTransformNode::ClassInfo, &TPixelTextureNode::ClassInfo,
+         &TTextureCoordinateNode::ClassInfo, &TTextureCoordinateGeneratorNode::ClassInfo,
+         &TTextureCoordGenNode::ClassInfo, &TTexturePropertiesNode::ClassInfo, &TTextureTransformNode::ClassInfo});
 }
 
 // ---------------------------------------------------------------------------
@@ -115,7 +114,10 @@ TAlphaChannel TAbstractTextureNode::EffectiveAlphaChannel()
 // ---------------------------------------------------------------------------
 // TAbstractTexture2DNode
 
-TAbstractTexture2DNode::~TAbstractTexture2DNode() { FreeTextureData(); }
+TAbstractTexture2DNode::~TAbstractTexture2DNode()
+{
+    FreeTextureData();
+}
 
 void TAbstractTexture2DNode::FreeTextureData()
 {
@@ -142,12 +144,14 @@ void TAbstractTexture2DNode::FreeTextureData()
 
 void TAbstractTexture2DNode::SetIsTextureLoaded(bool value)
 {
-    if (value == m_isTextureLoaded) return;
+    if (value == m_isTextureLoaded)
+        return;
     FreeTextureData();
     if (value) {
         bool usedCache = false;
         LoadTextureData(usedCache);
-        if (usedCache) m_cacheUsed = &X3DTexturesCache();
+        if (usedCache)
+            m_cacheUsed = &X3DTexturesCache();
     }
     m_isTextureLoaded = value;
 }
@@ -293,13 +297,15 @@ TPixelTextureNode::TPixelTextureNode(const std::string& nodeName, const std::str
 void TPixelTextureNode::LoadTextureData(bool& usedCache)
 {
     usedCache = false;
-    if (!FdImage->Value().IsNull()) m_textureImage = FdImage->Value().MakeCopy().release();
+    if (!FdImage->Value().IsNull())
+        m_textureImage = FdImage->Value().MakeCopy().release();
 }
 
 std::string TPixelTextureNode::TextureDescription()
 {
     const TZidariImage& image = FdImage->Value();
-    if (image.IsNull()) return "none";
+    if (image.IsNull())
+        return "none";
     return Format("inlined image (width = %d; height = %d; with alpha = %s)",
                   {image.Width(), image.Height(), std::string(image.HasAlpha() ? "TRUE" : "FALSE")});
 }
@@ -318,15 +324,15 @@ TAlphaChannel TMultiTextureNode::AlphaChannelData()
 {
     TAlphaChannel result = acNone;
     for (TX3DNode* node : FdTexture->Items())
-        if (auto* texture = dynamic_cast<TAbstractTextureNode*>(node)) AlphaMaxVar(result, texture->EffectiveAlphaChannel());
+        if (auto* texture = dynamic_cast<TAbstractTextureNode*>(node))
+            AlphaMaxVar(result, texture->EffectiveAlphaChannel());
     return result;
 }
 
 // ---------------------------------------------------------------------------
 // Texture coordinates
 
-TAbstractTextureCoordinateNode::TAbstractTextureCoordinateNode(const std::string& nodeName,
-                                                               const std::string& baseUrl)
+TAbstractTextureCoordinateNode::TAbstractTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
     DefaultContainerField = "texCoord";
@@ -354,8 +360,7 @@ TMultiTextureCoordinateNode::TMultiTextureCoordinateNode(const std::string& node
 // ---------------------------------------------------------------------------
 // Texture transformations
 
-TAbstractTextureTransformNode::TAbstractTextureTransformNode(const std::string& nodeName,
-                                                             const std::string& baseUrl)
+TAbstractTextureTransformNode::TAbstractTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
     DefaultContainerField = "textureTransform";
@@ -373,8 +378,8 @@ TMatrix4Single TTextureTransformNode::TransformMatrix() const
     const TVector2Single& c = FdCenter->Value();
     const TVector2Single& s = FdScale->Value();
     const TVector2Single& t = FdTranslation->Value();
-    return TranslationMatrix({-c[0], -c[1], 0}) * ScalingMatrix({s[0], s[1], 1}) *
-           RotationMatrixRad(FdRotation->Value(), {0, 0, 1}) * TranslationMatrix({c[0] + t[0], c[1] + t[1], 0});
+    return TranslationMatrix({-c[0], -c[1], 0}) * ScalingMatrix({s[0], s[1], 1})
+        * RotationMatrixRad(FdRotation->Value(), {0, 0, 1}) * TranslationMatrix({c[0] + t[0], c[1] + t[1], 0});
 }
 
 TMultiTextureTransformNode::TMultiTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)

@@ -7,11 +7,20 @@
 #include <limits>
 
 constinit const TX3DFieldClassInfo TSFTimeIgnoreWhenActive::ClassInfo = {
-    "SFTime",           "TSFTimeIgnoreWhenActive", &TSFTime::ClassInfo, &TSFTimeIgnoreWhenActive::NewUndefined,
-    &CreateTypedX3DEvent<TSFTimeEvent>, &TSFTime::ClassInfo, X3DFieldPlacementOf<TSFTimeIgnoreWhenActive>()};
-constinit const TX3DFieldClassInfo TSFStopTime::ClassInfo = {
-    "SFTime", "TSFStopTime", &TSFTime::ClassInfo, &TSFStopTime::NewUndefined, &CreateTypedX3DEvent<TSFTimeEvent>,
-    &TSFTime::ClassInfo, X3DFieldPlacementOf<TSFStopTime>()};
+    "SFTime",
+    "TSFTimeIgnoreWhenActive",
+    &TSFTime::ClassInfo,
+    &TSFTimeIgnoreWhenActive::NewUndefined,
+    &CreateTypedX3DEvent<TSFTimeEvent>,
+    &TSFTime::ClassInfo,
+    X3DFieldPlacementOf<TSFTimeIgnoreWhenActive>()};
+constinit const TX3DFieldClassInfo TSFStopTime::ClassInfo = {"SFTime",
+                                                             "TSFStopTime",
+                                                             &TSFTime::ClassInfo,
+                                                             &TSFStopTime::NewUndefined,
+                                                             &CreateTypedX3DEvent<TSFTimeEvent>,
+                                                             &TSFTime::ClassInfo,
+                                                             X3DFieldPlacementOf<TSFStopTime>()};
 
 namespace {
 
@@ -27,7 +36,8 @@ TTimeDependentNodeHandler* ParentTimeHandler(const TX3DField& field)
 void TSFTimeIgnoreWhenActive::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
 {
     const TTimeDependentNodeHandler* handler = ParentTimeHandler(*this);
-    if (handler && handler->ActiveNow()) return;
+    if (handler && handler->ActiveNow())
+        return;
     TSFTime::ExposedEventReceive(event, value, time);
 }
 
@@ -35,7 +45,8 @@ void TSFStopTime::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, 
 {
     const TTimeDependentNodeHandler* handler = ParentTimeHandler(*this);
     const auto* stopTime = dynamic_cast<const TSFTime*>(&value);
-    if (handler && handler->ActiveNow() && stopTime && stopTime->Value() <= handler->FdStartTime->Value()) return;
+    if (handler && handler->ActiveNow() && stopTime && stopTime->Value() <= handler->FdStartTime->Value())
+        return;
     TSFTime::ExposedEventReceive(event, value, time);
 }
 
@@ -44,21 +55,24 @@ void TSFStopTime::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, 
 
 void TTimeDependentNodeHandler::SetActiveNow(bool value)
 {
-    if (value == m_activeNow) return;
+    if (value == m_activeNow)
+        return;
     m_activeNow = value;
     EventIsActive->Send(value, LastTime);
 }
 
 void TTimeDependentNodeHandler::SetPausedNow(bool value)
 {
-    if (value == m_pausedNow) return;
+    if (value == m_pausedNow)
+        return;
     m_pausedNow = value;
     EventIsPaused->Send(value, LastTime);
 }
 
 void TTimeDependentNodeHandler::SetElapsedSinceStart(double value)
 {
-    if (value == m_elapsedSinceStart) return;
+    if (value == m_elapsedSinceStart)
+        return;
     m_elapsedSinceStart = value;
     EventElapsedTime->Send(value, LastTime);
 }
@@ -110,7 +124,8 @@ bool TTimeDependentNodeHandler::UpdateAtTime(const TX3DTime& newTime, bool reset
         if (ElapsedInCycle > ci) {
             if (ci == 0) {
                 ElapsedInCycle = 0;
-                if (!loop && stoppingAllowed) newActive = false;
+                if (!loop && stoppingAllowed)
+                    newActive = false;
             } else if (loop) {
                 ElapsedInCycle = std::fmod(ElapsedInCycle, ci);
                 cycleTimePending = true;
@@ -145,10 +160,12 @@ bool TTimeDependentNodeHandler::UpdateAtTime(const TX3DTime& newTime, bool reset
         result = true;
         if (t >= stopTime && stopTime > startTime) {
             newActive = false;
-            if (timeIncrease != 0) advance(timeIncrease - (t - stopTime), false);
+            if (timeIncrease != 0)
+                advance(timeIncrease - (t - stopTime), false);
         } else if (t >= pauseTime && pauseTime > resumeTime) {
             newPaused = true;
-            if (timeIncrease != 0) advance(timeIncrease - (t - pauseTime), false);
+            if (timeIncrease != 0)
+                advance(timeIncrease - (t - pauseTime), false);
         } else if (resetTime) {
             newElapsed = 0;
             ElapsedInCycle = 0;
@@ -169,7 +186,8 @@ bool TTimeDependentNodeHandler::UpdateAtTime(const TX3DTime& newTime, bool reset
     if (newActive) {
         SetActiveNow(true);
         sendPausedAndElapsed();
-        if (cycleTimePending && EventCycleTime) EventCycleTime->Send(cycleTime, LastTime);
+        if (cycleTimePending && EventCycleTime)
+            EventCycleTime->Send(cycleTime, LastTime);
     } else {
         sendPausedAndElapsed();
         SetActiveNow(false);
@@ -194,7 +212,10 @@ TX3DTime FakeTimeStamp{0, 0};
 X3D_ABSTRACT_CLASS(TAbstractTimeDependentNode, TAbstractChildNode, .Fields = TimeDependentNodeFields);
 X3D_COMPONENT_CLASS(TTimeSensorNode, TAbstractTimeDependentNode, "TimeSensor", TimeSensorNodeFields, UrnsVrml97AndX3D);
 
-void RegisterTimeNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&TTimeSensorNode::ClassInfo}); }
+void RegisterTimeNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TTimeSensorNode::ClassInfo});
+}
 
 TAbstractTimeDependentNode::TAbstractTimeDependentNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
@@ -218,19 +239,22 @@ TTimeSensorNode::TTimeSensorNode(const std::string& nodeName, const std::string&
 
 void TTimeSensorNode::EventElapsedTimeReceive(TX3DEvent*, const TX3DField&, const TX3DTime& time)
 {
-    if (!FdEnabled->Value()) return;
+    if (!FdEnabled->Value())
+        return;
     const auto cycleInterval = static_cast<float>(FdCycleInterval->Value());
     // A cycle interval of 0 has no position in its cycle: 0, which the rule
     // below turns into an ended cycle.
     float fraction = cycleInterval != 0 ? static_cast<float>(TimeHandler().ElapsedInCycle) / cycleInterval : 0;
-    if (fraction == 0 && FdStartTime->Value() < time.Seconds) fraction = 1;
+    if (fraction == 0 && FdStartTime->Value() < time.Seconds)
+        fraction = 1;
     EventFraction_changed->Send(fraction, time);
     EventTime->Send(time.Seconds, time);
 }
 
 void TTimeSensorNode::FakeTime(double time, bool looping)
 {
-    if (!FdEnabled->Value()) return;
+    if (!FdEnabled->Value())
+        return;
     if (FakeTimeStamp.Ticks == std::numeric_limits<std::uint32_t>::max()) {
         FakeTimeStamp.Ticks = 0;
         FakeTimeStamp.Seconds += 1;
@@ -239,7 +263,8 @@ void TTimeSensorNode::FakeTime(double time, bool looping)
     }
     // Posing a scene whose sensor drives nothing changes nothing: the
     // resources of still models pose them at every look at their box.
-    if (!EventFraction_changed->HasReceivers() && !EventTime->HasReceivers()) return;
+    if (!EventFraction_changed->HasReceivers() && !EventTime->HasReceivers())
+        return;
     const double ratio = time / FdCycleInterval->Value();
     float fraction = 0;
     if (looping)
@@ -247,7 +272,8 @@ void TTimeSensorNode::FakeTime(double time, bool looping)
     else
         fraction = static_cast<float>(std::clamp(ratio, 0.0, 1.0));
     // 0 / 0 has no position either.
-    if (std::isnan(fraction)) fraction = 0;
+    if (std::isnan(fraction))
+        fraction = 0;
     EventFraction_changed->Send(fraction, FakeTimeStamp);
     EventTime->Send(time, FakeTimeStamp);
 }

@@ -34,7 +34,7 @@ class TSFStopTime : public TSFTime {
 // scene at every time step.
 class TTimeDependentNodeHandler {
 public:
-    explicit TTimeDependentNodeHandler(TX3DNode* node) : Node(node) {}
+    explicit TTimeDependentNodeHandler(TX3DNode* node) : Node(node) { }
     // The node's time fields and output events.
     void Link(TSFBool* loop, TSFTime* pauseTime, TSFTime* resumeTime, TSFTime* startTime, TSFTime* stopTime,
               TSFTimeEvent* elapsedTime, TSFBoolEvent* isActive, TSFBoolEvent* isPaused);

@@ -18,9 +18,12 @@ TTriangulationDetail ValidDefaultTriangulationDetail()
     // a careless setting never gives a degenerate or negative cut.
     TTriangulationDetail detail = DefaultTriangulationDetail();
     const TTriangulationDetail fallback;
-    if (detail.Slices < 3) detail.Slices = fallback.Slices;
-    if (detail.Stacks < 1) detail.Stacks = fallback.Stacks;
-    if (detail.Divisions < 0) detail.Divisions = fallback.Divisions;
+    if (detail.Slices < 3)
+        detail.Slices = fallback.Slices;
+    if (detail.Stacks < 1)
+        detail.Stacks = fallback.Stacks;
+    if (detail.Divisions < 0)
+        detail.Divisions = fallback.Divisions;
     return detail;
 }
 
@@ -33,9 +36,10 @@ TTriangulationDetail TriangulationDetail(const TX3DGraphTraverseState& state)
 
 bool ProxyPointsWithinBudget(std::int64_t points, const std::string& nodeTypeName)
 {
-    if (points >= 0 && points <= MaxProxyPoints) return true;
+    if (points >= 0 && points <= MaxProxyPoints)
+        return true;
     OnWarning(wtMajor, "VRML/X3D",
-              nodeTypeName + " would need " + std::to_string(points) + " points, more than the " +
-                  std::to_string(MaxProxyPoints) + " allowed: nothing is drawn");
+              nodeTypeName + " would need " + std::to_string(points) + " points, more than the "
+                  + std::to_string(MaxProxyPoints) + " allowed: nothing is drawn");
     return false;
 }

@@ -37,4 +37,7 @@ private:
 // Whether the node stands for a node type the reader did not know; such a
 // node was reported when read, and the checks of where nodes may stand do
 // not report it again.
-inline bool X3DNodeIsUnknown(const TX3DNode* node) { return dynamic_cast<const TX3DUnknownNode*>(node) != nullptr; }
+inline bool X3DNodeIsUnknown(const TX3DNode* node)
+{
+    return dynamic_cast<const TX3DUnknownNode*>(node) != nullptr;
+}

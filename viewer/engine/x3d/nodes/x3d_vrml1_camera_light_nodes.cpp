@@ -15,8 +15,7 @@ constexpr TX3DFieldDescriptor PerspectiveCameraNodeFields_1[] = {X3D_FIELD_ROWS(
 
 constexpr TX3DFieldDescriptor SpotLightNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSpotLightNode_1)};
 
-template <class TField, class TValue>
-void ReplaceDefault(TField& field, const TValue& value)
+template <class TField, class TValue> void ReplaceDefault(TField& field, const TValue& value)
 {
     field.SetValue(value);
     field.AssignDefaultValueFromValue();
@@ -89,7 +88,10 @@ TSpotLightNode_1::TSpotLightNode_1(const std::string& nodeName, const std::strin
     SetVrml1LightDefaults(*this, FdLocation);
 }
 
-float TSpotLightNode_1::SpotExponent() const { return std::clamp(128 * FdDropOffRate->Value(), 0.0f, 128.0f); }
+float TSpotLightNode_1::SpotExponent() const
+{
+    return std::clamp(128 * FdDropOffRate->Value(), 0.0f, 128.0f);
+}
 
 float TSpotLightNode_1::SpotCutoffDegrees() const
 {

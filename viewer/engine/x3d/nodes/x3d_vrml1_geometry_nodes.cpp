@@ -22,8 +22,7 @@ TX3DField* CreateConePartsField(TX3DFileItem* parentNode, const TX3DFieldDescrip
 
 TX3DField* CreateCylinderPartsField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
-    return new TSFBitMask(parentNode, descriptor.Name, {"SIDES", "TOP", "BOTTOM"}, "NONE", "ALL",
-                          {true, true, true});
+    return new TSFBitMask(parentNode, descriptor.Name, {"SIDES", "TOP", "BOTTOM"}, "NONE", "ALL", {true, true, true});
 }
 
 constexpr TX3DFieldDescriptor AsciiTextNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAsciiTextNode_1)};
@@ -84,12 +83,9 @@ TAsciiTextNode_1::TAsciiTextNode_1(const std::string& nodeName, const std::strin
 TX3DFontJustify TAsciiTextNode_1::GetJustify() const
 {
     switch (FdJustification->Value()) {
-    case JUSTIFICATION_CENTER:
-        return fjMiddle;
-    case JUSTIFICATION_RIGHT:
-        return fjEnd;
-    default:
-        return fjBegin;
+    case JUSTIFICATION_CENTER: return fjMiddle;
+    case JUSTIFICATION_RIGHT: return fjEnd;
+    default: return fjBegin;
     }
 }
 
@@ -197,8 +193,8 @@ bool TIndexedLineSetNode_1::Lit(const TX3DGraphTraverseState& state)
         return false;
     auto* binding = dynamic_cast<TNormalBindingNode_1*>(state.LastNodes(snNormalBinding));
     const std::int32_t value = binding ? binding->FdValue->Value() : BIND_DEFAULT;
-    const bool indexed = value == BIND_DEFAULT || value == BIND_PER_PART_INDEXED || value == BIND_PER_FACE_INDEXED ||
-                         value == BIND_PER_VERTEX_INDEXED;
+    const bool indexed = value == BIND_DEFAULT || value == BIND_PER_PART_INDEXED || value == BIND_PER_FACE_INDEXED
+        || value == BIND_PER_VERTEX_INDEXED;
     return !indexed || (FdNormalIndex->Count() > 0 && FdNormalIndex->Item(0) >= 0);
 }
 

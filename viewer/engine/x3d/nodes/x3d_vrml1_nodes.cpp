@@ -83,24 +83,40 @@ X3D_CONCRETE_CLASS(TLODNode_1, TX3DNode, "LOD", .IsForVersionProc = &X3DVersionV
 
 void RegisterVrml1Nodes(TNodesManager& manager)
 {
-    manager.RegisterNodeClasses(
-        {&TAsciiTextNode_1::ClassInfo,          &TConeNode_1::ClassInfo,
-         &TCubeNode_1::ClassInfo,               &TCylinderNode_1::ClassInfo,
-         &TIndexedFaceSetNode_1::ClassInfo,     &TIndexedLineSetNode_1::ClassInfo,
-         &TPointSetNode_1::ClassInfo,           &TSphereNode_1::ClassInfo,
-         &TCoordinate3Node_1::ClassInfo,        &TFontStyleNode_1::ClassInfo,
-         &TInfoNode_1::ClassInfo,               &TLODNode_1::ClassInfo,
-         &TMaterialNode_1::ClassInfo,           &TMaterialBindingNode_1::ClassInfo,
-         &TNormalBindingNode_1::ClassInfo,      &TTexture2Node_1::ClassInfo,
-         &TTexture2TransformNode_1::ClassInfo,  &TTextureCoordinate2Node_1::ClassInfo,
-         &TShapeHintsNode_1::ClassInfo,         &TMatrixTransformNode_1::ClassInfo,
-         &TRotationNode_1::ClassInfo,           &TScaleNode_1::ClassInfo,
-         &TTransformNode_1::ClassInfo,          &TTranslationNode_1::ClassInfo,
-         &TOrthographicCameraNode_1::ClassInfo, &TPerspectiveCameraNode_1::ClassInfo,
-         &TDirectionalLightNode_1::ClassInfo,   &TPointLightNode_1::ClassInfo,
-         &TSpotLightNode_1::ClassInfo,          &TGroupNode_1::ClassInfo,
-         &TSeparatorNode_1::ClassInfo,          &TSwitchNode_1::ClassInfo,
-         &TTransformSeparatorNode_1::ClassInfo, &TWWWAnchorNode_1::ClassInfo});
+    manager.RegisterNodeClasses({&TAsciiTextNode_1::ClassInfo,
+                                 &TConeNode_1::ClassInfo,
+                                 &TCubeNode_1::ClassInfo,
+                                 &TCylinderNode_1::ClassInfo,
+                                 &TIndexedFaceSetNode_1::ClassInfo,
+                                 &TIndexedLineSetNode_1::ClassInfo,
+                                 &TPointSetNode_1::ClassInfo,
+                                 &TSphereNode_1::ClassInfo,
+                                 &TCoordinate3Node_1::ClassInfo,
+                                 &TFontStyleNode_1::ClassInfo,
+                                 &TInfoNode_1::ClassInfo,
+                                 &TLODNode_1::ClassInfo,
+                                 &TMaterialNode_1::ClassInfo,
+                                 &TMaterialBindingNode_1::ClassInfo,
+                                 &TNormalBindingNode_1::ClassInfo,
+                                 &TTexture2Node_1::ClassInfo,
+                                 &TTexture2TransformNode_1::ClassInfo,
+                                 &TTextureCoordinate2Node_1::ClassInfo,
+                                 &TShapeHintsNode_1::ClassInfo,
+                                 &TMatrixTransformNode_1::ClassInfo,
+                                 &TRotationNode_1::ClassInfo,
+                                 &TScaleNode_1::ClassInfo,
+                                 &TTransformNode_1::ClassInfo,
+                                 &TTranslationNode_1::ClassInfo,
+                                 &TOrthographicCameraNode_1::ClassInfo,
+                                 &TPerspectiveCameraNode_1::ClassInfo,
+                                 &TDirectionalLightNode_1::ClassInfo,
+                                 &TPointLightNode_1::ClassInfo,
+                                 &TSpotLightNode_1::ClassInfo,
+                                 &TGroupNode_1::ClassInfo,
+                                 &TSeparatorNode_1::ClassInfo,
+                                 &TSwitchNode_1::ClassInfo,
+                                 &TTransformSeparatorNode_1::ClassInfo,
+                                 &TWWWAnchorNode_1::ClassInfo});
     RegisterVrml1InlineNode(manager);
     RegisterVrml1EngineNodes(manager);
 }
@@ -163,7 +179,10 @@ void ScaleMatrices(const TVector3Single& scale, TMatrix4Single& matrix, TMatrix4
         invertedMatrix = IdentityMatrix4Single;
 }
 
-float MeanOf(const TVector3Single& v) { return (v[0] + v[1] + v[2]) / 3; }
+float MeanOf(const TVector3Single& v)
+{
+    return (v[0] + v[1] + v[2]) / 3;
+}
 
 }  // namespace
 
@@ -178,7 +197,10 @@ void TScaleNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& inverte
     ScaleMatrices(FdScaleFactor->Value(), matrix, invertedMatrix);
 }
 
-float TScaleNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()); }
+float TScaleNode_1::MeanScaleFactor()
+{
+    return MeanOf(FdScaleFactor->Value());
+}
 
 TTransformNode_1::TTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
@@ -205,7 +227,10 @@ void TTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& inv
     MultMatricesTranslation(matrix, invertedMatrix, -center);
 }
 
-float TTransformNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()); }
+float TTransformNode_1::MeanScaleFactor()
+{
+    return MeanOf(FdScaleFactor->Value());
+}
 
 TTranslationNode_1::TTranslationNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
@@ -242,8 +267,8 @@ TMatrix4Single TTexture2TransformNode_1::TextureMatrix() const
     const TVector2Single& t = FdTranslation->Value();
     const TVector2Single& c = FdCenter->Value();
     const TVector2Single& s = FdScaleFactor->Value();
-    return TranslationMatrix({t[0] + c[0], t[1] + c[1], 0}) * RotationMatrixRad(FdRotation->Value(), {0, 0, 1}) *
-           ScalingMatrix({s[0], s[1], 1}) * TranslationMatrix({-c[0], -c[1], 0});
+    return TranslationMatrix({t[0] + c[0], t[1] + c[1], 0}) * RotationMatrixRad(FdRotation->Value(), {0, 0, 1})
+        * ScalingMatrix({s[0], s[1], 1}) * TranslationMatrix({-c[0], -c[1], 0});
 }
 
 void TTexture2TransformNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stateStack)

@@ -28,9 +28,8 @@ TX3DField* CreateFontStyleField(TX3DFileItem* parentNode, const TX3DFieldDescrip
     return new TSFBitMask(parentNode, descriptor.Name, {"BOLD", "ITALIC"}, "NONE", "", {false, false});
 }
 
-const std::vector<std::string> BindingNames = {"DEFAULT",          "OVERALL",  "PER_PART",
-                                               "PER_PART_INDEXED", "PER_FACE", "PER_FACE_INDEXED",
-                                               "PER_VERTEX",       "PER_VERTEX_INDEXED"};
+const std::vector<std::string> BindingNames = {"DEFAULT",  "OVERALL",          "PER_PART",   "PER_PART_INDEXED",
+                                               "PER_FACE", "PER_FACE_INDEXED", "PER_VERTEX", "PER_VERTEX_INDEXED"};
 
 TX3DField* CreateMaterialBindingField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
@@ -87,15 +86,17 @@ constexpr TX3DFieldDescriptor TextureCoordinate2NodeFields_1[] = {X3D_FIELD_ROWS
 constexpr TX3DFieldDescriptor MaterialNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMaterialNode_1)};
 
 // Item index of the list, clamped to its last item; the default when empty.
-template <class TList, class TValue>
-TValue ClampedItem(const TList& list, std::int32_t index, const TValue& whenEmpty)
+template <class TList, class TValue> TValue ClampedItem(const TList& list, std::int32_t index, const TValue& whenEmpty)
 {
     if (list.Count() == 0)
         return whenEmpty;
     return list.Item(std::clamp<std::int32_t>(index, 0, list.Count() - 1));
 }
 
-TVector4Single WithAlpha(const TVector3Single& c, float alpha) { return {c[0], c[1], c[2], alpha}; }
+TVector4Single WithAlpha(const TVector3Single& c, float alpha)
+{
+    return {c[0], c[1], c[2], alpha};
+}
 
 }  // namespace
 
@@ -175,9 +176,15 @@ TTexture2Node_1::TTexture2Node_1(const std::string& nodeName, const std::string&
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTexture2Node_1);
 }
 
-void TTexture2Node_1::SetRepeatS(bool value) { FdWrapS->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP); }
+void TTexture2Node_1::SetRepeatS(bool value)
+{
+    FdWrapS->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP);
+}
 
-void TTexture2Node_1::SetRepeatT(bool value) { FdWrapT->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP); }
+void TTexture2Node_1::SetRepeatT(bool value)
+{
+    FdWrapT->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP);
+}
 
 void TTexture2Node_1::LoadTextureData(bool& usedCache)
 {
@@ -201,8 +208,8 @@ void TTexture2Node_1::LoadTextureData(bool& usedCache)
             message = e.what();
         }
         OnWarning(wtMinor, "Texture",
-                  Format("Error %s when loading %s from URL \"%s\": %s", {className, std::string("texture"),
-                                                                          URIDisplay(url), message}));
+                  Format("Error %s when loading %s from URL \"%s\": %s",
+                         {className, std::string("texture"), URIDisplay(url), message}));
     }
     if (!FdImage->Value().IsNull())
         m_textureImage = FdImage->Value().MakeCopy().release();
@@ -211,10 +218,10 @@ void TTexture2Node_1::LoadTextureData(bool& usedCache)
 std::string TTexture2Node_1::TextureDescription()
 {
     const TZidariImage& image = FdImage->Value();
-    const std::string inlined =
-        image.IsNull() ? std::string()
-                       : Format("inlined (width = %d; height = %d; with alpha = %s)",
-                                {image.Width(), image.Height(), std::string(image.HasAlpha() ? "TRUE" : "FALSE")});
+    const std::string inlined = image.IsNull()
+        ? std::string()
+        : Format("inlined (width = %d; height = %d; with alpha = %s)",
+                 {image.Width(), image.Height(), std::string(image.HasAlpha() ? "TRUE" : "FALSE")});
     if (!FdFilename->Value().empty()) {
         std::string result = "file \"" + ResolveUrl(FdFilename->Value()) + "\"";
         if (!inlined.empty())
@@ -265,9 +272,15 @@ TVector4Single TMaterialNode_1::EmissiveColorRgbaAt(std::int32_t index) const
     return WithAlpha(EmissiveColorAt(index), Opacity(index));
 }
 
-float TMaterialNode_1::TransparencyAt(std::int32_t index) const { return ClampedItem(*FdTransparency, index, 0.0f); }
+float TMaterialNode_1::TransparencyAt(std::int32_t index) const
+{
+    return ClampedItem(*FdTransparency, index, 0.0f);
+}
 
-float TMaterialNode_1::ShininessAt(std::int32_t index) const { return ClampedItem(*FdShininess, index, 0.2f); }
+float TMaterialNode_1::ShininessAt(std::int32_t index) const
+{
+    return ClampedItem(*FdShininess, index, 0.2f);
+}
 
 float TMaterialNode_1::ShininessExponentAt(std::int32_t index) const
 {

@@ -188,4 +188,3 @@ public:
     // Every transparency item is above the single-precision epsilon.
     bool IsFullyTransparent() const;
 };
-

@@ -12,11 +12,11 @@ namespace {
 bool ReadAttribute(const pugi::xml_node& element, const char* name, std::string& value)
 {
     const pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute) return false;
+    if (!attribute)
+        return false;
     value = attribute.value();
     return true;
 }
-
 
 }  // namespace
 
@@ -61,7 +61,8 @@ void TX3DImport::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
             return;
         }
     }
-    if (!ReadAttribute(element, "AS", ImportedNodeAlias)) ImportedNodeAlias = ImportedNodeName;
+    if (!ReadAttribute(element, "AS", ImportedNodeAlias))
+        ImportedNodeAlias = ImportedNodeName;
 
     names.ApplyImport(InlineNodeName, ImportedNodeName, ImportedNodeAlias);
 }
@@ -69,17 +70,19 @@ void TX3DImport::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
 void TX3DImport::SaveToStream(TX3DWriter& writer)
 {
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic:
-            writer.WriteIndent("IMPORT " + InlineNodeName + "." + ImportedNodeName);
-            if (ImportedNodeAlias != ImportedNodeName) writer.Write(" AS " + ImportedNodeAlias);
-            writer.Writeln();
-            return;
-        case TX3DEncoding::xeXml:
-            writer.WriteIndent("<IMPORT inlineDEF=" + EncodeX3DXmlString(InlineNodeName) +
-                               " importedDEF=" + EncodeX3DXmlString(ImportedNodeName));
-            if (ImportedNodeAlias != ImportedNodeName) writer.Write(" AS=" + EncodeX3DXmlString(ImportedNodeAlias));
-            writer.Writeln(" />");
-            return;
+    case TX3DEncoding::xeClassic:
+        writer.WriteIndent("IMPORT " + InlineNodeName + "." + ImportedNodeName);
+        if (ImportedNodeAlias != ImportedNodeName)
+            writer.Write(" AS " + ImportedNodeAlias);
+        writer.Writeln();
+        return;
+    case TX3DEncoding::xeXml:
+        writer.WriteIndent("<IMPORT inlineDEF=" + EncodeX3DXmlString(InlineNodeName)
+                           + " importedDEF=" + EncodeX3DXmlString(ImportedNodeName));
+        if (ImportedNodeAlias != ImportedNodeName)
+            writer.Write(" AS=" + EncodeX3DXmlString(ImportedNodeAlias));
+        writer.Writeln(" />");
+        return;
     }
     throw EInternalError("TX3DImport.SaveToStream Encoding?");
 }
@@ -120,7 +123,8 @@ void TX3DExport::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
         VrmlX3DWarning("Missing EXPORT \"localDEF\" attribute");
         return;
     }
-    if (!ReadAttribute(element, "AS", ExportedNodeAlias)) ExportedNodeAlias = ExportedNodeName;
+    if (!ReadAttribute(element, "AS", ExportedNodeAlias))
+        ExportedNodeAlias = ExportedNodeName;
 
     names.ApplyExport(ExportedNodeName, ExportedNodeAlias);
 }
@@ -128,16 +132,18 @@ void TX3DExport::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
 void TX3DExport::SaveToStream(TX3DWriter& writer)
 {
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic:
-            writer.WriteIndent("EXPORT " + ExportedNodeName);
-            if (ExportedNodeAlias != ExportedNodeName) writer.Write(" AS " + ExportedNodeAlias);
-            writer.Writeln();
-            return;
-        case TX3DEncoding::xeXml:
-            writer.WriteIndent("<EXPORT localDEF=" + EncodeX3DXmlString(ExportedNodeName));
-            if (ExportedNodeAlias != ExportedNodeName) writer.Write(" AS=" + EncodeX3DXmlString(ExportedNodeAlias));
-            writer.Writeln(" />");
-            return;
+    case TX3DEncoding::xeClassic:
+        writer.WriteIndent("EXPORT " + ExportedNodeName);
+        if (ExportedNodeAlias != ExportedNodeName)
+            writer.Write(" AS " + ExportedNodeAlias);
+        writer.Writeln();
+        return;
+    case TX3DEncoding::xeXml:
+        writer.WriteIndent("<EXPORT localDEF=" + EncodeX3DXmlString(ExportedNodeName));
+        if (ExportedNodeAlias != ExportedNodeName)
+            writer.Write(" AS=" + EncodeX3DXmlString(ExportedNodeAlias));
+        writer.Writeln(" />");
+        return;
     }
     throw EInternalError("TX3DExport.SaveToStream Encoding?");
 }

@@ -16,17 +16,18 @@ constexpr const char* NoItemMessage = "interface declaration but no Field or Eve
 
 bool AccessTypeOfKeyword(const TX3DLexer& lexer, TX3DAccessType& accessType)
 {
-    if (lexer.TokenKind() != tkKeyword) return false;
+    if (lexer.TokenKind() != tkKeyword)
+        return false;
     switch (lexer.TokenKeywordId()) {
-        case vkEventIn:
-        case vkInputOnly: accessType = atInputOnly; return true;
-        case vkEventOut:
-        case vkOutputOnly: accessType = atOutputOnly; return true;
-        case vkField:
-        case vkInitializeOnly: accessType = atInitializeOnly; return true;
-        case vkExposedField:
-        case vkInputOutput: accessType = atInputOutput; return true;
-        default: return false;
+    case vkEventIn:
+    case vkInputOnly: accessType = atInputOnly; return true;
+    case vkEventOut:
+    case vkOutputOnly: accessType = atOutputOnly; return true;
+    case vkField:
+    case vkInitializeOnly: accessType = atInitializeOnly; return true;
+    case vkExposedField:
+    case vkInputOutput: accessType = atInputOutput; return true;
+    default: return false;
     }
 }
 
@@ -46,11 +47,15 @@ const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords
 // ---------------------------------------------------------------------------
 // TX3DInterfaceDeclaration
 
-TX3DInterfaceDeclaration::~TX3DInterfaceDeclaration() { SetFieldOrEvent(nullptr); }
+TX3DInterfaceDeclaration::~TX3DInterfaceDeclaration()
+{
+    SetFieldOrEvent(nullptr);
+}
 
 void TX3DInterfaceDeclaration::SetFieldOrEvent(TX3DFieldOrEvent* item)
 {
-    if (item != FieldOrEvent) delete FieldOrEvent;
+    if (item != FieldOrEvent)
+        delete FieldOrEvent;
     FieldOrEvent = item;
     Field = dynamic_cast<TX3DField*>(item);
     Event = Field ? nullptr : dynamic_cast<TX3DEvent*>(item);
@@ -58,13 +63,14 @@ void TX3DInterfaceDeclaration::SetFieldOrEvent(TX3DFieldOrEvent* item)
 
 TX3DAccessType TX3DInterfaceDeclaration::AccessType() const
 {
-    if (Event) return Event->InEvent() ? atInputOnly : atOutputOnly;
-    if (Field && Field->Exposed()) return atInputOutput;
+    if (Event)
+        return Event->InEvent() ? atInputOnly : atOutputOnly;
+    if (Field && Field->Exposed())
+        return atInputOutput;
     return atInitializeOnly;
 }
 
-void TX3DInterfaceDeclaration::CreateItem(TX3DAccessType accessType, TX3DFieldClass fieldClass,
-                                          const std::string& name)
+void TX3DInterfaceDeclaration::CreateItem(TX3DAccessType accessType, TX3DFieldClass fieldClass, const std::string& name)
 {
     if (accessType == atInputOnly || accessType == atOutputOnly)
         SetFieldOrEvent(fieldClass->CreateEvent(ParentNode, name, accessType == atInputOnly));
@@ -81,10 +87,11 @@ void TX3DInterfaceDeclaration::Parse(TX3DLexer& lexer, TX3DReaderNames& reader, 
 
     TX3DAccessType accessType;
     if (!AccessTypeOfKeyword(lexer, accessType))
-        throw EX3DParserError(lexer, Format("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field or "
-                                            "exposedField keyword; for X3D: inputOnly, outputOnly, initializeOnly or "
-                                            "inputOutput keyword) but found %s",
-                                            {lexer.DescribeToken()}));
+        throw EX3DParserError(lexer,
+                              Format("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field or "
+                                     "exposedField keyword; for X3D: inputOnly, outputOnly, initializeOnly or "
+                                     "inputOutput keyword) but found %s",
+                                     {lexer.DescribeToken()}));
 
     lexer.NextToken();
     lexer.RequireToken(tkName, "field type (for interface declaration)");
@@ -115,19 +122,25 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
     SetFieldOrEvent(nullptr);
 
     const pugi::xml_attribute accessAttribute = element.attribute("accessType");
-    if (!accessAttribute) throw EX3DXmlError("Missing access type in X3D interface declaration");
+    if (!accessAttribute)
+        throw EX3DXmlError("Missing access type in X3D interface declaration");
     const std::string_view accessText = accessAttribute.value();
     int accessIndex = 0;
-    while (accessIndex < 4 && accessText != X3DAccessTypeWords[accessIndex]) ++accessIndex;
-    if (accessIndex == 4) throw EX3DXmlError(Format("Access type \"%s\" unknown", {accessText}));
+    while (accessIndex < 4 && accessText != X3DAccessTypeWords[accessIndex])
+        ++accessIndex;
+    if (accessIndex == 4)
+        throw EX3DXmlError(Format("Access type \"%s\" unknown", {accessText}));
 
     const pugi::xml_attribute typeAttribute = element.attribute("type");
-    if (!typeAttribute) throw EX3DXmlError("Missing field type in X3D interface declaration");
+    if (!typeAttribute)
+        throw EX3DXmlError("Missing field type in X3D interface declaration");
     const TX3DFieldClass fieldClass = FieldsManagerInstance().X3DTypeToClass(typeAttribute.value());
-    if (!fieldClass) throw EX3DXmlError(Format("Field type \"%s\" unknown", {typeAttribute.value()}));
+    if (!fieldClass)
+        throw EX3DXmlError(Format("Field type \"%s\" unknown", {typeAttribute.value()}));
 
     const pugi::xml_attribute nameAttribute = element.attribute("name");
-    if (!nameAttribute) throw EX3DXmlError("Missing name in X3D interface declaration");
+    if (!nameAttribute)
+        throw EX3DXmlError("Missing name in X3D interface declaration");
 
     CreateItem(static_cast<TX3DAccessType>(accessIndex), fieldClass, nameAttribute.value());
 
@@ -141,7 +154,8 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
 
 TX3DFieldOrEvent& TX3DInterfaceDeclaration::RequireItem() const
 {
-    if (!FieldOrEvent) throw EInternalError(NoItemMessage);
+    if (!FieldOrEvent)
+        throw EInternalError(NoItemMessage);
     return *FieldOrEvent;
 }
 
@@ -202,9 +216,9 @@ void TX3DInterfaceDeclaration::IDeclSaveToStream(TX3DWriter& writer, bool fieldV
 {
     RequireItem();
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeClassic: SaveClassic(writer, fieldValue); break;
-        case TX3DEncoding::xeXml: SaveXml(writer, fieldValue); break;
-        default: throw EInternalError("TX3DInterfaceDeclaration.IDeclSaveToStream Encoding?");
+    case TX3DEncoding::xeClassic: SaveClassic(writer, fieldValue); break;
+    case TX3DEncoding::xeXml: SaveXml(writer, fieldValue); break;
+    default: throw EInternalError("TX3DInterfaceDeclaration.IDeclSaveToStream Encoding?");
     }
 }
 
@@ -240,10 +254,9 @@ void TX3DInterfaceDeclaration::SaveXml(TX3DWriter& writer, bool fieldValue) cons
 {
     const std::string& name = FieldOrEvent->NameForVersion(writer);
     const std::string typeName = Event ? Event->FieldClass()->X3DType : Field->X3DType();
-    const std::string head =
-        Format("<field accessType=%s type=%s name=%s",
-               {EncodeX3DXmlString(InterfaceDeclarationKeyword(AccessType(), true)), EncodeX3DXmlString(typeName),
-                EncodeX3DXmlString(name)});
+    const std::string head = Format("<field accessType=%s type=%s name=%s",
+                                    {EncodeX3DXmlString(InterfaceDeclarationKeyword(AccessType(), true)),
+                                     EncodeX3DXmlString(typeName), EncodeX3DXmlString(name)});
     if (Event) {
         writer.WritelnIndent(head + " />");
         return;
@@ -275,7 +288,8 @@ TX3DField* TX3DInterfaceDeclarationList::FindFieldByName(std::string_view name) 
 {
     for (std::int32_t i = 0; i < Count(); ++i) {
         const TX3DInterfaceDeclaration* declaration = Items(i);
-        if (declaration->Field && declaration->Field->Name() == name) return declaration->Field;
+        if (declaration->Field && declaration->Field->Name() == name)
+            return declaration->Field;
     }
     return nullptr;
 }

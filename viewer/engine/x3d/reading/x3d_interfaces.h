@@ -25,7 +25,7 @@ class TX3DInterfaceDeclaration : public TX3DFileItem {
 public:
     // parentNode: the node whose body holds the declaration; null for
     // prototype interfaces.
-    explicit TX3DInterfaceDeclaration(TX3DNode* parentNode) : ParentNode(parentNode) {}
+    explicit TX3DInterfaceDeclaration(TX3DNode* parentNode) : ParentNode(parentNode) { }
     ~TX3DInterfaceDeclaration() override;
 
     // The declared item, owned; Field or Event is the same object by its
@@ -80,7 +80,7 @@ private:
 // The interface declarations of a node or prototype.
 class TX3DInterfaceDeclarationList : public TX3DItemListOf<TX3DInterfaceDeclaration> {
 public:
-    explicit TX3DInterfaceDeclarationList(bool ownsItems) : TX3DItemListOf<TX3DInterfaceDeclaration>(ownsItems) {}
+    explicit TX3DInterfaceDeclarationList(bool ownsItems) : TX3DItemListOf<TX3DInterfaceDeclaration>(ownsItems) { }
 
     // The field of the first declaration declaring a field of exactly that
     // name (events are passed over); null when none.

@@ -18,14 +18,14 @@ namespace {
 // With their lengths: every name token of a file is looked up here, and
 // measuring each keyword anew cost more than comparing.
 constexpr std::string_view KeywordTexts[X3DKeywordCount] = {
-    "DEF",     "EXTERNPROTO", "FALSE",    "IS",          "NULL",      "PROTO",     "ROUTE",
-    "TO",      "TRUE",        "USE",      "eventIn",     "eventOut",  "exposedField",
-    "field",   "AS",          "EXPORT",   "IMPORT",      "COMPONENT", "META",      "PROFILE",
-    "UNIT",    "inputOnly",   "outputOnly", "inputOutput", "initializeOnly"};
+    "DEF",           "EXTERNPROTO", "FALSE",   "IS",       "NULL",         "PROTO",     "ROUTE",      "TO",
+    "TRUE",          "USE",         "eventIn", "eventOut", "exposedField", "field",     "AS",         "EXPORT",
+    "IMPORT",        "COMPONENT",   "META",    "PROFILE",  "UNIT",         "inputOnly", "outputOnly", "inputOutput",
+    "initializeOnly"};
 
-constexpr const char* TokenKindDescriptions[] = {
-    "keyword", "name",  "\"{\"",  "\"}\"",    "\"[\"",    "\"]\"",   "\"(\"",  "\")\"",
-    "\"|\"",   "\",\"", "\".\"",  "\":\"",    "float",    "integer", "string", "end of stream"};
+constexpr const char* TokenKindDescriptions[] = {"keyword", "name",    "\"{\"",  "\"}\"",        "\"[\"", "\"]\"",
+                                                 "\"(\"",   "\")\"",   "\"|\"",  "\",\"",        "\".\"", "\":\"",
+                                                 "float",   "integer", "string", "end of stream"};
 
 const TSetOfChars LineEndChars{'\r', '\n'};
 const TSetOfChars StringStopChars{'\\', '"'};
@@ -46,13 +46,18 @@ TBufferedReadStream* StreamOverText(const std::string& text)
     return new TBufferedReadStream(memory, true, size);
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {
-    if (s.size() < prefix.size()) return false;
+    if (s.size() < prefix.size())
+        return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiLower(s[i]) != AsciiLower(prefix[i])) return false;
+        if (AsciiLower(s[i]) != AsciiLower(prefix[i]))
+            return false;
     return true;
 }
 
@@ -65,21 +70,31 @@ bool RemoveHeaderPrefix(std::string& line, std::string_view prefix)
         line.erase(0, prefix.size());
         return true;
     }
-    if (line.compare(0, Utf8Bom.size(), Utf8Bom) == 0 && StartsWithNoCase(std::string_view(line).substr(Utf8Bom.size()), prefix)) {
+    if (line.compare(0, Utf8Bom.size(), Utf8Bom) == 0
+        && StartsWithNoCase(std::string_view(line).substr(Utf8Bom.size()), prefix)) {
         line.erase(0, Utf8Bom.size() + prefix.size());
         return true;
     }
     return false;
 }
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // An integer token written "-0" (see TX3DLexer::TokenRealValue).
-bool IsNegativeZero(std::int64_t value, std::string_view text) { return value == 0 && text[0] == '-'; }
+bool IsNegativeZero(std::int64_t value, std::string_view text)
+{
+    return value == 0 && text[0] == '-';
+}
 
 }  // namespace
 
-const char* X3DKeywordText(TX3DKeywordId keyword) { return KeywordTexts[keyword].data(); }
+const char* X3DKeywordText(TX3DKeywordId keyword)
+{
+    return KeywordTexts[keyword].data();
+}
 
 namespace {
 
@@ -88,7 +103,8 @@ namespace {
 constexpr std::size_t LongestKeyword = 15;
 constexpr auto KeywordsOfLength = [] {
     std::array<std::uint32_t, LongestKeyword + 1> bits{};
-    for (int i = 0; i < X3DKeywordCount; ++i) bits[KeywordTexts[i].size()] |= std::uint32_t(1) << i;
+    for (int i = 0; i < X3DKeywordCount; ++i)
+        bits[KeywordTexts[i].size()] |= std::uint32_t(1) << i;
     return bits;
 }();
 
@@ -96,7 +112,8 @@ constexpr auto KeywordsOfLength = [] {
 
 bool FindX3DKeyword(std::string_view text, TX3DKeywordId& keyword)
 {
-    if (text.size() > LongestKeyword) return false;
+    if (text.size() > LongestKeyword)
+        return false;
     for (std::uint32_t bits = KeywordsOfLength[text.size()]; bits != 0; bits &= bits - 1) {
         const int i = std::countr_zero(bits);
         if (text == KeywordTexts[i]) {
@@ -107,7 +124,10 @@ bool FindX3DKeyword(std::string_view text, TX3DKeywordId& keyword)
     return false;
 }
 
-const char* X3DTokenKindDescription(TX3DTokenKind kind) { return TokenKindDescriptions[kind]; }
+const char* X3DTokenKindDescription(TX3DTokenKind kind)
+{
+    return TokenKindDescriptions[kind];
+}
 
 std::string EX3DLexerError::MessagePrefix(const TX3DLexer& lexer)
 {
@@ -129,7 +149,8 @@ TX3DLexer::TX3DLexer(TPeekCharStream* stream, bool ownsStream)
         ReadHeader();
         NextToken();
     } catch (...) {
-        if (m_ownsStream) delete m_stream;
+        if (m_ownsStream)
+            delete m_stream;
         throw;
     }
 }
@@ -141,7 +162,8 @@ TX3DLexer::TX3DLexer(TPeekCharStream* stream, bool ownsStream, const TX3DVersion
         SetVersion(version.Major, version.Minor);
         NextToken();
     } catch (...) {
-        if (m_ownsStream) delete m_stream;
+        if (m_ownsStream)
+            delete m_stream;
         throw;
     }
 }
@@ -154,7 +176,8 @@ TX3DLexer::TX3DLexer(const std::string& text, const TX3DVersionNumber& version)
 TX3DLexer::~TX3DLexer()
 {
     ReleaseWindow();
-    if (m_ownsStream) delete m_stream;
+    if (m_ownsStream)
+        delete m_stream;
 }
 
 void TX3DLexer::Init(TPeekCharStream* stream, bool ownsStream)
@@ -164,7 +187,10 @@ void TX3DLexer::Init(TPeekCharStream* stream, bool ownsStream)
     m_numbersUntilReadAhead = ClassicReadAheadLimits().NumbersBeforeReadAhead;
 }
 
-void TX3DLexer::LexerError(const std::string& message) const { throw EX3DLexerError(*this, message); }
+void TX3DLexer::LexerError(const std::string& message) const
+{
+    throw EX3DLexerError(*this, message);
+}
 
 void TX3DLexer::ReadHeader()
 {
@@ -172,7 +198,8 @@ void TX3DLexer::ReadHeader()
     if (line.size() >= 2 && static_cast<unsigned char>(line[0]) == 0x1F && static_cast<unsigned char>(line[1]) == 0x8B)
         throw EX3DGzipCompressed();
     // The line end; with CR LF the LF is left for the whitespace skipping.
-    if (m_stream->ReadChar() == -1) LexerError("Unexpected end of file on the 1st line");
+    if (m_stream->ReadChar() == -1)
+        LexerError("Unexpected end of file on the 1st line");
 
     const std::string signatureError = "Inventor / VRML / X3D Incorrect signature: ";
     auto checkUtf8 = [&](const std::string& rest) {
@@ -184,10 +211,11 @@ void TX3DLexer::ReadHeader()
     if (RemoveHeaderPrefix(line, "#Inventor ")) {
         if (!StartsWithNoCase(line, "V1.0 ascii")) {
             std::string version = line;
-            while (!version.empty() && static_cast<unsigned char>(version.back()) <= ' ') version.pop_back();
-            LexerError(Format(
-                "Inventor format detected, version \"%s\", but only Inventor 1.0 ascii files are supported",
-                {version}));
+            while (!version.empty() && static_cast<unsigned char>(version.back()) <= ' ')
+                version.pop_back();
+            LexerError(
+                Format("Inventor format detected, version \"%s\", but only Inventor 1.0 ascii files are supported",
+                       {version}));
         }
         SetVersion(0, 0);
     } else if (RemoveHeaderPrefix(line, "#VRML V1.0 ")) {
@@ -203,11 +231,13 @@ void TX3DLexer::ReadHeader()
     } else if (RemoveHeaderPrefix(line, "#X3D ")) {
         std::size_t p = 0;
         auto skipSpace = [&] {
-            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r' || line[p] == '\n')) ++p;
+            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r' || line[p] == '\n'))
+                ++p;
         };
         auto readNumber = [&](const char* what) {
             std::size_t start = p;
-            while (p < line.size() && IsDigit(static_cast<unsigned char>(line[p]))) ++p;
+            while (p < line.size() && IsDigit(static_cast<unsigned char>(line[p])))
+                ++p;
             try {
                 return StrToInt(std::string_view(line).substr(start, p - start));
             } catch (const EConvertError& e) {
@@ -215,7 +245,8 @@ void TX3DLexer::ReadHeader()
             }
         };
         skipSpace();
-        if (p >= line.size() || line[p] != 'V') LexerError(signatureError + "Expected \"V\" and version number");
+        if (p >= line.size() || line[p] != 'V')
+            LexerError(signatureError + "Expected \"V\" and version number");
         ++p;
         std::int32_t major = readNumber("major");
         if (p >= line.size() || line[p] != '.')
@@ -224,7 +255,8 @@ void TX3DLexer::ReadHeader()
         std::int32_t minor = readNumber("minor");
         skipSpace();
         line.erase(0, p);
-        if (major < 3) LexerError("Wrong X3D major version number, should be >= 3");
+        if (major < 3)
+            LexerError("Wrong X3D major version number, should be >= 3");
         checkUtf8(line);
         SetVersion(major, minor);
     } else {
@@ -238,13 +270,16 @@ void TX3DLexer::SetVersion(std::int32_t major, std::int32_t minor)
     m_minorVersion = minor;
 
     m_whitespaceChars = TSetOfChars{' ', '\t', '\n', '\r'};
-    if (major >= 2) m_whitespaceChars.Include(',');
+    if (major >= 2)
+        m_whitespaceChars.Include(',');
     m_nonWhitespaceChars = TSetOfChars::All() - m_whitespaceChars;
 
-    m_nameChars = TSetOfChars::All() - TSetOfChars::Range(0, 32) -
-                  TSetOfChars{'"', '#', '\'', ',', '.', '[', '\\', ']', '{', '}'};
-    if (major <= 1) m_nameChars = m_nameChars - TSetOfChars{'(', ')', '|'};
-    if (major >= 3) m_nameChars.Exclude(':');
+    m_nameChars = TSetOfChars::All() - TSetOfChars::Range(0, 32)
+        - TSetOfChars{'"', '#', '\'', ',', '.', '[', '\\', ']', '{', '}'};
+    if (major <= 1)
+        m_nameChars = m_nameChars - TSetOfChars{'(', ')', '|'};
+    if (major >= 3)
+        m_nameChars.Exclude(':');
     m_nameFirstChars = m_nameChars - TSetOfChars{'+', '-'} - TSetOfChars::Range('0', '9');
     m_nonNameChars = TSetOfChars::All() - m_nameChars;
 
@@ -252,10 +287,13 @@ void TX3DLexer::SetVersion(std::int32_t major, std::int32_t minor)
     if (major <= 1) {
         m_versionKeywords = TX3DKeywords{vkDEF, vkFALSE, vkTRUE, vkUSE};
     } else if (major == 2) {
-        for (int k = vkDEF; k <= vkIMPORT; ++k) m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
+        for (int k = vkDEF; k <= vkIMPORT; ++k)
+            m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
     } else {
-        for (int k = vkDEF; k <= vkUSE; ++k) m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
-        for (int k = vkAS; k <= vkInitializeOnly; ++k) m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
+        for (int k = vkDEF; k <= vkUSE; ++k)
+            m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
+        for (int k = vkAS; k <= vkInitializeOnly; ++k)
+            m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
     }
 }
 
@@ -285,7 +323,8 @@ constexpr TByteTable WhitespaceFromVrml97 = MakeWhitespaceTable(true);
 [[gnu::always_inline]] inline const char* SkipBlanks(const char* p, const char* end, bool commaIsBlank)
 {
     const TByteTable& blanks = commaIsBlank ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
-    while (p < end && blanks.Contains[static_cast<unsigned char>(*p)]) ++p;
+    while (p < end && blanks.Contains[static_cast<unsigned char>(*p)])
+        ++p;
     return p;
 }
 
@@ -314,7 +353,8 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
             // a borrow or carry can only spoil the bytes after such a one.
             const std::uint64_t nonDigits = ((word + ones * (0x80 - ':')) | values) & (ones * 0x80);
             const int count = std::countr_zero(nonDigits) / 8;  // 8 when all are digits
-            if (count == 0) break;
+            if (count == 0)
+                break;
             // The digits moved to the top, the first the most significant,
             // then summed in pairs, fours and eights.
             std::uint64_t v = values << (8 * (8 - count));
@@ -323,7 +363,8 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
             v = ((v & 0x0000FFFF0000FFFFu) * (10000 * 4294967296u + 1)) >> 32;
             value = value * PowersOf10[count] + v;
             i += static_cast<std::size_t>(count);
-            if (count < 8) return i - start;
+            if (count < 8)
+                return i - start;
         }
     }
     while (i < bytes.size() && IsDigit(bytes[i])) {
@@ -354,7 +395,8 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
                 return number;
             }
         }
-        if (TryStrToFloat(text, number.Real)) number.Kind = tkFloat;
+        if (TryStrToFloat(text, number.Real))
+            number.Kind = tkFloat;
     } else if (TryStrToInt64(text, number.Int)) {
         number.IntIsNegativeZero = IsNegativeZero(number.Int, text);
         number.Kind = tkInteger;
@@ -370,13 +412,15 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
     std::size_t i = 0;
     const std::size_t size = bytes.size();
     const bool negative = size > 0 && bytes[0] == '-';
-    if (size > 0 && (bytes[0] == '+' || negative)) ++i;
+    if (size > 0 && (bytes[0] == '+' || negative))
+        ++i;
     std::uint64_t magnitude = 0;
     const std::size_t digits = ScanDigits(bytes, i, magnitude);
     i += digits;
     bool isFloat = false;
     bool hasExponent = false;
-    if (i < size && bytes[i] == 'x') return 0;
+    if (i < size && bytes[i] == 'x')
+        return 0;
     // The digits after the point go on into the integer of all digits.
     std::uint64_t mantissa = magnitude;
     std::size_t fractionDigits = 0;
@@ -388,14 +432,16 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
     }
     if (i < size && (bytes[i] == 'e' || bytes[i] == 'E')) {
         i += 2;  // the byte after the "e" belongs to the exponent, whatever it is
-        while (i < size && IsDigit(bytes[i])) ++i;
+        while (i < size && IsDigit(bytes[i]))
+            ++i;
         isFloat = hasExponent = true;
     }
     // A number reaching the end of the bytes may go on after them.
-    if (i >= size) return 0;
+    if (i >= size)
+        return 0;
 
-    if (isFloat && !hasExponent && digits + fractionDigits > 0 && digits + fractionDigits <= 19 &&
-        mantissa <= MaxExactMantissa && fractionDigits < std::size(ExactPowersOf10)) {
+    if (isFloat && !hasExponent && digits + fractionDigits > 0 && digits + fractionDigits <= 19
+        && mantissa <= MaxExactMantissa && fractionDigits < std::size(ExactPowersOf10)) {
         // Both operands are exact doubles, so the one rounding of the
         // division gives the nearest double, as from_chars does.
         const double value = static_cast<double>(mantissa) / ExactPowersOf10[fractionDigits];
@@ -410,18 +456,26 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
         number.Kind = tkInteger;
         return i;
     }
-    if (!isFloat && digits == 0) return 0;
+    if (!isFloat && digits == 0)
+        return 0;
     const TScannedNumber converted = ConvertNumberText(bytes.substr(0, i), isFloat, hasExponent);
-    if (converted.Kind == tkEndOfStream) return 0;
+    if (converted.Kind == tkEndOfStream)
+        return 0;
     number = converted;
     return i;
 }
 
-bool StartsNumber(int c) { return IsDigit(c) || c == '-' || c == '+' || c == '.'; }
+bool StartsNumber(int c)
+{
+    return IsDigit(c) || c == '-' || c == '+' || c == '.';
+}
 
 }  // namespace
 
-std::size_t ScanClassicNumber(std::string_view bytes, TScannedNumber& number) { return ScanNumber(bytes, number); }
+std::size_t ScanClassicNumber(std::string_view bytes, TScannedNumber& number)
+{
+    return ScanNumber(bytes, number);
+}
 
 int TX3DLexer::SkipWhitespaceAndComments()
 {
@@ -432,13 +486,16 @@ int TX3DLexer::SkipWhitespaceAndComments()
             const std::size_t n = static_cast<std::size_t>(
                 SkipBlanks(bytes.data(), bytes.data() + bytes.size(), m_majorVersion >= 2) - bytes.data());
             m_stream->ConsumeBuffered(n);
-            if (n == bytes.size()) continue;
+            if (n == bytes.size())
+                continue;
             c = static_cast<unsigned char>(bytes[n]);
         } else {
-            while (m_whitespaceChars.Contains(m_stream->PeekChar())) m_stream->SkipUpto(m_nonWhitespaceChars);
+            while (m_whitespaceChars.Contains(m_stream->PeekChar()))
+                m_stream->SkipUpto(m_nonWhitespaceChars);
             c = m_stream->PeekChar();
         }
-        if (c != '#') return c;
+        if (c != '#')
+            return c;
         m_stream->SkipUpto(LineEndChars);
     }
 }
@@ -446,7 +503,8 @@ int TX3DLexer::SkipWhitespaceAndComments()
 int TX3DLexer::ReadTokenStart()
 {
     const int c = SkipWhitespaceAndComments();
-    if (c >= 0) m_stream->ReadChar();
+    if (c >= 0)
+        m_stream->ReadChar();
     return c;
 }
 
@@ -454,18 +512,21 @@ bool TX3DLexer::ReadNumberInPlace()
 {
     TScannedNumber number;
     const std::size_t length = ScanNumber(m_stream->BufferedBytes(), number);
-    if (length == 0) return false;
+    if (length == 0)
+        return false;
     m_tokenKind = number.Kind;
     m_tokenInt = number.Int;
     m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
-    if (number.Kind == tkFloat) m_tokenReal = number.Real;
+    if (number.Kind == tkFloat)
+        m_tokenReal = number.Real;
     m_stream->ConsumeBuffered(length);
     return true;
 }
 
 void TX3DLexer::ReleaseWindow()
 {
-    if (m_windowNext != m_windowStart) m_stream->ConsumeBuffered(static_cast<std::size_t>(m_windowNext - m_windowStart));
+    if (m_windowNext != m_windowStart)
+        m_stream->ConsumeBuffered(static_cast<std::size_t>(m_windowNext - m_windowStart));
     m_windowStart = m_windowNext = m_windowEnd = nullptr;
     // Whatever reads the stream now may move past the run's tokens.
     m_aheadNext = m_aheadEnd;
@@ -513,7 +574,8 @@ bool TX3DLexer::EnterReadAheadRun(const char* p)
             m_aheadRunsEnd = m_aheadRun + runs->size();
         }
     }
-    while (m_aheadRun != m_aheadRunsEnd && m_aheadRun->Start < offset) ++m_aheadRun;
+    while (m_aheadRun != m_aheadRunsEnd && m_aheadRun->Start < offset)
+        ++m_aheadRun;
     bool entered = false;
     if (m_aheadRun != m_aheadRunsEnd && m_aheadRun->Start == offset) {
         const TReadAheadNumber* const first = m_aheadPieceTokens + m_aheadRun->First;
@@ -538,23 +600,32 @@ void TX3DLexer::ReadAheadFromWindow()
     const TClassicReadAheadLimits& limits = ClassicReadAheadLimits();
     m_numbersUntilReadAhead = limits.NumbersBeforeReadAhead;
     // Before VRML 97 commas are tokens, which the scan of runs takes for blanks.
-    if (m_majorVersion < 2) return;
+    if (m_majorVersion < 2)
+        return;
     const char* const begin = m_windowNext;
     const char* end = m_windowEnd;
-    if (static_cast<std::size_t>(end - begin) < limits.MinBlockBytes) return;
+    if (static_cast<std::size_t>(end - begin) < limits.MinBlockBytes)
+        return;
     const std::int64_t position = Position();
     // The lexer is still in the block read ahead last.
-    if (position < m_aheadBlockEndPosition) return;
+    if (position < m_aheadBlockEndPosition)
+        return;
     const std::int32_t threads = WorkerThreadCount();
-    if (threads <= 1) return;
+    if (threads <= 1)
+        return;
     // The block ends at a blank: its last number may go on in the next window.
-    while (end > begin && !WhitespaceFromVrml97.Contains[static_cast<unsigned char>(end[-1])]) --end;
-    if (end == begin) return;
-    if (!m_readAhead) m_readAhead.reset(LeaseClassicReadAhead());
-    if (!m_readAhead) return;
+    while (end > begin && !WhitespaceFromVrml97.Contains[static_cast<unsigned char>(end[-1])])
+        --end;
+    if (end == begin)
+        return;
+    if (!m_readAhead)
+        m_readAhead.reset(LeaseClassicReadAhead());
+    if (!m_readAhead)
+        return;
     // The runs of the last block are given up with it.
     m_aheadRunStart = UINTPTR_MAX;
-    if (!m_readAhead->Start(std::string_view(begin, static_cast<std::size_t>(end - begin)), limits, threads - 1)) return;
+    if (!m_readAhead->Start(std::string_view(begin, static_cast<std::size_t>(end - begin)), limits, threads - 1))
+        return;
     m_aheadBlock = begin;
     m_aheadBlockPosition = position;
     m_aheadBlockEndPosition = position + (end - begin);
@@ -574,27 +645,33 @@ void TX3DLexer::ReadAheadFromWindow()
     }
     const char* p = SkipBlanks(m_windowNext, m_windowEnd, m_majorVersion >= 2);
     m_windowNext = p;
-    if (p == m_windowEnd || !StartsNumber(static_cast<unsigned char>(*p))) return false;
+    if (p == m_windowEnd || !StartsNumber(static_cast<unsigned char>(*p)))
+        return false;
     if (reinterpret_cast<std::uintptr_t>(p) >= m_aheadRunStart && EnterReadAheadRun(p)) {
         NextReadAheadToken();
         return true;
     }
     TScannedNumber number;
     const std::size_t length = ScanNumber(std::string_view(p, static_cast<std::size_t>(m_windowEnd - p)), number);
-    if (length == 0) return false;
+    if (length == 0)
+        return false;
     m_tokenKind = number.Kind;
     m_tokenInt = number.Int;
     m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
-    if (number.Kind == tkFloat) m_tokenReal = number.Real;
+    if (number.Kind == tkFloat)
+        m_tokenReal = number.Real;
     m_windowNext = p + length;
-    if (--m_numbersUntilReadAhead == 0) ReadAheadFromWindow();
+    if (--m_numbersUntilReadAhead == 0)
+        ReadAheadFromWindow();
     return true;
 }
 
 TX3DTokenKind TX3DLexer::NextToken()
 {
-    if (m_aheadNext != m_aheadEnd) return NextReadAheadToken();
-    if (ReadNumberInWindow()) return m_tokenKind;
+    if (m_aheadNext != m_aheadEnd)
+        return NextReadAheadToken();
+    if (ReadNumberInWindow())
+        return m_tokenKind;
     return NextTokenPastWindow();
 }
 
@@ -609,17 +686,18 @@ TX3DTokenKind TX3DLexer::NextTokenPastWindow()
     // Most tokens of big files are numbers: read them where they lie. What
     // the fast path declines (a number across the buffer's end, hex, errors)
     // is read byte by byte below, which also words the errors.
-    if (StartsNumber(c) && ReadNumberInPlace()) return m_tokenKind;
+    if (StartsNumber(c) && ReadNumberInPlace())
+        return m_tokenKind;
     m_stream->ReadChar();
     const char ch = static_cast<char>(c);
 
     if (m_majorVersion <= 1) {
         switch (ch) {
-            case '(': m_tokenKind = tkOpenParen; return m_tokenKind;
-            case ')': m_tokenKind = tkCloseParen; return m_tokenKind;
-            case '|': m_tokenKind = tkBar; return m_tokenKind;
-            case ',': m_tokenKind = tkComma; return m_tokenKind;
-            default: break;
+        case '(': m_tokenKind = tkOpenParen; return m_tokenKind;
+        case ')': m_tokenKind = tkCloseParen; return m_tokenKind;
+        case '|': m_tokenKind = tkBar; return m_tokenKind;
+        case ',': m_tokenKind = tkComma; return m_tokenKind;
+        default: break;
         }
     } else {
         if (ch == '.' && !IsDigit(m_stream->PeekChar())) {
@@ -633,23 +711,29 @@ TX3DTokenKind TX3DLexer::NextTokenPastWindow()
     }
 
     switch (ch) {
-        case '"': ReadString(); break;
-        case '+':
-        case '-':
-        case '.':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9':
-            ReadNumber(ch);
-            break;
-        case '[': m_tokenKind = tkOpenBracket; break;
-        case ']': m_tokenKind = tkCloseBracket; break;
-        case '{': m_tokenKind = tkOpenBrace; break;
-        case '}': m_tokenKind = tkCloseBrace; break;
-        default:
-            if (!m_nameFirstChars.Contains(ch))
-                LexerError(Format("Illegal character in stream : %s (#%d)", {std::string(1, ch), c}));
-            ReadNameOrKeyword(ch);
-            break;
+    case '"': ReadString(); break;
+    case '+':
+    case '-':
+    case '.':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': ReadNumber(ch); break;
+    case '[': m_tokenKind = tkOpenBracket; break;
+    case ']': m_tokenKind = tkCloseBracket; break;
+    case '{': m_tokenKind = tkOpenBrace; break;
+    case '}': m_tokenKind = tkCloseBrace; break;
+    default:
+        if (!m_nameFirstChars.Contains(ch))
+            LexerError(Format("Illegal character in stream : %s (#%d)", {std::string(1, ch), c}));
+        ReadNameOrKeyword(ch);
+        break;
     }
     return m_tokenKind;
 }
@@ -679,10 +763,13 @@ void TX3DLexer::ReadString()
     for (;;) {
         m_stream->AppendUpto(StringStopChars, m_tokenString);
         int c = m_stream->ReadChar();
-        if (c < 0) LexerError("Unexpected end of file in the middle of string token");
-        if (c == '"') break;
+        if (c < 0)
+            LexerError("Unexpected end of file in the middle of string token");
+        if (c == '"')
+            break;
         int escaped = m_stream->ReadChar();
-        if (escaped < 0) LexerError("Unexpected end of file in the middle of string token");
+        if (escaped < 0)
+            LexerError("Unexpected end of file in the middle of string token");
         if (escaped == '"' || escaped == '\\') {
             m_tokenString += static_cast<char>(escaped);
         } else {
@@ -725,7 +812,8 @@ void TX3DLexer::ReadNumber(char first)
         } catch (const EConvertError& e) {
             LexerError(e.Message());
         }
-        if (text[0] == '-') m_tokenInt = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_tokenInt));
+        if (text[0] == '-')
+            m_tokenInt = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_tokenInt));
         m_tokenIntIsNegativeZero = IsNegativeZero(m_tokenInt, text);
         m_tokenKind = tkInteger;
     } else if (next == '.') {
@@ -769,7 +857,8 @@ void TX3DLexer::ReadFraction(std::string text)
 void TX3DLexer::ReadExponent(std::string mantissa)
 {
     int c = m_stream->ReadChar();
-    if (c < 0) LexerError("Unexpected end of file in the middle of real constant");
+    if (c < 0)
+        LexerError("Unexpected end of file in the middle of real constant");
     mantissa += 'e';
     mantissa += static_cast<char>(c);
     m_stream->AppendUpto(NonDigitChars, mantissa);
@@ -810,24 +899,26 @@ void TX3DLexer::NextTokenAsString()
 std::string TX3DLexer::DescribeToken() const
 {
     switch (m_tokenKind) {
-        case tkKeyword: return std::string("keyword \"") + X3DKeywordText(m_tokenKeyword) + "\"";
-        case tkName: return "\"" + m_tokenName + "\"";
-        case tkFloat: return std::string("float ") + FloatToStr(static_cast<double>(m_tokenReal));
-        case tkInteger: return "integer " + IntToStr(m_tokenInt);
-        case tkString: return "string \"" + m_tokenString + "\"";
-        default: return TokenKindDescriptions[m_tokenKind];
+    case tkKeyword: return std::string("keyword \"") + X3DKeywordText(m_tokenKeyword) + "\"";
+    case tkName: return "\"" + m_tokenName + "\"";
+    case tkFloat: return std::string("float ") + FloatToStr(static_cast<double>(m_tokenReal));
+    case tkInteger: return "integer " + IntToStr(m_tokenInt);
+    case tkString: return "string \"" + m_tokenString + "\"";
+    default: return TokenKindDescriptions[m_tokenKind];
     }
 }
 
 void TX3DLexer::RequireToken(TX3DTokenKind kind)
 {
     // The description is made only for the message: this runs once per number of a big file.
-    if (m_tokenKind != kind) RequireToken(kind, TokenKindDescriptions[kind]);
+    if (m_tokenKind != kind)
+        RequireToken(kind, TokenKindDescriptions[kind]);
 }
 
 void TX3DLexer::RequireToken(TX3DTokenKind kind, const std::string& description)
 {
-    if (m_tokenKind != kind) throw EX3DParserError(*this, "Expected " + description + ", got " + DescribeToken());
+    if (m_tokenKind != kind)
+        throw EX3DParserError(*this, "Expected " + description + ", got " + DescribeToken());
 }
 
 void TX3DLexer::RequireToken(const TX3DTokenKinds& kinds, const std::string& description)
@@ -839,7 +930,8 @@ void TX3DLexer::RequireToken(const TX3DTokenKinds& kinds, const std::string& des
 void TX3DLexer::RequireKeyword(TX3DKeywordId keyword)
 {
     if (!IsKeywordToken(keyword))
-        throw EX3DParserError(*this, Format("Expected keyword \"%s\", got %s", {X3DKeywordText(keyword), DescribeToken()}));
+        throw EX3DParserError(*this,
+                              Format("Expected keyword \"%s\", got %s", {X3DKeywordText(keyword), DescribeToken()}));
 }
 
 // ---------------------------------------------------------------------------
@@ -851,7 +943,8 @@ std::string EncodeX3DClassicString(std::string_view s)
     result.reserve(s.size() + 2);
     result += '"';
     for (char c : s) {
-        if (c == '\\' || c == '"') result += '\\';
+        if (c == '\\' || c == '"')
+            result += '\\';
         result += c;
     }
     result += '"';
@@ -867,20 +960,20 @@ std::string EncodeXml(std::string_view s, bool multiString)
     result += '"';
     for (char c : s) {
         switch (c) {
-            case '&': result += "&amp;"; break;
-            case '"': result += multiString ? "\\&quot;" : "&quot;"; break;
-            case '\'': result += "&apos;"; break;
-            case '<': result += "&lt;"; break;
-            case '>': result += "&gt;"; break;
-            case '\n': result += "&#xA;"; break;
-            case '\r': result += "&#xD;"; break;
-            case '\\':
-                if (multiString)
-                    result += "\\\\";
-                else
-                    result += c;
-                break;
-            default: result += c; break;
+        case '&': result += "&amp;"; break;
+        case '"': result += multiString ? "\\&quot;" : "&quot;"; break;
+        case '\'': result += "&apos;"; break;
+        case '<': result += "&lt;"; break;
+        case '>': result += "&gt;"; break;
+        case '\n': result += "&#xA;"; break;
+        case '\r': result += "&#xD;"; break;
+        case '\\':
+            if (multiString)
+                result += "\\\\";
+            else
+                result += c;
+            break;
+        default: result += c; break;
         }
     }
     result += '"';
@@ -889,6 +982,12 @@ std::string EncodeXml(std::string_view s, bool multiString)
 
 }  // namespace
 
-std::string EncodeX3DXmlString(std::string_view s) { return EncodeXml(s, false); }
+std::string EncodeX3DXmlString(std::string_view s)
+{
+    return EncodeXml(s, false);
+}
 
-std::string EncodeX3DXmlMultiString(std::string_view s) { return EncodeXml(s, true); }
+std::string EncodeX3DXmlMultiString(std::string_view s)
+{
+    return EncodeXml(s, true);
+}

@@ -29,12 +29,12 @@ enum TX3DTokenKind : std::uint8_t {
     tkCloseBrace,
     tkOpenBracket,
     tkCloseBracket,
-    tkOpenParen,   // major versions 0 and 1 only
+    tkOpenParen,  // major versions 0 and 1 only
     tkCloseParen,  // major versions 0 and 1 only
-    tkBar,         // major versions 0 and 1 only
-    tkComma,       // major versions 0 and 1 only
-    tkPeriod,      // major version 2 and above
-    tkColon,       // major version 3 and above
+    tkBar,  // major versions 0 and 1 only
+    tkComma,  // major versions 0 and 1 only
+    tkPeriod,  // major version 2 and above
+    tkColon,  // major version 3 and above
     tkFloat,
     tkInteger,
     tkString,
@@ -47,7 +47,8 @@ public:
     constexpr TX3DTokenKinds() = default;
     constexpr TX3DTokenKinds(std::initializer_list<TX3DTokenKind> kinds)
     {
-        for (TX3DTokenKind k : kinds) m_bits |= 1u << k;
+        for (TX3DTokenKind k : kinds)
+            m_bits |= 1u << k;
     }
     constexpr bool Contains(TX3DTokenKind k) const { return (m_bits >> k) & 1u; }
 
@@ -90,7 +91,8 @@ public:
     constexpr TX3DKeywords() = default;
     constexpr TX3DKeywords(std::initializer_list<TX3DKeywordId> keywords)
     {
-        for (TX3DKeywordId k : keywords) m_bits |= 1u << k;
+        for (TX3DKeywordId k : keywords)
+            m_bits |= 1u << k;
     }
     constexpr bool Contains(TX3DKeywordId k) const { return (m_bits >> k) & 1u; }
     constexpr void Include(TX3DKeywordId k) { m_bits |= 1u << k; }
@@ -128,7 +130,8 @@ struct TReadAheadNumber {
     // The value TX3DLexer::TokenRealValue gives for the token.
     long double RealValue() const
     {
-        if (Kind == tkInteger) return IntIsNegativeZero ? -0.0L : static_cast<long double>(Bits);
+        if (Kind == tkInteger)
+            return IntIsNegativeZero ? -0.0L : static_cast<long double>(Bits);
         return std::bit_cast<double>(Bits);
     }
 };
@@ -141,13 +144,15 @@ public:
     const char* ClassName() const override { return "EX3DClassicReadError"; }
 
 protected:
-    EX3DClassicReadError(const std::string& prefix, const std::string& message) : EX3DError(prefix + message) {}
+    EX3DClassicReadError(const std::string& prefix, const std::string& message) : EX3DError(prefix + message) { }
 };
 
 class EX3DLexerError : public EX3DClassicReadError {
 public:
     EX3DLexerError(const TX3DLexer& lexer, const std::string& message)
-        : EX3DClassicReadError(MessagePrefix(lexer), message) {}
+        : EX3DClassicReadError(MessagePrefix(lexer), message)
+    {
+    }
     // "VRML/X3D lexical error at position %d: ".
     static std::string MessagePrefix(const TX3DLexer& lexer);
     const char* ClassName() const override { return "EX3DLexerError"; }
@@ -156,7 +161,9 @@ public:
 class EX3DParserError : public EX3DClassicReadError {
 public:
     EX3DParserError(const TX3DLexer& lexer, const std::string& message)
-        : EX3DClassicReadError(MessagePrefix(lexer), message) {}
+        : EX3DClassicReadError(MessagePrefix(lexer), message)
+    {
+    }
     // "VRML/X3D parse error at position %d: ".
     static std::string MessagePrefix(const TX3DLexer& lexer);
     const char* ClassName() const override { return "EX3DParserError"; }
@@ -166,7 +173,7 @@ public:
 // through decompression.
 class EX3DGzipCompressed : public Exception {
 public:
-    EX3DGzipCompressed() : Exception("Stream is compressed by gzip") {}
+    EX3DGzipCompressed() : Exception("Stream is compressed by gzip") { }
     const char* ClassName() const override { return "EX3DGzipCompressed"; }
 };
 
@@ -201,7 +208,8 @@ public:
     {
         // An integer's real value is made when asked for: most integers of
         // big files are indices, read as integers only.
-        if (m_tokenKind == tkInteger) return m_tokenIntIsNegativeZero ? -0.0L : static_cast<long double>(m_tokenInt);
+        if (m_tokenKind == tkInteger)
+            return m_tokenIntIsNegativeZero ? -0.0L : static_cast<long double>(m_tokenInt);
         return m_tokenReal;
     }
     std::int64_t TokenIntValue() const { return m_tokenInt; }
@@ -236,7 +244,8 @@ public:
     // them in bulk; else empty.
     std::span<const TReadAheadNumber> ReadAheadNumbersFromCurrent() const
     {
-        if (m_aheadNext == m_aheadEnd) return {};
+        if (m_aheadNext == m_aheadEnd)
+            return {};
         return {m_aheadNext - 1, m_aheadEnd};
     }
     // Moves on by count tokens of those (fewer than all), as count NextToken calls would.

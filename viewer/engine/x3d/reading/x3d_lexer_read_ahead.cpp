@@ -38,7 +38,8 @@ TClassicNumbersReadAhead& SharedReadAhead()
 
 TClassicNumbersReadAhead* LeaseClassicReadAhead()
 {
-    if (SharedReadAheadLeased.exchange(true)) return nullptr;
+    if (SharedReadAheadLeased.exchange(true))
+        return nullptr;
     return &SharedReadAhead();
 }
 
@@ -48,9 +49,15 @@ void TClassicReadAheadRelease::operator()(TClassicNumbersReadAhead* readAhead) c
     SharedReadAheadLeased.store(false);
 }
 
-const TClassicReadAheadLimits& ClassicReadAheadLimits() { return LexerReadAheadLimits; }
+const TClassicReadAheadLimits& ClassicReadAheadLimits()
+{
+    return LexerReadAheadLimits;
+}
 
-void SetClassicReadAheadLimits(const TClassicReadAheadLimits& limits) { LexerReadAheadLimits = limits; }
+void SetClassicReadAheadLimits(const TClassicReadAheadLimits& limits)
+{
+    LexerReadAheadLimits = limits;
+}
 
 TClassicNumbersReadAhead::~TClassicNumbersReadAhead()
 {
@@ -63,14 +70,16 @@ TClassicNumbersReadAhead::~TClassicNumbersReadAhead()
     m_helpers.clear();
 }
 
-bool TClassicNumbersReadAhead::Start(std::string_view block, const TClassicReadAheadLimits& limits, std::int32_t helpers)
+bool TClassicNumbersReadAhead::Start(std::string_view block, const TClassicReadAheadLimits& limits,
+                                     std::int32_t helpers)
 {
     {
         // A helper still in the last block (a busy machine may have stopped
         // it there) is not waited for: the lexer reads alone meanwhile.
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopped.store(true);
-        if (m_busyHelpers > 0) return false;
+        if (m_busyHelpers > 0)
+            return false;
         // The threads the lexer may use now (fewer inside a parallel part).
         m_activeHelpers = helpers;
     }
@@ -81,9 +90,11 @@ bool TClassicNumbersReadAhead::Start(std::string_view block, const TClassicReadA
     std::memcpy(m_block.get(), block.data(), block.size());
     m_blockSize = block.size();
     m_pieceCount = 0;
-    x3d_xml_numbers::CutAtBlanks(m_block.get(), m_block.get() + m_blockSize, std::max<std::size_t>(limits.PieceBytes, 1),
+    x3d_xml_numbers::CutAtBlanks(m_block.get(), m_block.get() + m_blockSize,
+                                 std::max<std::size_t>(limits.PieceBytes, 1),
                                  [this](const char* begin, const char* end) {
-                                     if (m_pieceCount == m_pieces.size()) m_pieces.push_back(std::make_unique<TPiece>());
+                                     if (m_pieceCount == m_pieces.size())
+                                         m_pieces.push_back(std::make_unique<TPiece>());
                                      TPiece& piece = *m_pieces[m_pieceCount++];
                                      piece.Begin = static_cast<std::uint32_t>(begin - m_block.get());
                                      piece.End = static_cast<std::uint32_t>(end - m_block.get());
@@ -91,7 +102,8 @@ bool TClassicNumbersReadAhead::Start(std::string_view block, const TClassicReadA
                                  });
     m_waitForHelpers = limits.WaitForHelpers;
     // The lexer is at the first piece already.
-    if (!m_waitForHelpers && m_pieceCount > 0) m_pieces[0]->State.store(psLexerReads, std::memory_order_relaxed);
+    if (!m_waitForHelpers && m_pieceCount > 0)
+        m_pieces[0]->State.store(psLexerReads, std::memory_order_relaxed);
     m_nextPiece.store(m_waitForHelpers ? 0 : 1);
     try {
         while (static_cast<std::int32_t>(m_helpers.size()) < helpers) {
@@ -101,7 +113,8 @@ bool TClassicNumbersReadAhead::Start(std::string_view block, const TClassicReadA
     } catch (const std::system_error&) {
         // No more threads to be had: the lexer reads what no helper takes.
     }
-    if (m_helpers.empty()) m_waitForHelpers = false;
+    if (m_helpers.empty())
+        m_waitForHelpers = false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopped.store(false);
@@ -124,11 +137,13 @@ void TClassicNumbersReadAhead::Help(std::int32_t index)
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_blockStarted.wait(lock, [&] { return m_quitting || m_blockNumber != blockSeen; });
-            if (m_quitting) return;
+            if (m_quitting)
+                return;
             blockSeen = m_blockNumber;
             // A block stopped before this helper woke is not touched, nor one
             // that is to take fewer helpers.
-            if (m_stopped.load() || index >= m_activeHelpers) continue;
+            if (m_stopped.load() || index >= m_activeHelpers)
+                continue;
             ++m_busyHelpers;
         }
         ScanPieces();
@@ -141,10 +156,12 @@ void TClassicNumbersReadAhead::ScanPieces()
 {
     while (!m_stopped.load(std::memory_order_relaxed)) {
         const std::size_t index = m_nextPiece.fetch_add(1);
-        if (index >= m_pieceCount) return;
+        if (index >= m_pieceCount)
+            return;
         TPiece& piece = *m_pieces[index];
         std::uint8_t expected = psFree;
-        if (!piece.State.compare_exchange_strong(expected, psScanning)) continue;
+        if (!piece.State.compare_exchange_strong(expected, psScanning))
+            continue;
         ScanPiece(piece);
         piece.State.store(psScanned, std::memory_order_release);
     }
@@ -160,8 +177,10 @@ bool TClassicNumbersReadAhead::TakePiece(std::size_t index, const std::vector<TR
             std::this_thread::yield();
             state = piece.State.load(std::memory_order_acquire);
         }
-    if (state == psFree && piece.State.compare_exchange_strong(state, psLexerReads, std::memory_order_acquire)) return false;
-    if (state != psScanned) return false;
+    if (state == psFree && piece.State.compare_exchange_strong(state, psLexerReads, std::memory_order_acquire))
+        return false;
+    if (state != psScanned)
+        return false;
     runs = &piece.Runs;
     tokens = piece.Tokens.data();
     return true;
@@ -178,7 +197,8 @@ void TClassicNumbersReadAhead::ScanPiece(TPiece& piece) const
     x3d_xml_numbers::TNumberScanner scanner(std::string_view(block + piece.Begin, m_blockSize - piece.Begin));
     bool inRun = false;
     auto endRun = [&] {
-        if (inRun) piece.Runs.back().Last = static_cast<std::uint32_t>(piece.Tokens.size());
+        if (inRun)
+            piece.Runs.back().Last = static_cast<std::uint32_t>(piece.Tokens.size());
         inRun = false;
     };
     TScannedNumber number;
@@ -186,7 +206,8 @@ void TClassicNumbersReadAhead::ScanPiece(TPiece& piece) const
     for (;;) {
         scanner.SkipBlanks();
         const char* const wordStart = scanner.Position();
-        if (wordStart >= pieceEnd) break;
+        if (wordStart >= pieceEnd)
+            break;
         if (!scanner.Next(number)) {
             endRun();
             scanner.SkipWord();

@@ -27,13 +27,15 @@ TX3DNodeNames::~TX3DNodeNames()
 
 const TX3DNodeNameRec& TX3DNodeNames::Items(std::int32_t index) const
 {
-    if (index < 0 || index >= Count()) RaiseListIndexError(index);
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
     return m_records[static_cast<std::size_t>(index)];
 }
 
 void TX3DNodeNames::Bind(TX3DNode* node, bool finished, const std::string& name)
 {
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     const std::int32_t index = IndexOfName(name);
     if (index >= 0)
         m_records[static_cast<std::size_t>(index)] = {node, name, finished};
@@ -56,20 +58,23 @@ TX3DNode* TX3DNodeNames::Find(std::string_view name, bool& finished) const
 std::int32_t TX3DNodeNames::IndexOfName(std::string_view name) const
 {
     for (std::size_t i = 0; i < m_records.size(); ++i)
-        if (m_records[i].Name == name) return static_cast<std::int32_t>(i);
+        if (m_records[i].Name == name)
+            return static_cast<std::int32_t>(i);
     return -1;
 }
 
 std::int32_t TX3DNodeNames::IndexOfNode(const TX3DNode* node) const
 {
     for (std::size_t i = 0; i < m_records.size(); ++i)
-        if (m_records[i].Node == node) return static_cast<std::int32_t>(i);
+        if (m_records[i].Node == node)
+            return static_cast<std::int32_t>(i);
     return -1;
 }
 
 void TX3DNodeNames::Assign(const TX3DNodeNames& other)
 {
-    if (&other != this) m_records = other.m_records;
+    if (&other != this)
+        m_records = other.m_records;
 }
 
 void TX3DNodeNames::NodeDestroyed(TX3DNode* node)
@@ -94,7 +99,8 @@ void TX3DPrototypeNames::Bind(const std::string& name, TX3DPrototypeBase* protot
 TX3DPrototypeBase* TX3DPrototypeNames::Find(std::string_view name) const
 {
     const auto found = m_indexes.find(name);
-    if (found != m_indexes.end()) return static_cast<TX3DPrototypeBase*>(m_names.Objects(found->second));
+    if (found != m_indexes.end())
+        return static_cast<TX3DPrototypeBase*>(m_names.Objects(found->second));
     return m_outer ? m_outer->Find(name) : nullptr;
 }
 
@@ -107,7 +113,8 @@ void TX3DPrototypeNames::Assign(const TX3DPrototypeNames& other)
 
 TX3DImportableNames::~TX3DImportableNames()
 {
-    for (std::int32_t i = 0; i < m_names.Count(); ++i) delete static_cast<TX3DNodeNames*>(m_names.Objects(i));
+    for (std::int32_t i = 0; i < m_names.Count(); ++i)
+        delete static_cast<TX3DNodeNames*>(m_names.Objects(i));
 }
 
 void TX3DImportableNames::Bind(const std::string& inlineName, std::unique_ptr<TX3DNodeNames> exportedNames)
@@ -136,14 +143,12 @@ TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const std::string& baseUr
 }
 
 TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const TX3DReader& source)
-    : TX3DReader(source),
-      m_nodeNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
+    : TX3DReader(source), m_nodeNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
       m_prototypeNames(std::make_unique<TX3DPrototypeNames>()),
       m_importedNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
       // Handed over to the root node, the exported names outlive the
       // reading: they must forget a node that is freed later.
-      m_exportedNames(std::make_unique<TX3DNodeNames>(true)),
-      m_importableNames(std::make_unique<TX3DImportableNames>())
+      m_exportedNames(std::make_unique<TX3DNodeNames>(true)), m_importableNames(std::make_unique<TX3DImportableNames>())
 {
 }
 
@@ -155,7 +160,8 @@ TX3DReaderNames::~TX3DReaderNames()
         node->DecKeepAlive();
         TX3DNode::FreeWhenUnreferenced(node);
     }
-    for (TX3DPrototypeBase* prototype : m_keptPrototypes) prototype->RemoveUser();
+    for (TX3DPrototypeBase* prototype : m_keptPrototypes)
+        prototype->RemoveUser();
 }
 
 void TX3DReaderNames::KeepAliveWhileReading(TX3DNode* node)
@@ -181,7 +187,8 @@ std::unique_ptr<TX3DReaderNames> TX3DReaderNames::CreateCopy() const
 void TX3DReaderNames::ReplaceKeptAlive(TX3DNode* node, TX3DNode* replacement)
 {
     const auto found = std::find(m_keptAlive.begin(), m_keptAlive.end(), node);
-    if (found == m_keptAlive.end()) return;
+    if (found == m_keptAlive.end())
+        return;
     replacement->IncKeepAlive();
     node->DecKeepAlive();
     *found = replacement;

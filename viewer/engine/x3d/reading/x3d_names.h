@@ -163,7 +163,9 @@ private:
 class TX3DWriterNames : public TX3DWriter {
 public:
     TX3DWriterNames(TStream& stream, const TX3DVersionNumber& version, TX3DEncoding encoding)
-        : TX3DWriter(stream, version, encoding), m_nodeNames(std::make_unique<TX3DNodeNames>(false)) {}
+        : TX3DWriter(stream, version, encoding), m_nodeNames(std::make_unique<TX3DNodeNames>(false))
+    {
+    }
 
     TX3DNodeNames& NodeNames() const { return *m_nodeNames; }
     // Puts another table in place (a PROTO body is written with its own);

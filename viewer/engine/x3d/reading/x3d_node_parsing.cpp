@@ -53,9 +53,10 @@ void TX3DNode::ParseNodeBody(TX3DLexer& lexer, TX3DReaderNames& reader)
         if (!ParseNodeBodyElement(lexer, reader, position)) {
             if (!Vrml1ChildrenParsed)
                 throw EX3DParserError(
-                    lexer, Format("Invalid VRML node content (probably unknown or not allowed field, prototype or "
-                                  "VRML 1.0-style children) inside \"%s\": got %s",
-                                  {NodeTypeName(), lexer.DescribeToken()}));
+                    lexer,
+                    Format("Invalid VRML node content (probably unknown or not allowed field, prototype or "
+                           "VRML 1.0-style children) inside \"%s\": got %s",
+                           {NodeTypeName(), lexer.DescribeToken()}));
             TX3DNode* child = ParseClassicNode(lexer, reader, false);
             child->PositionInParent = position;
             try {
@@ -118,18 +119,22 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
         InterfaceDeclarationAdded(declaration);
         return true;
     }
-    if (lexer.TokenKind() != tkKeyword) return false;
+    if (lexer.TokenKind() != tkKeyword)
+        return false;
     switch (lexer.TokenKeywordId()) {
-        case vkPROTO: ParseDeclaration<TX3DPrototype>(lexer, reader, m_prototypes, position); return true;
-        case vkEXTERNPROTO: ParseDeclaration<TX3DExternalPrototype>(lexer, reader, m_prototypes, position); return true;
-        case vkROUTE: ParseOwnedStatement<TX3DRoute>(lexer, reader, m_routes, position); return true;
-        case vkIMPORT: ParseOwnedStatement<TX3DImport>(lexer, reader, m_importItems, position); return true;
-        case vkEXPORT: ParseOwnedStatement<TX3DExport>(lexer, reader, m_exportItems, position); return true;
-        default: return false;
+    case vkPROTO: ParseDeclaration<TX3DPrototype>(lexer, reader, m_prototypes, position); return true;
+    case vkEXTERNPROTO: ParseDeclaration<TX3DExternalPrototype>(lexer, reader, m_prototypes, position); return true;
+    case vkROUTE: ParseOwnedStatement<TX3DRoute>(lexer, reader, m_routes, position); return true;
+    case vkIMPORT: ParseOwnedStatement<TX3DImport>(lexer, reader, m_importItems, position); return true;
+    case vkEXPORT: ParseOwnedStatement<TX3DExport>(lexer, reader, m_exportItems, position); return true;
+    default: return false;
     }
 }
 
-void TX3DNode::InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration) { declaration->AddFieldOrEvent(this); }
+void TX3DNode::InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration)
+{
+    declaration->AddFieldOrEvent(this);
+}
 
 TX3DNode* TX3DNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/)
 {
@@ -143,8 +148,8 @@ void TX3DNode::ParseVrml1FieldsDeclaration(TX3DLexer& lexer)
     auto parseOneDeclaration = [&lexer] {
         lexer.RequireToken(tkName, "Field type name");
         if (!FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText()))
-            throw EX3DParserError(lexer, Format("Expected field type name (like SFVec2f etc.) but found %s",
-                                                {lexer.DescribeToken()}));
+            throw EX3DParserError(
+                lexer, Format("Expected field type name (like SFVec2f etc.) but found %s", {lexer.DescribeToken()}));
         lexer.NextToken();
         lexer.RequireToken(tkName, "Field name");
         lexer.NextToken();
@@ -157,7 +162,8 @@ void TX3DNode::ParseVrml1FieldsDeclaration(TX3DLexer& lexer)
     lexer.NextToken();
     while (lexer.TokenKind() != tkCloseBracket) {
         parseOneDeclaration();
-        if (lexer.TokenKind() == tkCloseBracket) break;
+        if (lexer.TokenKind() == tkCloseBracket)
+            break;
         if (lexer.MajorVersion() < 2) {
             lexer.RequireToken(tkComma);
             lexer.NextToken();

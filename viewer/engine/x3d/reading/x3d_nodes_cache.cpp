@@ -34,10 +34,12 @@ TX3DRootNode* TX3DNodesCache::Load3D(const std::string& url)
 
 void TX3DNodesCache::Free3D(TX3DRootNode*& node)
 {
-    if (!node) return;
+    if (!node)
+        return;
     for (std::size_t i = 0; i < m_cachedNodes.size(); ++i) {
         TCachedNode* entry = m_cachedNodes[i].get();
-        if (!entry || entry->Node != node) continue;
+        if (!entry || entry->Node != node)
+            continue;
         node = nullptr;
         if (entry->References > 1) {
             --entry->References;
@@ -73,20 +75,21 @@ void TX3DNodesCache::Free3D(TX3DRootNode*& node)
 
 bool TX3DNodesCache::Empty() const
 {
-    return TTexturesVideosCache::Empty() &&
-           std::none_of(m_cachedNodes.begin(), m_cachedNodes.end(), [](const auto& entry) { return entry != nullptr; });
+    return TTexturesVideosCache::Empty()
+        && std::none_of(m_cachedNodes.begin(), m_cachedNodes.end(), [](const auto& entry) { return entry != nullptr; });
 }
 
 std::int32_t TX3DNodesCache::CachedNodesCount() const
 {
-    return static_cast<std::int32_t>(std::count_if(m_cachedNodes.begin(), m_cachedNodes.end(),
-                                                   [](const auto& entry) { return entry != nullptr; }));
+    return static_cast<std::int32_t>(
+        std::count_if(m_cachedNodes.begin(), m_cachedNodes.end(), [](const auto& entry) { return entry != nullptr; }));
 }
 
 const TCachedNode* TX3DNodesCache::FindUrl(const std::string& url) const
 {
     for (const std::unique_ptr<TCachedNode>& entry : m_cachedNodes)
-        if (entry && entry->Url == url) return entry.get();
+        if (entry && entry->Url == url)
+            return entry.get();
     return nullptr;
 }
 
@@ -107,7 +110,8 @@ TX3DNestedModelLoad::~TX3DNestedModelLoad()
     // Also after a failed load: it must not look like one still running to later loads.
     TStringListCaseSens& loading = X3DLoadingUrls();
     const std::int32_t index = loading.IndexOf(m_url);
-    if (index >= 0) loading.Delete(index);
+    if (index >= 0)
+        loading.Delete(index);
 }
 
 TX3DNodesCache& X3DNodesCache()

@@ -20,7 +20,6 @@ namespace {
 // Whole files are read through a large buffer: the lexer reads byte by byte.
 constexpr std::int32_t ClassicReadBufferSize = 1048576;
 
-
 // --- X3D header statements: PROFILE, then COMPONENT, UNIT and META, each
 // group as long as its keyword stands.
 
@@ -98,14 +97,14 @@ void ParseClassicStatement(TX3DLexer& lexer, TX3DReaderNames& names, TX3DRootNod
 {
     if (lexer.TokenKind() == tkKeyword) {
         switch (lexer.TokenKeywordId()) {
-            case vkPROTO: ParseRootStatement<TX3DPrototype>(lexer, names, root.Prototypes(), position); return;
-            case vkEXTERNPROTO:
-                ParseRootStatement<TX3DExternalPrototype>(lexer, names, root.Prototypes(), position);
-                return;
-            case vkROUTE: ParseRootStatement<TX3DRoute>(lexer, names, root.Routes(), position); return;
-            case vkIMPORT: ParseRootStatement<TX3DImport>(lexer, names, root.ImportItems(), position); return;
-            case vkEXPORT: ParseRootStatement<TX3DExport>(lexer, names, root.ExportItems(), position); return;
-            default: break;
+        case vkPROTO: ParseRootStatement<TX3DPrototype>(lexer, names, root.Prototypes(), position); return;
+        case vkEXTERNPROTO:
+            ParseRootStatement<TX3DExternalPrototype>(lexer, names, root.Prototypes(), position);
+            return;
+        case vkROUTE: ParseRootStatement<TX3DRoute>(lexer, names, root.Routes(), position); return;
+        case vkIMPORT: ParseRootStatement<TX3DImport>(lexer, names, root.ImportItems(), position); return;
+        case vkEXPORT: ParseRootStatement<TX3DExport>(lexer, names, root.ExportItems(), position); return;
+        default: break;
         }
     }
     // A USE of no node is left out with a warning, as inside nodes: the rest of the file still reads.
@@ -114,7 +113,8 @@ void ParseClassicStatement(TX3DLexer& lexer, TX3DReaderNames& names, TX3DRootNod
         return;
     node->PositionInParent = position;
     root.FdChildren->Add(node);
-    if (isFileTop) root.CheckTopLevelNode(node);
+    if (isFileTop)
+        root.CheckTopLevelNode(node);
 }
 
 // The node class for the type name: a registered class serving the file's
@@ -138,7 +138,8 @@ void ParseBodyOf(TX3DNode* node, TX3DLexer& lexer, TX3DReaderNames& names, const
     try {
         node->ParseNodeBody(lexer, names);
     } catch (...) {
-        if (nodeName.empty()) delete node;
+        if (nodeName.empty())
+            delete node;
         throw;
     }
 }
@@ -155,8 +156,7 @@ TX3DNode* ParseNodeOfType(TX3DLexer& lexer, TX3DReaderNames& names, const std::s
 {
     lexer.RequireToken(tkName, "node type");
     const std::string typeName = lexer.TokenNameText();
-    const TX3DNodeNestingLevel level(
-        [&lexer](const std::string& message) { throw EX3DParserError(lexer, message); });
+    const TX3DNodeNestingLevel level([&lexer](const std::string& message) { throw EX3DParserError(lexer, message); });
     lexer.NextToken();
 
     TX3DNode* node;
@@ -186,7 +186,8 @@ TX3DNode* ParseUse(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolve
     else if (!finished)
         message = Format("Cycles in VRML/X3D graph: USE clause inside node \"%s\" refers to the same node", {name});
     if (!message.empty()) {
-        if (!nilIfUnresolvedUse) throw EX3DParserError(lexer, message);
+        if (!nilIfUnresolvedUse)
+            throw EX3DParserError(lexer, message);
         VrmlX3DWarning(message);
         node = nullptr;
     }
@@ -202,7 +203,10 @@ std::int32_t& X3DNodeNesting()
     return nesting;
 }
 
-std::string X3DNodeNestingMessage() { return Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting}); }
+std::string X3DNodeNestingMessage()
+{
+    return Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting});
+}
 
 TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames& names, const std::string& nodeName)
 {
@@ -219,13 +223,15 @@ TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames&
         result = node->Instantiate();
     } catch (const EX3DPrototypeExpansionLimit& e) {
         // Reported once per reading: the limit refuses every instance after it.
-        if (!e.Repeated) VrmlX3DWarning(e.Message());
+        if (!e.Repeated)
+            VrmlX3DWarning(e.Message());
         return node;
     } catch (const EX3DPrototypeInstantiateError& e) {
         VrmlX3DWarning(e.Message());
         return node;
     }
-    if (!nodeName.empty()) names.ReplaceKeptAlive(node, result);
+    if (!nodeName.empty())
+        names.ReplaceKeptAlive(node, result);
     return result;
 }
 
@@ -237,8 +243,10 @@ TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfU
         lexer.NextToken();
         return ParseNodeOfType(lexer, names, nodeName);
     }
-    if (lexer.IsKeywordToken(vkUSE)) return ParseUse(lexer, names, nilIfUnresolvedUse);
-    if (lexer.TokenKind() == tkName) return ParseNodeOfType(lexer, names, "");
+    if (lexer.IsKeywordToken(vkUSE))
+        return ParseUse(lexer, names, nilIfUnresolvedUse);
+    if (lexer.TokenKind() == tkName)
+        return ParseNodeOfType(lexer, names, "");
     throw EX3DParserError(lexer, "Expected node type or DEF or USE, got " + lexer.DescribeToken());
 }
 
@@ -246,19 +254,18 @@ void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int
 {
     while (bracketLevel > 0 || braceLevel > 0) {
         switch (lexer.TokenKind()) {
-            case tkOpenBrace: ++braceLevel; break;
-            case tkCloseBrace: --braceLevel; break;
-            case tkOpenBracket: ++bracketLevel; break;
-            case tkCloseBracket: --bracketLevel; break;
-            case tkEndOfStream: throw EX3DParserError(lexer, "Unexpected end of stream");
-            default: break;
+        case tkOpenBrace: ++braceLevel; break;
+        case tkCloseBrace: --braceLevel; break;
+        case tkOpenBracket: ++bracketLevel; break;
+        case tkCloseBracket: --bracketLevel; break;
+        case tkEndOfStream: throw EX3DParserError(lexer, "Unexpected end of stream");
+        default: break;
         }
         lexer.NextToken();
     }
 }
 
-TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken,
-                                  bool isFileTop)
+TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken, bool isFileTop)
 {
     auto root = std::make_unique<TX3DRootNode>("", names.BaseUrl);
     root->VersionForced = true;
@@ -312,11 +319,13 @@ TX3DRootNode* LoadX3DClassicFromUrl(const std::string& url, bool allowStandardIn
 {
     if (allowStandardInput && url == "-") {
         TStream* input = StdInStream();
-        if (!input) throw Exception("Standard input is not available");
+        if (!input)
+            throw Exception("Standard input is not available");
         return LoadX3DClassicFromStream(input, false, URICurrentPath());
     }
     const std::string baseUrl = AbsoluteURI(url);
-    if (gzipped) return LoadX3DClassicFromStream(Download(url, soGzip).release(), true, baseUrl);
+    if (gzipped)
+        return LoadX3DClassicFromStream(Download(url, soGzip).release(), true, baseUrl);
     try {
         return LoadX3DClassicFromStream(Download(url).release(), true, baseUrl);
     } catch (const EX3DGzipCompressed&) {

@@ -31,8 +31,7 @@ TX3DRootNode* LoadX3DClassicStream(TPeekCharStream& stream, const std::string& b
 // With tkEndOfStream the first read error ends the reading with a warning
 // and what was read stays; otherwise errors propagate. isFileTop: the X3D
 // header statements are read first and top-level nodes are checked.
-TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken,
-                                  bool isFileTop);
+TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken, bool isFileTop);
 
 // One node at the current token: DEF name, USE name or a node type. A USE
 // that cannot be resolved is an EX3DParserError, or with nilIfUnresolvedUse
@@ -57,8 +56,7 @@ std::string X3DNodeNestingMessage();
 // thrown with X3DNodeNestingMessage() when the limit is reached.
 class TX3DNodeNestingLevel {
 public:
-    template <class TRaise>
-    explicit TX3DNodeNestingLevel(TRaise&& raise)
+    template <class TRaise> explicit TX3DNodeNestingLevel(TRaise&& raise)
     {
         if (X3DNodeNesting() >= MaxX3DNodeNesting)
             raise(X3DNodeNestingMessage());

@@ -21,7 +21,10 @@
 
 namespace {
 
-void Warning(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D", message); }
+void Warning(int kind, const std::string& message)
+{
+    OnWarning(kind, "VRML/X3D", message);
+}
 
 // The estimate of the memory a copy of a node takes: the node with its
 // tables, each field or event (exposed events are made only when asked
@@ -39,7 +42,10 @@ constexpr std::int64_t BytesPerShapePlace = 9728;
 constexpr std::int64_t UnboundedBytes = std::numeric_limits<std::int64_t>::max() / 4;
 constexpr std::int32_t UnboundedDepth = std::numeric_limits<std::int32_t>::max() / 4;
 
-std::int64_t AddBytes(std::int64_t a, std::int64_t b) { return std::min(UnboundedBytes, a + b); }
+std::int64_t AddBytes(std::int64_t a, std::int64_t b)
+{
+    return std::min(UnboundedBytes, a + b);
+}
 
 std::int64_t NodeBytes(TX3DNode& node)
 {
@@ -58,7 +64,8 @@ std::int64_t SceneBytes(const TX3DNode& node)
 
 TX3DPrototypeNode* DeferredInstance(TX3DNode* node)
 {
-    if (node->NodeClass() != &TX3DPrototypeNode::ClassInfo) return nullptr;
+    if (node->NodeClass() != &TX3DPrototypeNode::ClassInfo)
+        return nullptr;
     auto* instance = static_cast<TX3DPrototypeNode*>(node);
     return instance->ExpansionDeferred() ? instance : nullptr;
 }
@@ -86,7 +93,8 @@ void FreeDeclaration(TX3DPrototypeBase* prototype)
     }
     std::vector<TX3DPrototypeBase*> queue{prototype};
     pending = &queue;
-    for (std::size_t i = 0; i < queue.size(); ++i) delete queue[i];
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        delete queue[i];
     pending = nullptr;
 }
 
@@ -95,7 +103,8 @@ void FreeDeclaration(TX3DPrototypeBase* prototype)
 void TX3DPrototypeBase::RemoveUser()
 {
     --m_users;
-    if (m_users == 0 && m_ownerGone) FreeDeclaration(this);
+    if (m_users == 0 && m_ownerGone)
+        FreeDeclaration(this);
 }
 
 void TX3DPrototypeBase::ReleaseByOwner()
@@ -119,10 +128,11 @@ void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lex
 }
 
 void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi::xml_node& element,
-                                                       TX3DReaderNames& reader)
+                                                      TX3DReaderNames& reader)
 {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
+        if (child.type() != pugi::node_element)
+            continue;
         if (std::string_view(child.name()) != "field") {
             Warning(wtMajor, "X3D XML: only <field> elements expected in prototype interface");
             continue;
@@ -135,12 +145,14 @@ void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi:
 
 void TX3DPrototypeBase::SaveInterfaceDeclarationsToStream(TX3DWriter& writer, bool external) const
 {
-    if (writer.Encoding() == TX3DEncoding::xeClassic) writer.Writeln("[");
+    if (writer.Encoding() == TX3DEncoding::xeClassic)
+        writer.Writeln("[");
     writer.IncIndent();
     for (std::int32_t i = 0; i < m_interfaceDeclarations.Count(); ++i)
         m_interfaceDeclarations[i]->IDeclSaveToStream(writer, !external);
     writer.DecIndent();
-    if (writer.Encoding() == TX3DEncoding::xeClassic) writer.WritelnIndent("]");
+    if (writer.Encoding() == TX3DEncoding::xeClassic)
+        writer.WritelnIndent("]");
 }
 
 // ---------------------------------------------------------------------------
@@ -180,7 +192,8 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
 {
     BaseUrl = reader.BaseUrl;
     const pugi::xml_attribute name = element.attribute("name");
-    if (!name) throw EX3DXmlError("Missing \"name\" for <ProtoDeclare> element");
+    if (!name)
+        throw EX3DXmlError("Missing \"name\" for <ProtoDeclare> element");
     Name = name.value();
     if (const pugi::xml_node interface = element.child("ProtoInterface"))
         ParseInterfaceDeclarationsXml(false, interface, reader);
@@ -205,40 +218,44 @@ void TX3DPrototype::SaveBody(TX3DWriter& writer)
     // DEF and USE inside the body are independent of the rest of the file.
     auto* names = dynamic_cast<TX3DWriterNames*>(&writer);
     std::unique_ptr<TX3DNodeNames> outer;
-    if (names) outer = names->SwapNodeNames(std::make_unique<TX3DNodeNames>(false));
+    if (names)
+        outer = names->SwapNodeNames(std::make_unique<TX3DNodeNames>(false));
     try {
         const bool xml = writer.Encoding() == TX3DEncoding::xeXml;
         writer.WritelnIndent(xml ? "<ProtoBody>" : "{");
         writer.IncIndent();
-        if (Node) Node->SaveToStream(writer);
+        if (Node)
+            Node->SaveToStream(writer);
         writer.DecIndent();
         writer.WritelnIndent(xml ? "</ProtoBody>" : "}");
     } catch (...) {
-        if (names) names->SwapNodeNames(std::move(outer));
+        if (names)
+            names->SwapNodeNames(std::move(outer));
         throw;
     }
-    if (names) names->SwapNodeNames(std::move(outer));
+    if (names)
+        names->SwapNodeNames(std::move(outer));
 }
 
 void TX3DPrototype::SaveToStream(TX3DWriter& writer)
 {
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeXml:
-            writer.WritelnIndent("<ProtoDeclare name=" + EncodeX3DXmlString(Name) + ">");
-            writer.IncIndent();
-            writer.WritelnIndent("<ProtoInterface>");
-            SaveInterfaceDeclarationsToStream(writer, false);
-            writer.WritelnIndent("</ProtoInterface>");
-            SaveBody(writer);
-            writer.DecIndent();
-            writer.WritelnIndent("</ProtoDeclare>");
-            break;
-        case TX3DEncoding::xeClassic:
-            writer.WriteIndent("PROTO " + Name + " ");
-            SaveInterfaceDeclarationsToStream(writer, false);
-            SaveBody(writer);
-            break;
-        default: throw EInternalError("TX3DPrototype.SaveToStream Encoding?");
+    case TX3DEncoding::xeXml:
+        writer.WritelnIndent("<ProtoDeclare name=" + EncodeX3DXmlString(Name) + ">");
+        writer.IncIndent();
+        writer.WritelnIndent("<ProtoInterface>");
+        SaveInterfaceDeclarationsToStream(writer, false);
+        writer.WritelnIndent("</ProtoInterface>");
+        SaveBody(writer);
+        writer.DecIndent();
+        writer.WritelnIndent("</ProtoDeclare>");
+        break;
+    case TX3DEncoding::xeClassic:
+        writer.WriteIndent("PROTO " + Name + " ");
+        SaveInterfaceDeclarationsToStream(writer, false);
+        SaveBody(writer);
+        break;
+    default: throw EInternalError("TX3DPrototype.SaveToStream Encoding?");
     }
 }
 
@@ -255,7 +272,8 @@ void TX3DPrototype::CountBody()
     bool deferred = false;
     auto depthOf = [&](auto& self, TX3DNode* node) -> std::int32_t {
         const auto found = depths.find(node);
-        if (found != depths.end()) return found->second;
+        if (found != depths.end())
+            return found->second;
         depths.emplace(node, 0);
         // A shared node costs an instance nothing of its own, but what the
         // scene makes for each place of it.
@@ -281,34 +299,41 @@ void TX3DPrototype::CountBody()
 
 std::int64_t TX3DPrototype::BodyNodeCount()
 {
-    if (m_bodyNodeCount < 0) CountBody();
+    if (m_bodyNodeCount < 0)
+        CountBody();
     return m_bodyNodeCount;
 }
 
 std::int64_t TX3DPrototype::ExpansionBytes()
 {
-    if (m_counting) return UnboundedBytes;
-    if (m_bodyNodeCount < 0) CountBody();
+    if (m_counting)
+        return UnboundedBytes;
+    if (m_bodyNodeCount < 0)
+        CountBody();
     return m_expansionBytes;
 }
 
 std::int32_t TX3DPrototype::ExpansionDepth()
 {
-    if (m_counting) return UnboundedDepth;
-    if (m_bodyNodeCount < 0) CountBody();
+    if (m_counting)
+        return UnboundedDepth;
+    if (m_bodyNodeCount < 0)
+        CountBody();
     return m_expansionDepth;
 }
 
 const TX3DSharedBodyNodes& TX3DPrototype::SharedBodyNodes()
 {
     if (!m_sharedBodyNodes)
-        m_sharedBodyNodes = Node ? std::make_unique<TX3DSharedBodyNodes>(*Node) : std::make_unique<TX3DSharedBodyNodes>();
+        m_sharedBodyNodes =
+            Node ? std::make_unique<TX3DSharedBodyNodes>(*Node) : std::make_unique<TX3DSharedBodyNodes>();
     return *m_sharedBodyNodes;
 }
 
 bool TX3DPrototype::BodyHasDeferredInstances()
 {
-    if (m_bodyNodeCount < 0) CountBody();
+    if (m_bodyNodeCount < 0)
+        CountBody();
     return m_hasDeferredInstances;
 }
 
@@ -320,7 +345,10 @@ TX3DExternalPrototype::TX3DExternalPrototype()
 {
 }
 
-TX3DExternalPrototype::~TX3DExternalPrototype() { UnloadReferenced(); }
+TX3DExternalPrototype::~TX3DExternalPrototype()
+{
+    UnloadReferenced();
+}
 
 void TX3DExternalPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
 {
@@ -340,11 +368,13 @@ void TX3DExternalPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNa
 {
     BaseUrl = reader.BaseUrl;
     const pugi::xml_attribute name = element.attribute("name");
-    if (!name) throw EX3DXmlError("Missing \"name\" for <ExternProtoDeclare> element");
+    if (!name)
+        throw EX3DXmlError("Missing \"name\" for <ExternProtoDeclare> element");
     Name = name.value();
     ParseInterfaceDeclarationsXml(true, element, reader);
     const pugi::xml_attribute url = element.attribute("url");
-    if (!url) throw EX3DXmlError("Missing \"url\" for <ExternProtoDeclare> element");
+    if (!url)
+        throw EX3DXmlError("Missing \"url\" for <ExternProtoDeclare> element");
     URLList->ParseXmlAttribute(url.value(), reader);
     reader.PrototypeNames().Bind(Name, this);
     LoadReferenced();
@@ -353,21 +383,21 @@ void TX3DExternalPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNa
 void TX3DExternalPrototype::SaveToStream(TX3DWriter& writer)
 {
     switch (writer.Encoding()) {
-        case TX3DEncoding::xeXml:
-            writer.WriteIndent("<ExternProtoDeclare name=" + EncodeX3DXmlString(Name) + " url=");
-            URLList->FieldSaveToStream(writer, true, true);
-            writer.Writeln(">");
-            writer.IncIndent();
-            SaveInterfaceDeclarationsToStream(writer, true);
-            writer.DecIndent();
-            writer.WritelnIndent("</ExternProtoDeclare>");
-            break;
-        case TX3DEncoding::xeClassic:
-            writer.WriteIndent("EXTERNPROTO " + Name + " ");
-            SaveInterfaceDeclarationsToStream(writer, true);
-            URLList->FieldSaveToStream(writer, true);
-            break;
-        default: throw EInternalError("TX3DExternalPrototype.SaveToStream Encoding?");
+    case TX3DEncoding::xeXml:
+        writer.WriteIndent("<ExternProtoDeclare name=" + EncodeX3DXmlString(Name) + " url=");
+        URLList->FieldSaveToStream(writer, true, true);
+        writer.Writeln(">");
+        writer.IncIndent();
+        SaveInterfaceDeclarationsToStream(writer, true);
+        writer.DecIndent();
+        writer.WritelnIndent("</ExternProtoDeclare>");
+        break;
+    case TX3DEncoding::xeClassic:
+        writer.WriteIndent("EXTERNPROTO " + Name + " ");
+        SaveInterfaceDeclarationsToStream(writer, true);
+        URLList->FieldSaveToStream(writer, true);
+        break;
+    default: throw EInternalError("TX3DExternalPrototype.SaveToStream Encoding?");
     }
 }
 
@@ -376,14 +406,16 @@ void TX3DExternalPrototype::LoadReferenced()
     UnloadReferenced();
     for (std::int32_t i = 0; i < URLList->Count(); ++i) {
         const std::string& url = URLList->Items().Strings(i);
-        if (IsPrefix("urn:", url, true) ? TryUrn(url) : TryUrl(url)) return;
+        if (IsPrefix("urn:", url, true) ? TryUrn(url) : TryUrl(url))
+            return;
     }
 }
 
 bool TX3DExternalPrototype::TryUrn(const std::string& urn)
 {
     ReferencedClass = NodesManagerInstance().UrnToClass(urn);
-    if (ReferencedClass) return true;
+    if (ReferencedClass)
+        return true;
     Warning(wtMajor, Format("Unknown node URN \"%s\"", {urn}));
     return false;
 }
@@ -405,12 +437,14 @@ bool TX3DExternalPrototype::TryUrl(const std::string& url)
     TX3DPrototype* found = nullptr;
     for (TX3DFileItem* item : ReferencedPrototypeNode->Prototypes()) {
         auto* prototype = dynamic_cast<TX3DPrototype*>(item);
-        if (!prototype) continue;
+        if (!prototype)
+            continue;
         if (anchor.empty()) {
             found = prototype;
             break;
         }
-        if (prototype->Name == anchor) found = prototype;
+        if (prototype->Name == anchor)
+            found = prototype;
     }
     if (found) {
         ReferencedPrototype = found;
@@ -418,8 +452,9 @@ bool TX3DExternalPrototype::TryUrl(const std::string& url)
         return true;
     }
     X3DNodesCache().Free3D(ReferencedPrototypeNode);
-    Warning(wtMinor, Format("Cannot load external prototype from URL \"%s\": ", {fileUrl}) +
-                         (anchor.empty() ? std::string("No PROTO found") : Format("No PROTO named \"%s\" found", {anchor})));
+    Warning(wtMinor,
+            Format("Cannot load external prototype from URL \"%s\": ", {fileUrl})
+                + (anchor.empty() ? std::string("No PROTO found") : Format("No PROTO named \"%s\" found", {anchor})));
     return false;
 }
 
@@ -427,19 +462,22 @@ void TX3DExternalPrototype::LinkReferencedPrototype()
 {
     for (std::int32_t i = 0; i < InterfaceDeclarations().Count(); ++i) {
         TX3DField* field = InterfaceDeclarations()[i]->Field;
-        if (!field) continue;
+        if (!field)
+            continue;
         const TX3DField* referenced = ReferencedPrototype->InterfaceDeclarations().FindFieldByName(field->Name());
         if (!referenced) {
-            Warning(wtMajor, Format("Prototype \"%s\" referenced by external prototype \"%s\" doesn't have field \"%s\"",
-                                    {ReferencedPrototype->Name, Name, field->Name()}));
+            Warning(wtMajor,
+                    Format("Prototype \"%s\" referenced by external prototype \"%s\" doesn't have field \"%s\"",
+                           {ReferencedPrototype->Name, Name, field->Name()}));
             continue;
         }
         try {
             field->AssignValue(*referenced);
         } catch (const EX3DFieldAssignInvalidClass& e) {
-            Warning(wtMajor, Format("Error when linking external prototype \"%s\" with prototype \"%s\": ",
-                                    {Name, ReferencedPrototype->Name}) +
-                                 e.Message());
+            Warning(wtMajor,
+                    Format("Error when linking external prototype \"%s\" with prototype \"%s\": ",
+                           {Name, ReferencedPrototype->Name})
+                        + e.Message());
         }
     }
 }
@@ -463,9 +501,8 @@ TX3DNode* RefusePrototypeNodeConstructor(const std::string&, const std::string&)
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TX3DPrototypeNode::ClassInfo = {.ClassName = "TX3DPrototypeNode",
-                                                                   .Parent = &TX3DNode::ClassInfo,
-                                                                   .CreateProc = &RefusePrototypeNodeConstructor};
+constinit const TX3DNodeClassInfo TX3DPrototypeNode::ClassInfo = {
+    .ClassName = "TX3DPrototypeNode", .Parent = &TX3DNode::ClassInfo, .CreateProc = &RefusePrototypeNodeConstructor};
 
 TX3DPrototypeNode::TX3DPrototypeNode(const std::string& nodeName, const std::string& baseUrl,
                                      TX3DPrototypeBase* prototype)
@@ -474,7 +511,10 @@ TX3DPrototypeNode::TX3DPrototypeNode(const std::string& nodeName, const std::str
     m_prototype->AddUser();
 }
 
-TX3DPrototypeNode::~TX3DPrototypeNode() { m_prototype->RemoveUser(); }
+TX3DPrototypeNode::~TX3DPrototypeNode()
+{
+    m_prototype->RemoveUser();
+}
 
 TX3DPrototypeNode* TX3DPrototypeNode::CreatePrototypeNode(const std::string& nodeName, const std::string& baseUrl,
                                                           TX3DPrototypeBase* prototype)
@@ -482,9 +522,11 @@ TX3DPrototypeNode* TX3DPrototypeNode::CreatePrototypeNode(const std::string& nod
     std::unique_ptr<TX3DPrototypeNode> node(new TX3DPrototypeNode(nodeName, baseUrl, prototype));
     const TX3DPrototypeBase* interfaceSource = prototype;
     if (auto* external = dynamic_cast<TX3DExternalPrototype*>(prototype))
-        if (external->ReferencedPrototype) interfaceSource = external->ReferencedPrototype;
+        if (external->ReferencedPrototype)
+            interfaceSource = external->ReferencedPrototype;
     const TX3DInterfaceDeclarationList& declarations = interfaceSource->InterfaceDeclarations();
-    for (std::int32_t i = 0; i < declarations.Count(); ++i) declarations[i]->AddFieldOrEventCopy(node.get());
+    for (std::int32_t i = 0; i < declarations.Count(); ++i)
+        declarations[i]->AddFieldOrEventCopy(node.get());
     return node.release();
 }
 
@@ -497,19 +539,22 @@ TX3DNode* TX3DPrototypeNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/
 
 TX3DPrototype* TX3DPrototypeNode::ExpandedPrototype() const
 {
-    if (auto* prototype = dynamic_cast<TX3DPrototype*>(m_prototype)) return prototype;
-    if (auto* external = dynamic_cast<TX3DExternalPrototype*>(m_prototype)) return external->ReferencedPrototype;
+    if (auto* prototype = dynamic_cast<TX3DPrototype*>(m_prototype))
+        return prototype;
+    if (auto* external = dynamic_cast<TX3DExternalPrototype*>(m_prototype))
+        return external->ReferencedPrototype;
     return nullptr;
 }
 
 TX3DPrototype& TX3DPrototypeNode::RequireExpandedPrototype() const
 {
-    if (TX3DPrototype* prototype = ExpandedPrototype()) return *prototype;
+    if (TX3DPrototype* prototype = ExpandedPrototype())
+        return *prototype;
     if (!dynamic_cast<TX3DExternalPrototype*>(m_prototype))
         throw EX3DPrototypeInstantiateError(Format("Cannot instantiate prototype \"%s\": unknown prototype class %s",
                                                    {m_prototype->Name, std::string(m_prototype->ClassName())}));
-    throw EX3DPrototypeInstantiateError(
-        Format("External prototype \"%s\" cannot be loaded, so cannot instantiate nodes using it", {m_prototype->Name}));
+    throw EX3DPrototypeInstantiateError(Format(
+        "External prototype \"%s\" cannot be loaded, so cannot instantiate nodes using it", {m_prototype->Name}));
 }
 
 TX3DNode* TX3DPrototypeNode::Instantiate()
@@ -526,7 +571,7 @@ namespace {
 // The IS clauses of a copied body tied to the instance S.
 class TIsClauseExpansion {
 public:
-    explicit TIsClauseExpansion(TX3DPrototypeNode& instance) : S(instance) {}
+    explicit TIsClauseExpansion(TX3DPrototypeNode& instance) : S(instance) { }
 
     void Run(TX3DNode& nodeCopy)
     {
@@ -537,17 +582,21 @@ public:
 private:
     static void Mark(TX3DNode* node)
     {
-        if (node->ExpansionMark) return;
+        if (node->ExpansionMark)
+            return;
         node->ExpansionMark = true;
         node->EnumerateAllChildren([](TX3DNode*, TX3DNode* child) { Mark(child); });
     }
 
     void Process(TX3DNode* node)
     {
-        if (!node->ExpansionMark) return;
+        if (!node->ExpansionMark)
+            return;
         node->ExpansionMark = false;
-        for (std::int32_t i = 0; i < node->Fields().Count(); ++i) ExpandField(*node->Fields().Items(i));
-        for (std::int32_t i = 0; i < node->Events().Count(); ++i) ExpandEvent(*node->Events().Items(i));
+        for (std::int32_t i = 0; i < node->Fields().Count(); ++i)
+            ExpandField(*node->Fields().Items(i));
+        for (std::int32_t i = 0; i < node->Events().Count(); ++i)
+            ExpandEvent(*node->Events().Items(i));
         node->EnumerateAllChildren([this](TX3DNode*, TX3DNode* child) { Process(child); });
     }
 
@@ -555,7 +604,8 @@ private:
 
     static void AppendIsNames(const TX3DFieldOrEvent& q, TStringList& names)
     {
-        for (int i = 0; i < q.IsClauseNamesCount(); ++i) names.Add(q.IsClauseNames(i));
+        for (int i = 0; i < q.IsClauseNamesCount(); ++i)
+            names.Add(q.IsClauseNames(i));
     }
 
     void ExpandField(TX3DField& f)
@@ -577,25 +627,29 @@ private:
                 } else if (TX3DEvent* e = f.Exposed() ? S.FindEvent(n) : nullptr) {
                     HandleEvent(e->InEvent() ? *f.EventIn() : *f.EventOut(), *e, names);
                 } else if (f.Exposed()) {
-                    Warning(wtMajor, Format("Within prototype \"%s\", exposed field \"%s\" references (by \"IS\" "
-                                            "clause) non-existing field/event name \"%s\"",
-                                            {TypeName(), f.Name(), n}));
+                    Warning(wtMajor,
+                            Format("Within prototype \"%s\", exposed field \"%s\" references (by \"IS\" "
+                                   "clause) non-existing field/event name \"%s\"",
+                                   {TypeName(), f.Name(), n}));
                 } else {
-                    Warning(wtMajor, Format("Within prototype \"%s\", field \"%s\" references (by \"IS\" clause) "
-                                            "non-existing field \"%s\"",
-                                            {TypeName(), f.Name(), n}));
+                    Warning(wtMajor,
+                            Format("Within prototype \"%s\", field \"%s\" references (by \"IS\" clause) "
+                                   "non-existing field \"%s\"",
+                                   {TypeName(), f.Name(), n}));
                 }
             }
             f.SetIsClauseNames(&names);
         }
         // Only an event made already can hold IS clauses of its own.
         for (const bool inEvent : {true, false})
-            if (TX3DEvent* event = f.MadeExposedEvent(inEvent)) ExpandEvent(*event);
+            if (TX3DEvent* event = f.MadeExposedEvent(inEvent))
+                ExpandEvent(*event);
     }
 
     void ExpandEvent(TX3DEvent& v)
     {
-        if (v.IsClauseNamesCount() == 0) return;
+        if (v.IsClauseNamesCount() == 0)
+            return;
         TStringListCaseSens names;
         for (int i = 0; i < v.IsClauseNamesCount(); ++i) {
             const std::string n = v.IsClauseNames(i);
@@ -603,9 +657,10 @@ private:
             if (index >= 0)
                 HandleEvent(v, *S.Events().Items(index), names);
             else
-                Warning(wtMajor, Format("Within prototype \"%s\", event \"%s\" references (by \"IS\" clause) "
-                                        "non-existing event \"%s\"",
-                                        {TypeName(), v.Name(), n}));
+                Warning(wtMajor,
+                        Format("Within prototype \"%s\", event \"%s\" references (by \"IS\" clause) "
+                               "non-existing event \"%s\"",
+                               {TypeName(), v.Name(), n}));
         }
         v.SetIsClauseNames(&names);
     }
@@ -618,9 +673,10 @@ private:
             d.AssignValue(q);
             d.ValueFromIsClause = true;
         } catch (const EX3DFieldAssignInvalidClass&) {
-            Warning(wtMajor, Format("Within prototype \"%s\", field of type %s (named \"%s\") references (by \"IS\" "
-                                    "clause) field of different type %s (named \"%s\")",
-                                    {TypeName(), d.X3DType(), d.Name(), q.X3DType(), q.Name()}));
+            Warning(wtMajor,
+                    Format("Within prototype \"%s\", field of type %s (named \"%s\") references (by \"IS\" "
+                           "clause) field of different type %s (named \"%s\")",
+                           {TypeName(), d.X3DType(), d.Name(), q.X3DType(), q.Name()}));
         } catch (const EX3DError& e) {
             Warning(wtMajor, Format("Error when expanding prototype \"%s\": ", {TypeName()}) + e.Message());
         }
@@ -631,16 +687,17 @@ private:
         AppendIsNames(q, names);
         const auto direction = [](const TX3DEvent& e) { return std::string(e.InEvent() ? "input" : "output"); };
         if (d.InEvent() != q.InEvent()) {
-            Warning(wtMajor, Format("When expanding prototype \"%s\": \"%s\" event references (by \"IS\" clause) "
-                                    "\"%s\" event",
-                                    {TypeName(), direction(d), direction(q)}));
+            Warning(wtMajor,
+                    Format("When expanding prototype \"%s\": \"%s\" event references (by \"IS\" clause) "
+                           "\"%s\" event",
+                           {TypeName(), direction(d), direction(q)}));
             return;
         }
         if (d.FieldClass() != q.FieldClass()) {
-            Warning(wtMajor, Format("When expanding prototype \"%s\": \"%s\" event references (by \"IS\" clause) "
-                                    "\"%s\" event",
-                                    {TypeName(), std::string(d.FieldClass()->X3DType),
-                                     std::string(q.FieldClass()->X3DType)}));
+            Warning(wtMajor,
+                    Format("When expanding prototype \"%s\": \"%s\" event references (by \"IS\" clause) "
+                           "\"%s\" event",
+                           {TypeName(), std::string(d.FieldClass()->X3DType), std::string(q.FieldClass()->X3DType)}));
             return;
         }
         auto route = std::make_unique<TX3DRoute>();
@@ -672,14 +729,16 @@ public:
     explicit TDeferredExpansion(const TX3DNodeDeepCopyState& copy)
     {
         m_replacements.reserve(static_cast<std::size_t>(copy.Copies.Count()));
-        for (std::int32_t i = 0; i < copy.Copies.Count(); ++i) m_replacements.emplace(copy.Copies.Items(i), nullptr);
+        for (std::int32_t i = 0; i < copy.Copies.Count(); ++i)
+            m_replacements.emplace(copy.Copies.Items(i), nullptr);
     }
     TDeferredExpansion(const TDeferredExpansion&) = delete;
     TDeferredExpansion& operator=(const TDeferredExpansion&) = delete;
     // The replaced instances live on as the sources of their expansions.
     ~TDeferredExpansion()
     {
-        for (TX3DNode* instance : m_expanded) instance->DecKeepAlive();
+        for (TX3DNode* instance : m_expanded)
+            instance->DecKeepAlive();
     }
 
     void Run(TX3DNode& root) { Visit(&root); }
@@ -689,12 +748,15 @@ private:
     TX3DNode* Visit(TX3DNode* node)
     {
         const auto found = m_replacements.find(node);
-        if (found == m_replacements.end()) return node;
-        if (found->second) return found->second;
+        if (found == m_replacements.end())
+            return node;
+        if (found->second)
+            return found->second;
         found->second = node;
         VisitFields(*node);
         TX3DPrototypeNode* instance = DeferredInstance(node);
-        if (!instance) return node;
+        if (!instance)
+            return node;
         TX3DNode* expanded = Expand(*instance);
         // The map may have grown meanwhile: found no longer holds.
         m_replacements[node] = expanded;
@@ -708,13 +770,15 @@ private:
             if (auto* sf = AsSFNode(field)) {
                 if (TX3DNode* child = sf->Value()) {
                     TX3DNode* replacement = Visit(child);
-                    if (replacement != child) sf->SetValue(replacement);
+                    if (replacement != child)
+                        sf->SetValue(replacement);
                 }
             } else if (auto* mf = AsMFNode(field)) {
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* child = mf->GetItem(j)) {
                         TX3DNode* replacement = Visit(child);
-                        if (replacement != child) mf->SetItem(j, replacement);
+                        if (replacement != child)
+                            mf->SetItem(j, replacement);
                     }
             }
         }
@@ -743,19 +807,25 @@ TX3DNode* TDeferredExpansion::Expand(TX3DPrototypeNode& instance)
     return expanded;
 }
 
-void TX3DPrototypeNode::ExpandIsClauses(TX3DRootNode& nodeCopy) { TIsClauseExpansion(*this).Run(nodeCopy); }
+void TX3DPrototypeNode::ExpandIsClauses(TX3DRootNode& nodeCopy)
+{
+    TIsClauseExpansion(*this).Run(nodeCopy);
+}
 
 TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
 {
     std::unique_ptr<TX3DRootNode> nodeCopy;
     TX3DNodeDeepCopyState copyState;
-    if (prototype.Node) copyState.SharedNodes = &prototype.SharedBodyNodes();
-    if (prototype.Node) nodeCopy.reset(static_cast<TX3DRootNode*>(copyState.DeepCopy(prototype.Node.get())));
+    if (prototype.Node)
+        copyState.SharedNodes = &prototype.SharedBodyNodes();
+    if (prototype.Node)
+        nodeCopy.reset(static_cast<TX3DRootNode*>(copyState.DeepCopy(prototype.Node.get())));
     if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
         throw EX3DPrototypeInstantiateError(
             Format("Prototype \"%s\" has no nodes, cannot instantiate", {prototype.Name}));
     ExpandIsClauses(*nodeCopy);
-    if (prototype.BodyHasDeferredInstances()) TDeferredExpansion(copyState).Run(*nodeCopy);
+    if (prototype.BodyHasDeferredInstances())
+        TDeferredExpansion(copyState).Run(*nodeCopy);
 
     TX3DNode* result = nodeCopy->FdChildren->Extract(0);
     result->NodeName = NodeName;
@@ -806,11 +876,15 @@ TX3DExpansionLimits::TX3DExpansionLimits(std::int64_t maxExpandedBytes)
     }
 }
 
-TX3DExpansionLimits::~TX3DExpansionLimits() { --ExpansionLimits.Readings; }
+TX3DExpansionLimits::~TX3DExpansionLimits()
+{
+    --ExpansionLimits.Readings;
+}
 
 void TX3DExpansionLimits::Expand(TX3DPrototype& prototype)
 {
-    if (ExpansionLimits.Readings == 0) return;
+    if (ExpansionLimits.Readings == 0)
+        return;
     std::string message;
     const std::int64_t bytes = prototype.ExpansionBytes();
     if (prototype.ExpansionDepth() > MaxBodyDepth)

@@ -25,7 +25,9 @@ ZIDARI_EXCEPTION_CLASS(EX3DPrototypeInstantiateError, EX3DError);
 class EX3DPrototypeExpansionLimit : public EX3DPrototypeInstantiateError {
 public:
     EX3DPrototypeExpansionLimit(const std::string& message, bool repeated)
-        : EX3DPrototypeInstantiateError(message), Repeated(repeated) {}
+        : EX3DPrototypeInstantiateError(message), Repeated(repeated)
+    {
+    }
     const char* ClassName() const override { return "EX3DPrototypeExpansionLimit"; }
     bool Repeated;
 };

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* EndNames[2] = {"source", "destination"};
 
-
 // The node that owns a field or event, when it is a node.
 TX3DNode* OwnerNodeOf(const TX3DFieldOrEvent* fieldOrEvent)
 {
@@ -20,7 +19,10 @@ TX3DNode* OwnerNodeOf(const TX3DFieldOrEvent* fieldOrEvent)
 
 }  // namespace
 
-TX3DRoute::TX3DRoute() { ResetLastEventTime(); }
+TX3DRoute::TX3DRoute()
+{
+    ResetLastEventTime();
+}
 
 TX3DRoute::~TX3DRoute()
 {
@@ -82,12 +84,18 @@ void TX3DRoute::BindDestination(const std::string& nodeName, const std::string& 
     BindEndingByName(nodeName, fieldOrEventName, 1, names);
 }
 
-void TX3DRoute::BindSourceTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent) { BindEndingTo(node, fieldOrEvent, 0); }
+void TX3DRoute::BindSourceTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent)
+{
+    BindEndingTo(node, fieldOrEvent, 0);
+}
 void TX3DRoute::BindDestinationTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent)
 {
     BindEndingTo(node, fieldOrEvent, 1);
 }
-void TX3DRoute::BindSourceTo(TX3DFieldOrEvent* fieldOrEvent) { BindSourceTo(OwnerNodeOf(fieldOrEvent), fieldOrEvent); }
+void TX3DRoute::BindSourceTo(TX3DFieldOrEvent* fieldOrEvent)
+{
+    BindSourceTo(OwnerNodeOf(fieldOrEvent), fieldOrEvent);
+}
 void TX3DRoute::BindDestinationTo(TX3DFieldOrEvent* fieldOrEvent)
 {
     BindDestinationTo(OwnerNodeOf(fieldOrEvent), fieldOrEvent);
@@ -102,10 +110,13 @@ void TX3DRoute::BindEndingByName(const std::string& nodeName, const std::string&
         // finished flag is not looked at.
         bool finished = false;
         TX3DNode* node = names.NodeNames().Find(nodeName, finished);
-        if (!node) node = names.ImportedNames().Find(nodeName, finished);
-        if (!node) throw ERouteSetEndingError(Format("Route %s node name \"%s\" not found", {EndNames[end], nodeName}));
+        if (!node)
+            node = names.ImportedNames().Find(nodeName, finished);
+        if (!node)
+            throw ERouteSetEndingError(Format("Route %s node name \"%s\" not found", {EndNames[end], nodeName}));
         // Routes address the interface of an expanded prototype instance.
-        if (node->IsPrototypeInstance && node->InstanceSourceNode) node = node->InstanceSourceNode;
+        if (node->IsPrototypeInstance && node->InstanceSourceNode)
+            node = node->InstanceSourceNode;
         SetEndingNode(node, end);
         TX3DFieldOrEvent* fieldOrEvent = node->FindFieldOrEvent(fieldOrEventName);
         if (!fieldOrEvent)
@@ -123,7 +134,8 @@ void TX3DRoute::BindEndingTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int
 {
     UnsetEnding(end, true);
     try {
-        if (node) SetEndingNode(node, end);
+        if (node)
+            SetEndingNode(node, end);
         BindEnding(node, fieldOrEvent, end);
     } catch (const ERouteSetEndingError& e) {
         UnsetEnding(end, true);
@@ -150,37 +162,41 @@ void TX3DRoute::BindEnding(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int e
         event = field->ExposedEvents(end == 1);
     } else {
         event = dynamic_cast<TX3DEvent*>(fieldOrEvent);
-        if (!event) throw EInternalError("TX3DRoute.BindEnding: neither a field nor an event");
+        if (!event)
+            throw EInternalError("TX3DRoute.BindEnding: neither a field nor an event");
     }
     m_events[end] = event;
 
     if (!IsInternal && event->InEvent() != (end == 1)) {
         const std::string type = event->FieldClass()->X3DType;
         if (end == 0)
-            throw ERouteSetEndingError(Format(
-                "Route uses wrong event: source of the route (%s, type %s) can only be input event", {event->Name(), type}));
-        throw ERouteSetEndingError(Format(
-            "Route uses wrong event: destination of the route (%s, type %s) can only be output event",
-            {event->Name(), type}));
+            throw ERouteSetEndingError(
+                Format("Route uses wrong event: source of the route (%s, type %s) can only be input event",
+                       {event->Name(), type}));
+        throw ERouteSetEndingError(
+            Format("Route uses wrong event: destination of the route (%s, type %s) can only be output event",
+                   {event->Name(), type}));
     }
 
     TX3DEvent* source = m_events[0];
     TX3DEvent* destination = m_events[1];
-    if (source && destination && source->FieldClass() != destination->FieldClass() &&
-        destination->FieldClass() != &TX3DField::ClassInfo)
+    if (source && destination && source->FieldClass() != destination->FieldClass()
+        && destination->FieldClass() != &TX3DField::ClassInfo)
         throw ERouteSetEndingError(
             Format("Route has different event types for source (%s, type %s) and destination (%s, type %s)",
                    {source->Name(), std::string(source->FieldClass()->X3DType), destination->Name(),
                     std::string(destination->FieldClass()->X3DType)}));
 
-    if (end == 0) event->OnReceive().Add(MakeEventReceive<TX3DRoute, &TX3DRoute::EventReceive>(this));
+    if (end == 0)
+        event->OnReceive().Add(MakeEventReceive<TX3DRoute, &TX3DRoute::EventReceive>(this));
 }
 
 void TX3DRoute::UnsetEnding(int end, bool removeNotification)
 {
     // Only the source end has the receive handler. It may be removed while
     // that event is sending, so the event postpones the removal.
-    if (end == 0 && m_events[0]) m_events[0]->RemoveHandler(MakeEventReceive<TX3DRoute, &TX3DRoute::EventReceive>(this));
+    if (end == 0 && m_events[0])
+        m_events[0]->RemoveHandler(MakeEventReceive<TX3DRoute, &TX3DRoute::EventReceive>(this));
     if (m_nodes[end]) {
         if (removeNotification)
             m_nodes[end]->DestructionNotifications().Remove(
@@ -193,15 +209,18 @@ void TX3DRoute::UnsetEnding(int end, bool removeNotification)
 void TX3DRoute::DestructionNotification(TX3DNode* node)
 {
     // Both checks: a route from a node to itself loses both ends.
-    if (node == m_nodes[0]) UnsetEnding(0, false);
-    if (node == m_nodes[1]) UnsetEnding(1, false);
+    if (node == m_nodes[0])
+        UnsetEnding(0, false);
+    if (node == m_nodes[1])
+        UnsetEnding(1, false);
 }
 
 void TX3DRoute::EventReceive(TX3DEvent* /*event*/, const TX3DField& value, const TX3DTime& time)
 {
     if (X3DTimeIsLater(time, LastEventTime)) {
         LastEventTime = time;
-        if (m_events[1]) m_events[1]->Send(value, time);
+        if (m_events[1])
+            m_events[1]->Send(value, time);
     } else if (Log()) {
         WritelnLog("VRMLRoute",
                    Format("Route from %s.%s ignored another event at <= timestamp (%f, while last event was on %f). "
@@ -220,7 +239,8 @@ TX3DRoute* TX3DRoute::DeepCopy(TX3DNodeDeepCopyState& copyState) const
         "Route source node \"%s\" (%s) has event \"%s\", which is not found in this node's deep copy",
         "Route destination node \"%s\" (%s) has event \"%s\", which is not found in this node's deep copy"};
     for (int end = 0; end < 2; ++end) {
-        if (!m_nodes[end] || !m_events[end]) continue;
+        if (!m_nodes[end] || !m_events[end])
+            continue;
         TX3DNode* copy = copyState.DeepCopy(m_nodes[end]);
         TX3DEvent* event = copy->FindEvent(m_events[end]->Name());
         if (!event)
@@ -247,38 +267,41 @@ void TX3DRoute::EndingNames(const TX3DWriter& writer, int end, std::string& node
             throw EX3DRouteSaveError(
                 Format("Cannot save VRML route: %s node name \"%s\" not bound", {endName, node->NodeName}));
         // An expanded instance is written as its prototype node, to which the route is bound.
-        if (bound->IsPrototypeInstance && bound->InstanceSourceNode) bound = bound->InstanceSourceNode;
+        if (bound->IsPrototypeInstance && bound->InstanceSourceNode)
+            bound = bound->InstanceSourceNode;
         if (bound != node)
-            throw EX3DRouteSaveError(Format(
-                "Cannot save VRML route: %s node name \"%s\" not bound (another node bound to the same name)",
-                {endName, node->NodeName}));
+            throw EX3DRouteSaveError(
+                Format("Cannot save VRML route: %s node name \"%s\" not bound (another node bound to the same name)",
+                       {endName, node->NodeName}));
     }
     TX3DEvent* event = m_events[end];
-    if (!event) throw EX3DRouteSaveError(Format("Cannot save VRML route: %s event not assigned", {endName}));
+    if (!event)
+        throw EX3DRouteSaveError(Format("Cannot save VRML route: %s event not assigned", {endName}));
     eventName = event->NameForVersion(writer);
-    if (eventName.empty()) throw EX3DRouteSaveError(Format("Cannot save VRML route: %s event not named", {endName}));
+    if (eventName.empty())
+        throw EX3DRouteSaveError(Format("Cannot save VRML route: %s event not named", {endName}));
     nodeName = node->NodeName;
 }
 
 void TX3DRoute::SaveToStream(TX3DWriter& writer)
 {
-    if (IsInternal) return;
+    if (IsInternal)
+        return;
     try {
         std::string sourceNode, sourceEvent, destinationNode, destinationEvent;
         EndingNames(writer, 0, sourceNode, sourceEvent);
         EndingNames(writer, 1, destinationNode, destinationEvent);
         switch (writer.Encoding()) {
-            case TX3DEncoding::xeClassic:
-                writer.WritelnIndent(
-                    Format("ROUTE %s.%s TO %s.%s", {sourceNode, sourceEvent, destinationNode, destinationEvent}));
-                break;
-            case TX3DEncoding::xeXml:
-                writer.WritelnIndent(Format("<ROUTE fromNode=%s fromField=%s toNode=%s toField=%s />",
-                                            {EncodeX3DXmlString(sourceNode), EncodeX3DXmlString(sourceEvent),
-                                             EncodeX3DXmlString(destinationNode),
-                                             EncodeX3DXmlString(destinationEvent)}));
-                break;
-            default: throw EInternalError("TX3DRoute.SaveToStream Encoding?");
+        case TX3DEncoding::xeClassic:
+            writer.WritelnIndent(
+                Format("ROUTE %s.%s TO %s.%s", {sourceNode, sourceEvent, destinationNode, destinationEvent}));
+            break;
+        case TX3DEncoding::xeXml:
+            writer.WritelnIndent(Format("<ROUTE fromNode=%s fromField=%s toNode=%s toField=%s />",
+                                        {EncodeX3DXmlString(sourceNode), EncodeX3DXmlString(sourceEvent),
+                                         EncodeX3DXmlString(destinationNode), EncodeX3DXmlString(destinationEvent)}));
+            break;
+        default: throw EInternalError("TX3DRoute.SaveToStream Encoding?");
         }
     } catch (const EX3DRouteSaveError& e) {
         VrmlX3DWarning(e.Message());

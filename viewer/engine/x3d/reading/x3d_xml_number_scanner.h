@@ -31,8 +31,14 @@ constexpr TBlankTable MakeBlankTable()
 
 inline constexpr TBlankTable Blanks = MakeBlankTable();
 
-inline bool IsBlank(char c) { return Blanks.Contains[static_cast<unsigned char>(c)]; }
-inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+inline bool IsBlank(char c)
+{
+    return Blanks.Contains[static_cast<unsigned char>(c)];
+}
+inline bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The count of blank-separated runs of the text: a run starts at each byte
 // that is no blank after one that is (or at the text's start). Sixteen bytes
@@ -52,15 +58,16 @@ inline std::size_t CountWords(std::string_view text)
         for (std::size_t b = 0; b < blocks; ++b, i += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
             __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-            for (const char c : {'\t', '\n', '\r', ','}) blanks = _mm_or_si128(blanks, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+            for (const char c : {'\t', '\n', '\r', ','})
+                blanks = _mm_or_si128(blanks, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
             const __m128i inWords = _mm_xor_si128(blanks, all);
             const __m128i afterWords = _mm_or_si128(_mm_slli_si128(inWords, 1), _mm_srli_si128(before, 15));
             starts = _mm_sub_epi8(starts, _mm_andnot_si128(afterWords, inWords));
             before = inWords;
         }
         const __m128i sums = _mm_sad_epu8(starts, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums))
+            + static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
         inWord = (_mm_movemask_epi8(before) & 0x8000) != 0;
     }
 #endif
@@ -88,7 +95,8 @@ void CutAtBlanks(const char* begin, const char* end, std::size_t pieceBytes, TAd
 // A number's value as a float field reads it (an integer's too, -0 keeping its sign).
 inline long double RealValue(const TScannedNumber& number)
 {
-    if (number.Kind == tkInteger) return number.IntIsNegativeZero ? -0.0L : static_cast<long double>(number.Int);
+    if (number.Kind == tkInteger)
+        return number.IntIsNegativeZero ? -0.0L : static_cast<long double>(number.Int);
     return number.Real;
 }
 
@@ -96,8 +104,10 @@ inline long double RealValue(const TScannedNumber& number)
 // every number the lexer reads has.
 inline bool HasMantissaDigit(const char* p, const char* end)
 {
-    if (p < end && (*p == '+' || *p == '-')) ++p;
-    if (p < end && *p == '.') ++p;
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    if (p < end && *p == '.')
+        ++p;
     return p < end && IsDigitChar(*p);
 }
 
@@ -105,7 +115,7 @@ inline bool HasMantissaDigit(const char* p, const char* end)
 // scan: the same token extent, the same conversions.
 class TNumberScanner {
 public:
-    explicit TNumberScanner(std::string_view text) : m_next(text.data()), m_end(text.data() + text.size()) {}
+    explicit TNumberScanner(std::string_view text) : m_next(text.data()), m_end(text.data() + text.size()) { }
 
     // The next number; false at anything else, a number not followed by a
     // blank, or one the lexer's scan declines (hexadecimal, a failed
@@ -113,11 +123,15 @@ public:
     bool Next(TScannedNumber& number)
     {
         const char* p = m_next;
-        while (p < m_end && IsBlank(*p)) ++p;
-        if (!HasMantissaDigit(p, m_end)) return false;
+        while (p < m_end && IsBlank(*p))
+            ++p;
+        if (!HasMantissaDigit(p, m_end))
+            return false;
         std::size_t length = ScanClassicNumber(std::string_view(p, static_cast<std::size_t>(m_end - p)), number);
-        if (length == 0) length = ScanLastNumber(p, number);
-        if (length == 0 || (p + length < m_end && !IsBlank(p[length]))) return false;
+        if (length == 0)
+            length = ScanLastNumber(p, number);
+        if (length == 0 || (p + length < m_end && !IsBlank(p[length])))
+            return false;
         m_next = p + length;
         return true;
     }
@@ -127,11 +141,13 @@ public:
     // Passes the blanks before the next word, and the word.
     void SkipBlanks()
     {
-        while (m_next < m_end && IsBlank(*m_next)) ++m_next;
+        while (m_next < m_end && IsBlank(*m_next))
+            ++m_next;
     }
     void SkipWord()
     {
-        while (m_next < m_end && !IsBlank(*m_next)) ++m_next;
+        while (m_next < m_end && !IsBlank(*m_next))
+            ++m_next;
     }
 
 private:
@@ -139,7 +155,8 @@ private:
     // that may go on: scanned again from a copy ended by a blank.
     std::size_t ScanLastNumber(const char* p, TScannedNumber& scanned) const
     {
-        if (std::find_if(p, m_end, IsBlank) != m_end) return 0;
+        if (std::find_if(p, m_end, IsBlank) != m_end)
+            return 0;
         std::string ended(p, m_end);
         ended += ' ';
         return ScanClassicNumber(ended, scanned);

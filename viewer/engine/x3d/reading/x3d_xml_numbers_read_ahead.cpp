@@ -18,7 +18,8 @@ constexpr std::int64_t MaxExactInteger = std::int64_t(1) << 53;
 // Whether the text may be a list of numbers: its first word starts like one.
 bool StartsLikeNumbers(const char* text)
 {
-    while (x3d_xml_numbers::IsBlank(*text)) ++text;
+    while (x3d_xml_numbers::IsBlank(*text))
+        ++text;
     return x3d_xml_numbers::IsDigitChar(*text) || *text == '-' || *text == '+' || *text == '.';
 }
 
@@ -56,7 +57,9 @@ std::vector<TChunk> CutIntoChunks(const std::vector<TXmlScannedNumbers>& attribu
     std::vector<TChunk> chunks;
     for (std::size_t a = 0; a < attributes.size(); ++a)
         x3d_xml_numbers::CutAtBlanks(attributes[a].Text, attributes[a].Text + attributes[a].TextSize, chunkBytes,
-                                     [&](const char* begin, const char* end) { chunks.push_back({a, begin, end}); });
+                                     [&](const char* begin, const char* end) {
+                                         chunks.push_back({a, begin, end});
+                                     });
     return chunks;
 }
 
@@ -66,7 +69,8 @@ std::vector<TChunk> CutIntoChunks(const std::vector<TXmlScannedNumbers>& attribu
 // which fails the walk's reading too.
 void ScanChunk(TChunk& chunk, const char* attributeEnd, double* values)
 {
-    x3d_xml_numbers::TNumberScanner scanner(std::string_view(chunk.Begin, static_cast<std::size_t>(attributeEnd - chunk.Begin)));
+    x3d_xml_numbers::TNumberScanner scanner(
+        std::string_view(chunk.Begin, static_cast<std::size_t>(attributeEnd - chunk.Begin)));
     TScannedNumber number;
     for (std::size_t i = 0; i < chunk.Words; ++i) {
         if (!scanner.Next(number) || !AsExactDouble(number, values[i])) {
@@ -75,14 +79,16 @@ void ScanChunk(TChunk& chunk, const char* attributeEnd, double* values)
         }
         chunk.AllInt32 = chunk.AllInt32 && IsInt32(number);
     }
-    if (scanner.Position() > chunk.End) chunk.Complete = false;
+    if (scanner.Position() > chunk.End)
+        chunk.Complete = false;
 }
 
 }  // namespace
 
 TXmlNumbersReadAhead::TXmlNumbersReadAhead(const pugi::xml_node& root, const TXmlReadAheadLimits& limits)
 {
-    if (WorkerThreadCount() <= 1) return;
+    if (WorkerThreadCount() <= 1)
+        return;
     CollectAttributes(root, limits);
     Scan(limits.ChunkBytes);
 }
@@ -96,7 +102,8 @@ void TXmlNumbersReadAhead::CollectAttributes(const pugi::xml_node& root, const T
             for (const pugi::xml_attribute attribute : node.attributes()) {
                 const char* text = attribute.value();
                 const std::size_t size = std::strlen(text);
-                if (size < limits.MinAttributeBytes || !StartsLikeNumbers(text)) continue;
+                if (size < limits.MinAttributeBytes || !StartsLikeNumbers(text))
+                    continue;
                 TXmlScannedNumbers& numbers = m_attributes.emplace_back();
                 numbers.Text = text;
                 numbers.TextSize = size;
@@ -106,10 +113,13 @@ void TXmlNumbersReadAhead::CollectAttributes(const pugi::xml_node& root, const T
             node = node.first_child();
             continue;
         }
-        while (node != root && !node.next_sibling()) node = node.parent();
-        if (node != root) node = node.next_sibling();
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        if (node != root)
+            node = node.next_sibling();
     }
-    if (total < limits.MinTotalBytes) m_attributes.clear();
+    if (total < limits.MinTotalBytes)
+        m_attributes.clear();
     std::sort(m_attributes.begin(), m_attributes.end(), [](const TXmlScannedNumbers& a, const TXmlScannedNumbers& b) {
         return std::less<const char*>()(a.Text, b.Text);
     });
@@ -117,13 +127,15 @@ void TXmlNumbersReadAhead::CollectAttributes(const pugi::xml_node& root, const T
 
 void TXmlNumbersReadAhead::Scan(std::size_t chunkBytes)
 {
-    if (m_attributes.empty()) return;
+    if (m_attributes.empty())
+        return;
     std::vector<TChunk> chunks = CutIntoChunks(m_attributes, std::max<std::size_t>(chunkBytes, 1));
     const auto parts = static_cast<std::int32_t>(chunks.size());
 
     ParallelFor(parts, [&chunks](std::int32_t part) {
         TChunk& chunk = chunks[static_cast<std::size_t>(part)];
-        chunk.Words = x3d_xml_numbers::CountWords(std::string_view(chunk.Begin, static_cast<std::size_t>(chunk.End - chunk.Begin)));
+        chunk.Words = x3d_xml_numbers::CountWords(
+            std::string_view(chunk.Begin, static_cast<std::size_t>(chunk.End - chunk.Begin)));
     });
     for (TChunk& chunk : chunks) {
         TXmlScannedNumbers& numbers = m_attributes[chunk.Attribute];
@@ -131,7 +143,8 @@ void TXmlNumbersReadAhead::Scan(std::size_t chunkBytes)
         numbers.Count += chunk.Words;
     }
     // Left unfilled: each thread first touches the values it writes.
-    for (TXmlScannedNumbers& numbers : m_attributes) numbers.Values.reset(new double[numbers.Count]);
+    for (TXmlScannedNumbers& numbers : m_attributes)
+        numbers.Values.reset(new double[numbers.Count]);
 
     ParallelFor(parts, [this, &chunks](std::int32_t part) {
         TChunk& chunk = chunks[static_cast<std::size_t>(part)];
@@ -158,6 +171,12 @@ TXmlNumbersReadAhead::TScope::TScope(const TXmlNumbersReadAhead& readAhead) : m_
     CurrentReadAhead = &readAhead;
 }
 
-TXmlNumbersReadAhead::TScope::~TScope() { CurrentReadAhead = m_outer; }
+TXmlNumbersReadAhead::TScope::~TScope()
+{
+    CurrentReadAhead = m_outer;
+}
 
-const TXmlNumbersReadAhead* TXmlNumbersReadAhead::Current() { return CurrentReadAhead; }
+const TXmlNumbersReadAhead* TXmlNumbersReadAhead::Current()
+{
+    return CurrentReadAhead;
+}

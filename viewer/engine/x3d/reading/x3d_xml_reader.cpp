@@ -24,9 +24,15 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
 
-bool IsElement(const pugi::xml_node& node) { return node.type() == pugi::node_element; }
+bool IsElement(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_element;
+}
 
 std::string AttributeOrEmpty(const pugi::xml_node& element, const char* name)
 {
@@ -39,8 +45,8 @@ TX3DVersionNumber ReadVersion(const pugi::xml_node& x3d)
 {
     const pugi::xml_attribute attribute = x3d.attribute("version");
     if (!attribute) {
-        VrmlX3DWarning(Format("Missing X3D version number, assuming %d.%d",
-                             {DefaultX3DVersion.Major, DefaultX3DVersion.Minor}));
+        VrmlX3DWarning(
+            Format("Missing X3D version number, assuming %d.%d", {DefaultX3DVersion.Major, DefaultX3DVersion.Minor}));
         return DefaultX3DVersion;
     }
     int major = 0;
@@ -64,9 +70,11 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
         VrmlX3DWarning("X3D \"profile\" attribute missing");
 
     const pugi::xml_node head = DOMGetChildElement(x3d, "head", false);
-    if (!head) return;
+    if (!head)
+        return;
     for (pugi::xml_node child = head.first_child(); child; child = child.next_sibling()) {
-        if (!IsElement(child)) continue;
+        if (!IsElement(child))
+            continue;
         const std::string_view name = child.name();
         if (name == "meta") {
             root.MetaValues.Add(AttributeOrEmpty(child, "name"), AttributeOrEmpty(child, "content"));
@@ -103,8 +111,7 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
 
 // The item is appended before it parses: a failure fails the whole reading,
 // and the item goes with the root.
-template <class TItem, class TList>
-TItem* AppendXmlItem(TList& list, std::int32_t position)
+template <class TItem, class TList> TItem* AppendXmlItem(TList& list, std::int32_t position)
 {
     auto* item = new TItem();
     item->PositionInParent = position;
@@ -147,18 +154,19 @@ bool ParseXmlStatementItem(const pugi::xml_node& element, TX3DReaderNames& names
 // The node is named while its body is read: a USE inside it is a cycle.
 void ParseXmlBodyOf(TX3DNode* node, const pugi::xml_node& element, TX3DReaderNames& names)
 {
-    if (!node->NodeName.empty()) names.KeepAliveWhileReading(node);
+    if (!node->NodeName.empty())
+        names.KeepAliveWhileReading(node);
     names.NodeNames().Bind(node, false);
     try {
         node->ParseNodeBodyXml(element, names);
     } catch (...) {
-        if (node->NodeName.empty()) delete node;
+        if (node->NodeName.empty())
+            delete node;
         throw;
     }
 }
 
-void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReaderNames& names,
-                        std::int32_t& position)
+void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReaderNames& names, std::int32_t& position)
 {
     const pugi::xml_attribute name = element.attribute("name");
     if (!name) {
@@ -178,8 +186,7 @@ void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReade
     field->PositionInParent = position++;
 }
 
-TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::string& nodeName,
-                                    TX3DReaderNames& names)
+TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::string& nodeName, TX3DReaderNames& names)
 {
     // An instance of nothing known is one unknown node, as an unknown node type is:
     // the rest of the file still reads.
@@ -205,12 +212,14 @@ TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::st
     }
 
     TX3DPrototypeNode* node = TX3DPrototypeNode::CreatePrototypeNode(nodeName, names.BaseUrl, prototype);
-    if (!nodeName.empty()) names.KeepAliveWhileReading(node);
+    if (!nodeName.empty())
+        names.KeepAliveWhileReading(node);
     names.NodeNames().Bind(node, false);
     try {
         std::int32_t position = 0;
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (!IsElement(child)) continue;
+            if (!IsElement(child))
+                continue;
             const std::string_view childName = child.name();
             if (childName == "fieldValue") {
                 ParseXmlFieldValue(*node, child, names, position);
@@ -220,12 +229,13 @@ TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::st
                 ParseXmlIsElement(*node, child, position);
             else
                 VrmlX3DWarning(Format("X3D XML: only <fieldValue> or <IS> elements expected in prototype "
-                                     "instantiation, but \"%s\" found",
-                                     {childName}));
+                                      "instantiation, but \"%s\" found",
+                                      {childName}));
             ++position;
         }
     } catch (...) {
-        if (nodeName.empty()) delete node;
+        if (nodeName.empty())
+            delete node;
         throw;
     }
     return InstantiateReadPrototypeNode(node, names, nodeName);
@@ -244,7 +254,8 @@ TX3DNode* ParseXmlNodeElement(const pugi::xml_node& element, const std::string& 
     } else {
         node = new TX3DUnknownNode(nodeName, names.BaseUrl, typeName);
         VrmlX3DWarning("Unknown X3D node type " + Quoted(typeName));
-        if (!nodeName.empty()) names.KeepAliveWhileReading(node);
+        if (!nodeName.empty())
+            names.KeepAliveWhileReading(node);
     }
     names.NodeNames().Bind(node, true);
     return node;
@@ -259,8 +270,10 @@ TX3DNode* ParseXmlUse(const std::string& name, TX3DReaderNames& names, bool nilI
         message = Format("Incorrect USE clause: node name \"%s\" undefined", {name});
     else if (!finished)
         message = Format("Cycles in VRML/X3D graph: USE clause inside node \"%s\" refers to the same node", {name});
-    if (message.empty()) return node;
-    if (!nilIfUnresolvedUse) throw EX3DXmlNotAllowedError(message);
+    if (message.empty())
+        return node;
+    if (!nilIfUnresolvedUse)
+        throw EX3DXmlNotAllowedError(message);
     VrmlX3DWarning(message);
     return nullptr;
 }
@@ -270,7 +283,8 @@ TX3DNode* ParseXmlUse(const std::string& name, TX3DReaderNames& names, bool nilI
 void WarnOfDeclaredEntities(std::string_view text)
 {
     const std::size_t doctype = text.find("<!DOCTYPE");
-    if (doctype == std::string_view::npos) return;
+    if (doctype == std::string_view::npos)
+        return;
     const std::size_t root = text.find("<X3D", doctype);
     const std::size_t entity = text.find("<!ENTITY", doctype);
     if (entity != std::string_view::npos && (root == std::string_view::npos || entity < root))
@@ -279,21 +293,21 @@ void WarnOfDeclaredEntities(std::string_view text)
 
 // A child node element goes to the field its containerField names, else to
 // the child's default container field.
-void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DReaderNames& names,
-                       std::int32_t position)
+void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DReaderNames& names, std::int32_t position)
 {
     std::string containerField;
     TX3DNode* child = ParseXmlNode(element, containerField, names, true);
-    if (!child) return;
+    if (!child)
+        return;
     child->PositionInParent = position;
     std::int32_t index = parent.Fields().IndexOfName(containerField);
     if (index < 0 && containerField != child->DefaultContainerField && !child->DefaultContainerField.empty()) {
         index = parent.Fields().IndexOfName(child->DefaultContainerField);
         if (index >= 0)
-            VrmlX3DWarning("X3D XML: containerField indicated unknown field name (" + Quoted(containerField) +
-                          " by node " + Quoted(child->NodeTypeName()) + " inside node " +
-                          Quoted(parent.NodeTypeName()) + "), using the default containerField value " +
-                          Quoted(child->DefaultContainerField) + " succeded");
+            VrmlX3DWarning("X3D XML: containerField indicated unknown field name (" + Quoted(containerField)
+                           + " by node " + Quoted(child->NodeTypeName()) + " inside node "
+                           + Quoted(parent.NodeTypeName()) + "), using the default containerField value "
+                           + Quoted(child->DefaultContainerField) + " succeded");
     }
     TX3DField* field = index >= 0 ? parent.Field(index) : nullptr;
     if (auto* single = dynamic_cast<TSFNode*>(field)) {
@@ -308,12 +322,12 @@ void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DRead
         multiple->WarnIfChildNotAllowed(child);
     } else {
         if (field)
-            VrmlX3DWarning("X3D field " + Quoted(containerField) +
-                          " is not SFNode or MFNode, but a node value (XML element) is specified");
+            VrmlX3DWarning("X3D field " + Quoted(containerField)
+                           + " is not SFNode or MFNode, but a node value (XML element) is specified");
         else
-            VrmlX3DWarning("Unknown X3D field name (indicated by containerField value) " + Quoted(containerField) +
-                          " by node " + Quoted(child->NodeTypeName()) + " inside node " +
-                          Quoted(parent.NodeTypeName()));
+            VrmlX3DWarning("Unknown X3D field name (indicated by containerField value) " + Quoted(containerField)
+                           + " by node " + Quoted(child->NodeTypeName()) + " inside node "
+                           + Quoted(parent.NodeTypeName()));
         TX3DNode::FreeWhenUnreferenced(child);
     }
 }
@@ -329,14 +343,16 @@ TX3DNode* ParseXmlNode(const pugi::xml_node& element, std::string& containerFiel
     else
         node = ParseXmlNodeElement(element, AttributeOrEmpty(element, "DEF"), names);
     containerField = node ? node->DefaultContainerField : std::string();
-    if (const pugi::xml_attribute container = element.attribute("containerField")) containerField = container.value();
+    if (const pugi::xml_attribute container = element.attribute("containerField"))
+        containerField = container.value();
     return node;
 }
 
 void ParseXmlIsElement(TX3DNode& node, const pugi::xml_node& isElement, std::int32_t& position)
 {
     for (pugi::xml_node child = isElement.first_child(); child; child = child.next_sibling()) {
-        if (!IsElement(child)) continue;
+        if (!IsElement(child))
+            continue;
         if (std::string_view(child.name()) != "connect") {
             VrmlX3DWarning("Only <connect> elements are allowed inside <IS> element");
             continue;
@@ -354,7 +370,7 @@ void ParseXmlIsElement(TX3DNode& node, const pugi::xml_node& isElement, std::int
         TX3DFieldOrEvent* item = node.FindFieldOrEvent(nodeField.value());
         if (!item) {
             VrmlX3DWarning(Format("<connect> element \"nodeField\" doesn't indicate any known field/event name: \"%s\"",
-                                 {nodeField.value()}));
+                                  {nodeField.value()}));
             continue;
         }
         item->AddIsClauseName(protoField.value());
@@ -368,11 +384,13 @@ TX3DRootNode* ParseXmlScene(const pugi::xml_node& element, bool isFileTop, const
     auto root = std::make_unique<TX3DRootNode>("", names.BaseUrl);
     root->VersionForced = true;
     root->ForcedVersion = names.Version;
-    if (isFileTop) ParseHead(x3dElement, names, *root);
+    if (isFileTop)
+        ParseHead(x3dElement, names, *root);
 
     std::int32_t position = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (!IsElement(child)) continue;
+        if (!IsElement(child))
+            continue;
         if (!ParseXmlStatementItem(child, names, *root, position)) {
             std::string containerField;
             // A USE of no node is left out with a warning, as inside nodes.
@@ -383,7 +401,8 @@ TX3DRootNode* ParseXmlScene(const pugi::xml_node& element, bool isFileTop, const
             }
             node->PositionInParent = position;
             root->FdChildren->Add(node);
-            if (isFileTop) root->CheckTopLevelNode(node);
+            if (isFileTop)
+                root->CheckTopLevelNode(node);
         }
         ++position;
     }
@@ -434,11 +453,12 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
     std::int32_t position = 0;
     for (const pugi::xml_attribute attribute : element.attributes()) {
         const std::string_view name = attribute.name();
-        if (name == "containerField" || name == "DEF") continue;
+        if (name == "containerField" || name == "DEF")
+            continue;
         TX3DField* field = FindField(name);
         if (!field) {
-            VrmlX3DWarning("Unknown X3D field name (unhandled X3D XML attribute) " + Quoted(name) + " in node " +
-                          Quoted(NodeTypeName()));
+            VrmlX3DWarning("Unknown X3D field name (unhandled X3D XML attribute) " + Quoted(name) + " in node "
+                           + Quoted(NodeTypeName()));
             continue;
         }
         ParseXmlFieldAttribute(*field, attribute.value(), reader);
@@ -452,7 +472,8 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
             continue;
         }
         const std::string_view name = child.name();
-        if (ParseXmlStatementItem(child, reader, *this, position)) continue;
+        if (ParseXmlStatementItem(child, reader, *this, position))
+            continue;
         if (name == "IS") {
             std::int32_t isPosition = position;
             ParseXmlIsElement(*this, child, isPosition);
@@ -464,7 +485,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
             declaration->PositionInParent = position;
             if (!m_declarationAccessTypes.Contains(declaration->AccessType())) {
                 VrmlX3DWarning("X3D XML: specified <field> inside node, but this node doesn't allow interface "
-                              "declaration with such accessType");
+                               "declaration with such accessType");
                 continue;
             }
             TX3DInterfaceDeclaration* added = declaration.release();
@@ -486,7 +507,8 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
         if (CDataField)
             CDataField->Items().Add(cdata);
         else
-            VrmlX3DWarning(Format("VRML/X3D node %s doesn't allow CDATA section, but it's specified", {NodeTypeName()}));
+            VrmlX3DWarning(
+                Format("VRML/X3D node %s doesn't allow CDATA section, but it's specified", {NodeTypeName()}));
     }
     ParseAfter(reader);
 }

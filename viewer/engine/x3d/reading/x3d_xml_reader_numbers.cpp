@@ -12,8 +12,7 @@
 namespace {
 
 // The components of one item.
-template <class TItem>
-auto* Components(TItem& item)
+template <class TItem> auto* Components(TItem& item)
 {
     if constexpr (requires { item.Data; })
         return item.Data;
@@ -21,8 +20,7 @@ auto* Components(TItem& item)
         return &item;
 }
 
-template <class TItem>
-constexpr std::size_t ComponentCount()
+template <class TItem> constexpr std::size_t ComponentCount()
 {
     if constexpr (requires { TItem::Count; })
         return TItem::Count;
@@ -33,11 +31,11 @@ constexpr std::size_t ComponentCount()
 // A number as a component, as the item field's parser stores it; false
 // where that parser fails or warns (a real or an out-of-range integer in an
 // integer field).
-template <class T>
-bool Component(const TScannedNumber& number, T& component)
+template <class T> bool Component(const TScannedNumber& number, T& component)
 {
     if constexpr (std::is_same_v<T, std::int32_t>) {
-        if (number.Kind != tkInteger || number.Int < INT32_MIN || number.Int > INT32_MAX) return false;
+        if (number.Kind != tkInteger || number.Int < INT32_MIN || number.Int > INT32_MAX)
+            return false;
         component = static_cast<std::int32_t>(number.Int);
     } else {
         component = static_cast<T>(x3d_xml_numbers::RealValue(number));
@@ -48,25 +46,27 @@ bool Component(const TScannedNumber& number, T& component)
 // The items of a list field: the list is sized once from the count of
 // numbers, and changes only after its first number has been read.
 // angleFactor scales the last component of each item (a rotation's angle).
-template <class TField>
-bool ReadItems(TField& field, std::string_view text, const long double* angleFactor = nullptr)
+template <class TField> bool ReadItems(TField& field, std::string_view text, const long double* angleFactor = nullptr)
 {
     using TItem = typename TField::TItem;
     using TComponent = std::remove_pointer_t<decltype(Components(std::declval<TItem&>()))>;
     constexpr std::size_t N = ComponentCount<TItem>();
     const std::size_t words = x3d_xml_numbers::CountWords(text);
-    if (words % N != 0 || words / N > static_cast<std::size_t>(TGenericStructList<TItem>::MaxCount)) return false;
+    if (words % N != 0 || words / N > static_cast<std::size_t>(TGenericStructList<TItem>::MaxCount))
+        return false;
 
     x3d_xml_numbers::TNumberScanner scanner(text);
     TScannedNumber number;
     TComponent component{};
-    if (words > 0 && !(scanner.Next(number) && Component(number, component))) return false;
+    if (words > 0 && !(scanner.Next(number) && Component(number, component)))
+        return false;
 
     auto& items = field.Items();
     items.SetCount(static_cast<std::int32_t>(words / N));
     TItem* item = items.L();
     for (std::size_t i = 0; i < words; ++i) {
-        if (i > 0 && !scanner.Next(number)) return false;
+        if (i > 0 && !scanner.Next(number))
+            return false;
         TComponent& target = Components(item[i / N])[i % N];
         if (angleFactor && i % N == N - 1)
             target = static_cast<TComponent>(x3d_xml_numbers::RealValue(number) * *angleFactor);
@@ -78,16 +78,17 @@ bool ReadItems(TField& field, std::string_view text, const long double* angleFac
 
 // The items from numbers read ahead, as ReadItems makes them of the same
 // text; false, with the field unchanged, where ReadItems would decline.
-template <class TField>
-bool FillItems(TField& field, const TXmlScannedNumbers& scanned, const long double* angleFactor)
+template <class TField> bool FillItems(TField& field, const TXmlScannedNumbers& scanned, const long double* angleFactor)
 {
     using TItem = typename TField::TItem;
     using TComponent = std::remove_pointer_t<decltype(Components(std::declval<TItem&>()))>;
     constexpr std::size_t N = ComponentCount<TItem>();
     const std::size_t words = scanned.Count;
-    if (words % N != 0 || words / N > static_cast<std::size_t>(TGenericStructList<TItem>::MaxCount)) return false;
+    if (words % N != 0 || words / N > static_cast<std::size_t>(TGenericStructList<TItem>::MaxCount))
+        return false;
     if constexpr (std::is_same_v<TComponent, std::int32_t>)
-        if (!scanned.AllInt32) return false;
+        if (!scanned.AllInt32)
+            return false;
 
     auto& items = field.Items();
     items.SetCount(static_cast<std::int32_t>(words / N));
@@ -107,7 +108,8 @@ template <class TField>
 bool ReadNumbers(TField& field, std::string_view text, const TXmlScannedNumbers* scanned,
                  const long double* angleFactor = nullptr)
 {
-    if (scanned && scanned->Complete && FillItems(field, *scanned, angleFactor)) return true;
+    if (scanned && scanned->Complete && FillItems(field, *scanned, angleFactor))
+        return true;
     return ReadItems(field, text, angleFactor);
 }
 
@@ -116,7 +118,8 @@ bool ReadNumbers(TField& field, std::string_view text, const TXmlScannedNumbers*
 template <class TField>
 bool ReadAs(TX3DField& field, std::string_view text, const TXmlScannedNumbers* scanned, const TX3DReader& reader)
 {
-    if (typeid(field) != typeid(TField)) return false;
+    if (typeid(field) != typeid(TField))
+        return false;
     auto& typed = static_cast<TField&>(field);
     if constexpr (std::is_same_v<TField, TMFRotation>)
         return ReadNumbers(typed, text, scanned, &reader.AngleConversionFactor);
@@ -128,12 +131,10 @@ bool ReadAs(TX3DField& field, std::string_view text, const TXmlScannedNumbers* s
 
 struct TInPlaceReading {
     TX3DFieldClass FieldClass;
-    bool (*Read)(TX3DField& field, std::string_view text, const TXmlScannedNumbers* scanned,
-                 const TX3DReader& reader);
+    bool (*Read)(TX3DField& field, std::string_view text, const TXmlScannedNumbers* scanned, const TX3DReader& reader);
 };
 
-template <class... TFields>
-struct TInPlaceReadings {
+template <class... TFields> struct TInPlaceReadings {
     static constexpr TInPlaceReading Readings[] = {{&TFields::ClassInfo, &ReadAs<TFields>}...};
     static constexpr TX3DFieldClass Classes[] = {&TFields::ClassInfo...};
 };
@@ -143,7 +144,10 @@ using TReadings = TInPlaceReadings<TMFInt32, TMFFloat, TMFDouble, TMFTime, TMFVe
 
 }  // namespace
 
-std::span<const TX3DFieldClass> XmlNumbersInPlaceClasses() { return TReadings::Classes; }
+std::span<const TX3DFieldClass> XmlNumbersInPlaceClasses()
+{
+    return TReadings::Classes;
+}
 
 namespace {
 
@@ -157,9 +161,11 @@ const TXmlScannedNumbers* ReadAheadOf(const char* text)
 bool ReadInPlace(TX3DField& field, std::string_view text, const TXmlScannedNumbers* scanned, const TX3DReader& reader)
 {
     // Commas are blanks from VRML 97 on.
-    if (reader.Version.Major < 2) return false;
+    if (reader.Version.Major < 2)
+        return false;
     for (const TInPlaceReading& reading : TReadings::Readings)
-        if (reading.FieldClass == field.FieldClass()) return reading.Read(field, text, scanned, reader);
+        if (reading.FieldClass == field.FieldClass())
+            return reading.Read(field, text, scanned, reader);
     return false;
 }
 
@@ -176,5 +182,6 @@ void ParseXmlFieldAttribute(TX3DField& field, const char* text, TX3DReader& read
     // A text read ahead has its length known.
     const TXmlScannedNumbers* scanned = ReadAheadOf(text);
     const std::string_view view = scanned ? std::string_view(text, scanned->TextSize) : std::string_view(text);
-    if (!ReadInPlace(field, view, scanned, reader)) field.ParseXmlAttribute(text, reader);
+    if (!ReadInPlace(field, view, scanned, reader))
+        field.ParseXmlAttribute(text, reader);
 }

@@ -70,7 +70,8 @@ TEST(BuiltInOutlineFonts, EveryPrintableWindows1252CodeHasOutlines)
         for (int code = 33; code < 256; ++code) {
             // The no-break space and the soft hyphen only advance.
             const char32_t character = windows_1252::CharacterOf(code);
-            if (character == 0 || character == 0xA0 || character == 0xAD) continue;
+            if (character == 0 || character == 0xA0 || character == 0xAD)
+                continue;
             EXPECT_GT(font.Glyphs[code]->ContourCount, 0) << code;
             EXPECT_GT(font.Glyphs[code]->AdvanceX, 0.0f) << code;
         }
@@ -88,8 +89,12 @@ TEST(BuiltInOutlineFonts, Metrics)
     EXPECT_FLOAT_EQ(sans.TextWidth("Hi"), H.AdvanceX + i.AdvanceX);
     EXPECT_FLOAT_EQ(sans.TextWidth("HiH"), 2 * H.AdvanceX + i.AdvanceX);
     EXPECT_FLOAT_EQ(sans.TextHeight("Hi"), std::max(H.Height, i.Height));
-    EXPECT_FLOAT_EQ(sans.RowHeight(), std::max(sans.Glyphs[static_cast<unsigned char>('M')]->Height, sans.Glyphs[static_cast<unsigned char>('g')]->Height));
-    EXPECT_FLOAT_EQ(sans.Descend(), sans.Glyphs[static_cast<unsigned char>('y')]->Height - sans.Glyphs[static_cast<unsigned char>('a')]->Height);
+    EXPECT_FLOAT_EQ(sans.RowHeight(),
+                    std::max(sans.Glyphs[static_cast<unsigned char>('M')]->Height,
+                             sans.Glyphs[static_cast<unsigned char>('g')]->Height));
+    EXPECT_FLOAT_EQ(sans.Descend(),
+                    sans.Glyphs[static_cast<unsigned char>('y')]->Height
+                        - sans.Glyphs[static_cast<unsigned char>('a')]->Height);
     // The em square is 20 units: a capital stands about 14.6 high.
     EXPECT_NEAR(H.Height, 14.6f, 0.2f);
     // Bold is wider than regular.
@@ -123,7 +128,10 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return GrabScreenRGBImage(Rectangle(0, 0, 128, 64), cbColorAttachment0);
     }
-    static int Lit(const TRGBImage& image, std::uint32_t x, std::uint32_t y) { return (*image.PixelPtr(x, y))[0] > 127; }
+    static int Lit(const TRGBImage& image, std::uint32_t x, std::uint32_t y)
+    {
+        return (*image.PixelPtr(x, y))[0] > 127;
+    }
 };
 
 // The picture matches when at most 1 % of the pixels differ in brightness

@@ -10,14 +10,17 @@ TEST(GLErrors, DescribeGLErrorPutsCommentOnItsOwnLine)
 {
     EXPECT_EQ(DescribeGLError(1282, "x"),
               "x\r\nOpenGL error (1282): The specified operation is not allowed in the current state.");
-    EXPECT_EQ(DescribeGLError(1282, ""), "OpenGL error (1282): The specified operation is not allowed in the current state.");
+    EXPECT_EQ(DescribeGLError(1282, ""),
+              "OpenGL error (1282): The specified operation is not allowed in the current state.");
     EXPECT_EQ(DescribeGLError(0), "OpenGL error (0): No error has been recorded.");
-    EXPECT_EQ(DescribeGLError(1280), "OpenGL error (1280): An unacceptable value is specified for an enumerated argument.");
+    EXPECT_EQ(DescribeGLError(1280),
+              "OpenGL error (1280): An unacceptable value is specified for an enumerated argument.");
     EXPECT_EQ(DescribeGLError(1281), "OpenGL error (1281): A numeric argument is out of range.");
     EXPECT_EQ(DescribeGLError(1285), "OpenGL error (1285): There is not enough memory left to execute the command.");
     EXPECT_EQ(DescribeGLError(1283), "OpenGL error (1283): Unknown error.");
     EXPECT_EQ(EOpenGLError(1281, "in upload").ErrorCode(), 1281u);
-    EXPECT_EQ(EOpenGLError(1281, "in upload").Message(), "in upload\r\nOpenGL error (1281): A numeric argument is out of range.");
+    EXPECT_EQ(EOpenGLError(1281, "in upload").Message(),
+              "in upload\r\nOpenGL error (1281): A numeric argument is out of range.");
 }
 
 TEST(GLContextEvents, RunInEitherOrder)
@@ -36,7 +39,7 @@ TEST(GLContextEvents, RunInEitherOrder)
     EXPECT_EQ(order, "ab");
 }
 
-class GLFeaturesTest : public GLTest {};
+class GLFeaturesTest : public GLTest { };
 
 TEST_F(GLFeaturesTest, MesaContextReportsItsCapabilities)
 {
@@ -64,14 +67,13 @@ TEST_F(GLFeaturesTest, MesaContextReportsItsCapabilities)
     EXPECT_TRUE(GLFeatures->StencilShadowsPossible);
     EXPECT_EQ(GLVersion->Major, GLGetInt(GL_MAJOR_VERSION));
     EXPECT_GE(GLUVersion->Major, 1);
-    std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " / "
-              << GLVersion->Vendor << " / " << GLVersion->Renderer << "\n";
+    std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " / " << GLVersion->Vendor
+              << " / " << GLVersion->Renderer << "\n";
 }
 
 TEST_F(GLFeaturesTest, RaiseIfGLErrorReportsTheDriverCode)
 {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) { }
     glEnable(0x1234);  // not a capability
     try {
         RaiseIfGLError("enable");

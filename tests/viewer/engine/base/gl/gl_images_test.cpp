@@ -64,7 +64,8 @@ TEST_F(GLImageTest, GrabHandlesOddRowsAndOtherClasses)
     EXPECT_TRUE(Same(*rgb->PixelPtr(0, 1), {0, 0, 0}));
     EXPECT_EQ(GLGetInt(GL_PACK_ALIGNMENT), 4);
 
-    std::unique_ptr<TZidariImage> rgba = GrabScreenImage(TRGBAlphaImage::Class(), Rectangle(0, 0, 2, 1), cbColorAttachment0);
+    std::unique_ptr<TZidariImage> rgba =
+        GrabScreenImage(TRGBAlphaImage::Class(), Rectangle(0, 0, 2, 1), cbColorAttachment0);
     ASSERT_EQ(rgba->ImageClass(), TRGBAlphaImage::Class());
     EXPECT_EQ(static_cast<TRGBAlphaImage&>(*rgba).PixelPtr(1, 0)->Data[3], 255);
     EXPECT_EQ(static_cast<TRGBAlphaImage&>(*rgba).PixelPtr(1, 0)->Data[0], 255);
@@ -147,8 +148,9 @@ TEST_F(GLImageTest, Draw3x3WithTooLargeCornersDrawsNothingAndLogsOnce)
         TLogCatcher log;
         glImage.Draw3x3(0, 0, 100, 100, 10, 10, 10, 10);
         const std::string text = log.Text();
-        EXPECT_EQ(text, "Draw3x3: Image corners are too large to draw it: corners are 10 10 10 10, image size is 20 "
-                        "40, draw area size is 100 100\r\n");
+        EXPECT_EQ(text,
+                  "Draw3x3: Image corners are too large to draw it: corners are 10 10 10 10, image size is 20 "
+                  "40, draw area size is 100 100\r\n");
     }
     std::unique_ptr<TRGBImage> back = Grab(0, 0, 100, 100);
     for (std::uint32_t i = 0; i < 100 * 100; ++i)

@@ -28,7 +28,10 @@ TGLTestContext* TGLTestContext::Get()
     return g_context.get();
 }
 
-const std::string& TGLTestContext::Error() { return g_error; }
+const std::string& TGLTestContext::Error()
+{
+    return g_error;
+}
 
 void GLTest::SetUp()
 {

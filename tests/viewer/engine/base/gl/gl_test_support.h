@@ -47,7 +47,11 @@ private:
 // Collects the engine's warnings for a scope.
 class TWarningCatcher {
 public:
-    TWarningCatcher() { m_previous = SetOnWarning(&TWarningCatcher::Catch); Messages().clear(); }
+    TWarningCatcher()
+    {
+        m_previous = SetOnWarning(&TWarningCatcher::Catch);
+        Messages().clear();
+    }
     ~TWarningCatcher() { SetOnWarning(m_previous); }
     static std::vector<std::string>& Messages()
     {

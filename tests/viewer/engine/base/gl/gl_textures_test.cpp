@@ -131,8 +131,10 @@ TEST(TextureFormats, EachImageClassHasItsFormat)
         EXPECT_EQ(ImageGLType(*row.Image), row.Type);
     }
 
-    EXPECT_EQ(ImageGLInternalFormat(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt1Opaque)), GL_COMPRESSED_RGB_S3TC_DXT1_EXT);
-    EXPECT_EQ(ImageGLInternalFormat(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt1Alpha)), GL_COMPRESSED_RGBA_S3TC_DXT1_EXT);
+    EXPECT_EQ(ImageGLInternalFormat(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt1Opaque)),
+              GL_COMPRESSED_RGB_S3TC_DXT1_EXT);
+    EXPECT_EQ(ImageGLInternalFormat(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt1Alpha)),
+              GL_COMPRESSED_RGBA_S3TC_DXT1_EXT);
     EXPECT_EQ(ImageGLInternalFormat(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt3)), GL_COMPRESSED_RGBA_S3TC_DXT3_EXT);
     EXPECT_EQ(ImageGLInternalFormat(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt5)), GL_COMPRESSED_RGBA_S3TC_DXT5_EXT);
 
@@ -279,8 +281,9 @@ TEST_F(TextureUploadTest, S3TCNeedsSupportAndPowerOfTwoSizes)
         LoadGLTexture(NewTexture(), dxt1, TextureFilter(minLinear, magLinear), Repeat2D);
         FAIL();
     } catch (const ECannotLoadS3TCTexture& e) {
-        EXPECT_EQ(e.Message(), "Cannot load S3TC compressed textures: texture size is 300 x 200, it's not correct for "
-                               "OpenGL, and we cannot resize on CPU compressed textures");
+        EXPECT_EQ(e.Message(),
+                  "Cannot load S3TC compressed textures: texture size is 300 x 200, it's not correct for "
+                  "OpenGL, and we cannot resize on CPU compressed textures");
     }
 }
 
@@ -396,11 +399,13 @@ TEST_F(TextureUploadTest, Texture3DIsNeverResized)
         LoadGLTexture3D(badly, TextureFilter(minLinear, magLinear));
         FAIL();
     } catch (const ETextureLoadError& e) {
-        EXPECT_EQ(e.Message(), "Image is not properly sized for a 3D texture, sizes must be a power-of-two and <= "
-                               "GL_MAX_3D_TEXTURE_SIZE (256). Sizes are: 64 x 64 x 3");
+        EXPECT_EQ(e.Message(),
+                  "Image is not properly sized for a 3D texture, sizes must be a power-of-two and <= "
+                  "GL_MAX_3D_TEXTURE_SIZE (256). Sizes are: 64 x 64 x 3");
     }
-    EXPECT_THROW(LoadGLTexture3D(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt1Opaque), TextureFilter(minLinear, magLinear)),
-                 ETextureLoadError);
+    EXPECT_THROW(
+        LoadGLTexture3D(TS3TCImage(4, 4, 1, TS3TCCompression::Dxt1Opaque), TextureFilter(minLinear, magLinear)),
+        ETextureLoadError);
 
     TRGBImage good(8, 8, 4);
     good.Clear({5, 6, 7, 255});

@@ -18,7 +18,7 @@ TEST(GLVideo, NeedsALoadedVideo)
     }
 }
 
-class GLVideoTest : public GLTest {};
+class GLVideoTest : public GLTest { };
 
 TEST_F(GLVideoTest, EveryFrameBecomesATextureChosenByTime)
 {

@@ -12,9 +12,8 @@ using E = TOutlineGlyphEntry;
 
 // A unit square walked clockwise in two runs: (0,0) (0,1) (1,1) | (1,1) (1,0) (0,0).
 const TOutlineGlyphEntry SquareEntries[] = {
-    E::Contour(2),
-    E::Run(1, 3), E::Point(0, 0), E::Point(0, 1), E::Point(1, 1),
-    E::Run(2, 3), E::Point(1, 1), E::Point(1, 0), E::Point(0, 0),
+    E::Contour(2), E::Run(1, 3),   E::Point(0, 0), E::Point(0, 1), E::Point(1, 1),
+    E::Run(2, 3),  E::Point(1, 1), E::Point(1, 0), E::Point(0, 0),
 };
 const TOutlineGlyph Square{1.5f, 0, 1, 1, 9, SquareEntries};
 
@@ -26,8 +25,8 @@ const TOutlineGlyph Edge{2, 0, 0.5f, 1, 5, EdgeEntries};
 
 // A run of an unknown kind is passed over as one entry.
 const TOutlineGlyphEntry OddRunEntries[] = {
-    E::Contour(3), E::Run(7, 0), E::Run(1, 2), E::Point(0, 0), E::Point(2, 0), E::Run(1, 2), E::Point(2, 0),
-    E::Point(0, 0),
+    E::Contour(3),  E::Run(7, 0), E::Run(1, 2),   E::Point(0, 0),
+    E::Point(2, 0), E::Run(1, 2), E::Point(2, 0), E::Point(0, 0),
 };
 const TOutlineGlyph OddRun{1, 0, 0, 1, 8, OddRunEntries};
 
@@ -105,10 +104,9 @@ TEST(GlyphSides, NormalsFollowTheEdgeAndStartAlongX)
     TRecorder r;
     WalkGlyphSides(Edge, false, 1, r);
     const std::vector<std::string> expected = {
-        "strip",
-        "v2 0 0", "n 1 0 0", "v3 0 0 1",  // the first back vertex of a contour: (1, 0, 0)
-        "v2 1 0", "n 0 1 0", "v3 1 0 1",  // the edge (0,0) -> (1,0)
-        "v2 0 0", "n 0 -1 0", "v3 0 0 1", // closing pair, normal of the edge back
+        "strip",  "v2 0 0",   "n 1 0 0",  "v3 0 0 1",  // the first back vertex of a contour: (1, 0, 0)
+        "v2 1 0", "n 0 1 0",  "v3 1 0 1",  // the edge (0,0) -> (1,0)
+        "v2 0 0", "n 0 -1 0", "v3 0 0 1",  // closing pair, normal of the edge back
         "end",
     };
     EXPECT_EQ(r.Calls, expected);
@@ -367,8 +365,8 @@ TEST_F(TessellatedFontTest, AGlyphBeyondTheVertexTableStopsConstruction)
         int Points;
         bool Fits;
     };
-    for (const TCase c : {TCase{int(OutlineTessellationVertexLimit), true},
-                          TCase{int(OutlineTessellationVertexLimit) + 1, false}}) {
+    for (const TCase c :
+         {TCase{int(OutlineTessellationVertexLimit), true}, TCase{int(OutlineTessellationVertexLimit) + 1, false}}) {
         SCOPED_TRACE(c.Points);
         TRoundGlyph round(c.Points);
         Data.Glyphs[static_cast<unsigned char>('o')] = &round.Glyph;

@@ -169,8 +169,9 @@ TEST_F(RenderToTextureTest, TooSmallRenderbuffersRaiseAndLeaveNoObjects)
         target.GLContextOpen();
         FAIL();
     } catch (const EFramebufferSizeTooLow& e) {
-        EXPECT_EQ(e.Message(), "Maximum renderbuffer (within framebuffer) size is 8 x 8 in your OpenGL implementation, "
-                               "while we require 16 x 4");
+        EXPECT_EQ(e.Message(),
+                  "Maximum renderbuffer (within framebuffer) size is 8 x 8 in your OpenGL implementation, "
+                  "while we require 16 x 4");
     }
     EXPECT_EQ(target.Framebuffer(), 0u);
     EXPECT_FALSE(target.GLInitialized());

@@ -32,9 +32,10 @@ DEF Fly TimeSensor { cycleInterval 1 loop TRUE }
 )";
 
 // A standing 0.4 x 2 x 0.4 box from 0 to 2 along +Y, with the time sensors.
-inline const std::string CreatureModel = "#VRML V2.0 utf8\n"
-                                         "Transform { translation 0 1 0 children Shape { geometry Box { size 0.4 2 0.4 } } }\n" +
-                                         CreatureTimeSensors;
+inline const std::string CreatureModel =
+    "#VRML V2.0 utf8\n"
+    "Transform { translation 0 1 0 children Shape { geometry Box { size 0.4 2 0.4 } } }\n"
+    + CreatureTimeSensors;
 
 class TScratchResources {
 public:
@@ -74,7 +75,8 @@ inline TSoundType NamedSound(const std::string& name)
 {
     TRepoSoundEngine& engine = SoundEngine();
     const TSoundType found = engine.SoundFromName(name, false);
-    if (found != 0) return found;
+    if (found != 0)
+        return found;
     TSoundInfo info;
     info.Name = name;
     engine.Sounds.push_back(info);
@@ -86,9 +88,12 @@ class TPlayedSounds {
 public:
     TPlayedSounds()
     {
-        for (const char* name : {"pain", "die", "hit", "start", "idle", "fire", "equip", "creature_fall", "player_fall"}) NamedSound(name);
+        for (const char* name :
+             {"pain", "die", "hit", "start", "idle", "fire", "equip", "creature_fall", "player_fall"})
+            NamedSound(name);
         SetGameSoundPlayer([this](TSoundType type, bool, const TVector3Single&) -> TSound* {
-            if (type != 0) Played.push_back(SoundEngine().Sounds[type].Name);
+            if (type != 0)
+                Played.push_back(SoundEngine().Sounds[type].Name);
             return nullptr;
         });
     }
@@ -117,10 +122,7 @@ public:
         SetView(position, {1, 0, 0}, {0, 1, 0});
         Health = HealthLimit = 100;
     }
-    TBox3D BoundingBox() override
-    {
-        return TBox3D{{{-0.3f, 0, -0.3f}, {0.3f, 2, 0.3f}}}.Translate(Position());
-    }
+    TBox3D BoundingBox() override { return TBox3D{{{-0.3f, 0, -0.3f}, {0.3f, 2, 0.3f}}}.Translate(Position()); }
     TVector3Single Middle() override { return Position() + TVector3Single{0, 1, 0}; }
     // Blocks moves by its box, as a plain object does.
     bool MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius, float radius,
@@ -133,10 +135,7 @@ public:
 
 class TPlayerWorld : public TTestWorld {
 public:
-    TPlayerWorld() : TTestWorld(nullptr), Floor(nullptr, TBox3D{{{-50, -1, -50}, {50, 0, 50}}})
-    {
-        Add(&Floor);
-    }
+    TPlayerWorld() : TTestWorld(nullptr), Floor(nullptr, TBox3D{{{-50, -1, -50}, {50, 0, 50}}}) { Add(&Floor); }
     T3D* PlayerObject() override { return Player; }
     // Steps of the seconds each.
     void Run(int steps, float seconds = 0.1f)

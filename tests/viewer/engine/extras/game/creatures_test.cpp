@@ -85,10 +85,10 @@ TEST(CreatureResource, RadiusFromTheFirstAnimation)
     };
     // The box spans 0..2 along gravity and +-0.2 across.
     const Case cases[] = {
-        {"", std::sqrt(0.08f)},                // across gravity: sqrt(0.2^2 + 0.2^2) < 0.9
-        {"middle_height=\"0.1\"", 0.18f},      // 0.9 x 0.1 x 2
-        {"flying=\"true\"", 1.0f},             // half the largest size
-        {"radius=\"0.5\"", 0.5f},              // configured
+        {"", std::sqrt(0.08f)},  // across gravity: sqrt(0.2^2 + 0.2^2) < 0.9
+        {"middle_height=\"0.1\"", 0.18f},  // 0.9 x 0.1 x 2
+        {"flying=\"true\"", 1.0f},  // half the largest size
+        {"radius=\"0.5\"", 0.5f},  // configured
     };
     for (const Case& c : cases) {
         TWalkAttackCreatureResource resource("R");
@@ -168,7 +168,8 @@ TEST_F(CreatureTest, PainAboveFiveAndDeathSoundsAlone)
         EXPECT_EQ(Sounds.Count("die"), c.die) << c.loss;
         // A dead creature feels no more pain.
         Sounds.Played.clear();
-        if (creature->Dead()) creature->TakeDamage(10, ZeroVector3Single, 0, nullptr);
+        if (creature->Dead())
+            creature->TakeDamage(10, ZeroVector3Single, 0, nullptr);
         EXPECT_TRUE(Sounds.Played.empty()) << c.loss;
         delete creature;
     }
@@ -290,8 +291,7 @@ TEST_F(CreatureTest, MissileHitsThePlayerOnlyWhenItShould)
 {
     for (bool hitsPlayer : {true, false}) {
         TMissileCreatureResource resource(hitsPlayer ? "Hits" : "Passes");
-        Files.Read(resource,
-                   std::string("sound_hit=\"hit\" hits_player=\"") + (hitsPlayer ? "true" : "false") + "\"",
+        Files.Read(resource, std::string("sound_hit=\"hit\" hits_player=\"") + (hitsPlayer ? "true" : "false") + "\"",
                    MissileAnimations);
         resource.AttackDamageConst = 20;
         TPlayerWorld world;

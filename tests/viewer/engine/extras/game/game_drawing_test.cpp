@@ -44,8 +44,14 @@ const TColor White{255, 255, 255}, Grey{128, 128, 128}, Yellow{255, 255, 0}, Red
 
 // The view: orthographic, x -2..2 and y -1..3 over the 256 x 256 pixels
 // (64 pixels a unit), looking down -Z from z = 10.
-int PixelX(float x) { return static_cast<int>(std::floor((x + 2) * 64)); }
-int PixelY(float y) { return static_cast<int>(std::floor((y + 1) * 64)); }
+int PixelX(float x)
+{
+    return static_cast<int>(std::floor((x + 2) * 64));
+}
+int PixelY(float y)
+{
+    return static_cast<int>(std::floor((y + 1) * 64));
+}
 
 struct TRegion {
     int X0, Y0, X1, Y1;  // inclusive, clipped to the picture
@@ -55,17 +61,18 @@ bool Matches(const TRGBImage& image, int x, int y, const TColor& color)
 {
     const TVector3Byte& p = *image.PixelPtr(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     for (int c = 0; c < 3; ++c)
-        if (std::abs(int(p[c]) - color[c]) > 3) return false;
+        if (std::abs(int(p[c]) - color[c]) > 3)
+            return false;
     return true;
 }
 
-template <class Test>
-int CountWhere(const TRGBImage& image, const TRegion& r, const TColor& color, Test test)
+template <class Test> int CountWhere(const TRGBImage& image, const TRegion& r, const TColor& color, Test test)
 {
     int count = 0;
     for (int y = std::max(r.Y0, 0); y <= std::min(r.Y1, 255); ++y)
         for (int x = std::max(r.X0, 0); x <= std::min(r.X1, 255); ++x)
-            if (test(x, y) && Matches(image, x, y, color)) ++count;
+            if (test(x, y) && Matches(image, x, y, color))
+                ++count;
     return count;
 }
 
@@ -74,7 +81,10 @@ int Count(const TRGBImage& image, const TRegion& r, const TColor& color)
     return CountWhere(image, r, color, [](int, int) { return true; });
 }
 
-int CountAll(const TRGBImage& image, const TColor& color) { return Count(image, {0, 0, 255, 255}, color); }
+int CountAll(const TRGBImage& image, const TColor& color)
+{
+    return Count(image, {0, 0, 255, 255}, color);
+}
 
 // The leftmost and rightmost column of the colour in the rows, or {-1, -1}.
 std::pair<int, int> ColumnSpan(const TRGBImage& image, int y0, int y1, const TColor& color)
@@ -83,7 +93,8 @@ std::pair<int, int> ColumnSpan(const TRGBImage& image, int y0, int y1, const TCo
     for (int y = y0; y <= y1; ++y)
         for (int x = 0; x < 256; ++x)
             if (Matches(image, x, y, color)) {
-                if (span.first < 0 || x < span.first) span.first = x;
+                if (span.first < 0 || x < span.first)
+                    span.first = x;
                 span.second = std::max(span.second, x);
             }
     return span;
@@ -99,7 +110,8 @@ public:
     TBox3D BoundingBox() override { return m_box; }
     void Render(const TFrustum&, TRenderParams& params) override
     {
-        if (params.TransparentPass || !params.ShadowReceiversPass) return;
+        if (params.TransparentPass || !params.ShadowReceiversPass)
+            return;
         glPushMatrix();
         GLLoadMatrix(params.ModelViewTransform());
         glDisable(GL_LIGHTING);
@@ -153,7 +165,8 @@ protected:
         GLTest::SetUp();
         InitializeGameLayer();
         // The test context opened before the handlers were added.
-        if (!DebugCaptionsFont) GLContextOpenEvents().ExecuteForward();
+        if (!DebugCaptionsFont)
+            GLContextOpenEvents().ExecuteForward();
         std::ofstream(Files.Path + "/creature.wrl") << CornersModel;
     }
     void TearDown() override
@@ -194,7 +207,10 @@ protected:
     }
 
     // Grey of the wire box's left edge (x = -0.4), away from the other aids.
-    int BoxEdgeGrey(const TRGBImage& image) { return Count(image, {PixelX(-0.4f) - 1, 70, PixelX(-0.4f) + 1, 115}, Grey); }
+    int BoxEdgeGrey(const TRGBImage& image)
+    {
+        return Count(image, {PixelX(-0.4f) - 1, 70, PixelX(-0.4f) + 1, 115}, Grey);
+    }
     // Grey on the sides of the sphere's outline (64 pixels around (128, 128)).
     int SphereGrey(const TRGBImage& image)
     {
@@ -478,7 +494,8 @@ protected:
         InitializeGameLayer();
         TRGBImage picture(4, 2);
         for (std::uint32_t y = 0; y < 2; ++y)
-            for (std::uint32_t x = 0; x < 4; ++x) *picture.PixelPtr(x, y) = {200, 10, 10};
+            for (std::uint32_t x = 0; x < 4; ++x)
+                *picture.PixelPtr(x, y) = {200, 10, 10};
         SaveImage(picture, Files.Path + "/potion.png");
         Files.Read(Potion, "caption=\"Potion\" image=\"potion.png\"", "<base time_sensor=\"Idle\"/>");
         Resources().Add(&Potion);

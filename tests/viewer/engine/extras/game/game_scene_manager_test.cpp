@@ -18,9 +18,11 @@ namespace {
 // What the configuration's save handlers write, into a fresh document.
 std::string SavedPlayed(const std::string& levelName, TZidariConfig& config)
 {
-    for (int i = 0; i < Config().OnSave.Count(); ++i) Config().OnSave[i](config);
+    for (int i = 0; i < Config().OnSave.Count(); ++i)
+        Config().OnSave[i](config);
     const std::string path = "levels_available/" + levelName + "/played";
-    if (config.GetValue(path, "absent") == "absent") return "absent";
+    if (config.GetValue(path, "absent") == "absent")
+        return "absent";
     return config.GetValueBool(path, false) ? "true" : "false";
 }
 

@@ -36,9 +36,13 @@ public:
 private:
     void Freed(TX3DNode* node)
     {
-        if (node->NodeName == m_name) ++m_count;
+        if (node->NodeName == m_name)
+            ++m_count;
     }
-    TNodeDestructionNotification Handler() { return MakeNodeDestructionNotification<TFreedNodes, &TFreedNodes::Freed>(this); }
+    TNodeDestructionNotification Handler()
+    {
+        return MakeNodeDestructionNotification<TFreedNodes, &TFreedNodes::Freed>(this);
+    }
 
     std::string m_name;
     int m_count = 0;
@@ -53,7 +57,7 @@ public:
         Walk = new T3DResourceAnimation(*this, "walk", false);
         Wave = new T3DResourceAnimation(*this, "wave", false);
     }
-    void InstantiateInWorld(T3DWorld&, const TVector3Single&, const TVector3Single&, bool, std::int64_t) override {}
+    void InstantiateInWorld(T3DWorld&, const TVector3Single&, const TVector3Single&, bool, std::int64_t) override { }
 
     T3DResourceAnimation* Idle;
     T3DResourceAnimation* Walk;

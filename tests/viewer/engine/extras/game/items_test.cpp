@@ -15,7 +15,8 @@ using namespace creature_test;
 namespace {
 
 const char* ItemAnimations = "<base time_sensor=\"Idle\"/>";
-const char* WeaponAnimations = "<base time_sensor=\"Idle\"/><attack time_sensor=\"Attack\"/><ready time_sensor=\"Idle\"/>";
+const char* WeaponAnimations =
+    "<base time_sensor=\"Idle\"/><attack time_sensor=\"Attack\"/><ready time_sensor=\"Idle\"/>";
 
 std::string LastNotice()
 {
@@ -105,7 +106,8 @@ TEST_F(ItemsTest, ReadsTheKindAndRefusesAnEmptyCaption)
     EXPECT_NEAR(Arrow.BoundingBoxRotated.Sizes()[0], 0.4f * std::sqrt(2.0f), 1e-4);
     EXPECT_NEAR(Arrow.BoundingBoxRotated.Sizes()[1], 2, 1e-4);
 
-    ReadWeapon("equipping_sound=\"equip\"", "<attack time=\"0.5\" ammo=\"arrow\" shoot=\"true\"><damage const=\"4\"/></attack>");
+    ReadWeapon("equipping_sound=\"equip\"",
+               "<attack time=\"0.5\" ammo=\"arrow\" shoot=\"true\"><damage const=\"4\"/></attack>");
     EXPECT_EQ(Sword.EquippingSound, NamedSound("equip"));
     EXPECT_FLOAT_EQ(Sword.AttackTime, 0.5f);
     EXPECT_EQ(Sword.AttackAmmo, "arrow");
@@ -212,7 +214,8 @@ TEST_F(ItemsTest, WeaponHitsOnceAtTheFirstIdleAfterItsAttackTime)
     World.Add(&Carrier);
     sword->EquippedAttack(10);
     EXPECT_EQ(Sounds.Count("start"), 1);
-    for (float t : {10.1f, 10.3f, 10.49f}) sword->EquippedIdle(t);
+    for (float t : {10.1f, 10.3f, 10.49f})
+        sword->EquippedIdle(t);
     EXPECT_FLOAT_EQ(enemy.Health, 100);
     sword->EquippedAttack(10.4f);  // ignored while attacking
     EXPECT_EQ(Sounds.Count("start"), 1);
@@ -268,7 +271,8 @@ TEST_F(ItemsTest, MeleeHurtsEveryEnemyInReachSoundingOnce)
         Carrier.PickItem(item);
         auto* weapon = static_cast<TItemWeapon*>(item);
         TTestPlayer first({0.8f, 0, 0.2f}), second({0.8f, 0, -0.2f}), far({5, 0, 0});
-        for (T3D* object : std::initializer_list<T3D*>{&Carrier, &first, &second, &far}) World.Add(object);
+        for (T3D* object : std::initializer_list<T3D*>{&Carrier, &first, &second, &far})
+            World.Add(object);
         Sounds.Played.clear();
         weapon->EquippedAttack(0);
         weapon->EquippedIdle(0);
@@ -277,7 +281,8 @@ TEST_F(ItemsTest, MeleeHurtsEveryEnemyInReachSoundingOnce)
         EXPECT_FLOAT_EQ(far.Health, 100);
         EXPECT_FLOAT_EQ(Carrier.Health, 100);
         EXPECT_EQ(Sounds.Count("hit"), c.hits) << c.attack;
-        for (T3D* object : std::initializer_list<T3D*>{&Carrier, &first, &second, &far}) World.List()->Remove(object);
+        for (T3D* object : std::initializer_list<T3D*>{&Carrier, &first, &second, &far})
+            World.List()->Remove(object);
         kind.Release();
     }
 }

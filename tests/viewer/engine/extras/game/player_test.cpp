@@ -102,8 +102,9 @@ TEST_F(PlayerTest, FirstWeaponPickedIsEquippedAndDroppingItUnequips)
     Said();
     Player->DropItem(7);
     Player->UseItem(-1);
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Nothing to drop - select some item first",
-                                                "Nothing to use - select some item first"}));
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{"Nothing to drop - select some item first",
+                                        "Nothing to use - select some item first"}));
     // Taken out of the inventory behind the player's back and freed: the player forgets it.
     Player->Inventory().Items(0)->Quantity = 1;
     delete Player->Inventory().Drop(0);
@@ -120,7 +121,7 @@ TEST_F(PlayerTest, SelectedItemMovesAndWraps)
     struct Case {
         int items, current, change, expected;
     };
-    const Case cases[] = {{2, 1, +1, 0}, {2, 0, -1, 1}, {2, -1, +1, 0}, {2, -1, -1, 0},
+    const Case cases[] = {{2, 1, +1, 0}, {2, 0, -1, 1},   {2, -1, +1, 0}, {2, -1, -1, 0},
                           {2, 5, +1, 1}, {0, -1, +1, -1}, {0, 3, -1, -1}};
     for (const Case& c : cases) {
         TGroundPlayer player(nullptr);
@@ -287,7 +288,8 @@ TEST_F(PlayerTest, FootstepsOutlastAShortHopAndStopAfterHalfASecond)
 {
     sound_test::UseNullAudioDevice();
     SoundEngine().ALContextOpen();
-    if (!SoundEngine().ALActive()) GTEST_SKIP() << "no OpenAL";
+    if (!SoundEngine().ALActive())
+        GTEST_SKIP() << "no OpenAL";
     // Footsteps need a real source to keep; the null device gives one.
     SetGameSoundPlayer([](TSoundType type, bool, const TVector3Single&) -> TSound* {
         return type != 0 ? SoundEngine().AllocateSound(1000) : nullptr;

@@ -21,8 +21,8 @@ namespace {
 
 std::string Mover(float x, const std::string& name = "Mover")
 {
-    return "DEF " + name + " Transform { translation " + std::to_string(x) +
-           " 0 0 children Shape { geometry Box { } } }";
+    return "DEF " + name + " Transform { translation " + std::to_string(x)
+        + " 0 0 children Shape { geometry Box { } } }";
 }
 
 class PrecalculatedAnimationTest : public ::testing::Test {
@@ -37,7 +37,8 @@ protected:
             keyTimes.Add(times[i]);
         }
         Roots.clear();
-        for (std::int32_t i = 0; i < roots.Count(); ++i) Roots.push_back(roots.Items(i));
+        for (std::int32_t i = 0; i < roots.Count(); ++i)
+            Roots.push_back(roots.Items(i));
         Animation.Load(roots, true, keyTimes, scenesPerTime, 0.001f);
     }
     static TTransformNode* MoverOf(TZidariScene* scene)
@@ -47,7 +48,8 @@ protected:
     static TX3DNode* ShapeOf(TZidariScene* scene)
     {
         TX3DNode* shape = nullptr;
-        scene->RootNode()->EnumerateNodes(&TShapeNode::ClassInfo, [&](TX3DNode* node) { shape = node; }, false);
+        scene->RootNode()->EnumerateNodes(
+            &TShapeNode::ClassInfo, [&](TX3DNode* node) { shape = node; }, false);
         return shape;
     }
 
@@ -62,7 +64,8 @@ TEST_F(PrecalculatedAnimationTest, IdenticalKeysShareOneFrameFreedOnce)
     TFreedNodes freed("Mover");
     LoadKeys({Mover(0), Mover(0)}, {0, 1}, 30);
     ASSERT_EQ(Animation.ScenesCount(), 31);
-    for (std::int32_t i = 0; i < 31; ++i) EXPECT_EQ(Animation.Scenes(i), Animation.FirstScene()) << i;
+    for (std::int32_t i = 0; i < 31; ++i)
+        EXPECT_EQ(Animation.Scenes(i), Animation.FirstScene()) << i;
     EXPECT_EQ(Animation.FirstScene()->RootNode(), Roots[0]);
     // The second key graph went at load: nothing of it is shown.
     EXPECT_EQ(freed.Count(), 1);
@@ -116,7 +119,8 @@ TEST_F(PrecalculatedAnimationTest, DifferentNamesJumpAndSayWhy)
                               "them: Models are structurally different: Different names of nodes: \"a\" and \"b\""),
               1u)
         << log.Text();
-    for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(Animation.Scenes(i), Animation.FirstScene()) << i;
+    for (std::int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(Animation.Scenes(i), Animation.FirstScene()) << i;
     EXPECT_EQ(Animation.Scenes(10)->RootNode(), Roots[1]);
 }
 
@@ -157,10 +161,9 @@ TEST_F(PrecalculatedAnimationTest, FrameShownAtATime)
         double Time;
         std::int32_t Position;
     } cases[] = {
-        {true, false, 1.05, 0},   {true, false, -0.05, 10}, {true, false, 0.5, 5},
-        {true, true, 1.05, 10},   {true, true, 2.05, 0},    {true, true, -0.05, 0},
-        {false, false, 1.2, 10},  {false, false, -1, 0},    {false, false, 0.35, 3},
-        {false, true, 1.5, 5},    {false, true, 2.5, 0},    {false, true, -0.5, 0},
+        {true, false, 1.05, 0},  {true, false, -0.05, 10}, {true, false, 0.5, 5},   {true, true, 1.05, 10},
+        {true, true, 2.05, 0},   {true, true, -0.05, 0},   {false, false, 1.2, 10}, {false, false, -1, 0},
+        {false, false, 0.35, 3}, {false, true, 1.5, 5},    {false, true, 2.5, 0},   {false, true, -0.5, 0},
         {false, true, 0.35, 3},
     };
     for (const auto& c : cases) {

@@ -95,8 +95,9 @@ TEST(T3DResource, AnimationsWithoutDefinitionFailOnlyWhenRequired)
         ghost.Prepare(nullptr, GravityUp);
         ADD_FAILURE() << "prepared a time sensor without a model";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Animation \"idle\" of resource \"Ghost\": time_sensor is defined, but 3D model url is "
-                               "not defined (neither specific to this animation nor containing multiple animations)");
+        EXPECT_EQ(e.Message(),
+                  "Animation \"idle\" of resource \"Ghost\": time_sensor is defined, but 3D model url is "
+                  "not defined (neither specific to this animation nor containing multiple animations)");
     }
 
     TTestResource required("R");
@@ -104,8 +105,9 @@ TEST(T3DResource, AnimationsWithoutDefinitionFailOnlyWhenRequired)
         required.Prepare(nullptr, GravityUp);
         ADD_FAILURE() << "prepared without definitions";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "No definition for required animation \"idle\" of resource \"R\". You have to define "
-                               "url or time_sensor for this animation in appropriate resource.xml file");
+        EXPECT_EQ(e.Message(),
+                  "No definition for required animation \"idle\" of resource \"R\". You have to define "
+                  "url or time_sensor for this animation in appropriate resource.xml file");
     }
 
     // Undefined animations that are not required are skipped.
@@ -167,9 +169,9 @@ TEST(T3DResourceList, FindNameIsExactAndCaseSensitive)
 
 TEST(T3DResourceList, ResourceClassesCreateByTypeName)
 {
-    RegisterResourceClass([](const std::string& name) -> std::unique_ptr<T3DResource> {
-        return std::make_unique<TTestResource>(name);
-    }, "TestKind");
+    RegisterResourceClass(
+        [](const std::string& name) -> std::unique_ptr<T3DResource> { return std::make_unique<TTestResource>(name); },
+        "TestKind");
     ASSERT_EQ(ResourceClasses().count("TestKind"), 1u);
     std::unique_ptr<T3DResource> made = ResourceClasses()["TestKind"]("Made");
     EXPECT_EQ(made->Name(), "Made");

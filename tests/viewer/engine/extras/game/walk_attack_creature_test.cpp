@@ -15,14 +15,16 @@ namespace {
 class WalkAttackTest : public ::testing::Test {
 protected:
     TWalkAttackCreature* Make(const std::string& attributes, float maxLife = 100,
-                              const TVector3Single& position = {0, 0, 0},
-                              const TVector3Single& direction = {1, 0, 0})
+                              const TVector3Single& position = {0, 0, 0}, const TVector3Single& direction = {1, 0, 0})
     {
         Files.Read(Kind, attributes, WalkAttackAnimations);
         World.Player = &Player;
         return static_cast<TWalkAttackCreature*>(Kind.CreateCreature(World, position, direction, maxLife));
     }
-    float DistanceToPlayer(TWalkAttackCreature* creature) { return PointsDistance(creature->Middle(), Player.Middle()); }
+    float DistanceToPlayer(TWalkAttackCreature* creature)
+    {
+        return PointsDistance(creature->Middle(), Player.Middle());
+    }
 
     TPlayedSounds Sounds;
     TScratchResources Files;
@@ -35,10 +37,11 @@ protected:
 
 TEST(WalkAttackCreature, StateNames)
 {
-    const std::pair<std::int32_t, const char*> names[] = {{0, "Idle"}, {1, "Walk"},   {2, "Attack"},
-                                                         {3, "FireMissile"}, {4, "Die"}, {5, "DieBack"},
-                                                         {6, "Hurt"}, {9, "Custom State 9"}};
-    for (const auto& [state, name] : names) EXPECT_EQ(TWalkAttackCreature::StateName(state), name);
+    const std::pair<std::int32_t, const char*> names[] = {{0, "Idle"},        {1, "Walk"},          {2, "Attack"},
+                                                          {3, "FireMissile"}, {4, "Die"},           {5, "DieBack"},
+                                                          {6, "Hurt"},        {9, "Custom State 9"}};
+    for (const auto& [state, name] : names)
+        EXPECT_EQ(TWalkAttackCreature::StateName(state), name);
 }
 
 TEST_F(WalkAttackTest, NeverSensingThePlayerItStaysIdleAndUnturned)

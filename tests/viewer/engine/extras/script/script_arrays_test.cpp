@@ -6,14 +6,15 @@
 
 namespace {
 
-template <class A>
-bool DescribeArray(const TCasScriptValue& v, std::string& text)
+template <class A> bool DescribeArray(const TCasScriptValue& v, std::string& text)
 {
-    if (v.Class() != &A::ClassInfo) return false;
+    if (v.Class() != &A::ClassInfo)
+        return false;
     const auto& list = static_cast<const A&>(v).Value();
     text = std::string(v.ClassName()) + " [";
     for (std::int32_t i = 0; i < list.Count(); ++i) {
-        if (i > 0) text += ", ";
+        if (i > 0)
+            text += ", ";
         if constexpr (std::is_same_v<A, TCasScriptStringArray>)
             text += "'" + list.GetL(i) + "'";
         else
@@ -26,11 +27,12 @@ bool DescribeArray(const TCasScriptValue& v, std::string& text)
 std::string Describe(const TCasScriptValue& v)
 {
     std::string text;
-    if (DescribeArray<TCasScriptLongIntArray>(v, text) || DescribeArray<TCasScriptSingleArray>(v, text) ||
-        DescribeArray<TCasScriptDoubleArray>(v, text) || DescribeArray<TCasScriptBooleanArray>(v, text) ||
-        DescribeArray<TCasScriptStringArray>(v, text))
+    if (DescribeArray<TCasScriptLongIntArray>(v, text) || DescribeArray<TCasScriptSingleArray>(v, text)
+        || DescribeArray<TCasScriptDoubleArray>(v, text) || DescribeArray<TCasScriptBooleanArray>(v, text)
+        || DescribeArray<TCasScriptStringArray>(v, text))
         return text;
-    if (CasScriptClassIs(v.Class(), &TCasScriptArray::ClassInfo)) return v.ClassName();
+    if (CasScriptClassIs(v.Class(), &TCasScriptArray::ClassInfo))
+        return v.ClassName();
     return DescribeScriptValue(v);
 }
 
@@ -59,7 +61,10 @@ struct TArrayFixture : TScriptFixture {
     }
 };
 
-void ExpectAll(const std::vector<TScriptCase>& cases) { ExpectScriptCases<TArrayFixture>(cases); }
+void ExpectAll(const std::vector<TScriptCase>& cases)
+{
+    ExpectScriptCases<TArrayFixture>(cases);
+}
 
 TEST(ScriptArrays, MakingReadingWritingAndJoining)
 {
@@ -90,11 +95,11 @@ TEST(ScriptArrays, MakingReadingWritingAndJoining)
 TEST(ScriptArrays, Errors)
 {
     ExpectAll(
-        {{"array_set_count(ia, 0); array_get(ia, 0)", "ECasScriptError: Invalid index 0 for array_get, array count is 0"},
+        {{"array_set_count(ia, 0); array_get(ia, 0)",
+          "ECasScriptError: Invalid index 0 for array_get, array count is 0"},
          {"array_get(ia, -1)", "ECasScriptError: Invalid index -1 for array_get, array count is 1"},
          {"array_set(ia, 1, 2)", "ECasScriptError: Invalid index 1 for array_set, array count is 1"},
-         {"array_set_count(ia, -1)",
-          "ECasScriptError: Invalid count -1 for array_set_count (should be non-negative)"},
+         {"array_set_count(ia, -1)", "ECasScriptError: Invalid count -1 for array_set_count (should be non-negative)"},
          // Only the low 32 bits of the count are taken.
          {"array_set_count(ia, 4294967296 * 64)", "TCasScriptLongIntArray []"},
          {"array_set_count(ia, 2147483647)",
@@ -122,7 +127,8 @@ TEST(ScriptArrays, JoiningLeavesTheInputsAlone)
     EXPECT_EQ(fixture.Run("ia + array(6)"), "TCasScriptLongIntArray [5, 6]");
     EXPECT_EQ(fixture.IA.Value().Count(), 1);
     EXPECT_EQ(fixture.Run("sa := array(1.5, 2); sa"), "TCasScriptSingleArray [1.5, 2]");
-    EXPECT_EQ(fixture.Run("array_set(ia, 7, 1); ia"), "ECasScriptError: Invalid index 7 for array_set, array count is 1");
+    EXPECT_EQ(fixture.Run("array_set(ia, 7, 1); ia"),
+              "ECasScriptError: Invalid index 7 for array_set, array count is 1");
     EXPECT_EQ(fixture.IA.Value()[0], 5);
 }
 

@@ -22,11 +22,18 @@ std::size_t g_allocations = 0;
 void* operator new(std::size_t size)
 {
     ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -154,11 +161,14 @@ TStoppedLoop CountingForOneByOne(std::int64_t maxSteps)
     TStoppedLoop state;
     std::int64_t steps = 0;
     const auto step = [&] { return ++steps > maxSteps; };
-    if (step()) return {true, state.I, state.A};
+    if (step())
+        return {true, state.I, state.A};
     for (std::int64_t k = 1; k <= 2000; ++k) {
-        if (step()) return {true, state.I, state.A};
+        if (step())
+            return {true, state.I, state.A};
         state.I = k;
-        if (step() || step()) return {true, state.I, state.A};
+        if (step() || step())
+            return {true, state.I, state.A};
         state.A += k;
     }
     return state;
@@ -172,13 +182,18 @@ TStoppedLoop CountingWhileOneByOne(std::int64_t maxSteps)
     TStoppedLoop state;
     std::int64_t steps = 0;
     const auto step = [&] { return ++steps > maxSteps; };
-    if (step()) return {true, state.I, state.A};
+    if (step())
+        return {true, state.I, state.A};
     for (;;) {
-        if (step() || step()) return {true, state.I, state.A};
-        if (state.I >= 1000) return state;
-        if (step() || step() || step()) return {true, state.I, state.A};
+        if (step() || step())
+            return {true, state.I, state.A};
+        if (state.I >= 1000)
+            return state;
+        if (step() || step() || step())
+            return {true, state.I, state.A};
         ++state.I;
-        if (step() || step()) return {true, state.I, state.A};
+        if (step() || step())
+            return {true, state.I, state.A};
         state.A += 2;
     }
 }
@@ -192,10 +207,13 @@ TEST(ScriptControlFunctions, ABudgetStopsALoopAtTheStepCountingOneByOneGives)
     const TLoopCase loops[] = {{"for(i, 1, 2000, a := a + i)", &CountingForOneByOne},
                                {"while(i < 1000, i := i + 1; a := a + 2)", &CountingWhileOneByOne}};
     std::vector<std::int64_t> limits;
-    for (std::int64_t m = 0; m <= 40; ++m) limits.push_back(m);
+    for (std::int64_t m = 0; m <= 40; ++m)
+        limits.push_back(m);
     for (const std::int64_t chunkEnd : {4096, 8192})
-        for (std::int64_t m = chunkEnd - 6; m <= chunkEnd + 6; ++m) limits.push_back(m);
-    for (const std::int64_t m : {5999, 6000, 6001, 6002, 7000}) limits.push_back(m);
+        for (std::int64_t m = chunkEnd - 6; m <= chunkEnd + 6; ++m)
+            limits.push_back(m);
+    for (const std::int64_t m : {5999, 6000, 6001, 6002, 7000})
+        limits.push_back(m);
     for (const TLoopCase& loop : loops)
         for (const std::int64_t maxSteps : limits) {
             TScriptFixture fixture;
@@ -270,7 +288,8 @@ TEST(ScriptControlFunctions, ARunEndedByAnErrorGivesBackTheBudgetItFound)
         TCasScriptBudgetScope enclosing(outer);
         EXPECT_EQ(RunError(*program, "f", arguments), run.Error) << run.Program;
         EXPECT_EQ(EvaluateScript(counting), "integer 5000") << "within a scope, after " << run.Program;
-        EXPECT_EQ(EvaluateScript("while(true, 0)"), "ECasScriptError: RedeveZudaro script stopped: more than 100000 steps")
+        EXPECT_EQ(EvaluateScript("while(true, 0)"),
+                  "ECasScriptError: RedeveZudaro script stopped: more than 100000 steps")
             << "within a scope, after " << run.Program;
     }
 }

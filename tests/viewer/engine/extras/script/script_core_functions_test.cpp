@@ -18,7 +18,8 @@ struct TCase {
 
 void ExpectAll(const std::vector<TCase>& cases)
 {
-    for (const TCase& c : cases) EXPECT_EQ(EvaluateScript(c.Expression), c.Expected) << c.Expression;
+    for (const TCase& c : cases)
+        EXPECT_EQ(EvaluateScript(c.Expression), c.Expected) << c.Expression;
 }
 
 TEST(ScriptCoreFunctions, ArithmeticGroupsToTheLeftAndPromotesIntegers)
@@ -176,10 +177,9 @@ TEST(ScriptCoreFunctions, WritelnGoesToItsHookOrTheWarnings)
 
     static std::vector<std::string> warnings;
     warnings.clear();
-    const TWarningProc previous =
-        SetOnWarning([](int kind, const std::string& category, const std::string& message) {
-            warnings.push_back(std::to_string(kind) + " " + category + " " + message);
-        });
+    const TWarningProc previous = SetOnWarning([](int kind, const std::string& category, const std::string& message) {
+        warnings.push_back(std::to_string(kind) + " " + category + " " + message);
+    });
     EvaluateScript("writeln('x')");
     SetOnWarning(previous);
     const std::string expected = Format("%d RedeveZudaro Writeln: x", {wtMinor});

@@ -19,14 +19,15 @@ std::string Describe(const TCasScriptValue& v)
 {
     if (v.Class() == &TCasScriptImage::ClassInfo) {
         const TZidariImage& image = static_cast<const TCasScriptImage&>(v).Value();
-        return "image " + std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + " of " +
-               std::to_string(image.ColorComponentsCount());
+        return "image " + std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + " of "
+            + std::to_string(image.ColorComponentsCount());
     }
     if (v.Class() == &TCasScriptVec2f::ClassInfo) {
         const auto& c = static_cast<const TCasScriptVec2f&>(v).Value();
         return "vec2f " + FloatToStrF(c[0], 3) + " " + FloatToStrF(c[1], 3);
     }
-    if (v.Class() == &TCasScriptVec3f::ClassInfo || v.Class() == &TCasScriptVec4f::ClassInfo) return v.ClassName();
+    if (v.Class() == &TCasScriptVec3f::ClassInfo || v.Class() == &TCasScriptVec4f::ClassInfo)
+        return v.ClassName();
     return DescribeScriptValue(v);
 }
 
@@ -59,31 +60,34 @@ struct TImageFixture : TScriptFixture {
     {
         e.Environment = &Environment;
         if (auto* f = dynamic_cast<TCasScriptFunction*>(&e))
-            for (TCasScriptExpression* arg : f->Args) SetEnvironment(*arg);
+            for (TCasScriptExpression* arg : f->Args)
+                SetEnvironment(*arg);
     }
 
     std::uint8_t Byte(int x, int y, int channel) const { return Img.Value().PixelPtr(x, y)[channel]; }
 };
 
-void ExpectAll(const std::vector<TScriptCase>& cases) { ExpectScriptCases<TImageFixture>(cases); }
+void ExpectAll(const std::vector<TScriptCase>& cases)
+{
+    ExpectScriptCases<TImageFixture>(cases);
+}
 
 TEST(ScriptImages, CreatingReadingAndPainting)
 {
-    ExpectAll({{"image(2, 3, 4)", "image 2x3 of 4"},
-               {"image_components(image(2, 3, 0))", "integer 1"},
-               {"image_components(image(2, 3, 7))", "integer 4"},
-               {"image_width(image(2, 3, 1)) * 10 + image_height(image(2, 3, 1))", "integer 23"},
-               {"img := image(1, 1, 3); image_get(img, 0, 0)", "TCasScriptVec3f"},
-               {"img := image(1, 1, 4); image_get(img, 0, 0)", "TCasScriptVec4f"},
-               {"img := image(1, 1, 4); image_get_color(img, 0, 0)", "TCasScriptVec3f"},
-               {"img := image(1, 1, 2); image_set(img, 0, 0, vector(0, 1)); image_get_color(img, 0, 0)", "float 0"},
-               {"img := image(1, 1, 2); image_set(img, 0, 0, vector(0.2, 1)); image_get(img, 0, 0)",
-                "vec2f 0.200 1.000"},
-               {"img := image(1, 1, 2); image_set(img, 0, 0, vector(0, 0.6)); image_get_alpha(img, 0, 0)",
-                "float 0.6"},
-               {"img := image(1, 1, 1); image_set(img, 0, 0, 1.0); image_get(img, 0, 0)", "float 1"},
-               {"img := image(1, 1, 1); image_set(img, 0, 0, 0.0); image_get_alpha(img, 0, 0)", "float 0"},
-               {"img := image(2, 2, 3); image_set(img, 1, 1, vector(1, 0, 0))", "image 2x2 of 3"}});
+    ExpectAll(
+        {{"image(2, 3, 4)", "image 2x3 of 4"},
+         {"image_components(image(2, 3, 0))", "integer 1"},
+         {"image_components(image(2, 3, 7))", "integer 4"},
+         {"image_width(image(2, 3, 1)) * 10 + image_height(image(2, 3, 1))", "integer 23"},
+         {"img := image(1, 1, 3); image_get(img, 0, 0)", "TCasScriptVec3f"},
+         {"img := image(1, 1, 4); image_get(img, 0, 0)", "TCasScriptVec4f"},
+         {"img := image(1, 1, 4); image_get_color(img, 0, 0)", "TCasScriptVec3f"},
+         {"img := image(1, 1, 2); image_set(img, 0, 0, vector(0, 1)); image_get_color(img, 0, 0)", "float 0"},
+         {"img := image(1, 1, 2); image_set(img, 0, 0, vector(0.2, 1)); image_get(img, 0, 0)", "vec2f 0.200 1.000"},
+         {"img := image(1, 1, 2); image_set(img, 0, 0, vector(0, 0.6)); image_get_alpha(img, 0, 0)", "float 0.6"},
+         {"img := image(1, 1, 1); image_set(img, 0, 0, 1.0); image_get(img, 0, 0)", "float 1"},
+         {"img := image(1, 1, 1); image_set(img, 0, 0, 0.0); image_get_alpha(img, 0, 0)", "float 0"},
+         {"img := image(2, 2, 3); image_set(img, 1, 1, vector(1, 0, 0))", "image 2x2 of 3"}});
 }
 
 TEST(ScriptImages, Errors)
@@ -97,9 +101,12 @@ TEST(ScriptImages, Errors)
           "ECasScriptError: Invalid image color (without alpha) type: TCasScriptVec4f, but image has 4 components"},
          {"img := image(1, 1, 4); image_set_alpha(img, 0, 0, 1)",
           "ECasScriptError: Invalid image alpha type: TCasScriptInteger, but should be a single float"},
-         {"image_get(image(2, 3, 1), 2, 0)", "ECasScriptError: Invalid image coordinates: (2, 0), while image size is (2, 3)"},
-         {"image_get(image(2, 3, 1), 0, -1)", "ECasScriptError: Invalid image coordinates: (0, -1), while image size is (2, 3)"},
-         {"image_get(image(0, 0, 3), 0, 0)", "ECasScriptError: Invalid image coordinates: (0, 0), while image size is (0, 0)"},
+         {"image_get(image(2, 3, 1), 2, 0)",
+          "ECasScriptError: Invalid image coordinates: (2, 0), while image size is (2, 3)"},
+         {"image_get(image(2, 3, 1), 0, -1)",
+          "ECasScriptError: Invalid image coordinates: (0, -1), while image size is (2, 3)"},
+         {"image_get(image(0, 0, 3), 0, 0)",
+          "ECasScriptError: Invalid image coordinates: (0, 0), while image size is (0, 0)"},
          {"image_set(image(1, 1, 1), 0, 0, 1.0)",
           "ECasScriptParserError: First argument of \"image_set\" function is not a writeable operand"},
          {"image_set_alpha(image(1, 1, 2), 0, 0, 1.0)",
@@ -138,10 +145,11 @@ TEST(ScriptImages, WarningsLeaveTheCallGoing)
                           "image_set_alpha(img, 0, 0, 1.0); image_get_alpha(img, 0, 0)"),
               "float 0");
     EXPECT_EQ(fixture.Byte(0, 0, 0), 51);
-    EXPECT_EQ(g_warnings, (std::vector<std::string>{
-                              "RedeveZudaro: \"image\" function 3rd parameter (components) must be between 1 and 4",
-                              "RedeveZudaro: \"image_set_alpha\" not allowed on image without alpha channel",
-                              "RedeveZudaro: \"image_get_alpha\" not allowed on image without alpha channel"}));
+    EXPECT_EQ(
+        g_warnings,
+        (std::vector<std::string>{"RedeveZudaro: \"image\" function 3rd parameter (components) must be between 1 and 4",
+                                  "RedeveZudaro: \"image_set_alpha\" not allowed on image without alpha channel",
+                                  "RedeveZudaro: \"image_get_alpha\" not allowed on image without alpha channel"}));
 }
 
 TEST(ScriptImages, AssignmentCopiesThePixels)

@@ -64,7 +64,8 @@ TEST(ScriptLexer, ErrorsKeepWhereTheyHappened)
 
 TEST(ScriptLexer, NamesIgnoreLetterCase)
 {
-    EXPECT_EQ(Tokens("Sin SIN sin"), (L{"built-in function sinus", "built-in function sinus", "built-in function sinus"}));
+    EXPECT_EQ(Tokens("Sin SIN sin"),
+              (L{"built-in function sinus", "built-in function sinus", "built-in function sinus"}));
     EXPECT_EQ(Tokens("Function FUNCTION"), (L{"function", "function"}));
     EXPECT_EQ(Tokens("True false"), (L{"boolean TRUE", "boolean FALSE"}));
     EXPECT_EQ(Tokens("action_key_f1 ACTION_KEY_RIGHT"), (L{"integer 1", "integer 20"}));

@@ -23,7 +23,8 @@ std::string ParseResult(const std::string& text)
 std::string Repeated(const std::string& s, int n)
 {
     std::string r;
-    for (int i = 0; i < n; ++i) r += s;
+    for (int i = 0; i < n; ++i)
+        r += s;
     return r;
 }
 

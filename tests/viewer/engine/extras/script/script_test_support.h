@@ -73,7 +73,8 @@ std::string RunScriptExpression(const std::string& expression, const TCasScriptV
     try {
         std::unique_ptr<TCasScriptProgram> program(ParseProgram("function f() " + expression, variables));
         TCasScriptExpression& body = *program->UserFunctions.at(0)->Body;
-        if (prepare) prepare(body);
+        if (prepare)
+            prepare(body);
         return describe(*body.ExecuteMath());
     } catch (const Exception& e) {
         return std::string(e.ClassName()) + ": " + e.Message();
@@ -86,8 +87,7 @@ struct TScriptCase {
 };
 
 // Each case run on a fresh fixture, whose Run gives the described result.
-template <class TFixture>
-void ExpectScriptCases(const std::vector<TScriptCase>& cases)
+template <class TFixture> void ExpectScriptCases(const std::vector<TScriptCase>& cases)
 {
     for (const TScriptCase& c : cases) {
         TFixture fixture;

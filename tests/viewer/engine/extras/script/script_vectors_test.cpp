@@ -11,12 +11,12 @@
 
 namespace {
 
-template <class R>
-std::string DescribeRecord(const R& r)
+template <class R> std::string DescribeRecord(const R& r)
 {
     std::string text;
     for (int i = 0; i < R::Count; ++i) {
-        if (i > 0) text += ", ";
+        if (i > 0)
+            text += ", ";
         if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(r[0])>>)
             text += FloatToStr(static_cast<double>(r[i]));
         else
@@ -25,10 +25,10 @@ std::string DescribeRecord(const R& r)
     return "(" + text + ")";
 }
 
-template <class V>
-bool DescribeAs(const TCasScriptValue& v, std::string& text)
+template <class V> bool DescribeAs(const TCasScriptValue& v, std::string& text)
 {
-    if (v.Class() != &V::ClassInfo) return false;
+    if (v.Class() != &V::ClassInfo)
+        return false;
     text = std::string(v.ClassName()) + " " + DescribeRecord(static_cast<const V&>(v).Value());
     return true;
 }
@@ -36,11 +36,11 @@ bool DescribeAs(const TCasScriptValue& v, std::string& text)
 std::string Describe(const TCasScriptValue& v)
 {
     std::string text;
-    if (DescribeAs<TCasScriptVec2f>(v, text) || DescribeAs<TCasScriptVec3f>(v, text) ||
-        DescribeAs<TCasScriptVec4f>(v, text) || DescribeAs<TCasScriptVec2d>(v, text) ||
-        DescribeAs<TCasScriptVec3d>(v, text) || DescribeAs<TCasScriptVec4d>(v, text) ||
-        DescribeAs<TCasScriptMatrix3f>(v, text) || DescribeAs<TCasScriptMatrix4f>(v, text) ||
-        DescribeAs<TCasScriptMatrix3d>(v, text) || DescribeAs<TCasScriptMatrix4d>(v, text))
+    if (DescribeAs<TCasScriptVec2f>(v, text) || DescribeAs<TCasScriptVec3f>(v, text)
+        || DescribeAs<TCasScriptVec4f>(v, text) || DescribeAs<TCasScriptVec2d>(v, text)
+        || DescribeAs<TCasScriptVec3d>(v, text) || DescribeAs<TCasScriptVec4d>(v, text)
+        || DescribeAs<TCasScriptMatrix3f>(v, text) || DescribeAs<TCasScriptMatrix4f>(v, text)
+        || DescribeAs<TCasScriptMatrix3d>(v, text) || DescribeAs<TCasScriptMatrix4d>(v, text))
         return text;
     return DescribeScriptValue(v);
 }
@@ -49,9 +49,11 @@ std::string Describe(const TCasScriptValue& v)
 void CollectFunctions(const TCasScriptExpression& expression, std::set<TCasScriptFunctionClass>& found)
 {
     const auto* function = dynamic_cast<const TCasScriptFunction*>(&expression);
-    if (!function) return;
+    if (!function)
+        return;
     found.insert(function->FunctionClass());
-    for (const TCasScriptExpression* argument : function->Args) CollectFunctions(*argument, found);
+    for (const TCasScriptExpression* argument : function->Args)
+        CollectFunctions(*argument, found);
 }
 
 // The description with every number rounded to five decimals (a rounded zero
@@ -95,7 +97,10 @@ struct TVectorFixture : TScriptFixture {
     }
 };
 
-void ExpectAll(const std::vector<TScriptCase>& cases) { ExpectScriptCases<TVectorFixture>(cases); }
+void ExpectAll(const std::vector<TScriptCase>& cases)
+{
+    ExpectScriptCases<TVectorFixture>(cases);
+}
 
 TEST(ScriptVectors, ConstructionArithmeticAndComponents)
 {
@@ -152,12 +157,15 @@ TEST(ScriptVectors, EveryFunctionAndClassHasWorkingExamples)
         {"vector_d(1, 2)", "TCasScriptVec2d (1, 2)"},
         {"vector_d(1, 2, 3)", "TCasScriptVec3d (1, 2, 3)"},
         {"vector_d(1, 2, 3, 4)", "TCasScriptVec4d (1, 2, 3, 4)"},
-        {"vector(1, 2, 3, 4, 5)", noHandler + "\"vector\" is not defined for this combination of arguments: "
-                                              "(TCasScriptFloat, TCasScriptFloat, TCasScriptFloat, TCasScriptFloat, TCasScriptFloat)"},
+        {"vector(1, 2, 3, 4, 5)",
+         noHandler
+             + "\"vector\" is not defined for this combination of arguments: "
+               "(TCasScriptFloat, TCasScriptFloat, TCasScriptFloat, TCasScriptFloat, TCasScriptFloat)"},
         // Arithmetic and comparison.
         {"vector(1, 2) + vector(3, 4) + vector(10, 10)", "TCasScriptVec2f (14, 16)"},
         {"vector(1, 2, 3) + vector_d(1, 2, 3)",
-         noHandler + "\"add (+)\" is not defined for this combination of arguments: (TCasScriptVec3f, TCasScriptVec3d)"},
+         noHandler
+             + "\"add (+)\" is not defined for this combination of arguments: (TCasScriptVec3f, TCasScriptVec3d)"},
         {"vector_d(1, 2) - vector_d(3, 5)", "TCasScriptVec2d (-2, -3)"},
         {"-vector(1, -2, 0.5, 0)", "TCasScriptVec4f (-1, 2, -0.5, 0)"},
         {"v * 2", "TCasScriptVec2f (2, 4)"},
@@ -168,7 +176,8 @@ TEST(ScriptVectors, EveryFunctionAndClassHasWorkingExamples)
         {"min(vector(1, 5), vector(3, 2))", "TCasScriptVec2f (1, 2)"},
         {"vector(0, -0.0) = vector(0, 0)", "boolean true"},
         {"vector_d(0, 1, 2, 3) <> vector_d(0, 1, 2, 3)", "boolean false"},
-        {"w := vector_d(1, 2, 3)", "ECasScriptAssignError: Assignment from TCasScriptVec3d to TCasScriptVec3f not possible"},
+        {"w := vector_d(1, 2, 3)",
+         "ECasScriptAssignError: Assignment from TCasScriptVec3d to TCasScriptVec3f not possible"},
         // Components, lengths and products.
         {"vector_get(v, 1)", "float 2"},
         {"vector_get(v, 2)", "ECasScriptError: Invalid index 2 for vector_get on 2-element vector"},
@@ -214,7 +223,9 @@ TEST(ScriptVectors, EveryFunctionAndClassHasWorkingExamples)
         {d4 + " * vector_d(1, 1, 1, 1)", "TCasScriptVec4d (1, 2, 3, 4)"},
         {d4 + " * " + d4, "TCasScriptMatrix4d ((1, 0, 0, 0), (0, 4, 0, 0), (0, 0, 9, 0), (0, 0, 0, 16))"},
         {"m * vector(1, 2, 3, 4)",
-         noHandler + "\"multiply (*)\" is not defined for this combination of arguments: (TCasScriptMatrix3f, TCasScriptVec4f)"},
+         noHandler
+             + "\"multiply (*)\" is not defined for this combination of arguments: (TCasScriptMatrix3f, "
+               "TCasScriptVec4f)"},
     };
 
     std::set<TCasScriptFunctionClass> reached;
@@ -257,7 +268,8 @@ TEST(ScriptVectors, ErrorsOfClassesIndexesAndFloatingPoint)
          {"vector(1, 2, 3) + vector_d(1, 2, 3)",
           "ECasScriptFunctionNoHandler: Function \"add (+)\" is not defined for this combination of arguments: "
           "(TCasScriptVec3f, TCasScriptVec3d)"},
-         {"w := vector_d(1, 2, 3)", "ECasScriptAssignError: Assignment from TCasScriptVec3d to TCasScriptVec3f not possible"},
+         {"w := vector_d(1, 2, 3)",
+          "ECasScriptAssignError: Assignment from TCasScriptVec3d to TCasScriptVec3f not possible"},
          {"vector_get(v, 2)", "ECasScriptError: Invalid index 2 for vector_get on 2-element vector"},
          {"vector_get(v, -1)", "ECasScriptError: Invalid index -1 for vector_get on 2-element vector"},
          {"vector_get(v, 4294967296 + 1)", "float 2"},
@@ -346,7 +358,8 @@ TEST(ScriptVectors, SlerpEndsAreTheGivenRotations)
         fixture.Run(std::string("w := rotate(slerp(") + t + ", " + a + ", " + b + "), " + probe + ")");
         const TVector3Single viaSlerp = fixture.W.Value();
         fixture.Run(std::string("w := rotate(") + rotation + ", " + probe + ")");
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(viaSlerp[i], fixture.W.Value()[i], 1e-5) << t;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(viaSlerp[i], fixture.W.Value()[i], 1e-5) << t;
     }
 }
 

@@ -25,7 +25,10 @@ struct TSentValues {
     {
         Items.push_back(static_cast<const TSFLong&>(value).Value());
     }
-    void Listen(TX3DEvent* event) { event->OnReceive().Add(MakeEventReceive<TSentValues, &TSentValues::Receive>(this)); }
+    void Listen(TX3DEvent* event)
+    {
+        event->OnReceive().Add(MakeEventReceive<TSentValues, &TSentValues::Receive>(this));
+    }
 };
 
 std::string SavedValue(TX3DField& field)
@@ -76,7 +79,8 @@ TEST_F(ScriptBridge, AScriptRoutedToItselfDropsTheSecondSendOfOneTimeStamp)
     sent.Listen(Script()->FindEvent("out"));
     Scene.SetProcessEvents(true);
     EXPECT_EQ(sent.Items, std::vector<std::int32_t>{1});
-    EXPECT_NE(log.Text().find("VRML Script: Sending event out from Script ignored at <= timestamp ("), std::string::npos)
+    EXPECT_NE(log.Text().find("VRML Script: Sending event out from Script ignored at <= timestamp ("),
+              std::string::npos)
         << log.Text();
     EXPECT_NE(log.Text().find("). Potential loop avoided"), std::string::npos);
 
@@ -167,7 +171,8 @@ TEST_F(ScriptBridge, AProgramFileBesideTheSceneIsFoundByItsExtension)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mirvale_script_bridge";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "scene.wrl") << "#VRML V2.0 utf8\nDEF S Script { eventOut SFInt32 out url \"counter.redevezudaro\" }";
+    std::ofstream(folder / "scene.wrl")
+        << "#VRML V2.0 utf8\nDEF S Script { eventOut SFInt32 out url \"counter.redevezudaro\" }";
     std::ofstream(folder / "counter.redevezudaro") << "function initialize(time) out := 7";
     Scene.LoadRootNode(LoadX3DClassicFromUrl(FilenameToURISafe((folder / "scene.wrl").string()), false, false), true);
     TSentValues sent;
@@ -239,10 +244,11 @@ TEST_F(ScriptBridge, EveryFieldTypeOfTheTableTravelsBothWays)
     };
     for (const auto& c : cases) {
         TTestScene scene;
-        scene.Load(std::string("DEF S Script { field ") + c.Type + " a " + c.Value + " field " + c.Type + " b " +
-                   c.Start + " eventIn SFBool go url \"redevezudaro:function go(value, time) b := a\" }");
+        scene.Load(std::string("DEF S Script { field ") + c.Type + " a " + c.Value + " field " + c.Type + " b "
+                   + c.Start + " eventIn SFBool go url \"redevezudaro:function go(value, time) b := a\" }");
         scene.SetProcessEvents(true);
-        auto* script = static_cast<TAbstractScriptNode*>(scene.RootNode()->FindNode(&TScriptNode::ClassInfo, "S", false));
+        auto* script =
+            static_cast<TAbstractScriptNode*>(scene.RootNode()->FindNode(&TScriptNode::ClassInfo, "S", false));
         ASSERT_NE(SavedValue(*script->FindField("b")), SavedValue(*script->FindField("a"))) << c.Type;
         static_cast<TSFBoolEvent*>(script->FindEvent("go"))->Send(true, scene.WorldTime());
         EXPECT_EQ(SavedValue(*script->FindField("b")), SavedValue(*script->FindField("a"))) << c.Type;

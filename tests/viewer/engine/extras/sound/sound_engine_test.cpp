@@ -43,14 +43,20 @@ protected:
     std::string Tone;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SoundVersion, ParsesMajorAndMinor)
 {
     const struct {
         const char* text;
         std::int32_t major, minor;
-    } rows[] = {{"1.1 ALSOFT 1.19.1", 1, 1}, {"1.1", 1, 1}, {"abc", 0, 0}, {" 2.3 x", 2, 3}, {"2. 3", 0, 0}, {"1.x", 0, 0}, {"", 0, 0}};
+    } rows[] = {{"1.1 ALSOFT 1.19.1", 1, 1},
+                {"1.1", 1, 1},
+                {"abc", 0, 0},
+                {" 2.3 x", 2, 3},
+                {"2. 3", 0, 0},
+                {"1.x", 0, 0},
+                {"", 0, 0}};
     for (const auto& row : rows) {
         std::int32_t major = -1, minor = -1;
         ParseALVersion(row.text, major, minor);
@@ -341,7 +347,8 @@ public:
     // Interleaved stereo float samples of the next frames.
     std::vector<float> Render(int frames)
     {
-        auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(AL.alcGetProcAddress(ALDevice(), "alcRenderSamplesSOFT"));
+        auto render =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(AL.alcGetProcAddress(ALDevice(), "alcRenderSamplesSOFT"));
         std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
         render(ALDevice(), samples.data(), frames);
         return samples;
@@ -350,14 +357,14 @@ public:
 protected:
     ALCdevice* OpenDevice() override
     {
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-            AL.alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(AL.alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         return open ? open(nullptr) : nullptr;
     }
     ALCcontext* CreateContext(ALCdevice* device) override
     {
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, 44100, 0};
+        const ALCint attributes[] = {
+            ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, 44100, 0};
         return AL.alcCreateContext(device, attributes);
     }
 };
@@ -370,7 +377,7 @@ double Energy(const std::vector<float>& samples, std::size_t channel)
     return sum;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SoundEngineTest, LoopbackRendersWhereTheSoundIs)
 {

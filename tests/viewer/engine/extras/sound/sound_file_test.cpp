@@ -26,7 +26,7 @@ std::string WavError(const std::vector<std::uint8_t>& bytes)
     return "(loaded)";
 }
 
-} // namespace
+}  // namespace
 
 TEST(SoundWAV, EightBitStereoGivesFormatRateAndDuration)
 {
@@ -85,7 +85,8 @@ TEST(SoundWAV, DamagedFilesRaiseInvalidWAV)
          "Loading WAV files not in PCM format not implemented"},
         {"three channels", TWavBuilder().Fmt(1, 3, 8000, 8).Data({1, 2, 3}).Bytes(),
          "Only WAV files with 1 or 2 channels are allowed"},
-        {"not RIFF", {'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
+        {"not RIFF",
+         {'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
          "WAV file must start with RIFF....WAVE signature"},
         {"short fmt", TWavBuilder().Fmt(1, 1, 8000, 8, 14).Data({1, 2}).Bytes(),
          "WAV file \"fmt \" chunk is shorter than 16 bytes"},

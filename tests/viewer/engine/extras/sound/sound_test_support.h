@@ -55,8 +55,8 @@ public:
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
         std::string file = Path + "/" + name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
     std::string Path;
@@ -133,12 +133,16 @@ inline std::vector<std::uint8_t> Tone16(double frequency, std::uint32_t rate, st
 {
     std::vector<std::uint8_t> samples;
     for (std::uint32_t i = 0; i < frames; ++i)
-        TWavBuilder::Put16(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                                        16000 * std::sin(2 * M_PI * frequency * i / rate))));
+        TWavBuilder::Put16(
+            samples,
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(16000 * std::sin(2 * M_PI * frequency * i / rate))));
     return samples;
 }
 
-inline std::string SoundData(const std::string& name) { return std::string(MIRVALE_TEST_DATA_DIR).append("/sound/").append(name); }
+inline std::string SoundData(const std::string& name)
+{
+    return std::string(MIRVALE_TEST_DATA_DIR).append("/sound/").append(name);
+}
 
 // OpenAL Soft with only its null back end, loaded afresh.
 inline void UseNullAudioDevice()
@@ -148,4 +152,4 @@ inline void UseNullAudioDevice()
     OpenALInitialization();
 }
 
-} // namespace sound_test
+}  // namespace sound_test

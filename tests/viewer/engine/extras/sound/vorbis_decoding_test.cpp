@@ -23,7 +23,7 @@ std::unique_ptr<TMemoryStream> FileStream(const std::string& file)
     return stream;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VorbisDecode, ToneDecodesToSixteenBitPcm)
 {

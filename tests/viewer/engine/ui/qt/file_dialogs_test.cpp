@@ -55,8 +55,8 @@ TEST(FileDialogs, ImageDialogsCarryTheEngineImageFilters)
     EXPECT_FALSE(open.FiltersStored());
     EXPECT_FALSE(save.FiltersStored());
     EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
-    for (const TZidariFilteredDialogState* state :
-         {static_cast<const TZidariFilteredDialogState*>(&open), static_cast<const TZidariFilteredDialogState*>(&save)}) {
+    for (const TZidariFilteredDialogState* state : {static_cast<const TZidariFilteredDialogState*>(&open),
+                                                    static_cast<const TZidariFilteredDialogState*>(&save)}) {
         EXPECT_NE(state->Filter().find("*.png"), std::string::npos) << state->Filter();
         EXPECT_GE(state->FilterIndex(), 1);
     }

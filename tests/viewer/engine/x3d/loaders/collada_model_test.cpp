@@ -43,10 +43,10 @@ const char* const Positions =
 // A geometry "geom" of one primitive element, and a scene instancing it.
 std::string Geometry(const std::string& primitive, const std::string& extra = "")
 {
-    return "<library_geometries><geometry id=\"geom\"><mesh>" + std::string(Positions) + primitive + "</mesh>" + extra +
-           "</geometry></library_geometries>"
-           "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\"><instance_geometry url=\"#geom\"/></node>"
-           "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#vs\"/></scene>";
+    return "<library_geometries><geometry id=\"geom\"><mesh>" + std::string(Positions) + primitive + "</mesh>" + extra
+        + "</geometry></library_geometries>"
+          "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\"><instance_geometry url=\"#geom\"/></node>"
+          "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#vs\"/></scene>";
 }
 
 // The first node of the first visual scene (under the library's Switch).
@@ -58,13 +58,17 @@ TTransformNode* FirstNode(TX3DRootNode& root)
 }
 
 // The first Shape under the visual scene's node.
-TShapeNode* FirstShape(TX3DRootNode& root) { return Shapes(*FirstNode(root)).at(0); }
+TShapeNode* FirstShape(TX3DRootNode& root)
+{
+    return Shapes(*FirstNode(root)).at(0);
+}
 
 std::vector<std::int32_t> CoordIndexOf(const std::string& primitive)
 {
     auto root = ReadCollada(Geometry(primitive));
     TX3DNode* geometry = FirstShape(*root)->FdGeometry->Value();
-    if (auto* faces = dynamic_cast<TIndexedFaceSetNode*>(geometry)) return Ints(faces->FdCoordIndex->Items());
+    if (auto* faces = dynamic_cast<TIndexedFaceSetNode*>(geometry))
+        return Ints(faces->FdCoordIndex->Items());
     return Ints(dynamic_cast<TIndexedLineSetNode*>(geometry)->FdCoordIndex->Items());
 }
 
@@ -107,10 +111,10 @@ TEST(ColladaDocument, VersionChoosesTheRules)
 
 TEST(ColladaDocument, TransformationsNestInDocumentOrderAroundTheInstances)
 {
-    auto root = ReadCollada(
-        "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\">"
-        "<node id=\"child\"/><translate>1 2 3</translate><rotate>0 1 0 90</rotate><scale>1 1 1</scale>"
-        "<matrix>1 0 0 5 0 1 0 6 0 0 1 7 0 0 0 1</matrix></node></visual_scene></library_visual_scenes>");
+    auto root =
+        ReadCollada("<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\">"
+                    "<node id=\"child\"/><translate>1 2 3</translate><rotate>0 1 0 90</rotate><scale>1 1 1</scale>"
+                    "<matrix>1 0 0 5 0 1 0 6 0 0 1 7 0 0 0 1</matrix></node></visual_scene></library_visual_scenes>");
     TTransformNode* named = FirstNode(*root);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->NodeName, "n");
@@ -142,8 +146,9 @@ TEST(ColladaDocument, ShortMatrixWarnsOncePerIncompleteRow)
 
 TEST(ColladaGeometry, TrianglesWithVertexAndNormalOffsets)
 {
-    auto root = ReadCollada(Geometry("<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#verts\" offset=\"0\"/>"
-                                     "<input semantic=\"NORMAL\" source=\"#nor\" offset=\"1\"/><p>0 0 1 1 2 2</p></triangles>"));
+    auto root = ReadCollada(
+        Geometry("<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#verts\" offset=\"0\"/>"
+                 "<input semantic=\"NORMAL\" source=\"#nor\" offset=\"1\"/><p>0 0 1 1 2 2</p></triangles>"));
     auto* faces = dynamic_cast<TIndexedFaceSetNode*>(FirstShape(*root)->FdGeometry->Value());
     ASSERT_NE(faces, nullptr);
     EXPECT_EQ(faces->NodeName, "geom_collada_primitive_1");
@@ -158,9 +163,9 @@ TEST(ColladaGeometry, TrianglesWithVertexAndNormalOffsets)
     EXPECT_EQ(Components(coord->FdPoint->Items().Get(2)), Components(TVector3Single{1, 1, 0}));
     EXPECT_NE(faces->FdNormal->Value(), nullptr);
 
-    auto doubleSided = ReadCollada(Geometry(
-        "<triangles><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles>",
-        "<extra><technique profile=\"MAYA\"><double_sided>1</double_sided></technique></extra>"));
+    auto doubleSided =
+        ReadCollada(Geometry("<triangles><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles>",
+                             "<extra><technique profile=\"MAYA\"><double_sided>1</double_sided></technique></extra>"));
     EXPECT_FALSE(dynamic_cast<TIndexedFaceSetNode*>(FirstShape(*doubleSided)->FdGeometry->Value())->FdSolid->Value());
 }
 
@@ -175,17 +180,22 @@ TEST(ColladaGeometry, PrimitiveKindsGiveTheirIndexLists)
     const TRow rows[] = {
         {"trifans", "<trifans>" + vertex + "<p>0 1 2 3 4</p></trifans>", {0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 4, -1}},
         {"tristrips", "<tristrips>" + vertex + "<p>0 1 2 3 4</p></tristrips>", {0, 1, 2, -1, 2, 1, 3, -1, 2, 3, 4, -1}},
-        {"polylist", "<polylist>" + vertex + "<vcount>4 3</vcount><p>0 1 2 3 4 5 6</p></polylist>",
+        {"polylist",
+         "<polylist>" + vertex + "<vcount>4 3</vcount><p>0 1 2 3 4 5 6</p></polylist>",
          {0, 1, 2, 3, -1, 4, 5, 6, -1}},
-        {"polylist short", "<polylist>" + vertex + "<vcount>4 4</vcount><p>0 1 2 3 4 5 6</p></polylist>",
+        {"polylist short",
+         "<polylist>" + vertex + "<vcount>4 4</vcount><p>0 1 2 3 4 5 6</p></polylist>",
          {0, 1, 2, 3, -1, 4, 5, 6}},
-        {"triangles dangling", "<triangles>" + vertex + "<p>0 1 2 3 0 1 2</p></triangles>",
+        {"triangles dangling",
+         "<triangles>" + vertex + "<p>0 1 2 3 0 1 2</p></triangles>",
          {0, 1, 2, -1, 3, 0, 1, -1, 2}},
         {"polygons", "<polygons>" + vertex + "<p>0 1 2 3</p><p>1 2 3</p></polygons>", {0, 1, 2, 3, -1, 1, 2, 3, -1}},
         {"lines", "<lines>" + vertex + "<p>0 1 1 2</p></lines>", {0, 1, -1, 1, 2, -1}},
         {"linestrips", "<linestrips>" + vertex + "<p>0 1 2</p><p>3 0</p></linestrips>", {0, 1, 2, -1, 3, 0, -1}},
-        {"shared offsets", "<triangles>" + vertex + "<input semantic=\"NORMAL\" source=\"#nor\" offset=\"0\"/>"
-                                                    "<p>0 9 1 9 2 9</p></triangles>",
+        {"shared offsets",
+         "<triangles>" + vertex
+             + "<input semantic=\"NORMAL\" source=\"#nor\" offset=\"0\"/>"
+               "<p>0 9 1 9 2 9</p></triangles>",
          {0, 1, 2, -1}},
         {"no inputs", "<triangles><p>0 1 2</p></triangles>", {}},
     };
@@ -204,11 +214,13 @@ TEST(ColladaGeometry, FloatArrayCountsAreBoundedByTheirText)
         "<technique_common><accessor source=\"#a\" count=\"1000000000\" stride=\"3\"><param name=\"X\" type=\"float\"/>"
         "<param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/></accessor></technique_common></source>"
         "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#big\"/></vertices>";
-    auto root = ReadCollada("<library_geometries><geometry id=\"g\"><mesh>" + positions +
-                            "<triangles><input semantic=\"VERTEX\" source=\"#v\"/><p>0 1 0</p></triangles></mesh></geometry>"
-                            "</library_geometries><library_visual_scenes><visual_scene id=\"vs\"><node>"
-                            "<instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>");
-    EXPECT_TRUE(HasMessage(warnings, "Actual number of tokens in <float_array> less than declated in the count attribute"));
+    auto root =
+        ReadCollada("<library_geometries><geometry id=\"g\"><mesh>" + positions
+                    + "<triangles><input semantic=\"VERTEX\" source=\"#v\"/><p>0 1 0</p></triangles></mesh></geometry>"
+                      "</library_geometries><library_visual_scenes><visual_scene id=\"vs\"><node>"
+                      "<instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>");
+    EXPECT_TRUE(
+        HasMessage(warnings, "Actual number of tokens in <float_array> less than declated in the count attribute"));
     EXPECT_EQ(warnings.CountContaining("<accessor> count requires at least"), 1);
     auto* coord = dynamic_cast<TCoordinateNode*>(
         dynamic_cast<TIndexedFaceSetNode*>(FirstShape(*root)->FdGeometry->Value())->FdCoord->Value());
@@ -225,13 +237,12 @@ TEST(ColladaEffects, PhongColoursTransparencyAndBoundMaterials)
         "<transparency><float>0.25</float></transparency></phong></technique></profile_COMMON></effect>"
         "</library_effects><library_materials><material id=\"red\"><instance_effect url=\"#red-fx\"/></material>"
         "</library_materials>";
-    const std::string scene =
-        "<library_geometries><geometry id=\"geom\"><mesh>" + std::string(Positions) +
-        "<triangles material=\"sym\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles></mesh>"
-        "</geometry></library_geometries><library_visual_scenes><visual_scene id=\"vs\"><node>"
-        "<instance_geometry url=\"#geom\"><bind_material><technique_common>"
-        "<instance_material symbol=\"sym\" target=\"#red\"/></technique_common></bind_material></instance_geometry>"
-        "</node></visual_scene></library_visual_scenes>";
+    const std::string scene = "<library_geometries><geometry id=\"geom\"><mesh>" + std::string(Positions)
+        + "<triangles material=\"sym\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles></mesh>"
+          "</geometry></library_geometries><library_visual_scenes><visual_scene id=\"vs\"><node>"
+          "<instance_geometry url=\"#geom\"><bind_material><technique_common>"
+          "<instance_material symbol=\"sym\" target=\"#red\"/></technique_common></bind_material></instance_geometry>"
+          "</node></visual_scene></library_visual_scenes>";
     auto root = ReadCollada(effects + scene);
     TShapeNode* shape = FirstShape(*root);
     ASSERT_NE(shape->GetAppearance(), nullptr);
@@ -277,10 +288,12 @@ TEST(ColladaCamerasAndLights, OpticsAndLightKinds)
     EXPECT_FLOAT_EQ(navigation->FdAvatarSize->Items().Items(0), 0.2f);
     EXPECT_FLOAT_EQ(navigation->FdVisibilityLimit->Value(), 1000);
 
-    auto* ortho = dynamic_cast<TOrthoViewpointNode*>(dynamic_cast<TGroupNode*>(node->FdChildren->GetItem(1))->FdChildren->GetItem(0));
+    auto* ortho = dynamic_cast<TOrthoViewpointNode*>(
+        dynamic_cast<TGroupNode*>(node->FdChildren->GetItem(1))->FdChildren->GetItem(0));
     ASSERT_NE(ortho, nullptr);
     std::vector<float> fieldOfView;
-    for (std::int32_t i = 0; i < ortho->FdFieldOfView->Count(); ++i) fieldOfView.push_back(ortho->FdFieldOfView->Items().Items(i));
+    for (std::int32_t i = 0; i < ortho->FdFieldOfView->Count(); ++i)
+        fieldOfView.push_back(ortho->FdFieldOfView->Items().Items(i));
     EXPECT_EQ(fieldOfView, (std::vector<float>{-2, -1, 2, 1}));
 
     auto* ambient = dynamic_cast<TPointLightNode*>(node->FdChildren->GetItem(2));
@@ -317,13 +330,13 @@ TEST(ColladaCamerasAndLights, InstancesWithoutUsableUrlsWarn)
 TEST(ColladaControllers, BindShapeMatrixPlacesTheGeometry)
 {
     auto root = ReadCollada(
-        "<library_geometries><geometry id=\"geom\"><mesh>" + std::string(Positions) +
-        "<triangles><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles></mesh></geometry>"
-        "</library_geometries><library_controllers><controller id=\"plain\"><skin source=\"#geom\"/></controller>"
-        "<controller id=\"moved\"><skin source=\"#geom\"><bind_shape_matrix>1 0 0 2 0 1 0 0 0 0 1 0 0 0 0 1"
-        "</bind_shape_matrix></skin></controller></library_controllers>"
-        "<library_visual_scenes><visual_scene id=\"vs\"><node><instance_controller url=\"#plain\"/>"
-        "<instance_controller url=\"#moved\"/></node></visual_scene></library_visual_scenes>");
+        "<library_geometries><geometry id=\"geom\"><mesh>" + std::string(Positions)
+        + "<triangles><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles></mesh></geometry>"
+          "</library_geometries><library_controllers><controller id=\"plain\"><skin source=\"#geom\"/></controller>"
+          "<controller id=\"moved\"><skin source=\"#geom\"><bind_shape_matrix>1 0 0 2 0 1 0 0 0 0 1 0 0 0 0 1"
+          "</bind_shape_matrix></skin></controller></library_controllers>"
+          "<library_visual_scenes><visual_scene id=\"vs\"><node><instance_controller url=\"#plain\"/>"
+          "<instance_controller url=\"#moved\"/></node></visual_scene></library_visual_scenes>");
     TTransformNode* node = FirstNode(*root);
     ASSERT_EQ(node->FdChildren->Count(), 2);
     auto* plain = dynamic_cast<TGroupNode*>(node->FdChildren->GetItem(0));
@@ -337,23 +350,29 @@ TEST(ColladaControllers, BindShapeMatrixPlacesTheGeometry)
 
 TEST(ColladaEffects, SamplerChainAndDirectImageTextures)
 {
-    const std::string images = "<library_images><image id=\"img\"><init_from>maps/wood.png</init_from></image></library_images>";
+    const std::string images =
+        "<library_images><image id=\"img\"><init_from>maps/wood.png</init_from></image></library_images>";
     auto effect = [](const std::string& id, const std::string& texture) {
-        return "<effect id=\"" + id + "\"><profile_COMMON>"
-               "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
-               "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
-               "<technique><lambert><diffuse><texture texture=\"" + texture + "\" texcoord=\"uv\"/></diffuse>"
-               "</lambert></technique></profile_COMMON></effect>";
+        return "<effect id=\"" + id
+            + "\"><profile_COMMON>"
+              "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+              "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+              "<technique><lambert><diffuse><texture texture=\""
+            + texture
+            + "\" texcoord=\"uv\"/></diffuse>"
+              "</lambert></technique></profile_COMMON></effect>";
     };
     TWarningCapture warnings;
-    auto root = ReadCollada(images + "<library_effects>" + effect("viaSampler", "samp") + effect("direct", "img") +
-                            effect("nothing", "none") + "</library_effects>"
-                            "<library_materials><material id=\"a\"><instance_effect url=\"#viaSampler\"/></material>"
-                            "<material id=\"b\"><instance_effect url=\"#direct\"/></material>"
-                            "<material id=\"c\"><instance_effect url=\"#missing\"/></material></library_materials>" +
-                            Geometry("<triangles material=\"a\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p>"
-                                     "</triangles><triangles material=\"b\"><input semantic=\"VERTEX\" source=\"#verts\"/>"
-                                     "<p>0 1 2</p></triangles>"));
+    auto root =
+        ReadCollada(images + "<library_effects>" + effect("viaSampler", "samp") + effect("direct", "img")
+                    + effect("nothing", "none")
+                    + "</library_effects>"
+                      "<library_materials><material id=\"a\"><instance_effect url=\"#viaSampler\"/></material>"
+                      "<material id=\"b\"><instance_effect url=\"#direct\"/></material>"
+                      "<material id=\"c\"><instance_effect url=\"#missing\"/></material></library_materials>"
+                    + Geometry("<triangles material=\"a\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p>"
+                               "</triangles><triangles material=\"b\"><input semantic=\"VERTEX\" source=\"#verts\"/>"
+                               "<p>0 1 2</p></triangles>"));
     TTransformNode* node = FirstNode(*root);
     const auto shapes = Shapes(*node);
     ASSERT_EQ(shapes.size(), 2u);
@@ -378,10 +397,11 @@ TEST(ColladaEffects, OldStyleMaterialsCarryTheirParameters)
         "<param name=\"DIFFUSE\" type=\"float3\">0 1 0</param><param name=\"SHININESS\" type=\"float\">32</param>"
         "<param name=\"TRANSPARENCY\" type=\"float\">0.5</param><param name=\"AMBIENT\" type=\"float\">1</param>"
         "</program></pass></technique></shader></material></library>"
-        "<library type=\"GEOMETRY\"><geometry id=\"g\"><mesh>" + std::string(Positions) +
-            "<triangles material=\"#m\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles>"
-            "</mesh></geometry></library>"
-            "<scene id=\"s\"><node><instance url=\"#g\"/></node></scene>",
+        "<library type=\"GEOMETRY\"><geometry id=\"g\"><mesh>"
+            + std::string(Positions)
+            + "<triangles material=\"#m\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles>"
+              "</mesh></geometry></library>"
+              "<scene id=\"s\"><node><instance url=\"#g\"/></node></scene>",
         "1.3.1");
     ASSERT_EQ(root->FdChildren->Count(), 1);
     auto* scene = dynamic_cast<TGroupNode*>(root->FdChildren->GetItem(0));
@@ -415,8 +435,10 @@ TEST(ColladaDocument, NodesNestOnlyAsDeepAsTheOtherReadersAllow)
 {
     auto nested = [](int depth) {
         std::string text = "<library_visual_scenes><visual_scene id=\"vs\">";
-        for (int i = 0; i < depth; ++i) text += "<node>";
-        for (int i = 0; i < depth; ++i) text += "</node>";
+        for (int i = 0; i < depth; ++i)
+            text += "<node>";
+        for (int i = 0; i < depth; ++i)
+            text += "</node>";
         return text + "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#vs\"/></scene>";
     };
     auto root = ReadCollada(nested(MaxX3DNodeNesting));

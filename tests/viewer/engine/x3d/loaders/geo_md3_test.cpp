@@ -68,7 +68,8 @@ TEST(GeoModel, CountedFormCountsABlankLineAlikeInLfAndCrLf)
     // Two polygons are announced; the blank line is the first of them in either convention.
     const std::string lf = "3 2 6\n0 0 0\n1 0 0\n1 1 0\n\n3 1 2 3\n";
     std::string crlf;
-    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     for (const std::string& text : {lf, crlf}) {
         TWarningCapture warnings;
         EXPECT_EQ(GeoTriangles(text), (TTriangles{{0, 1, 2}}));
@@ -118,10 +119,13 @@ std::string Md3File(const TMd3Layout& layout)
     const std::int32_t end = vertexesAt + 8 * layout.Vertexes * layout.Frames;
     surface.Raw("IDP3").Fixed("body part", 64).I32(0).I32(layout.Frames).I32(0).I32(layout.Vertexes);
     surface.I32(layout.Triangles).I32(trianglesAt).I32(0).I32(texCoordsAt).I32(vertexesAt).I32(end);
-    for (std::int32_t t = 0; t < layout.Triangles; ++t) surface.I32(0).I32(1).I32(2);
-    for (std::int32_t v = 0; v < layout.Vertexes; ++v) surface.F32(0.25f).F32(0.75f);
+    for (std::int32_t t = 0; t < layout.Triangles; ++t)
+        surface.I32(0).I32(1).I32(2);
+    for (std::int32_t v = 0; v < layout.Vertexes; ++v)
+        surface.F32(0.25f).F32(0.75f);
     for (std::int32_t f = 0; f < layout.Frames; ++f)
-        for (std::int32_t v = 0; v < layout.Vertexes; ++v) surface.I16(std::int16_t(64 * (v + f))).I16(-128).I16(32).I16(0);
+        for (std::int32_t v = 0; v < layout.Vertexes; ++v)
+            surface.I16(std::int16_t(64 * (v + f))).I16(-128).I16(32).I16(0);
 
     TBytes file;
     const std::int32_t framesAt = 108, surfacesAt = framesAt + 56 * layout.Frames;
@@ -145,7 +149,8 @@ TEST(Md3Model, FramesBecomeRootsAtThirtyPerSecond)
     LoadModelSequence(path, false, roots, times, scenesPerTime, epsilon, loop, backwards);
     ASSERT_EQ(roots.Count(), 3);
     ASSERT_EQ(times.Count(), 3);
-    for (std::int32_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(times.Items(i), float(i) / 30);
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(times.Items(i), float(i) / 30);
     EXPECT_EQ(scenesPerTime, 30);
     EXPECT_FALSE(loop || backwards);
 
@@ -199,7 +204,8 @@ TEST(Md3Model, CountsAndOffsetsBeyondTheBytesFailCleanly)
         {"vertex count", patched(surface + 80, 0x7FFFFFFF), "EReadError: "},
         {"vertexes offset", patched(surface + 100, 0x7FFFFFF0), "EReadError: "},
         // Frames times vertexes times the record size exceeds 64 bits.
-        {"vertex product", [&] {
+        {"vertex product",
+         [&] {
              std::string bytes = patched(surface + 72, 0x7FFFFFFF);
              bytes.replace(surface + 80, 4, TBytes().I32(0x7FFFFFFF).Data);
              return bytes;
@@ -239,7 +245,8 @@ TEST(Md3Model, SkinFileChoosesTheTexture)
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         TScratchFolder folder;
-        for (const std::string& file : row.Files) folder.WriteFile(file, "x");
+        for (const std::string& file : row.Files)
+            folder.WriteFile(file, "x");
         folder.WriteFile("head_default.skin", row.Skin);
         std::string texture;
         EXPECT_TRUE(FindMd3SkinTexture((folder.Path / "head.md3").string(), texture));

@@ -18,7 +18,8 @@ TEST(LoaderHelpers, MakeX3DNameKeepsOnlyAsciiLettersAndDigits)
         {"", ""},
         {"A-z_9", "A_z_9"},
     };
-    for (const auto& [text, name] : rows) EXPECT_EQ(MakeX3DName(text), name) << text;
+    for (const auto& [text, name] : rows)
+        EXPECT_EQ(MakeX3DName(text), name) << text;
 }
 
 TEST(LoaderHelpers, AverageComponentRatioSkipsZeroDivisorsButDividesByThree)
@@ -63,7 +64,8 @@ TEST(LoaderHelpers, TextureFoundUnderAnotherCaseOrFolderIsReported)
 TEST(LoaderHelpers, SplitTextLinesTreatsEveryLineEndAlike)
 {
     const std::vector<std::string_view> expected{"a", "", "b"};
-    for (const char* text : {"a\n\nb", "a\r\n\r\nb\r\n", "a\r\rb\r"}) EXPECT_EQ(SplitTextLines(text), expected) << text;
+    for (const char* text : {"a\n\nb", "a\r\n\r\nb\r\n", "a\r\rb\r"})
+        EXPECT_EQ(SplitTextLines(text), expected) << text;
 }
 
 // ---------------------------------------------------------------------------
@@ -90,8 +92,8 @@ TTanimResult ReadTanim(const std::string& xml)
 
 TEST(AnimationFile, DefaultsAndResolvedFrames)
 {
-    const TTanimResult result =
-        ReadTanim("<animation><!-- c --><frame time=\"0\" url=\"a.wrl\"/>text<frame time=\"0.5\" file_name=\"sub/b.obj\"/></animation>");
+    const TTanimResult result = ReadTanim("<animation><!-- c --><frame time=\"0\" url=\"a.wrl\"/>text<frame "
+                                          "time=\"0.5\" file_name=\"sub/b.obj\"/></animation>");
     EXPECT_EQ(result.Settings.ScenesPerTime, 30);
     EXPECT_FLOAT_EQ(result.Settings.EqualityEpsilon, 0.001f);
     EXPECT_FALSE(result.Settings.TimeLoop);
@@ -118,7 +120,8 @@ TEST(AnimationFile, FormatErrors)
     const TRow rows[] = {
         {"<anim/>", "ECheckFailed: Root node of an animation XML file must be <animation>"},
         {"<animation speed=\"2\"/>", "Exception: Unknown attribute of <animation> element: \"speed\""},
-        {"<animation><frames/></animation>", "ECheckFailed: Each child of <animation> element must be a <frame> element"},
+        {"<animation><frames/></animation>",
+         "ECheckFailed: Each child of <animation> element must be a <frame> element"},
         {"<animation><frame url=\"a\"/></animation>", "Exception: <frame> element must have a \"time\" attribute"},
         {"<animation><frame time=\"1\"/></animation>",
          "Exception: <frame> element must have an \"url\" (or deprecated \"file_name\") attribute"},
@@ -140,7 +143,8 @@ TEST(AnimationFile, SequenceLoadsEveryFrameOrNone)
     folder.WriteFile("a.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     folder.WriteFile("b.geo", "3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
     const std::string good = folder.WriteFile(
-        "good.tanim", "<animation loop=\"true\"><frame time=\"0\" url=\"a.obj\"/><frame time=\"2\" url=\"b.geo\"/></animation>");
+        "good.tanim",
+        "<animation loop=\"true\"><frame time=\"0\" url=\"a.obj\"/><frame time=\"2\" url=\"b.geo\"/></animation>");
     TX3DNodeList roots(true);
     TSingleList times;
     std::int32_t scenesPerTime = 0;
@@ -181,7 +185,8 @@ TEST(ModelLoading, OtherFormatsReachTheirReaders)
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         const std::string path = folder.WriteFile(row.Name, row.Content);
-        const std::string error = ErrorText([&] { std::unique_ptr<TX3DRootNode>(LoadModelFromUrl(path, false, false)); });
+        const std::string error =
+            ErrorText([&] { std::unique_ptr<TX3DRootNode>(LoadModelFromUrl(path, false, false)); });
         EXPECT_EQ(error.substr(0, std::string(row.Error).size()), row.Error) << error;
     }
 }
@@ -196,11 +201,10 @@ TEST(ModelLoading, FuzzSeedsOfEveryReaderLoadWhole)
         std::int32_t Children;  // of the root
     };
     const TRow rows[] = {
-        {"scene_3ds/box.3ds", 4},              // camera, light, a shape without and one with material
-        {"md3_model/torso.md3", 2},            // the surface and the camera
-        {"geo_model/quad_3dg1.geo", 1},
-        {"geo_model/quad_counted.geo", 1},
-        {"collada_model/scene.dae", 2},        // the visual scene library and the instanced scene
+        {"scene_3ds/box.3ds", 4},  // camera, light, a shape without and one with material
+        {"md3_model/torso.md3", 2},  // the surface and the camera
+        {"geo_model/quad_3dg1.geo", 1}, {"geo_model/quad_counted.geo", 1},
+        {"collada_model/scene.dae", 2},  // the visual scene library and the instanced scene
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.File);
@@ -215,7 +219,8 @@ TEST(ModelLoading, FuzzSeedsOfEveryReaderLoadWhole)
     ASSERT_NE(split, std::string::npos);
     folder.WriteFile("model.mtl", text.substr(split + 6));
     TWarningCapture warnings;
-    std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(folder.WriteFile("model.obj", text.substr(0, split)), false, false));
+    std::unique_ptr<TX3DRootNode> root(
+        LoadModelFromUrl(folder.WriteFile("model.obj", text.substr(0, split)), false, false));
     EXPECT_EQ(Shapes(*root).size(), 2u);
     EXPECT_EQ(warnings.CountContaining("Unknown material name"), 0);
 }

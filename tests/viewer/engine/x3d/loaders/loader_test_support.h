@@ -75,7 +75,8 @@ inline std::vector<TShapeNode*> Shapes(const TAbstractX3DGroupingNode& group)
 {
     std::vector<TShapeNode*> result;
     for (std::int32_t i = 0; i < group.FdChildren->Count(); ++i)
-        if (auto* shape = dynamic_cast<TShapeNode*>(group.FdChildren->GetItem(i))) result.push_back(shape);
+        if (auto* shape = dynamic_cast<TShapeNode*>(group.FdChildren->GetItem(i)))
+            result.push_back(shape);
     return result;
 }
 
@@ -84,27 +85,28 @@ inline TIndexedFaceSetNode* FaceSet(const TShapeNode* shape)
     return dynamic_cast<TIndexedFaceSetNode*>(shape->FdGeometry->Value());
 }
 
-template <class TList>
-std::vector<std::int32_t> Ints(const TList& list)
+template <class TList> std::vector<std::int32_t> Ints(const TList& list)
 {
     std::vector<std::int32_t> result;
-    for (std::int32_t i = 0; i < list.Count(); ++i) result.push_back(list.Items(i));
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        result.push_back(list.Items(i));
     return result;
 }
 
 // The components of a vector, for comparisons that print them.
-template <class TVector>
-std::vector<float> Components(const TVector& v)
+template <class TVector> std::vector<float> Components(const TVector& v)
 {
     std::vector<float> result;
-    for (int i = 0; i < int(sizeof(TVector) / sizeof(float)); ++i) result.push_back(v[i]);
+    for (int i = 0; i < int(sizeof(TVector) / sizeof(float)); ++i)
+        result.push_back(v[i]);
     return result;
 }
 
 inline bool HasMessage(const x3d_test::TWarningCapture& warnings, const std::string& text)
 {
     for (const std::string& message : warnings.Messages())
-        if (message == text) return true;
+        if (message == text)
+            return true;
     return false;
 }
 

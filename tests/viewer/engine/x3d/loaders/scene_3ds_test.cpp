@@ -19,14 +19,20 @@ std::string Chunk(std::uint16_t id, const std::string& content)
     return TBytes().U16(id).U32(std::uint32_t(6 + content.size())).Raw(content).Data;
 }
 
-std::string Main(const std::string& editorContent) { return Chunk(0x4D4D, Chunk(0x3D3D, editorContent)); }
+std::string Main(const std::string& editorContent)
+{
+    return Chunk(0x4D4D, Chunk(0x3D3D, editorContent));
+}
 
 std::string ColorBytes(std::uint16_t id, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return Chunk(id, Chunk(0x0011, TBytes().U8(r).U8(g).U8(b).Data));
 }
 
-std::string Percent(std::uint16_t id, std::uint16_t percent) { return Chunk(id, Chunk(0x0030, TBytes().U16(percent).Data)); }
+std::string Percent(std::uint16_t id, std::uint16_t percent)
+{
+    return Chunk(id, Chunk(0x0030, TBytes().U16(percent).Data));
+}
 
 std::string Material(const std::string& name, const std::string& properties = "")
 {
@@ -39,22 +45,27 @@ std::string Mesh(const std::string& name, const std::vector<std::string>& faceMa
 {
     TBytes vertices;
     vertices.U16(std::uint16_t(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) vertices.F32(float(i)).F32(0).F32(float(10 * i));
+    for (int i = 0; i < vertexCount; ++i)
+        vertices.F32(float(i)).F32(0).F32(float(10 * i));
     TBytes faces;
     faces.U16(std::uint16_t(faceMaterials.size()));
-    for (std::size_t i = 0; i < faceMaterials.size(); ++i) faces.U16(0).U16(1).U16(2).U16(7);
+    for (std::size_t i = 0; i < faceMaterials.size(); ++i)
+        faces.U16(0).U16(1).U16(2).U16(7);
     std::vector<std::string> names;
     for (const std::string& m : faceMaterials)
-        if (!m.empty() && std::find(names.begin(), names.end(), m) == names.end()) names.push_back(m);
+        if (!m.empty() && std::find(names.begin(), names.end(), m) == names.end())
+            names.push_back(m);
     std::string faceMaterialChunks;
     for (const std::string& m : names) {
         TBytes assignment;
         assignment.Str(m);
         std::vector<std::uint16_t> numbers;
         for (std::size_t i = 0; i < faceMaterials.size(); ++i)
-            if (faceMaterials[i] == m) numbers.push_back(std::uint16_t(i));
+            if (faceMaterials[i] == m)
+                numbers.push_back(std::uint16_t(i));
         assignment.U16(std::uint16_t(numbers.size()));
-        for (std::uint16_t n : numbers) assignment.U16(n);
+        for (std::uint16_t n : numbers)
+            assignment.U16(n);
         faceMaterialChunks += Chunk(0x4130, assignment.Data);
     }
     const std::string trimesh =
@@ -68,7 +79,10 @@ protected:
     {
         return std::unique_ptr<TX3DRootNode>(LoadModelFromUrl(folder.WriteFile("model.3ds", bytes), false, false));
     }
-    std::string LoadError(const std::string& bytes) { return ErrorText([&] { Load(bytes); }); }
+    std::string LoadError(const std::string& bytes)
+    {
+        return ErrorText([&] { Load(bytes); });
+    }
 
     TWarningCapture warnings;
     TScratchFolder folder;
@@ -82,7 +96,8 @@ TEST_F(Scene3dsTest, RunsOfFaceMaterialsBecomeShapesSharingAppearances)
     const auto shapes = Shapes(*root);
     ASSERT_EQ(shapes.size(), 3u);
     std::vector<std::size_t> faceCounts;
-    for (TShapeNode* shape : shapes) faceCounts.push_back(std::size_t(FaceSet(shape)->FdCoordIndex->Count() / 4));
+    for (TShapeNode* shape : shapes)
+        faceCounts.push_back(std::size_t(FaceSet(shape)->FdCoordIndex->Count() / 4));
     EXPECT_EQ(faceCounts, (std::vector<std::size_t>{2, 2, 1}));
     EXPECT_EQ(shapes[0]->FdAppearance->Value(), shapes[2]->FdAppearance->Value());
     EXPECT_NE(shapes[0]->FdAppearance->Value(), shapes[1]->FdAppearance->Value());
@@ -105,9 +120,10 @@ TEST_F(Scene3dsTest, MeshWithoutFaceMaterialsIsOneShapeWithoutAppearance)
 
 TEST_F(Scene3dsTest, ColoursAndPercentagesOfMaterials)
 {
-    auto root = Load(Main(Material("M", ColorBytes(0xA020, 255, 128, 0) + Percent(0xA040, 150) +
-                                            Percent(0xA050, 40) + ColorBytes(0xA010, 51, 64, 0)) +
-                          Mesh("m", {"M"})));
+    auto root = Load(Main(Material("M",
+                                   ColorBytes(0xA020, 255, 128, 0) + Percent(0xA040, 150) + Percent(0xA050, 40)
+                                       + ColorBytes(0xA010, 51, 64, 0))
+                          + Mesh("m", {"M"})));
     TMaterialNode* material = Shapes(*root)[0]->GetMaterial();
     ASSERT_NE(material, nullptr);
     const TVector3Single diffuse = material->FdDiffuseColor->Value();
@@ -126,7 +142,8 @@ TEST_F(Scene3dsTest, StructuralFaultsFailWithTheirMessages)
     const std::string pastParent = TBytes().U16(0x4D4D).U32(12).U16(0x3D3D).U32(40).Data;
     // One triangle over three vertices, then the face list's sub-chunks.
     const auto trimesh = [](const std::string& faceLists) {
-        const std::string vertices = TBytes().U16(3).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(0).F32(1).Data;
+        const std::string vertices =
+            TBytes().U16(3).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(0).F32(1).Data;
         return Chunk(0x4000, TBytes().Str("m").Data + Chunk(0x4100, Chunk(0x4110, vertices) + faceLists));
     };
     const std::string oneFace = TBytes().U16(1).U16(0).U16(1).U16(2).U16(7).Data;
@@ -172,11 +189,14 @@ TEST_F(Scene3dsTest, TextureCoordinateCountMustMatchTheVertexCount)
 TEST_F(Scene3dsTest, CamerasAndLightsComeFirst)
 {
     const std::string camera =
-        Chunk(0x4000, TBytes().Str("cam").Data +
-                          Chunk(0x4700, TBytes().F32(0).F32(0).F32(0).F32(5).F32(0).F32(0).F32(0).F32(35).Data));
-    const std::string light =
-        Chunk(0x4000, TBytes().Str("sun").Data +
-                          Chunk(0x4600, TBytes().F32(1).F32(2).F32(3).Data + Chunk(0x0010, TBytes().F32(0.5f).F32(0.25f).F32(1).Data)));
+        Chunk(0x4000,
+              TBytes().Str("cam").Data
+                  + Chunk(0x4700, TBytes().F32(0).F32(0).F32(0).F32(5).F32(0).F32(0).F32(0).F32(35).Data));
+    const std::string light = Chunk(
+        0x4000,
+        TBytes().Str("sun").Data
+            + Chunk(0x4600,
+                    TBytes().F32(1).F32(2).F32(3).Data + Chunk(0x0010, TBytes().F32(0.5f).F32(0.25f).F32(1).Data)));
     auto root = Load(Main(Mesh("m", {""}) + light + camera));
     ASSERT_EQ(root->FdChildren->Count(), 3);
     EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "Camera_cam");
@@ -202,7 +222,8 @@ TEST(Camera3ds, UpVectorFollowsTheDirectionAndBank)
         T3dsChunkReader reader(bytes.Data);
         const TCamera3ds camera("c", nullptr, reader, std::int64_t(bytes.Data.size()));
         const TVector3Single up = camera.Up();
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(up[i], row.Up[i], 1e-5f) << "bank " << row.Bank << " component " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(up[i], row.Up[i], 1e-5f) << "bank " << row.Bank << " component " << i;
     }
 }
 
@@ -211,8 +232,9 @@ TEST_F(Scene3dsTest, TextureMapsBecomeTextureTransformAndNormalMap)
     std::filesystem::create_directories(folder.Path / "textures");
     folder.WriteFile("textures/wood.jpg", "x");
     auto map = [](std::uint16_t id, const std::string& file, float uScale) {
-        return Chunk(id, Chunk(0xA300, TBytes().Str(file).Data) + Chunk(0xA356, TBytes().F32(uScale).Data) +
-                             Chunk(0xA354, TBytes().F32(3).Data));
+        return Chunk(id,
+                     Chunk(0xA300, TBytes().Str(file).Data) + Chunk(0xA356, TBytes().F32(uScale).Data)
+                         + Chunk(0xA354, TBytes().F32(3).Data));
     };
     auto root = Load(Main(Material("M", map(0xA200, "WOOD.JPG", 2) + map(0xA230, "bump.png", 4)) + Mesh("m", {"M"})));
     TAppearanceNode* appearance = Shapes(*root)[0]->GetAppearance();

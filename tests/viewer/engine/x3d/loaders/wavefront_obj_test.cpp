@@ -24,7 +24,8 @@ class WavefrontObjTest : public ::testing::Test {
 protected:
     std::unique_ptr<TX3DRootNode> Load(const std::string& obj, const std::string& mtl = "")
     {
-        if (!mtl.empty()) folder.WriteFile("model.mtl", mtl);
+        if (!mtl.empty())
+            folder.WriteFile("model.mtl", mtl);
         return std::unique_ptr<TX3DRootNode>(LoadModelFromUrl(folder.WriteFile("model.obj", obj), false, false));
     }
     std::string LoadError(const std::string& obj, const std::string& mtl = "")
@@ -152,7 +153,8 @@ TEST_F(WavefrontObjTest, MissingLibraryWarnsAndItsMaterialsAreUnknown)
 {
     auto root = Load(std::string("mtllib absent.mtl\n") + Quad + "usemtl wood\nf 1 2 3\nusemtl wood\nf 1 3 4\n");
     int libraryWarnings = 0;
-    for (const TWarning& w : TWarningCapture::Warnings()) libraryWarnings += w.Category == "Wavefront OBJ Material";
+    for (const TWarning& w : TWarningCapture::Warnings())
+        libraryWarnings += w.Category == "Wavefront OBJ Material";
     EXPECT_EQ(libraryWarnings, 1);
     EXPECT_EQ(warnings.CountContaining("Unknown material name \"wood\""), 2);
     const auto shapes = Shapes(*root);
@@ -178,8 +180,8 @@ TEST_F(WavefrontObjTest, TextureMapOptionsAreSkippedBeforeTheFileName)
 
 TEST_F(WavefrontObjTest, CommentsCutStatementsAndNullInCapitalsIsAName)
 {
-    auto root = Load(std::string("mtllib model.mtl\n") +
-                         "v 0 0 0 # origin\nv 1 0 0\nv 1 1 0\nusemtl glass\nf 1 2 3\nusemtl (NULL)\nf 3 2 1\n",
+    auto root = Load(std::string("mtllib model.mtl\n")
+                         + "v 0 0 0 # origin\nv 1 0 0\nv 1 1 0\nusemtl glass\nf 1 2 3\nusemtl (NULL)\nf 3 2 1\n",
                      "newmtl glass#green\nd 0.5\nnewmtl (NULL)\nd 0.1\n");
     const auto shapes = Shapes(*root);
     ASSERT_EQ(shapes.size(), 2u);
@@ -194,10 +196,31 @@ TEST_F(WavefrontObjTest, NumbersReadAsTheTextConversionsReadThem)
     // Forms read where they lie, forms left to the conversions and forms
     // they refuse; each one inside and at the end of a statement, before a
     // line end, a comment or the end of the file.
-    const char* const numbers[] = {
-        "1.5", ".5", "1.", "+1", "-0", "-0.0", "1e5", "1E+5", "-1e-5", "0001", "16777217", "9007199254740993",
-        "1152921573326323713",  // rounded to float once, and twice when through double first
-        "123456789012345678901", "1e-400", "1e400", "0x10", "1.5.5", "1e", "nan", "3x", "-", "+-1", ".", "1\x01"};
+    const char* const numbers[] = {"1.5",
+                                   ".5",
+                                   "1.",
+                                   "+1",
+                                   "-0",
+                                   "-0.0",
+                                   "1e5",
+                                   "1E+5",
+                                   "-1e-5",
+                                   "0001",
+                                   "16777217",
+                                   "9007199254740993",
+                                   "1152921573326323713",  // rounded to float once, and twice when through double first
+                                   "123456789012345678901",
+                                   "1e-400",
+                                   "1e400",
+                                   "0x10",
+                                   "1.5.5",
+                                   "1e",
+                                   "nan",
+                                   "3x",
+                                   "-",
+                                   "+-1",
+                                   ".",
+                                   "1\x01"};
     const char* const endings[] = {"\n", "\r\n", " # note\n", ""};
     auto bits = [](const TVector3Single& v) {
         return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
@@ -256,7 +279,10 @@ TEST_F(WavefrontObjTest, VertexTokensOfEveryFormAndTheirErrors)
         {"f 1\t2  3 \t4", {0, 1, 2, -1, 0, 2, 3, -1}, {}, {}, nullptr},
         // Short and long runs of digits, leading zeros counted; an index just before a comment.
         {"f 000000001 0000000002 00000000003 999999999 2147483647",
-         {0, 1, 2, -1, 0, 2, 999999998, -1, 0, 999999998, 2147483646, -1}, {}, {}, nullptr},
+         {0, 1, 2, -1, 0, 2, 999999998, -1, 0, 999999998, 2147483646, -1},
+         {},
+         {},
+         nullptr},
         {"f 1/1/1 2/2/1 3/1/1# note", {0, 1, 2, -1}, {0, 1, 0, -1}, {0, 0, 0, -1}, nullptr},
         {"f 1 2 3e0", {}, {}, {}, "EConvertError: \"3e0\" is an invalid integer"},
         {"f 1 2 3a", {}, {}, {}, "EConvertError: \"3a\" is an invalid integer"},
@@ -303,12 +329,11 @@ TEST_F(WavefrontObjTest, RunsFollowTheTrianglesAlsoWhenAFaceIsReadAgain)
         // started is undone, not left empty or doubled.
         {"f 1/1/1 2/1/1 3/1/1\nf 1 2 3 4/1/1/x",
          {{{0, 1, 2, -1}, true, true}, {{0, 1, 2, -1, 0, 2, 3, -1}, false, false}}},
-        {"f 1 2 3\nf 1 2 3 4 1/1/1/x\nf 2 3 4", {{{0, 1, 2, -1, 0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 0, -1, 1, 2, 3, -1},
-                                                  false, false}}},
+        {"f 1 2 3\nf 1 2 3 4 1/1/1/x\nf 2 3 4",
+         {{{0, 1, 2, -1, 0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 0, -1, 1, 2, 3, -1}, false, false}}},
         // Back to the first kind: a third shape, not the first one again.
-        {"f 1 2 3\nf 1//1 2//1 3//1\nf 2 3 4", {{{0, 1, 2, -1}, false, false},
-                                                 {{0, 1, 2, -1}, false, true},
-                                                 {{1, 2, 3, -1}, false, false}}},
+        {"f 1 2 3\nf 1//1 2//1 3//1\nf 2 3 4",
+         {{{0, 1, 2, -1}, false, false}, {{0, 1, 2, -1}, false, true}, {{1, 2, 3, -1}, false, false}}},
     };
     const std::string vertices = std::string(Quad) + "vt 0 0\nvn 0 0 1\n";
     for (const TRow& row : rows) {
@@ -340,8 +365,8 @@ TEST_F(WavefrontObjTest, LargeRunsKeepEveryTriangleAcrossTheRoomReservedAhead)
         quadFaces += "f 1 2 3 4\n";
         quadIndexes.insert(quadIndexes.end(), {0, 1, 2, -1, 0, 2, 3, -1});
     }
-    auto root = Load(std::string(Quad) + "vt 0 0\nvn 0 0 1\n" + quadFaces + "f 4 3 2 1/1/1/x\n" +
-                     "f 1//1 2//1 3//1\n" + quadFaces);
+    auto root = Load(std::string(Quad) + "vt 0 0\nvn 0 0 1\n" + quadFaces + "f 4 3 2 1/1/1/x\n" + "f 1//1 2//1 3//1\n"
+                     + quadFaces);
     const auto shapes = Shapes(*root);
     ASSERT_EQ(shapes.size(), 3u);
     std::vector<std::int32_t> first = quadIndexes;
@@ -393,8 +418,7 @@ struct TReadResult {
     bool operator==(const TReadResult&) const = default;
 };
 
-template <class TList>
-void AppendBits(std::string& text, const char* name, const TList& list)
+template <class TList> void AppendBits(std::string& text, const char* name, const TList& list)
 {
     text += name;
     const auto* words = reinterpret_cast<const std::uint32_t*>(list.L());
@@ -409,10 +433,11 @@ std::string ListsText(const TObject3DOBJ& obj)
     AppendBits(text, "v", obj.Verts);
     AppendBits(text, "vt", obj.TexCoords);
     AppendBits(text, "vn", obj.Normals);
-    for (const auto& material : obj.Materials.Items) text += "material " + material->Name + "\n";
+    for (const auto& material : obj.Materials.Items)
+        text += "material " + material->Name + "\n";
     for (const TWavefrontFaceRun& run : obj.Faces.Runs()) {
-        text += "run " + std::to_string(run.Kind.HasTexCoords) + std::to_string(run.Kind.HasNormals) + " " +
-                std::to_string(run.Kind.Material) + "\n";
+        text += "run " + std::to_string(run.Kind.HasTexCoords) + std::to_string(run.Kind.HasNormals) + " "
+            + std::to_string(run.Kind.Material) + "\n";
         AppendBits(text, " coord", run.CoordIndex);
         AppendBits(text, " tex", run.TexCoordIndex);
         AppendBits(text, " normal", run.NormalIndex);
@@ -482,18 +507,21 @@ TEST_F(WavefrontObjTest, PartsReadOnTheirOwnThreadsGiveWhatOneThreadGives)
         {"comments and blanks only", "# a comment\n\n   \n\t# another\n"},
         {"no line end at the end", full + "f 1 2 3"},
         {"negative indexes across parts",
-         quad + "f -1 -2 -3\nv 2 2 2\nf -1 -2 -5\nvt 0 0\nvt 1 1\nvn 1 0 0\nf -1/-2/-1 -2/-1/-1 -3/-2/-1\n"
-                "v 3 3 3\nv 4 4 4\nf -1 -6 1 2 -2\nvn 0 1 0\nf 1//-1 2//-2 3//-1\n"},
+         quad
+             + "f -1 -2 -3\nv 2 2 2\nf -1 -2 -5\nvt 0 0\nvt 1 1\nvn 1 0 0\nf -1/-2/-1 -2/-1/-1 -3/-2/-1\n"
+               "v 3 3 3\nv 4 4 4\nf -1 -6 1 2 -2\nvn 0 1 0\nf 1//-1 2//-2 3//-1\n"},
         {"negative index before the start", quad + "v 5 5 5\nf 1 2 3\nf -5 -6 -1\n"},
-        {"index kinds", full + "f 1/1/1 2/2/1 3/3/2\nf 1//1 2//2 3//1\nf 1/1 2/2 3/3\nf 1 2 3\nf 1/1/1 2/2/2 3/3/1 4/1/1\n"
-                              "f 1/ 2// 3/2/\nf 4 3 2 1/1/1/x\nf 1/1/1/7 2/2/1/x 3/1/1//\n"},
+        {"index kinds",
+         full
+             + "f 1/1/1 2/2/1 3/3/2\nf 1//1 2//2 3//1\nf 1/1 2/2 3/3\nf 1 2 3\nf 1/1/1 2/2/2 3/3/1 4/1/1\n"
+               "f 1/ 2// 3/2/\nf 4 3 2 1/1/1/x\nf 1/1/1/7 2/2/1/x 3/1/1//\n"},
         {"groups, objects and smoothing are skipped",
          full + "g first\no thing\ns 1\nf 1 2 3\ng second\ns off\nf 2 3 4\nusemtl red\ng third\nf 1 3 4\n"},
         {"materials, also the same one again and unknown ones",
-         "mtllib model.mtl\n" + full +
-             "usemtl red\nf 1 2 3\nusemtl red\nf 2 3 4\nusemtl blue\nf 1 2 3\nusemtl wood\nf 1 2 4\n"
-             "usemtl (null)\nf 1 3 4\nusemtl wood\nf 2 3 4\nusemtl (NULL)\nf 1 2 3\nmtllib late.mtl\nusemtl late\n"
-             "f 1//1 2//1 3//1\nmtllib absent.mtl\nusemtl blue\nf 3 2 1\n"},
+         "mtllib model.mtl\n" + full
+             + "usemtl red\nf 1 2 3\nusemtl red\nf 2 3 4\nusemtl blue\nf 1 2 3\nusemtl wood\nf 1 2 4\n"
+               "usemtl (null)\nf 1 3 4\nusemtl wood\nf 2 3 4\nusemtl (NULL)\nf 1 2 3\nmtllib late.mtl\nusemtl late\n"
+               "f 1//1 2//1 3//1\nmtllib absent.mtl\nusemtl blue\nf 3 2 1\n"},
         {"a material named before its library", full + "usemtl late\nf 1 2 3\nmtllib late.mtl\nusemtl late\nf 1 2 3\n"},
         {"short faces add nothing", full + "f 1 2\nf 3\nf 1 2 3\nf 4\n"},
         {"an incomplete face ends the read after earlier warnings",
@@ -504,7 +532,8 @@ TEST_F(WavefrontObjTest, PartsReadOnTheirOwnThreadsGiveWhatOneThreadGives)
         {"a broken library ends the read", full + "usemtl one\nf 1 2 3\nmtllib broken.mtl\nusemtl two\nf 1 2 3\n"},
         {"line ends of every kind", "v 0 0 0\r\nv 1 0 0\rv 1 1 0\nv 0 1 0\r\n\r\nf 1 2 3\rf -1 -2 -3\r\n\rf 1 2 4\n"},
         {"CR only", "v 0 0 0\rv 1 0 0\rv 1 1 0\rf 1 2 3\rf -3 -2 -1\r"},
-        {"comments cut statements", "v 0 0 0 # origin\nv 1 0 0#x\nv 1 1 0\n# f 9 9 9\nf 1 2 3 # a triangle\nusemtl a#b\n"},
+        {"comments cut statements",
+         "v 0 0 0 # origin\nv 1 0 0#x\nv 1 1 0\n# f 9 9 9\nf 1 2 3 # a triangle\nusemtl a#b\n"},
         {"a backslash does not continue a line", full + "f 1 2 \\\n3 4\n"},
         {"unknown statements and case", full + "curv 0 1 2\nF 1 2 3\nV 9 9 9\nVN 0 0 1\nf -1 -2 -3\nvp 1 2\n"},
         {"vertex only", full},
@@ -557,9 +586,12 @@ TEST_F(WavefrontObjTest, LargeMixedFileReadInPartsAsOneThreadReadsIt)
             text += "f";
             for (std::uint32_t i = 0, corners = 3 + next(3); i < corners; ++i) {
                 text += " " + index(verts);
-                if (form == 1) text += "/" + index(texCoords);
-                if (form == 2) text += "//" + index(normals);
-                if (form == 3) text += "/" + index(texCoords) + "/" + index(normals);
+                if (form == 1)
+                    text += "/" + index(texCoords);
+                if (form == 2)
+                    text += "//" + index(normals);
+                if (form == 3)
+                    text += "/" + index(texCoords) + "/" + index(normals);
             }
             text += "\n";
         }

@@ -46,7 +46,10 @@ struct Flattener {
     }
 };
 
-Flattener* Of(void* user) { return static_cast<Flattener*>(user); }
+Flattener* Of(void* user)
+{
+    return static_cast<Flattener*>(user);
+}
 
 int MoveTo(const FT_Vector* to, void* user)
 {
@@ -94,7 +97,8 @@ std::string Number(double v)
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", v);
     std::string number = text;
-    while (number.back() == '0') number.pop_back();
+    while (number.back() == '0')
+        number.pop_back();
     if (number.back() == '.') {
         number.pop_back();
         return number == "-0" ? "0" : number;
@@ -137,7 +141,8 @@ int main(int argc, char** argv)
         << "#include \"viewer/engine/base/gl/outline_font.h\"\n\nnamespace {\n\nusing E = TOutlineGlyphEntry;\n"
         << "constexpr E P(float x, float y) { return E::Point(x, y); }\n"
         // A fixed-pitch font advances by its pitch over the codes it has no outline for too.
-        << "constexpr TOutlineGlyph Blank{" << Number(fixedAdvance > 0 ? fixedAdvance : 0) << ", 0, 0, 0, 0, nullptr};\n\n";
+        << "constexpr TOutlineGlyph Blank{" << Number(fixedAdvance > 0 ? fixedAdvance : 0)
+        << ", 0, 0, 0, 0, nullptr};\n\n";
 
     FT_Outline_Funcs funcs{};
     funcs.move_to = MoveTo;
@@ -148,7 +153,8 @@ int main(int argc, char** argv)
     for (int code = 0; code < 256; ++code) {
         const char32_t character = windows_1252::CharacterOf(code);
         // A code the set leaves empty, or a character the font lacks, stays blank.
-        if (character == 0 || FT_Get_Char_Index(face, character) == 0) continue;
+        if (character == 0 || FT_Get_Char_Index(face, character) == 0)
+            continue;
         made[code] = true;
         if (FT_Load_Char(face, character, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
             return Fail("cannot load character " + std::to_string(code));
@@ -184,20 +190,20 @@ int main(int argc, char** argv)
             out << "constexpr TOutlineGlyphEntry Entries" << code << "[] = {\n";
             // Several entries a line: a glyph's points are many.
             for (std::size_t i = 0; i < entries.size(); ++i)
-                out << (i % 6 == 0 ? "    " : " ") << entries[i] << (i % 6 == 5 || i + 1 == entries.size() ? ",\n" : ",");
+                out << (i % 6 == 0 ? "    " : " ") << entries[i]
+                    << (i % 6 == 5 || i + 1 == entries.size() ? ",\n" : ",");
             out << "};\n";
         }
         out << "constexpr TOutlineGlyph Glyph" << code << "{" << Number(advance) << ", 0, " << Number(top - bottom)
-            << ", " << contours << ", " << entries.size() << ", " << (entries.empty() ? "nullptr" : "Entries" + std::to_string(code))
-            << "};\n";
+            << ", " << contours << ", " << entries.size() << ", "
+            << (entries.empty() ? "nullptr" : "Entries" + std::to_string(code)) << "};\n";
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
     out << "\n}  // namespace\n\nextern const TOutlineFontData " << symbol << "{{\n";
     for (int code = 0; code < 256; ++code)
-        out << "    &" << (made[code] ? "Glyph" + std::to_string(code) : std::string("Blank"))
-            << ",\n";
+        out << "    &" << (made[code] ? "Glyph" + std::to_string(code) : std::string("Blank")) << ",\n";
     out << "}};\n";
     return out.good() ? 0 : Fail(std::string("cannot write ") + argv[4]);
 }
