@@ -51,7 +51,7 @@ protected:
     }
     bool Asked(std::size_t count)
     {
-        return QTest::qWaitFor([&] { return run->boxes.size() >= count; }, testtime::Scaled(5000));
+        return QTest::qWaitFor([&] { return run->boxes.size() >= count; }, testtime::Scaled(testtime::ReactionMs));
     }
     bool IsQuestion(const apptest::SBox& box)
     {

@@ -425,13 +425,13 @@ TEST_F(EditorWindow, LibraryCaptionsAreTheSameFromOneRunToTheNext)
             const QPoint linkAt = OnScreen(*link, QPoint(link->width() / 3, link->height() / 2));
             x().Click(linkAt.x(), linkAt.y());
         }
-        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000))
+        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, testtime::ReactionMs))
             << "the page is not shown";
         ASSERT_EQ(panel.LbHomeLibSelect->text(), QStringLiteral("Tables"));
         runs.push_back(shown(view, "tables" + std::to_string(n)));
         if (n == 1) {
             Choose(EPlMenu::Project1, Window().RecentItem(0));
-            ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == projectPath; }, 5000))
+            ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == projectPath; }, testtime::ReactionMs))
                 << "the recent project is not open";
             const SRun renewed = shown(view, "tables_renewed");
             for (const QString& caption : renewed.captions)
@@ -616,7 +616,7 @@ TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
     const CPlLibraryPanel& panel = *Window().LibraryPanel();
     const QPoint table = PlanPointOnScreen(610, 310);
     x().Click(table.x(), table.y());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return panel.ImgHomeEditPicker->isVisible(); }, 3000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return panel.ImgHomeEditPicker->isVisible(); }, testtime::ReactionMs))
         << "the table's fill not shown";
     pictures.emplace_back("table", Window().grab().toImage());
     std::optional<bool> editShown;
@@ -796,7 +796,7 @@ TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
         x().Click(ok.x(), ok.y());
     });
     Choose(EPlMenu::Objects1, EPlAction::AddLabel1);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(EPlPartType::Label) == labels + 1; }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(EPlPartType::Label) == labels + 1; }, testtime::ReactionMs))
         << "no label added";
     EXPECT_TRUE(typed);
     bool found = false;
