@@ -289,6 +289,9 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     const e2e::SPicture walked = x.Picture(*viewerWindow);
     pictures.emplace_back("walked", walked);
     EXPECT_GT(walked.DifferingShare(house, 8), 0.02) << "walking did not move the view";
+    // The editor's windows before the file changes: on a busy machine its question can be
+    // there before this test looks again.
+    const std::vector<e2e::SWindowInfo> editorWindows = x.WindowsOf(editor.Pid());
     {
         std::string text = ReadAll(project);
         const std::string wall = "Wall00=0|0|800|0|0|10|265|265|";
@@ -301,7 +304,6 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
         std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
     }
     // The editor asks whether to load the file changed on disk: yes.
-    const std::vector<e2e::SWindowInfo> editorWindows = x.WindowsOf(editor.Pid());
     std::optional<e2e::SWindowInfo> question;
     ASSERT_TRUE(e2e::WaitUntil([&] { return (question = NewWindowOf(editor.Pid(), editorWindows)).has_value(); },
                                testtime::FileWriteMs))
