@@ -24,6 +24,7 @@
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
 #include "editors/attachment_editor.h"
+#include "editors/editor_installation.h"
 #include "editors/polygon_editor.h"
 #include "editors/side_editor.h"
 #include "editors/viewpoints_editor.h"
@@ -81,12 +82,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogWindowsVersion();
     LogPrintf("Init - after GDI+ init\n");
 
-    InstallWallEditor();
-    InstallPolygonEditor();
-    InstallPageLayoutEditor();
-    InstallSideEditor();
-    InstallAttachmentEditor();
-    InstallViewpointsEditor();
+    InstallEditors();
     m_core = CPlAppCore::Instance();
     m_core->m_programFolder = GetProgramFolder();
     LogPrintf("Init - after AppCore create\n");

@@ -15,13 +15,7 @@
 #include <QToolBar>
 
 #include "dialogs/form_controls.h"
-
-#include "editors/attachment_editor.h"
-#include "editors/viewpoints_editor.h"
-#include "editors/polygon_editor.h"
-#include "editors/side_editor.h"
-#include "editors/page_layout_editor.h"
-#include "editors/wall_editor.h"
+#include "editors/editor_installation.h"
 
 #include <gtest/gtest.h>
 
@@ -60,18 +54,10 @@ const std::string g_home = MakeHome();
 // The editors the window installs. The core is one per process and makes its editors once,
 // when it is first asked for, by a window or by any test before it: installed at load, every
 // test gets the same core whatever the order the tests run in.
-bool InstallEditors()
-{
-    InstallWallEditor();
-    InstallPolygonEditor();
-    InstallPageLayoutEditor();
-    InstallSideEditor();
-    InstallAttachmentEditor();
-    InstallViewpointsEditor();
+[[maybe_unused]] const bool g_editorsInstalled = [] {
+    InstallEditors();
     return true;
-}
-
-[[maybe_unused]] const bool g_editorsInstalled = InstallEditors();
+}();
 
 }  // namespace
 
