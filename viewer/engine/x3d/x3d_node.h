@@ -433,6 +433,11 @@ private:
 // (X3D_CREATE_DECLARED_FIELDS), all in the list's order, which is the order
 // of the fields in files. A row's field class is the member's class, or for
 // an event the class of the values its member's class carries.
+//
+// Members that a shared base keeps for the tables of several classes are a
+// list of their own, which the base declares; each class's list takes it in
+// where its entries stand in files, and the class declares only the rest
+// (its own lists).
 
 // The field class an event member's class carries: its TFieldType, any
 // field for a plain TX3DEvent.
@@ -461,15 +466,11 @@ template <> struct TX3DEventRowType<TX3DEvent> {
 #define X3D_EVENT_SLOT_NAME(MemberClass, Member, ...) "Event" #Member ","
 // Creates the fields and events of the class's table into the members the
 // list declares (see CreateFields).
-#define X3D_CREATE_DECLARED_FIELDS(list)                                                                               \
-    CreateFields(ClassInfo, {list(X3D_FIELD_SLOT, X3D_EVENT_SLOT)}, list(X3D_FIELD_SLOT_NAME, X3D_EVENT_SLOT_NAME))
-
-// Creates the fields and events of the class's table into the members
-// written out here, one member per row in table order, for a table whose
-// rows are not declared by a list: the count and the types of the members
-// are checked as the node is made, and a test ties each member FdX or
-// EventX to the row named x.
-#define X3D_CREATE_FIELDS(nodeClass, ...) CreateFields(nodeClass, {__VA_ARGS__}, #__VA_ARGS__)
+#define X3D_CREATE_DECLARED_FIELDS(list) X3D_CREATE_DECLARED_FIELDS_OF(ClassInfo, list)
+// The same for the table of the class given, which shares this list: a
+// shared base making the fields of each of its classes' tables.
+#define X3D_CREATE_DECLARED_FIELDS_OF(nodeClass, list)                                                                 \
+    CreateFields(nodeClass, {list(X3D_FIELD_SLOT, X3D_EVENT_SLOT)}, list(X3D_FIELD_SLOT_NAME, X3D_EVENT_SLOT_NAME))
 
 // A new field of the descriptor's class with its name, default, access,
 // alternative name and change flags; the caller owns it.
@@ -705,9 +706,8 @@ public:
                           const TX3DTraverseHandler& handler, const TTraverseParentInfo* parentInfo = nullptr);
 
     // Hears every class table a node makes: the class, the names of its
-    // members (as a list declares them, each followed by a comma, or as
-    // written at X3D_CREATE_FIELDS, comma-separated; null for a table made
-    // by CreateStoredFields) and their slots, which hold the items
+    // members (as a list declares them, each followed by a comma; null for
+    // a table made by CreateStoredFields) and their slots, which hold the items
     // made by then. Set by tests only, while no other thread makes nodes;
     // null otherwise, when a table costs one load of it.
     using TFieldBindingObserver = void (*)(const TX3DNodeClassInfo& nodeClass, const char* memberNames,

@@ -4,8 +4,7 @@
 // is made; their names only here, over every class of the registry. No member
 // is named otherwise than its row, and none should be: rename the member. A
 // class's list declares member and row in one entry, so this catches an entry
-// whose member name and name in files disagree, as well as a written-out
-// member list out of step with its table.
+// whose member name and name in files disagree.
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
@@ -50,11 +49,9 @@ void HearTable(const TX3DNodeClassInfo& nodeClass, const char* memberNames, std:
     TTableHeard table{&nodeClass, memberNames == nullptr, {}, {}};
     if (memberNames) {
         std::string_view rest = memberNames;
+        // Each name ends in a comma.
         for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
             table.Members.push_back(Trimmed(rest.substr(0, comma)));
-        // A list's names each end in a comma; written-out ones are only separated.
-        if (!Trimmed(rest).empty())
-            table.Members.push_back(Trimmed(rest));
     }
     for (const TX3DFieldSlot& slot : slots)
         table.Held.push_back(slot.Held()->Name());
@@ -146,30 +143,9 @@ TEST(X3DFieldBindings, EveryRegisteredClassKeepsEachTableItemInTheMemberNamedAft
 
 namespace {
 
-// A light-like node whose two SFFloat members are listed in each other's
-// places: it is made without complaint, and only their names tell.
-constexpr TX3DFieldDescriptor SwappedNodeFields[] = {
-    {.Name = "on", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "intensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "set_intensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
-};
-
-class TSwappedNode : public TAbstractChildNode {
-    X3D_NODE_CLASS(TSwappedNode)
-public:
-    TSwappedNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractChildNode(nodeName, baseUrl)
-    {
-        X3D_CREATE_FIELDS(ClassInfo, FdOn, FdAmbientIntensity, FdIntensity, EventSet_intensity);
-    }
-    TSFBool* FdOn = nullptr;
-    TSFFloat* FdIntensity = nullptr;
-    TSFFloat* FdAmbientIntensity = nullptr;
-    TX3DEvent* EventSet_intensity = nullptr;
-};
-
-// The same swap in a declaring list: each member declared with the other's
-// name in files.
+// A light-like node whose two SFFloat members are declared with each
+// other's names in files: it is made without complaint, and only their names
+// tell.
 #define X3D_FIELDS_TSwappedListNode(FIELD, EVENT)                                                                      \
     FIELD(TSFBool, On, "on", atInputOutput, .Default = "TRUE")                                                         \
     FIELD(TSFFloat, AmbientIntensity, "intensity", atInputOutput, .Default = "1")                                      \
@@ -190,21 +166,13 @@ constexpr TX3DFieldDescriptor SwappedListNodeFields[] = {X3D_FIELD_ROWS(X3D_FIEL
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TSwappedNode::ClassInfo = {.ClassName = "TSwappedNode",
-                                                             .Parent = &TAbstractChildNode::ClassInfo,
-                                                             .TypeName = "SwappedLight",
-                                                             .CreateProc = &X3DNewNode<TSwappedNode>,
-                                                             .Fields = SwappedNodeFields};
 X3D_COMPONENT_CLASS(TSwappedListNode, TAbstractChildNode, "SwappedListLight", SwappedListNodeFields, {});
 
 TEST(X3DFieldBindings, TwoMembersOfOneTypeSwappedAreFound)
 {
-    for (TX3DNodeClass nodeClass : {&TSwappedNode::ClassInfo, &TSwappedListNode::ClassInfo}) {
-        const std::string className = nodeClass->ClassName;
-        const std::vector<std::string> expected = {className + "::FdAmbientIntensity holds \"intensity\"",
-                                                   className + "::FdIntensity holds \"ambientIntensity\""};
-        EXPECT_EQ(BindingFaults(nodeClass), expected) << className;
-    }
+    const std::vector<std::string> expected = {"TSwappedListNode::FdAmbientIntensity holds \"intensity\"",
+                                               "TSwappedListNode::FdIntensity holds \"ambientIntensity\""};
+    EXPECT_EQ(BindingFaults(&TSwappedListNode::ClassInfo), expected);
 }
 
 TEST(X3DFieldBindings, MembersAreTiedToRowsByTheirNamesAlone)

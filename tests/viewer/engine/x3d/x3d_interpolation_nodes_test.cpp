@@ -31,12 +31,6 @@ void SendFraction(TAbstractInterpolatorNode& node, float fraction, TX3DTime time
     node.EventSet_fraction->Send(value, time);
 }
 
-void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-5f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
-
 }  // namespace
 
 TEST(X3DFindKeyRange, FindsTheRangeHoldingTheFraction)

@@ -15,12 +15,6 @@ using namespace x3d_test;
 
 namespace {
 
-void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-4f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
-
 // The instance the light makes where the traversal meets it.
 TLightInstance InstanceWhereTraversed(TX3DNode& root, TAbstractLightNode*& light)
 {

@@ -38,12 +38,6 @@ TVector3Single Rotated(const TVector4Single& rotation, const TVector3Single& v)
     return RotatePointAroundAxisRad(rotation[3], v, Vector3SingleCut(rotation));
 }
 
-void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float epsilon = 1e-5f)
-{
-    EXPECT_TRUE(VectorsEqualEpsilon(actual, expected, epsilon))
-        << VectorToNiceStr(actual) << " instead of " << VectorToNiceStr(expected);
-}
-
 std::string ErrorText(const std::function<void()>& action)
 {
     try {

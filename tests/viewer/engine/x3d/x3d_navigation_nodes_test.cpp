@@ -158,11 +158,8 @@ TView ViewOf(TAbstractViewpointNode& viewpoint)
     return view;
 }
 
-void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-3f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
+// For the values written to three digits.
+constexpr float ThreeDigits = 1e-3f;
 
 }  // namespace
 
@@ -187,8 +184,8 @@ TEST(X3DViewpointView, ExportedStandardViewTurnsAboutXWithoutWarnings)
     const TView view = ViewOf(*viewpoint);
     EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
     ExpectNear(view.Position, {5, 9.5f, 12});
-    ExpectNear(view.Direction, {0, -0.841f, -0.540f});
-    ExpectNear(view.Up, {0, 0.540f, -0.841f});
+    ExpectNear(view.Direction, {0, -0.841f, -0.540f}, ThreeDigits);
+    ExpectNear(view.Up, {0, 0.540f, -0.841f}, ThreeDigits);
     ExpectNear(view.GravityUp, {0, 1, 0});
 }
 
@@ -201,8 +198,8 @@ TEST(X3DViewpointView, ZeroDirectionOrUpItemWarnsOnceAndFallsBackToTheOrientatio
     viewpoint.FdUp->Items().Add({0, 0, 0});
     const TView view = ViewOf(viewpoint);
     ViewOf(viewpoint);
-    ExpectNear(view.Direction, {0, -0.841f, -0.540f});
-    ExpectNear(view.Up, {0, 0.540f, -0.841f});
+    ExpectNear(view.Direction, {0, -0.841f, -0.540f}, ThreeDigits);
+    ExpectNear(view.Up, {0, 0.540f, -0.841f}, ThreeDigits);
     EXPECT_EQ(warnings.Messages(),
               (std::vector<std::string>{"Viewpoint \"direction\" must not be zero, assuming defaults",
                                         "Viewpoint \"up\" must not be zero, assuming defaults"}));

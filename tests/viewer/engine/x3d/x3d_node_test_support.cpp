@@ -8,59 +8,25 @@ namespace x3d_test {
 
 namespace {
 
-constexpr TX3DFieldDescriptor ShapeFields[] = {
-    {.Name = "appearance", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "geometry", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-};
-constexpr TX3DFieldDescriptor AppearanceFields[] = {
-    {.Name = "texture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "blendMode", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
-};
-constexpr TX3DFieldDescriptor LightFields[] = {
-    {.Name = "global", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-};
+constexpr TX3DFieldDescriptor ShapeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTestShapeNode)};
+constexpr TX3DFieldDescriptor AppearanceFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTestAppearanceNode)};
+constexpr TX3DFieldDescriptor LightFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTestLightNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TTestShapeNode::ClassInfo = {.ClassName = "TTestShapeNode",
-                                                               .Parent = &TAbstractChildNode::ClassInfo,
-                                                               .TypeName = "Shape",
-                                                               .CreateProc = &X3DNewNode<TTestShapeNode>,
-                                                               .Fields = ShapeFields};
-constinit const TX3DNodeClassInfo TTestAppearanceNode::ClassInfo = {.ClassName = "TTestAppearanceNode",
-                                                                    .Parent = &TAbstractNode::ClassInfo,
-                                                                    .TypeName = "Appearance",
-                                                                    .CreateProc = &X3DNewNode<TTestAppearanceNode>,
-                                                                    .Fields = AppearanceFields};
-constinit const TX3DNodeClassInfo TTestPlainNode::ClassInfo = {.ClassName = "TTestPlainNode",
-                                                               .Parent = &TAbstractNode::ClassInfo};
-constinit const TX3DNodeClassInfo TTestLightNode::ClassInfo = {.ClassName = "TTestLightNode",
-                                                               .Parent = &TAbstractChildNode::ClassInfo,
-                                                               .TypeName = "PointLight",
-                                                               .CreateProc = &X3DNewNode<TTestLightNode>,
-                                                               .Fields = LightFields};
-constinit const TX3DNodeClassInfo TTestViewpointNode::ClassInfo = {.ClassName = "TTestViewpointNode",
-                                                                   .Parent = &TAbstractBindableNode::ClassInfo,
-                                                                   .TypeName = "Viewpoint",
-                                                                   .CreateProc = &X3DNewNode<TTestViewpointNode>};
-constinit const TX3DNodeClassInfo TTestTouchSensorNode::ClassInfo = {.ClassName = "TTestTouchSensorNode",
-                                                                     .Parent = &TAbstractSensorNode::ClassInfo,
-                                                                     .TypeName = "TouchSensor",
-                                                                     .CreateProc = &X3DNewNode<TTestTouchSensorNode>};
-constinit const TX3DNodeClassInfo TTestSeparatorNode::ClassInfo = {.ClassName = "TTestSeparatorNode",
-                                                                   .Parent = &TX3DNode::ClassInfo,
-                                                                   .TypeName = "Separator",
-                                                                   .CreateProc = &X3DNewNode<TTestSeparatorNode>};
-constinit const TX3DNodeClassInfo TTestMaterialNode_1::ClassInfo = {.ClassName = "TTestMaterialNode_1",
-                                                                    .Parent = &TX3DNode::ClassInfo,
-                                                                    .TypeName = "Material",
-                                                                    .CreateProc = &X3DNewNode<TTestMaterialNode_1>,
-                                                                    .IsForVersionProc = &X3DVersionVrml1};
+X3D_COMPONENT_CLASS(TTestShapeNode, TAbstractChildNode, "Shape", ShapeFields, {});
+X3D_COMPONENT_CLASS(TTestAppearanceNode, TAbstractNode, "Appearance", AppearanceFields, {});
+X3D_ABSTRACT_CLASS(TTestPlainNode, TAbstractNode);
+X3D_COMPONENT_CLASS(TTestLightNode, TAbstractChildNode, "PointLight", LightFields, {});
+X3D_COMPONENT_CLASS(TTestViewpointNode, TAbstractBindableNode, "Viewpoint", {}, {});
+X3D_COMPONENT_CLASS(TTestTouchSensorNode, TAbstractSensorNode, "TouchSensor", {}, {});
+X3D_COMPONENT_CLASS(TTestSeparatorNode, TX3DNode, "Separator", {}, {});
+X3D_CONCRETE_CLASS(TTestMaterialNode_1, TX3DNode, "Material", .IsForVersionProc = &X3DVersionVrml1);
 
 TTestShapeNode::TTestShapeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAppearance, FdGeometry);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTestShapeNode);
 }
 
 void TTestShapeNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -72,7 +38,7 @@ void TTestShapeNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler
 TTestAppearanceNode::TTestAppearanceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTexture, FdBlendMode);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTestAppearanceNode);
 }
 
 namespace {
@@ -104,7 +70,7 @@ TTestPlainNode::TTestPlainNode(const std::string& typeName, const std::string& n
 TTestLightNode::TTestLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGlobal);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTestLightNode);
 }
 
 TLightInstance TTestLightNode::CreateLightInstance(TX3DGraphTraverseState& state)

@@ -18,22 +18,28 @@
 namespace x3d_test {
 
 // Shape: a child node whose appearance and geometry are its active children.
+#define X3D_FIELDS_TTestShapeNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFNode, Appearance, "appearance", atInputOutput, .Flags = {chSceneStructure})                               \
+    FIELD(TSFNode, Geometry, "geometry", atInputOutput, .Flags = {chSceneStructure})
+
 class TTestShapeNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TTestShapeNode)
 public:
     explicit TTestShapeNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdAppearance = nullptr;
-    TSFNode* FdGeometry = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTestShapeNode)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
+
+#define X3D_FIELDS_TTestAppearanceNode(FIELD, EVENT)                                                                   \
+    FIELD(TSFNode, Texture, "texture", atInputOutput)                                                                  \
+    FIELD(TSFNode, BlendMode, "blendMode", atInputOutput)
 
 // Appearance with texture and blendMode.
 class TTestAppearanceNode : public TAbstractNode {
     X3D_NODE_CLASS(TTestAppearanceNode)
 public:
     explicit TTestAppearanceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdTexture = nullptr;
-    TSFNode* FdBlendMode = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTestAppearanceNode)
 };
 
 // A node of another type name, without fields of its own: one of Material,
@@ -50,11 +56,13 @@ private:
 };
 
 // A light with the "global" field; its instances carry the state's transformation.
+#define X3D_FIELDS_TTestLightNode(FIELD, EVENT) FIELD(TSFBool, Global, "global", atInputOutput, .Default = "FALSE")
+
 class TTestLightNode : public TAbstractChildNode, public IX3DLightNode {
     X3D_NODE_CLASS(TTestLightNode)
 public:
     explicit TTestLightNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdGlobal = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTestLightNode)
     bool IsGlobalLight() const override { return FdGlobal->Value(); }
     TLightInstance CreateLightInstance(TX3DGraphTraverseState& state) override;
 };

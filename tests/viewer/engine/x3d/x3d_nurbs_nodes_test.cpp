@@ -33,12 +33,6 @@ TMFVec3f* PointsOf(TSFNode& coord)
     return node ? node->FdPoint : nullptr;
 }
 
-void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-5f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
-
 // The geometry of the first Shape of an X3D file whose body is given.
 template <class TNode> struct TReadGeometry {
     explicit TReadGeometry(const std::string& body)

@@ -25,11 +25,12 @@ namespace {
 
 // Nodes with the kinds of fields the reading rules are about; the real node
 // classes with such fields come with their components.
-const TX3DFieldDescriptor HolderFields[] = {
-    {.Name = "value", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "items", .Type = &TMFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "text", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-};
+#define X3D_FIELDS_TParserHolderNode(FIELD, EVENT)                                                                     \
+    FIELD(TSFNode, Value, "value", atInputOutput)                                                                      \
+    FIELD(TMFNode, Items, "items", atInputOutput)                                                                      \
+    FIELD(TSFString, Text, "text", atInputOutput)
+
+const TX3DFieldDescriptor HolderFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TParserHolderNode)};
 
 class TParserHolderNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TParserHolderNode)
@@ -37,21 +38,17 @@ public:
     explicit TParserHolderNode(const std::string& nodeName = "", const std::string& baseUrl = "")
         : TAbstractChildNode(nodeName, baseUrl)
     {
-        X3D_CREATE_FIELDS(ClassInfo, FdValue, FdItems, FdText);
+        X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TParserHolderNode);
     }
-    TSFNode* FdValue = nullptr;
-    TMFNode* FdItems = nullptr;
-    TSFString* FdText = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TParserHolderNode)
 
     void ParseAfter(TX3DReaderNames&) override { ++ParseAfterCalls; }
     int ParseAfterCalls = 0;
 };
 
-constinit const TX3DNodeClassInfo TParserHolderNode::ClassInfo = {.ClassName = "TParserHolderNode",
-                                                                  .Parent = &TAbstractChildNode::ClassInfo,
-                                                                  .TypeName = "ParserHolder",
-                                                                  .CreateProc = &X3DNewNode<TParserHolderNode>,
-                                                                  .Fields = HolderFields};
+X3D_COMPONENT_CLASS(TParserHolderNode, TAbstractChildNode, "ParserHolder", HolderFields, {});
+
+#define X3D_FIELDS_TParserVrml1GroupNode(FIELD, EVENT) FIELD(TSFString, Text, "text", atInitializeOnly)
 
 // A VRML 1.0 grouping node: what its body holds besides fields are children.
 class TParserVrml1GroupNode : public TX3DNode {
@@ -60,22 +57,16 @@ public:
     explicit TParserVrml1GroupNode(const std::string& nodeName = "", const std::string& baseUrl = "")
         : TX3DNode(nodeName, baseUrl)
     {
-        X3D_CREATE_FIELDS(ClassInfo, FdText);
+        X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TParserVrml1GroupNode);
         Vrml1ChildrenAllowed = true;
         Vrml1ChildrenParsed = true;
     }
-    TSFString* FdText = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TParserVrml1GroupNode)
 };
 
-const TX3DFieldDescriptor Vrml1GroupFields[] = {
-    {.Name = "text", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly},
-};
+const TX3DFieldDescriptor Vrml1GroupFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TParserVrml1GroupNode)};
 
-constinit const TX3DNodeClassInfo TParserVrml1GroupNode::ClassInfo = {.ClassName = "TParserVrml1GroupNode",
-                                                                      .Parent = &TX3DNode::ClassInfo,
-                                                                      .TypeName = "ParserVrml1Group",
-                                                                      .CreateProc = &X3DNewNode<TParserVrml1GroupNode>,
-                                                                      .Fields = Vrml1GroupFields};
+X3D_COMPONENT_CLASS(TParserVrml1GroupNode, TX3DNode, "ParserVrml1Group", Vrml1GroupFields, {});
 
 class ClassicParserTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/fields/x3d_events_engine.h"
 #include "viewer/engine/x3d/fields/x3d_fields.h"
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +171,17 @@ inline std::string FileText(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// Each component of the vector is within the tolerance of the expected one;
+// a failure is told at the caller's line.
+inline void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-5f,
+                       std::source_location where = std::source_location::current())
+{
+    if (!VectorsEqualEpsilon(actual, expected, tolerance))
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << VectorToNiceStr(actual) << " instead of " << VectorToNiceStr(expected) << " (within " << tolerance
+            << ")";
 }
 
 // A folder of its own for the running test, removed with everything in it.

@@ -4,47 +4,26 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor MetadataNameRows[] = {
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "reference", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-};
-
-template <const TX3DFieldClassInfo& ValueClass>
-constexpr TX3DFieldDescriptor MetadataValueRow[] = {
-    {.Name = "value", .Type = &ValueClass, .Access = atInputOutput},
-};
-
-constexpr TX3DFieldDescriptor MetadataSetValueRow[] = {
-    {.Name = "value",
-     .Type = &TMFNode::ClassInfo,
-     .Access = atInputOutput,
-     .AllowedInterface = &X3DInterfaceId<IX3DMetadataObject>},
-};
-
-constexpr auto MetadataBooleanFields = X3DJoinFieldRows(MetadataNameRows, MetadataValueRow<TMFBool::ClassInfo>);
-constexpr auto MetadataDoubleFields = X3DJoinFieldRows(MetadataNameRows, MetadataValueRow<TMFDouble::ClassInfo>);
-constexpr auto MetadataFloatFields = X3DJoinFieldRows(MetadataNameRows, MetadataValueRow<TMFFloat::ClassInfo>);
-constexpr auto MetadataIntegerFields = X3DJoinFieldRows(MetadataNameRows, MetadataValueRow<TMFInt32::ClassInfo>);
-constexpr auto MetadataSetFields = X3DJoinFieldRows(MetadataNameRows, MetadataSetValueRow);
-constexpr auto MetadataStringFields = X3DJoinFieldRows(MetadataNameRows, MetadataValueRow<TMFString::ClassInfo>);
+template <class TValueField>
+constexpr TX3DFieldDescriptor MetadataNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TX3DMetadataValueNode)};
 
 constexpr TX3DFieldDescriptor WorldInfoNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TWorldInfoNode)};
 
 }  // namespace
 
-#define X3D_METADATA_NODE_INFO(Class, Type, Rows)                                                                      \
-    X3D_COMPONENT_CLASS(Class, TAbstractNode, Type, Rows, UrnsX3D);                                                    \
+#define X3D_METADATA_NODE_INFO(Class, Type)                                                                            \
+    X3D_COMPONENT_CLASS(Class, TAbstractNode, Type, MetadataNodeFields<Class::TValue>, UrnsX3D);                       \
     Class::Class(const std::string& nodeName, const std::string& baseUrl) : TX3DMetadataValueNode(nodeName, baseUrl)   \
     {                                                                                                                  \
-        X3D_CREATE_FIELDS(ClassInfo, FdName, FdReference, FdValue);                                                    \
+        X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TX3DMetadataValueNode);                                                  \
     }
 
-X3D_METADATA_NODE_INFO(TMetadataBooleanNode, "MetadataBoolean", MetadataBooleanFields)
-X3D_METADATA_NODE_INFO(TMetadataDoubleNode, "MetadataDouble", MetadataDoubleFields)
-X3D_METADATA_NODE_INFO(TMetadataFloatNode, "MetadataFloat", MetadataFloatFields)
-X3D_METADATA_NODE_INFO(TMetadataIntegerNode, "MetadataInteger", MetadataIntegerFields)
-X3D_METADATA_NODE_INFO(TMetadataSetNode, "MetadataSet", MetadataSetFields)
-X3D_METADATA_NODE_INFO(TMetadataStringNode, "MetadataString", MetadataStringFields)
+X3D_METADATA_NODE_INFO(TMetadataBooleanNode, "MetadataBoolean")
+X3D_METADATA_NODE_INFO(TMetadataDoubleNode, "MetadataDouble")
+X3D_METADATA_NODE_INFO(TMetadataFloatNode, "MetadataFloat")
+X3D_METADATA_NODE_INFO(TMetadataIntegerNode, "MetadataInteger")
+X3D_METADATA_NODE_INFO(TMetadataSetNode, "MetadataSet")
+X3D_METADATA_NODE_INFO(TMetadataStringNode, "MetadataString")
 
 #undef X3D_METADATA_NODE_INFO
 

@@ -11,19 +11,37 @@
 
 class TNodesManager;
 
-// The name and reference of every metadata node; each class adds its value.
+#define X3D_METADATA_FIELDS(FIELD, EVENT)                                                                              \
+    FIELD(TSFString, Name, "name", atInputOutput)                                                                      \
+    FIELD(TSFString, Reference, "reference", atInputOutput)
+
+// The name and reference of every metadata node (each class makes them from
+// its own table); each class adds its value.
 class TX3DMetadataNode : public TAbstractNode, public IX3DMetadataObject {
 public:
     TX3DMetadataNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFString* FdName = nullptr;
-    TSFString* FdReference = nullptr;
+    X3D_DECLARE_FIELDS(X3D_METADATA_FIELDS)
 };
+
+// The nodes in a MetadataSet's value are metadata nodes; other values hold no nodes.
+template <class TValueField> inline constexpr const TX3DNodeInterface* X3DMetadataValueInterface = nullptr;
+template <>
+inline constexpr const TX3DNodeInterface* X3DMetadataValueInterface<TMFNode> = &X3DInterfaceId<IX3DMetadataObject>;
+
+// The fields of every metadata class, its value of the class's value type.
+#define X3D_FIELDS_TX3DMetadataValueNode(FIELD, EVENT)                                                                 \
+    X3D_METADATA_FIELDS(FIELD, EVENT)                                                                                  \
+    X3D_METADATA_VALUE_FIELDS(FIELD, EVENT)
+
+#define X3D_METADATA_VALUE_FIELDS(FIELD, EVENT)                                                                        \
+    FIELD(TValueField, Value, "value", atInputOutput, .AllowedInterface = X3DMetadataValueInterface<TValueField>)
 
 // One metadata class per value type.
 template <class TValueField> class TX3DMetadataValueNode : public TX3DMetadataNode {
 public:
+    using TValue = TValueField;
     using TX3DMetadataNode::TX3DMetadataNode;
-    TValueField* FdValue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_METADATA_VALUE_FIELDS)
 };
 
 #define X3D_METADATA_NODE_CLASS(Class, ValueField)                                                                     \

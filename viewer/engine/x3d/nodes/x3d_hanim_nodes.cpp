@@ -45,13 +45,8 @@ void TransformState(TX3DGraphTraverseState& state, const TVector3Single& center,
 }  // namespace
 
 #define X3D_HANIM_CLASS(Class, ParentClass, Type, FieldsTable, Change)                                                 \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                                         \
-                                                          .Parent = &ParentClass::ClassInfo,                           \
-                                                          .TypeName = Type,                                            \
-                                                          .CreateProc = &X3DNewNode<Class>,                            \
-                                                          .UrnPrefixes = UrnsX3D,                                      \
-                                                          .TransformationChange = Change,                              \
-                                                          .Fields = FieldsTable}
+    X3D_CONCRETE_CLASS(Class, ParentClass, Type, .UrnPrefixes = UrnsX3D, .TransformationChange = Change,               \
+                       .Fields = FieldsTable)
 
 X3D_HANIM_CLASS(THAnimDisplacerNode, TAbstractGeometricPropertyNode, "HAnimDisplacer", HAnimDisplacerNodeFields, -1);
 X3D_HANIM_CLASS(THAnimHumanoidNode, TAbstractChildNode, "HAnimHumanoid", HAnimHumanoidNodeFields, tcTransform);

@@ -25,104 +25,21 @@ constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractNurbsControlCurveNode)};
 
-constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
-    {.Name = "controlPoint",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = CoordinateClasses},
-    {.Name = "texCoord",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = SurfaceTexCoordClasses},
-    {.Name = "uTessellation",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "vTessellation",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "solid",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "uClosed",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "FALSE",
-     .Flags = GeometryFlags},
-    {.Name = "uDimension",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "uKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "uOrder",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "3",
-     .Flags = GeometryFlags},
-    {.Name = "vClosed",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "FALSE",
-     .Flags = GeometryFlags},
-    {.Name = "vDimension",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "vKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "vOrder",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "3",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractNurbsSurfaceGeometryNode)};
 
 constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TContour2DNode)};
 
 constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCoordinateDoubleNode)};
 
-constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
-    {.Name = "controlPoint",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = CoordinateClasses},
-    {.Name = "tessellation",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "closed",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "FALSE",
-     .Flags = GeometryFlags},
-    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3", .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurveNode)};
 
 constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurve2DNode)};
 
-// The curve interpolators differ only in the type of value_changed.
-template <const TX3DFieldClassInfo* Value>
-constexpr TX3DFieldDescriptor CurveInterpolatorRows[] = {
-    {.Name = "set_fraction", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
-    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = CoordinateClasses},
-    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
-    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "3"},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
-    {.Name = "value_changed", .Type = Value, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor NurbsOrientationInterpolatorNodeFields[] = {
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsOrientationInterpolatorNode)};
+
+constexpr TX3DFieldDescriptor NurbsPositionInterpolatorNodeFields[] = {
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsPositionInterpolatorNode)};
 
 constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSetNode)};
 
@@ -131,28 +48,9 @@ constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_
 constexpr TX3DFieldDescriptor NurbsSurfaceInterpolatorNodeFields[] = {
     X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSurfaceInterpolatorNode)};
 
-// Swept (crossSectionCurve) and swung (profileCurve) surfaces.
-template <const char* FirstCurve, const TX3DNodeClass (&TrajectoryClasses)[1]>
-constexpr TX3DFieldDescriptor UndrawnSurfaceRows[] = {
-    {.Name = FirstCurve,
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = ControlCurveClasses},
-    {.Name = "trajectoryCurve",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = TrajectoryClasses},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags},
-    {.Name = "solid",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInitializeOnly,
-     .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
-constexpr char CrossSectionCurveName[] = "crossSectionCurve";
-constexpr char ProfileCurveName[] = "profileCurve";
+constexpr TX3DFieldDescriptor NurbsSweptSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSweptSurfaceNode)};
+
+constexpr TX3DFieldDescriptor NurbsSwungSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSwungSurfaceNode)};
 
 constexpr TX3DFieldDescriptor NurbsTextureCoordinateNodeFields[] = {
     X3D_FIELD_ROWS(X3D_FIELDS_TNurbsTextureCoordinateNode)};
@@ -193,18 +91,18 @@ X3D_CONCRETE_CLASS(TNurbsCurveNode, TAbstractParametricGeometryNode, "NurbsCurve
 X3D_COMPONENT_CLASS(TNurbsCurve2DNode, TAbstractNurbsControlCurveNode, "NurbsCurve2D", NurbsCurve2DNodeFields,
                     UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TNurbsOrientationInterpolatorNode, TAbstractChildNode, "NurbsOrientationInterpolator",
-                    CurveInterpolatorRows<&TSFRotation::ClassInfo>, UrnsX3D);
+                    NurbsOrientationInterpolatorNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TNurbsPatchSurfaceNode, TAbstractNurbsSurfaceGeometryNode, "NurbsPatchSurface", {}, UrnsX3D);
 X3D_CONCRETE_CLASS(TNurbsPositionInterpolatorNode, TAbstractChildNode, "NurbsPositionInterpolator",
                    .IsForVersionProc = &X3DVersionX3D, .UrnPrefixes = UrnsX3D,
-                   .Fields = CurveInterpolatorRows<&TSFVec3f::ClassInfo>);
+                   .Fields = NurbsPositionInterpolatorNodeFields);
 X3D_COMPONENT_CLASS(TNurbsSetNode, TAbstractChildNode, "NurbsSet", NurbsSetNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TNurbsSurfaceInterpolatorNode, TAbstractChildNode, "NurbsSurfaceInterpolator",
                     NurbsSurfaceInterpolatorNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TNurbsSweptSurfaceNode, TAbstractParametricGeometryNode, "NurbsSweptSurface",
-                    (UndrawnSurfaceRows<CrossSectionCurveName, CurveClasses>), UrnsX3D);
+                    NurbsSweptSurfaceNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TNurbsSwungSurfaceNode, TAbstractParametricGeometryNode, "NurbsSwungSurface",
-                    (UndrawnSurfaceRows<ProfileCurveName, ControlCurveClasses>), UrnsX3D);
+                    NurbsSwungSurfaceNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TNurbsTextureCoordinateNode, TAbstractNode, "NurbsTextureCoordinate",
                     NurbsTextureCoordinateNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TNurbsTrimmedSurfaceNode, TAbstractNurbsSurfaceGeometryNode, "NurbsTrimmedSurface",
@@ -253,8 +151,7 @@ TAbstractNurbsSurfaceGeometryNode::TAbstractNurbsSurfaceGeometryNode(const std::
                                                                      const std::string& baseUrl)
     : TNurbsControlPointGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTexCoord, FdUTessellation, FdVTessellation, FdWeight, FdSolid,
-                      FdUClosed, FdUDimension, FdUKnot, FdUOrder, FdVClosed, FdVDimension, FdVKnot, FdVOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractNurbsSurfaceGeometryNode);
 }
 
 void TAbstractNurbsSurfaceGeometryNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -327,7 +224,7 @@ TNurbsCurve2DNode::TNurbsCurve2DNode(const std::string& nodeName, const std::str
 TNurbsCurveNode::TNurbsCurveNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsControlPointGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsCurveNode);
 }
 
 void TNurbsCurveNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -394,7 +291,7 @@ TNurbsOrientationInterpolatorNode::TNurbsOrientationInterpolatorNode(const std::
                                                                      const std::string& baseUrl)
     : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsOrientationInterpolatorNode);
     ReceiveFractions(EventValue_changed);
 }
 
@@ -407,7 +304,7 @@ void TNurbsOrientationInterpolatorNode::SendValue(const TVector3Single&, const T
 TNurbsPositionInterpolatorNode::TNurbsPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsPositionInterpolatorNode);
     ReceiveFractions(EventValue_changed);
 }
 
@@ -477,7 +374,7 @@ TNurbsSetNode::TNurbsSetNode(const std::string& nodeName, const std::string& bas
 TNurbsSweptSurfaceNode::TNurbsSweptSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsUndrawnSurfaceNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCrossSectionCurve, FdTrajectoryCurve, FdCcw, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSweptSurfaceNode);
 }
 
 void TNurbsSweptSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -489,7 +386,7 @@ void TNurbsSweptSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler&
 TNurbsSwungSurfaceNode::TNurbsSwungSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsUndrawnSurfaceNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdProfileCurve, FdTrajectoryCurve, FdCcw, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSwungSurfaceNode);
 }
 
 void TNurbsSwungSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)

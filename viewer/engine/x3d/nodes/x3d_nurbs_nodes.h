@@ -29,14 +29,21 @@ public:
     X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractNurbsControlCurveNode)
 };
 
+#define X3D_NURBS_CONTROL_POINT_FIELDS(FIELD, EVENT)                                                                   \
+    FIELD(TSFNode, ControlPoint, "controlPoint", atInputOutput, .Flags = GeometryFlags,                                \
+          .AllowedClasses = CoordinateClasses)
+
+#define X3D_NURBS_WEIGHT_FIELDS(FIELD, EVENT) FIELD(TMFDouble, Weight, "weight", atInputOutput, .Flags = GeometryFlags)
+
 // The curve and the surfaces drawn from a Coordinate node of control
-// points: their coordinates are the control points (null for another
-// coordinate node) and their boxes bound them, weighted.
+// points (each class makes them from its own table): their coordinates are
+// the control points (null for another coordinate node) and their boxes
+// bound them, weighted.
 class TNurbsControlPointGeometryNode : public TAbstractParametricGeometryNode {
 public:
     using TAbstractParametricGeometryNode::TAbstractParametricGeometryNode;
-    TSFNode* FdControlPoint = nullptr;
-    TMFDouble* FdWeight = nullptr;
+    X3D_DECLARE_FIELDS(X3D_NURBS_CONTROL_POINT_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_NURBS_WEIGHT_FIELDS)
 
     bool Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord) override;
     TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
@@ -46,24 +53,37 @@ public:
     bool ProxyUsesOverTriangulate() override { return false; }
 };
 
+#define X3D_FIELDS_TAbstractNurbsSurfaceGeometryNode(FIELD, EVENT)                                                     \
+    X3D_NURBS_CONTROL_POINT_FIELDS(FIELD, EVENT)                                                                       \
+    X3D_SURFACE_TESSELLATION_FIELDS(FIELD, EVENT)                                                                      \
+    X3D_NURBS_WEIGHT_FIELDS(FIELD, EVENT)                                                                              \
+    X3D_SURFACE_PATCH_FIELDS(FIELD, EVENT)
+
+#define X3D_SURFACE_TESSELLATION_FIELDS(FIELD, EVENT)                                                                  \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = GeometryFlags,                                        \
+          .AllowedClasses = SurfaceTexCoordClasses)                                                                    \
+    FIELD(TSFInt32, UTessellation, "uTessellation", atInputOutput, .Default = "0", .Flags = GeometryFlags)             \
+    FIELD(TSFInt32, VTessellation, "vTessellation", atInputOutput, .Default = "0", .Flags = GeometryFlags)
+
+#define X3D_SURFACE_PATCH_FIELDS(FIELD, EVENT)                                                                         \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                        \
+    FIELD(TSFBool, UClosed, "uClosed", atInitializeOnly, .Default = "FALSE", .Flags = GeometryFlags)                   \
+    FIELD(TSFInt32, UDimension, "uDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TMFDouble, UKnot, "uKnot", atInitializeOnly, .Flags = GeometryFlags)                                         \
+    FIELD(TSFInt32, UOrder, "uOrder", atInitializeOnly, .Default = "3", .Flags = GeometryFlags)                        \
+    FIELD(TSFBool, VClosed, "vClosed", atInitializeOnly, .Default = "FALSE", .Flags = GeometryFlags)                   \
+    FIELD(TSFInt32, VDimension, "vDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TMFDouble, VKnot, "vKnot", atInitializeOnly, .Flags = GeometryFlags)                                         \
+    FIELD(TSFInt32, VOrder, "vOrder", atInitializeOnly, .Default = "3", .Flags = GeometryFlags)
+
 // A patch of uDimension x vDimension control points stored row by row.
 // Counts come from the tessellation.
 class TAbstractNurbsSurfaceGeometryNode : public TNurbsControlPointGeometryNode {
     X3D_NODE_CLASS(TAbstractNurbsSurfaceGeometryNode)
 public:
     TAbstractNurbsSurfaceGeometryNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFNode* FdTexCoord = nullptr;
-    TSFInt32* FdUTessellation = nullptr;
-    TSFInt32* FdVTessellation = nullptr;
-    TSFBool* FdSolid = nullptr;
-    TSFBool* FdUClosed = nullptr;
-    TSFInt32* FdUDimension = nullptr;
-    TMFDouble* FdUKnot = nullptr;
-    TSFInt32* FdUOrder = nullptr;
-    TSFBool* FdVClosed = nullptr;
-    TSFInt32* FdVDimension = nullptr;
-    TMFDouble* FdVKnot = nullptr;
-    TSFInt32* FdVOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_SURFACE_TESSELLATION_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_SURFACE_PATCH_FIELDS)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
@@ -104,14 +124,26 @@ public:
     std::int32_t CoordCount() const override { return FdPoint->Count(); }
 };
 
+#define X3D_FIELDS_TNurbsCurveNode(FIELD, EVENT)                                                                       \
+    X3D_NURBS_CONTROL_POINT_FIELDS(FIELD, EVENT)                                                                       \
+    X3D_CURVE_TESSELLATION_FIELDS(FIELD, EVENT)                                                                        \
+    X3D_NURBS_WEIGHT_FIELDS(FIELD, EVENT)                                                                              \
+    X3D_CURVE_SHAPE_FIELDS(FIELD, EVENT)
+
+#define X3D_CURVE_TESSELLATION_FIELDS(FIELD, EVENT)                                                                    \
+    FIELD(TSFInt32, Tessellation, "tessellation", atInputOutput, .Default = "0", .Flags = GeometryFlags)
+
+#define X3D_CURVE_SHAPE_FIELDS(FIELD, EVENT)                                                                           \
+    FIELD(TSFBool, Closed, "closed", atInitializeOnly, .Default = "FALSE", .Flags = GeometryFlags)                     \
+    FIELD(TMFDouble, Knot, "knot", atInitializeOnly, .Flags = GeometryFlags)                                           \
+    FIELD(TSFInt32, Order, "order", atInitializeOnly, .Default = "3", .Flags = GeometryFlags)
+
 class TNurbsCurveNode : public TNurbsControlPointGeometryNode {
     X3D_NODE_CLASS(TNurbsCurveNode)
 public:
     explicit TNurbsCurveNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFInt32* FdTessellation = nullptr;
-    TSFBool* FdClosed = nullptr;
-    TMFDouble* FdKnot = nullptr;
-    TSFInt32* FdOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_CURVE_TESSELLATION_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_CURVE_SHAPE_FIELDS)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
@@ -137,17 +169,20 @@ public:
     X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsCurve2DNode)
 };
 
+#define X3D_CURVE_INTERPOLATOR_FIELDS(FIELD, EVENT)                                                                    \
+    EVENT(TSFFloatEvent, Set_fraction, "set_fraction", atInputOnly)                                                    \
+    FIELD(TSFNode, ControlPoint, "controlPoint", atInputOutput, .AllowedClasses = CoordinateClasses)                   \
+    FIELD(TMFDouble, Knot, "knot", atInputOutput)                                                                      \
+    FIELD(TSFInt32, Order, "order", atInputOutput, .Default = "3")                                                     \
+    FIELD(TMFDouble, Weight, "weight", atInputOutput)
+
 // The fields both curve interpolators share (each class makes them from its
 // own table); a fraction received while value_changed has receivers gives
 // the point of the curve there.
 class TNurbsCurveInterpolatorNode : public TAbstractChildNode {
 public:
     TNurbsCurveInterpolatorNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFFloatEvent* EventSet_fraction = nullptr;
-    TSFNode* FdControlPoint = nullptr;
-    TMFDouble* FdKnot = nullptr;
-    TSFInt32* FdOrder = nullptr;
-    TMFDouble* FdWeight = nullptr;
+    X3D_DECLARE_FIELDS(X3D_CURVE_INTERPOLATOR_FIELDS)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 
@@ -164,12 +199,18 @@ private:
     bool m_warned = false;
 };
 
+#define X3D_FIELDS_TNurbsOrientationInterpolatorNode(FIELD, EVENT)                                                     \
+    X3D_CURVE_INTERPOLATOR_FIELDS(FIELD, EVENT)                                                                        \
+    X3D_ORIENTATION_VALUE_FIELDS(FIELD, EVENT)
+
+#define X3D_ORIENTATION_VALUE_FIELDS(FIELD, EVENT) EVENT(TSFRotationEvent, Value_changed, "value_changed", atOutputOnly)
+
 // Sends the orientation looking along the tangent.
 class TNurbsOrientationInterpolatorNode : public TNurbsCurveInterpolatorNode {
     X3D_NODE_CLASS(TNurbsOrientationInterpolatorNode)
 public:
     explicit TNurbsOrientationInterpolatorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFRotationEvent* EventValue_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_ORIENTATION_VALUE_FIELDS)
 
 protected:
     void SendValue(const TVector3Single& point, const TVector3Single& tangent, const TX3DTime& time) override;
@@ -184,12 +225,18 @@ public:
     }
 };
 
+#define X3D_FIELDS_TNurbsPositionInterpolatorNode(FIELD, EVENT)                                                        \
+    X3D_CURVE_INTERPOLATOR_FIELDS(FIELD, EVENT)                                                                        \
+    X3D_POSITION_VALUE_FIELDS(FIELD, EVENT)
+
+#define X3D_POSITION_VALUE_FIELDS(FIELD, EVENT) EVENT(TSFVec3fEvent, Value_changed, "value_changed", atOutputOnly)
+
 // Sends the point of the curve.
 class TNurbsPositionInterpolatorNode : public TNurbsCurveInterpolatorNode {
     X3D_NODE_CLASS(TNurbsPositionInterpolatorNode)
 public:
     explicit TNurbsPositionInterpolatorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3fEvent* EventValue_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_POSITION_VALUE_FIELDS)
 
 protected:
     void SendValue(const TVector3Single& point, const TVector3Single& tangent, const TX3DTime& time) override;
@@ -245,29 +292,52 @@ private:
     bool m_warned = false;
 };
 
-// The swept and swung surfaces: they hold their curves and draw nothing.
+#define X3D_UNDRAWN_SURFACE_FIELDS(FIELD, EVENT)                                                                       \
+    FIELD(TSFBool, Ccw, "ccw", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                            \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)
+
+// The swept and swung surfaces (each class makes ccw and solid from its own
+// table): they hold their curves and draw nothing.
 class TNurbsUndrawnSurfaceNode : public TX3DUndrawnGeometry<TAbstractParametricGeometryNode> {
 public:
     using TX3DUndrawnGeometry::TX3DUndrawnGeometry;
-    TSFNode* FdTrajectoryCurve = nullptr;
-    TSFBool* FdCcw = nullptr;
-    TSFBool* FdSolid = nullptr;
+    X3D_DECLARE_FIELDS(X3D_UNDRAWN_SURFACE_FIELDS)
     TSFBool* SolidField() override { return FdSolid; }
 };
+
+#define X3D_FIELDS_TNurbsSweptSurfaceNode(FIELD, EVENT)                                                                \
+    X3D_SWEPT_SURFACE_CURVE_FIELDS(FIELD, EVENT)                                                                       \
+    X3D_UNDRAWN_SURFACE_FIELDS(FIELD, EVENT)
+
+#define X3D_SWEPT_SURFACE_CURVE_FIELDS(FIELD, EVENT)                                                                   \
+    FIELD(TSFNode, CrossSectionCurve, "crossSectionCurve", atInputOutput, .Flags = GeometryFlags,                      \
+          .AllowedClasses = ControlCurveClasses)                                                                       \
+    FIELD(TSFNode, TrajectoryCurve, "trajectoryCurve", atInputOutput, .Flags = GeometryFlags,                          \
+          .AllowedClasses = CurveClasses)
 
 class TNurbsSweptSurfaceNode : public TNurbsUndrawnSurfaceNode {
     X3D_NODE_CLASS(TNurbsSweptSurfaceNode)
 public:
     explicit TNurbsSweptSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdCrossSectionCurve = nullptr;
+    X3D_DECLARE_FIELDS(X3D_SWEPT_SURFACE_CURVE_FIELDS)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
+
+#define X3D_FIELDS_TNurbsSwungSurfaceNode(FIELD, EVENT)                                                                \
+    X3D_SWUNG_SURFACE_CURVE_FIELDS(FIELD, EVENT)                                                                       \
+    X3D_UNDRAWN_SURFACE_FIELDS(FIELD, EVENT)
+
+#define X3D_SWUNG_SURFACE_CURVE_FIELDS(FIELD, EVENT)                                                                   \
+    FIELD(TSFNode, ProfileCurve, "profileCurve", atInputOutput, .Flags = GeometryFlags,                                \
+          .AllowedClasses = ControlCurveClasses)                                                                       \
+    FIELD(TSFNode, TrajectoryCurve, "trajectoryCurve", atInputOutput, .Flags = GeometryFlags,                          \
+          .AllowedClasses = ControlCurveClasses)
 
 class TNurbsSwungSurfaceNode : public TNurbsUndrawnSurfaceNode {
     X3D_NODE_CLASS(TNurbsSwungSurfaceNode)
 public:
     explicit TNurbsSwungSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdProfileCurve = nullptr;
+    X3D_DECLARE_FIELDS(X3D_SWUNG_SURFACE_CURVE_FIELDS)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 

@@ -19,16 +19,13 @@ constexpr TX3DFieldDescriptor ClipPlaneNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS
 // The attribute and fog-coordinate nodes have no classes yet: any node is accepted there.
 constexpr TX3DFieldDescriptor ComposedGeometryNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractComposedGeometryNode)};
 
-constexpr TX3DFieldDescriptor LineOrPointSetRows[] = {X3D_FIELD_ROWS(X3D_LINE_OR_POINT_SET_FIELDS)};
-
 constexpr TX3DFieldDescriptor IndexedLineSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIndexedLineSetNode)};
 
 constexpr TX3DFieldDescriptor LineSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLineSetNode)};
 
-constexpr TX3DFieldDescriptor IndexedTrianglesNodeFields[] = {
-    {.Name = "set_index", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "index", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = {chGeometryNode}},
-};
+constexpr TX3DFieldDescriptor PointSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPointSetNode)};
+
+constexpr TX3DFieldDescriptor IndexedTrianglesNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TX3DIndexedTrianglesNode)};
 constexpr TX3DFieldDescriptor TriangleFanSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleFanSetNode)};
 constexpr TX3DFieldDescriptor TriangleStripSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleStripSetNode)};
 
@@ -81,7 +78,7 @@ X3D_CONCRETE_CLASS(TIndexedLineSetNode, TAbstractX3DGeometryNode, "IndexedLineSe
                    .Fields = IndexedLineSetNodeFields);
 X3D_COMPONENT_CLASS(TLineSetNode, TAbstractX3DGeometryNode, "LineSet", LineSetNodeFields, UrnsX3D);
 X3D_CONCRETE_CLASS(TPointSetNode, TAbstractX3DGeometryNode, "PointSet", .IsForVersionProc = &X3DVersionAboveVrml1,
-                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = LineOrPointSetRows);
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = PointSetNodeFields);
 X3D_COMPONENT_CLASS(TIndexedTriangleFanSetNode, TAbstractComposedGeometryNode, "IndexedTriangleFanSet",
                     IndexedTrianglesNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TIndexedTriangleSetNode, TAbstractComposedGeometryNode, "IndexedTriangleSet",
@@ -218,7 +215,7 @@ bool TLineSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ran
 TPointSetNode::TPointSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DLineOrPointSetNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAttrib, FdColor, FdCoord, FdFogCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPointSetNode);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +225,7 @@ TX3DIndexedTrianglesNode::TX3DIndexedTrianglesNode(const TX3DNodeClassInfo& node
                                                    const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(nodeClass, EventSet_index, FdIndex);
+    X3D_CREATE_DECLARED_FIELDS_OF(nodeClass, X3D_FIELDS_TX3DIndexedTrianglesNode);
     X3DAssignOnReceive(*EventSet_index, *FdIndex);
 }
 

@@ -197,6 +197,8 @@ public:
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateOwnChildren(handler); }
 };
 
+#define X3D_FIELDS_TPointSetNode(FIELD, EVENT) X3D_LINE_OR_POINT_SET_FIELDS(FIELD, EVENT)
+
 class TPointSetNode : public TX3DLineOrPointSetNode {
     X3D_NODE_CLASS(TPointSetNode)
 public:
@@ -204,13 +206,17 @@ public:
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateOwnChildren(handler); }
 };
 
-// The three indexed triangle sets: set_index and index.
+#define X3D_FIELDS_TX3DIndexedTrianglesNode(FIELD, EVENT)                                                              \
+    EVENT(TMFInt32Event, Set_index, "set_index", atInputOnly)                                                          \
+    FIELD(TMFInt32, Index, "index", atInitializeOnly, .Flags = {chGeometryNode})
+
+// The three indexed triangle sets: set_index and index, made from the
+// table of each class, the same for the three.
 class TX3DIndexedTrianglesNode : public TAbstractComposedGeometryNode {
 public:
     TX3DIndexedTrianglesNode(const TX3DNodeClassInfo& nodeClass, const std::string& nodeName,
                              const std::string& baseUrl);
-    TMFInt32Event* EventSet_index = nullptr;
-    TMFInt32* FdIndex = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TX3DIndexedTrianglesNode)
     TMFLong* CoordIndex() override { return FdIndex; }
 };
 

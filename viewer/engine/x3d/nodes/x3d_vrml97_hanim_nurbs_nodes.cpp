@@ -56,29 +56,14 @@ constexpr TX3DFieldDescriptor TrimmedSurfaceNodeFields[] = {
      .AllowedClasses = SurfaceClasses},
 };
 
-constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {
-    InRow("addChildren", &TMFNode::ClassInfo),
-    InRow("removeChildren", &TMFNode::ClassInfo),
-    {.Name = "children",
-     .Type = &TMFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = Vrml97ContourChildClasses},
-};
+constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TContour2DNode_2)};
 
 constexpr TX3DFieldDescriptor NurbsGroupNodeFields[] = {
     Row("tessellationScale", &TSFFloat::ClassInfo, "1"),
 };
 
 constexpr TX3DFieldDescriptor NurbsPositionInterpolatorNodeFields[] = {
-    InRow("set_fraction", &TSFFloat::ClassInfo),
-    Row("dimension", &TSFInt32::ClassInfo, "0"),
-    Row("keyValue", &TMFVec3f::ClassInfo),
-    Row("keyWeight", &TMFFloat::ClassInfo),
-    Row("knot", &TMFFloat::ClassInfo),
-    Row("order", &TSFInt32::ClassInfo, "4"),
-    OutRow("value_changed", &TSFVec3f::ClassInfo),
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsPositionInterpolatorNode_2)};
 
 constexpr TX3DFieldDescriptor CoordinateDeformerNodeFields[] = {
     InRow("addChildren", &TMFNode::ClassInfo),
@@ -251,7 +236,7 @@ TTrimmedSurfaceNode::TTrimmedSurfaceNode(const std::string& nodeName, const std:
 TContour2DNode_2::TContour2DNode_2(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren, FdChildren);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TContour2DNode_2);
     DefaultContainerField = "trimmingContour";
 }
 
@@ -280,8 +265,7 @@ TNurbsPositionInterpolatorNode_2::TNurbsPositionInterpolatorNode_2(const std::st
                                                                    const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdDimension, FdKeyValue, FdKeyWeight, FdKnot, FdOrder,
-                      EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsPositionInterpolatorNode_2);
     DefaultContainerField = "children";
     EventSet_fraction->OnReceive().Add(
         MakeEventReceive<TNurbsPositionInterpolatorNode_2, &TNurbsPositionInterpolatorNode_2::EventSet_fractionReceive>(

@@ -117,13 +117,17 @@ public:
     explicit TTrimmedSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
+#define X3D_FIELDS_TContour2DNode_2(FIELD, EVENT)                                                                      \
+    EVENT(TMFNodeEvent, AddChildren, "addChildren", atInputOnly)                                                       \
+    EVENT(TMFNodeEvent, RemoveChildren, "removeChildren", atInputOnly)                                                 \
+    FIELD(TMFNode, Children, "children", atInputOutput, .Flags = GeometryFlags,                                        \
+          .AllowedClasses = Vrml97ContourChildClasses)
+
 class TContour2DNode_2 : public TX3DUndrawnGeometry<TAbstractX3DGeometryNode> {
     X3D_NODE_CLASS(TContour2DNode_2)
 public:
     explicit TContour2DNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNodeEvent* EventAddChildren = nullptr;
-    TMFNodeEvent* EventRemoveChildren = nullptr;
-    TMFNode* FdChildren = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TContour2DNode_2)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
@@ -135,17 +139,20 @@ public:
 
 // On set_fraction, while value_changed has receivers, sends the point of
 // the curve through keyValue there.
+#define X3D_FIELDS_TNurbsPositionInterpolatorNode_2(FIELD, EVENT)                                                      \
+    EVENT(TSFFloatEvent, Set_fraction, "set_fraction", atInputOnly)                                                    \
+    FIELD(TSFInt32, Dimension, "dimension", atInputOutput, .Default = "0")                                             \
+    FIELD(TMFVec3f, KeyValue, "keyValue", atInputOutput)                                                               \
+    FIELD(TMFFloat, KeyWeight, "keyWeight", atInputOutput)                                                             \
+    FIELD(TMFFloat, Knot, "knot", atInputOutput)                                                                       \
+    FIELD(TSFInt32, Order, "order", atInputOutput, .Default = "4")                                                     \
+    EVENT(TSFVec3fEvent, Value_changed, "value_changed", atOutputOnly)
+
 class TNurbsPositionInterpolatorNode_2 : public TAbstractChildNode {
     X3D_NODE_CLASS(TNurbsPositionInterpolatorNode_2)
 public:
     explicit TNurbsPositionInterpolatorNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloatEvent* EventSet_fraction = nullptr;
-    TSFInt32* FdDimension = nullptr;
-    TMFVec3f* FdKeyValue = nullptr;
-    TMFFloat* FdKeyWeight = nullptr;
-    TMFFloat* FdKnot = nullptr;
-    TSFInt32* FdOrder = nullptr;
-    TSFVec3fEvent* EventValue_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsPositionInterpolatorNode_2)
 
 private:
     void EventSet_fractionReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
