@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,14 +173,14 @@ inline std::string FileText(const std::string& path)
 }
 
 // Each component of the vector is within the tolerance of the expected one;
-// a failure is told at the caller's line.
+// a failure is told at the caller's line (through the compilers' built-ins: the clang
+// of Debian 12 has no std::source_location).
 inline void ExpectNear(const TVector3Single& actual, const TVector3Single& expected, float tolerance = 1e-5f,
-                       std::source_location where = std::source_location::current())
+                       const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     if (!VectorsEqualEpsilon(actual, expected, tolerance))
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << VectorToNiceStr(actual) << " instead of " << VectorToNiceStr(expected) << " (within " << tolerance
-            << ")";
+        ADD_FAILURE_AT(file, line) << VectorToNiceStr(actual) << " instead of " << VectorToNiceStr(expected)
+                                   << " (within " << tolerance << ")";
 }
 
 // A folder of its own for the running test, removed with everything in it.
