@@ -141,6 +141,17 @@ public:
     constinit const TX3DFieldClassInfo Class::ClassInfo = {                                                            \
         Type, #Class, &Parent::ClassInfo, &Class::NewUndefined, EventProc, nullptr, X3DFieldPlacementOf<Class>()}
 
+// The descriptor of a field class that only gives a field of its parent's type its own
+// behaviour: its exposed events carry the parent's values.
+#define X3D_BEHAVIOUR_FIELD_CLASS_INFO(Class, Type, Parent, EventProc)                                                 \
+    constinit const TX3DFieldClassInfo Class::ClassInfo = {Type,                                                       \
+                                                           #Class,                                                     \
+                                                           &Parent::ClassInfo,                                         \
+                                                           &Class::NewUndefined,                                       \
+                                                           EventProc,                                                  \
+                                                           &Parent::ClassInfo,                                         \
+                                                           X3DFieldPlacementOf<Class>()}
+
 class TSFBool : public TX3DValueField<x3d_values::TBoolValue> {
     X3D_FIELD_CLASS(TSFBool, TX3DValueField)
     TSFBool(TX3DFileItem* parentNode, const std::string& name, bool value) : TSFBool(&ClassInfo, parentNode, name, true)

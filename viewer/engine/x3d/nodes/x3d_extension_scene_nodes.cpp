@@ -19,13 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 
-constinit const TX3DFieldClassInfo TSFBoolIgnorable::ClassInfo = {"SFBool",
-                                                                  "TSFBoolIgnorable",
-                                                                  &TSFBool::ClassInfo,
-                                                                  &TSFBoolIgnorable::NewUndefined,
-                                                                  &CreateTypedX3DEvent<TSFBoolEvent>,
-                                                                  &TSFBool::ClassInfo,
-                                                                  X3DFieldPlacementOf<TSFBoolIgnorable>()};
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TSFBoolIgnorable, "SFBool", TSFBool, &CreateTypedX3DEvent<TSFBoolEvent>);
 
 namespace {
 

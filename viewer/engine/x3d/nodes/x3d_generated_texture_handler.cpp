@@ -2,13 +2,7 @@
 
 #include "viewer/engine/x3d/fields/x3d_typed_events.h"
 
-constinit const TX3DFieldClassInfo TSFStringUpdate::ClassInfo = {"SFString",
-                                                                 "TSFStringUpdate",
-                                                                 &TSFString::ClassInfo,
-                                                                 &TSFStringUpdate::NewUndefined,
-                                                                 &CreateTypedX3DEvent<TSFStringEvent>,
-                                                                 &TSFString::ClassInfo,
-                                                                 X3DFieldPlacementOf<TSFStringUpdate>()};
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TSFStringUpdate, "SFString", TSFString, &CreateTypedX3DEvent<TSFStringEvent>);
 
 TX3DChanges TSFStringUpdate::ChangesToExecute() const
 {

@@ -9,13 +9,7 @@
 
 #include <cctype>
 
-constinit const TX3DFieldClassInfo TSFStringShaderType::ClassInfo = {"SFString",
-                                                                     "TSFStringShaderType",
-                                                                     &TSFString::ClassInfo,
-                                                                     &TSFStringShaderType::NewUndefined,
-                                                                     &CreateTypedX3DEvent<TSFStringEvent>,
-                                                                     &TSFString::ClassInfo,
-                                                                     X3DFieldPlacementOf<TSFStringShaderType>()};
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TSFStringShaderType, "SFString", TSFString, &CreateTypedX3DEvent<TSFStringEvent>);
 
 bool TSFStringShaderType::StageOfType(TShaderType& stage)
 {

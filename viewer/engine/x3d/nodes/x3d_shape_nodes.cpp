@@ -10,20 +10,8 @@
 
 #include <algorithm>
 
-constinit const TX3DFieldClassInfo TSFStringShading::ClassInfo = {"SFString",
-                                                                  "TSFStringShading",
-                                                                  &TSFString::ClassInfo,
-                                                                  &TSFStringShading::NewUndefined,
-                                                                  &CreateTypedX3DEvent<TSFStringEvent>,
-                                                                  &TSFString::ClassInfo,
-                                                                  X3DFieldPlacementOf<TSFStringShading>()};
-constinit const TX3DFieldClassInfo TMFNodeShaders::ClassInfo = {"MFNode",
-                                                                "TMFNodeShaders",
-                                                                &TMFNode::ClassInfo,
-                                                                &TMFNodeShaders::NewUndefined,
-                                                                &CreateTypedX3DEvent<TMFNodeEvent>,
-                                                                &TMFNode::ClassInfo,
-                                                                X3DFieldPlacementOf<TMFNodeShaders>()};
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TSFStringShading, "SFString", TSFString, &CreateTypedX3DEvent<TSFStringEvent>);
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TMFNodeShaders, "MFNode", TMFNode, &CreateTypedX3DEvent<TMFNodeEvent>);
 
 bool TSFStringShading::IsPhong()
 {

@@ -6,21 +6,8 @@
 #include <cmath>
 #include <limits>
 
-constinit const TX3DFieldClassInfo TSFTimeIgnoreWhenActive::ClassInfo = {
-    "SFTime",
-    "TSFTimeIgnoreWhenActive",
-    &TSFTime::ClassInfo,
-    &TSFTimeIgnoreWhenActive::NewUndefined,
-    &CreateTypedX3DEvent<TSFTimeEvent>,
-    &TSFTime::ClassInfo,
-    X3DFieldPlacementOf<TSFTimeIgnoreWhenActive>()};
-constinit const TX3DFieldClassInfo TSFStopTime::ClassInfo = {"SFTime",
-                                                             "TSFStopTime",
-                                                             &TSFTime::ClassInfo,
-                                                             &TSFStopTime::NewUndefined,
-                                                             &CreateTypedX3DEvent<TSFTimeEvent>,
-                                                             &TSFTime::ClassInfo,
-                                                             X3DFieldPlacementOf<TSFStopTime>()};
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TSFTimeIgnoreWhenActive, "SFTime", TSFTime, &CreateTypedX3DEvent<TSFTimeEvent>);
+X3D_BEHAVIOUR_FIELD_CLASS_INFO(TSFStopTime, "SFTime", TSFTime, &CreateTypedX3DEvent<TSFTimeEvent>);
 
 namespace {
 
