@@ -32,11 +32,11 @@ void Warning(int kind, const std::string& message)
 // scene makes by the first frame for each place of a shape node (the shape
 // with its states, boxes, arrays and drawing resources). Measured on the
 // viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
-// nodes copied, 24 Boxes shared): 300 kB of nodes and 235 kB of scene an
-// instance.
+// nodes copied, 24 Boxes shared, their shapes sharing one set of arrays):
+// 300 kB of nodes and 63 kB of scene an instance.
 constexpr std::int64_t BytesPerNode = 512;
 constexpr std::int64_t BytesPerFieldOrEvent = 216;
-constexpr std::int64_t BytesPerShapePlace = 9728;
+constexpr std::int64_t BytesPerShapePlace = 2688;
 
 // Costs past any budget stay there without overflowing.
 constexpr std::int64_t UnboundedBytes = std::numeric_limits<std::int64_t>::max() / 4;
