@@ -178,20 +178,33 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
 #ifdef MIRVALE_ADDRESS_SANITIZER
     GTEST_SKIP() << "the estimate is of the plain program; AddressSanitizer's red zones and quarantine add their own";
 #endif
-    double onePeak = 0, manyPeak = 0;
+    // Plain boxes share one set of arrays; textured ones have their own each.
+    const auto textured = [](std::string text) {
+        const std::string material = "material Material { diffuseColor IS color }";
+        for (std::size_t at = 0; (at = text.find(material, at)) != std::string::npos; at += material.size())
+            text.insert(at + material.size(), " texture PixelTexture { image 1 1 3 0xFF0000 }");
+        return text;
+    };
     const int instances = 2000;
-    const std::string one = write("one.wrl", x3d_large_scenes::ThousandInstances(1));
-    const std::string many = write("many.wrl", x3d_large_scenes::ThousandInstances(instances));
-    ASSERT_EQ(RunMirscope({"--screenshot", one + ".png", one}, "/dev/null", &onePeak), 0);
-    ASSERT_EQ(RunMirscope({"--screenshot", many + ".png", many}, "/dev/null", &manyPeak), 0);
-    std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(one, false, false));
-    ASSERT_EQ(root->Prototypes().Count(), 1);
-    auto* prototype = dynamic_cast<TX3DPrototype*>(root->Prototypes()[0]);
-    ASSERT_NE(prototype, nullptr);
-    const double estimated = double(prototype->ExpansionBytes()) * (instances - 1);
-    const double taken = manyPeak - onePeak;
-    EXPECT_GT(estimated, 0.75 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
-    EXPECT_LT(estimated, 1.25 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
+    for (const bool withTexture : {false, true}) {
+        SCOPED_TRACE(withTexture ? "textured" : "plain");
+        const auto body = [&](int count) {
+            const std::string text = x3d_large_scenes::ThousandInstances(count);
+            return withTexture ? textured(text) : text;
+        };
+        double onePeak = 0, manyPeak = 0;
+        const std::string one = write("one.wrl", body(1)), many = write("many.wrl", body(instances));
+        ASSERT_EQ(RunMirscope({"--screenshot", one + ".png", one}, "/dev/null", &onePeak), 0);
+        ASSERT_EQ(RunMirscope({"--screenshot", many + ".png", many}, "/dev/null", &manyPeak), 0);
+        std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(one, false, false));
+        ASSERT_EQ(root->Prototypes().Count(), 1);
+        auto* prototype = dynamic_cast<TX3DPrototype*>(root->Prototypes()[0]);
+        ASSERT_NE(prototype, nullptr);
+        const double estimated = double(prototype->ExpansionBytes()) * (instances - 1);
+        const double taken = manyPeak - onePeak;
+        EXPECT_GT(estimated, 0.75 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
+        EXPECT_LT(estimated, 1.25 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
+    }
 }
 
 TEST(MirscopeScreenshot, AProblemExitsOneAndWritesNothing)

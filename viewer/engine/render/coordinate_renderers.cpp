@@ -130,7 +130,8 @@ void TBaseCoordinateRenderer::DrawArrays()
     } else {
         glDrawArrays(mode, 0, arrays.VertexCount());
     }
-    OwnerRenderer.VerticesDrawn(arrays.Indexed ? arrays.IndexCount : arrays.VertexCount());
+    OwnerRenderer.VerticesDrawn(arrays.Indexed ? arrays.IndexCount : arrays.VertexCount(),
+                                arrays.PrimitiveKind != pkLineStrip && arrays.PrimitiveKind != pkPoints);
 
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

@@ -170,6 +170,7 @@ void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilte
 
 void TGLRenderer::EndPass()
 {
+    m_repeatedDraws.End();
     m_lightsDrawer.reset();
     m_lastFog = nullptr;
     m_lastFogKnown = false;
@@ -180,8 +181,16 @@ void TGLRenderer::EndPass()
     TGLSLProgram::Disable();
 }
 
-void TGLRenderer::VerticesDrawn(std::int64_t count)
+void TGLRenderer::SkipRepeatedDraws()
 {
+    if (RepeatedDrawsMayBeSkipped)
+        m_repeatedDraws.Begin();
+}
+
+void TGLRenderer::VerticesDrawn(std::int64_t count, bool filledFaces)
+{
+    m_shapeDrewVertices = true;
+    m_shapeDrewOnlyFaces = m_shapeDrewOnlyFaces && filledFaces;
     // Small enough that the queue fits in memory reused from the previous
     // flush, large enough that a frame has few flushes.
     constexpr std::int64_t VerticesPerFlush = std::int64_t{1} << 16;
@@ -358,13 +367,17 @@ bool TGLRenderer::ShadersUsed() const
 void TGLRenderer::DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog)
 {
     // A geometry that cannot be drawn leaves its shape out, never the frame.
-    if (shape.GeometryFailed())
+    if (shape.GeometryFailed() || (PreparingCount == 0 && m_repeatedDraws.Repeats(shape, fog)))
         return;
+    m_shapeDrewVertices = false;
+    m_shapeDrewOnlyFaces = true;
     try {
         DrawShapeChain(shape, fog);
     } catch (const std::exception& e) {
         shape.NoteGeometryFailure(e);
+        m_shapeDrewVertices = false;
     }
+    m_repeatedDraws.Drawn(shape, fog, m_shapeDrewVertices && m_shapeDrewOnlyFaces && PreparingCount == 0);
 }
 
 void TGLRenderer::DrawShapeChain(TX3DRendererShape& shape, IAbstractFogObject* fog)

@@ -9,6 +9,7 @@
 
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/render/lights_renderer.h"
+#include "viewer/engine/render/repeated_draws.h"
 #include "viewer/engine/render/renderer_context_cache.h"
 #include "viewer/engine/render/rendering_attributes.h"
 #include "viewer/engine/render/shader_program_cache.h"
@@ -70,6 +71,13 @@ public:
     void BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent, std::int32_t passIndex);
     void EndPass();
     void DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog);
+    // Until EndPass, a draw that repeats the one before it exactly is left
+    // out where the GL's present state makes it invisible; for a pass that
+    // draws opaque shapes one after another, changing no GL state between.
+    void SkipRepeatedDraws();
+    std::int64_t RepeatedDrawsSkipped() const { return m_repeatedDraws.Skipped(); }
+    // Off: every draw is made (pictures compared with and without skipping).
+    bool RepeatedDrawsMayBeSkipped = true;
     std::int32_t PassIndex() const { return m_passIndex; }
     // While above zero shapes are prepared (arrays, buffers) but not drawn.
     std::int32_t PreparingCount = 0;
@@ -80,7 +88,8 @@ public:
     // since the last flush, and a large scene's first frame would otherwise
     // hold them all at once in memory never touched before, which costs more
     // than drawing them.
-    void VerticesDrawn(std::int64_t count);
+    // filledFaces: the vertices made triangles or quads, not lines or points.
+    void VerticesDrawn(std::int64_t count, bool filledFaces);
     void SelectTextureUnit(std::int32_t unit);
     void ClearTextureUnit(std::int32_t unit);
     void PushTexMatrixUnit(std::int32_t unit);
@@ -184,6 +193,10 @@ private:
     const TLightInstancesList* m_globalLights = nullptr;
     std::int32_t m_passIndex = 0;
     std::int64_t m_verticesQueued = 0;
+    TRepeatedDraws m_repeatedDraws;
+    // What the shape being drawn has sent: vertices, and only of filled faces.
+    bool m_shapeDrewVertices = false;
+    bool m_shapeDrewOnlyFaces = true;
 
     IAbstractFogObject* m_lastFog = nullptr;
     bool m_lastFogKnown = false;

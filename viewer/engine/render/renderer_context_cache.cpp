@@ -11,6 +11,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
+#include <cstring>
 
 // ---------------------------------------------------------------------------
 // TShapeCache
@@ -390,6 +391,48 @@ static bool AppearanceHasShaders(TShape& shape)
     return appearance && appearance->FdShaders->Count() > 0;
 }
 
+// The shape's arrays depend on its Shape node only through the opacity
+// and emissive colour of a Material: a Shape and Appearance of their very
+// classes, without texture, shaders, normal or height map, effects, fill
+// properties or shadow receivers. Else nothing.
+static std::optional<TShapeCache::TPlainAppearance> PlainAppearanceOf(TShape& shape)
+{
+    TAbstractShapeNode* shapeNode = shape.ShapeNode();
+    if (!shapeNode || shapeNode->NodeClass() != &TShapeNode::ClassInfo)
+        return std::nullopt;
+    TShapeCache::TPlainAppearance plain;
+    TAppearanceNode* appearance = shapeNode->GetAppearance();
+    if (!appearance)
+        return plain;
+    if (appearance->NodeClass() != &TAppearanceNode::ClassInfo || appearance->FdTexture->Value()
+        || appearance->FdShaders->Count() > 0 || appearance->FdNormalMap->Value() || appearance->FdHeightMap->Value()
+        || appearance->FdEffects->Count() > 0 || appearance->FdFillProperties->Value()
+        || appearance->FdReceiveShadows->Count() > 0)
+        return std::nullopt;
+    TX3DNode* material = appearance->FdMaterial->Value();
+    if (!material)
+        return plain;
+    if (material->NodeClass() != &TMaterialNode::ClassInfo)
+        return std::nullopt;
+    const auto& node = static_cast<TMaterialNode&>(*material);
+    const TVector3Single& emissive = node.FdEmissiveColor->Value();
+    plain.HasMaterial = true;
+    plain.Opacity = node.Opacity();
+    plain.Emissive = {emissive[0], emissive[1], emissive[2]};
+    return plain;
+}
+
+// As TX3DGraphTraverseState::Equals ignoring the transformation, and the Shape node too.
+static bool SameStateButShape(const TX3DGraphTraverseState& a, const TX3DGraphTraverseState& b)
+{
+    if (a.LocalFog != b.LocalFog || std::memcmp(&a.TextureTransform, &b.TextureTransform, sizeof a.TextureTransform))
+        return false;
+    for (int slot = 0; slot < X3DStateNodesCount; ++slot)
+        if (a.LastNodes(slot) != b.LastNodes(slot))
+            return false;
+    return true;
+}
+
 TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstractFogObject* fog, TGLRenderer& renderer)
 {
     const TRenderingAttributes& attributes = renderer.Attributes();
@@ -401,10 +444,13 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     TAbstractGeometryNode* geometry = state == shape.SourceState() ? shape.SourceGeometry() : shape.Geometry(true);
     const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code
         && !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
-    std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[{geometry, state->ShapeNode}];
+    const std::optional<TShapeCache::TPlainAppearance> plain =
+        ignoreTransform ? PlainAppearanceOf(shape) : std::nullopt;
+    std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[{geometry, plain ? nullptr : state->ShapeNode}];
     for (TShapeCache* item : sameGeometry) {
-        if (attributes.SameForArrays(*item->SettingsUsed) && item->TraverseState->Equals(*state, ignoreTransform)
-            && SameFog(item->Fog, fogParameters)) {
+        const bool sameState = plain ? item->PlainAppearance == plain && SameStateButShape(*item->TraverseState, *state)
+                                     : !item->PlainAppearance && item->TraverseState->Equals(*state, ignoreTransform);
+        if (sameState && attributes.SameForArrays(*item->SettingsUsed) && SameFog(item->Fog, fogParameters)) {
             ++item->UseCount;
             return item;
         }
@@ -413,6 +459,10 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     item->SettingsUsed = &attributes;
     item->GeometryNode = geometry;
     item->TraverseState = std::make_unique<TX3DGraphTraverseState>(*state);
+    item->PlainAppearance = plain;
+    // The entry may outlive the Shape node of the state it was made in.
+    if (plain)
+        item->TraverseState->ShapeNode = nullptr;
     item->FogObject = fog;
     item->Fog = fogParameters;
     item->UseCount = 1;

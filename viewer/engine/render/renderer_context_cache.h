@@ -14,9 +14,11 @@
 #include "viewer/engine/render/shader_program_cache.h"
 #include "viewer/engine/scene/geometry_arrays.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -101,6 +103,19 @@ public:
     IAbstractFogObject* FogObject = nullptr;
     TFogParameters Fog;
     std::uint32_t UseCount = 0;
+    // What the arrays of a plain shape (a Shape without texture, shaders or
+    // other appearance that reaches its arrays) take from its Shape node.
+    // Set: shapes of any Shape node that agree in it share the entry (the
+    // instances of a prototype, each with a Material of its own colour,
+    // draw their one Box from one set of buffers), and the copied state
+    // holds no Shape node. Unset: only shapes of the state's Shape node do.
+    struct TPlainAppearance {
+        bool HasMaterial = false;
+        float Opacity = 1;
+        std::array<float, 3> Emissive{1, 1, 1};
+        bool operator==(const TPlainAppearance&) const = default;
+    };
+    std::optional<TPlainAppearance> PlainAppearance;
 
     std::unique_ptr<TGeometryArrays> VertexArrays;
     GLuint BufferIds[BufferKindCount] = {0, 0, 0};

@@ -828,7 +828,11 @@ void TX3DNode::AddParentField(TX3DField* field)
 
 void TX3DNode::RemoveParentField(TX3DField* field)
 {
-    const std::int32_t index = m_parentFields.IndexOf(field);
+    // The field's last entry: a field lets go of its nodes from its end, so
+    // that a node it holds many times (thousands of USEs) moves no entry.
+    std::int32_t index = m_parentFields.Count() - 1;
+    while (index >= 0 && m_parentFields.Items(index) != field)
+        --index;
     // The message only when it is raised: every link of a freed graph comes here.
     if (index < 0)
         Check(false, "RemoveParentField: parent not found");

@@ -122,6 +122,39 @@ TEST_F(ContextCache, OneGeometryUnderTwoTransformsSharesArraysUnlessShaded)
     }
 }
 
+// Shape nodes of their own (prototype instances, each with its own colour)
+// over one geometry share arrays, unless the arrays take something from
+// the appearance that differs: the opacity baked into vertex colours,
+// texture coordinates.
+TEST_F(ContextCache, ShapeNodesOfOneGeometryShareArraysWhileTheirAppearancesAgreeInWhatArraysTake)
+{
+    const std::string colouredQuad =
+        "DEF G IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } "
+        "color Color { color [ 1 0 0, 0 1 0, 0 0 1, 1 1 0 ] } coordIndex [ 0 1 2 3 -1 ] }";
+    const struct {
+        std::string First, Second;
+        std::int32_t Entries;
+    } cases[] = {
+        {"material Material { diffuseColor 1 0 0 }", "material Material { diffuseColor 0 0 1 }", 1},
+        {"", "", 1},
+        {"material Material { }", "material Material { transparency 0.5 }", 2},
+        {"material Material { }", "material Material { } texture PixelTexture { image 1 1 3 0xFF0000 }", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First + " / " + c.Second);
+        TRenderScene scene;
+        const std::int32_t before = SharedContextCache().ShapeArraysCount();
+        scene.Load("Transform { translation -2 0 0 children Shape { appearance Appearance { " + c.First + " } geometry "
+                   + colouredQuad
+                   + " } } Transform { translation 2 0 0 children "
+                     "Shape { appearance Appearance { "
+                   + c.Second + " } geometry USE G } }");
+        scene.RenderFrame(*Context);
+        ASSERT_EQ(scene.Shapes().size(), 2u);
+        EXPECT_EQ(SharedContextCache().ShapeArraysCount() - before, c.Entries);
+    }
+}
+
 TEST_F(ContextCache, UnchangedArraysUploadNothing)
 {
     TRenderScene scene;

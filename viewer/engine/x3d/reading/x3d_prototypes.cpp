@@ -32,11 +32,13 @@ void Warning(int kind, const std::string& message)
 // scene makes by the first frame for each place of a shape node (the shape
 // with its states, boxes, arrays and drawing resources). Measured on the
 // viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
-// nodes copied, 24 Boxes shared): 300 kB of nodes and 235 kB of scene an
-// instance.
+// nodes copied, 24 Boxes shared, their shapes sharing one set of arrays):
+// 300 kB of nodes and 63 kB of scene an instance; with one texture on the
+// boxes, whose shapes then have arrays of their own, 196 kB more.
 constexpr std::int64_t BytesPerNode = 512;
 constexpr std::int64_t BytesPerFieldOrEvent = 216;
-constexpr std::int64_t BytesPerShapePlace = 9728;
+constexpr std::int64_t BytesPerShapePlace = 2688;
+constexpr std::int64_t BytesPerOwnArrays = 8192;
 
 // Costs past any budget stay there without overflowing.
 constexpr std::int64_t UnboundedBytes = std::numeric_limits<std::int64_t>::max() / 4;
@@ -56,10 +58,17 @@ std::int64_t NodeBytes(TX3DNode& node)
 }
 
 // What the scene makes for each place of a shape node by its first frame:
-// the shape with its states, boxes, arrays and drawing resources.
+// the shape with its states, boxes and drawing resources, and the arrays
+// and buffers of its own that a textured or shaded appearance takes (other
+// shapes share those of their geometry).
 std::int64_t SceneBytes(const TX3DNode& node)
 {
-    return dynamic_cast<const TAbstractShapeNode*>(&node) ? BytesPerShapePlace : 0;
+    const auto* shape = dynamic_cast<const TAbstractShapeNode*>(&node);
+    if (!shape)
+        return 0;
+    const TAppearanceNode* appearance = shape->GetAppearance();
+    const bool ownArrays = appearance && (appearance->FdTexture->Value() || appearance->FdShaders->Count() > 0);
+    return BytesPerShapePlace + (ownArrays ? BytesPerOwnArrays : 0);
 }
 
 TX3DPrototypeNode* DeferredInstance(TX3DNode* node)
