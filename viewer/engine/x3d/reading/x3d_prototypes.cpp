@@ -510,8 +510,8 @@ TX3DNode* RefusePrototypeNodeConstructor(const std::string&, const std::string&)
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TX3DPrototypeNode::ClassInfo = {
-    .ClassName = "TX3DPrototypeNode", .Parent = &TX3DNode::ClassInfo, .CreateProc = &RefusePrototypeNodeConstructor};
+// Made only by its prototype, never by the registry.
+X3D_ABSTRACT_CLASS(TX3DPrototypeNode, TX3DNode, .CreateProc = &RefusePrototypeNodeConstructor);
 
 TX3DPrototypeNode::TX3DPrototypeNode(const std::string& nodeName, const std::string& baseUrl,
                                      TX3DPrototypeBase* prototype)
