@@ -11,7 +11,6 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
-#include <cstring>
 
 // ---------------------------------------------------------------------------
 // TShapeCache
@@ -422,17 +421,6 @@ static std::optional<TShapeCache::TPlainAppearance> PlainAppearanceOf(TShape& sh
     return plain;
 }
 
-// As TX3DGraphTraverseState::Equals ignoring the transformation, and the Shape node too.
-static bool SameStateButShape(const TX3DGraphTraverseState& a, const TX3DGraphTraverseState& b)
-{
-    if (a.LocalFog != b.LocalFog || std::memcmp(&a.TextureTransform, &b.TextureTransform, sizeof a.TextureTransform))
-        return false;
-    for (int slot = 0; slot < X3DStateNodesCount; ++slot)
-        if (a.LastNodes(slot) != b.LastNodes(slot))
-            return false;
-    return true;
-}
-
 TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstractFogObject* fog, TGLRenderer& renderer)
 {
     const TRenderingAttributes& attributes = renderer.Attributes();
@@ -448,7 +436,7 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
         ignoreTransform ? PlainAppearanceOf(shape) : std::nullopt;
     std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[{geometry, plain ? nullptr : state->ShapeNode}];
     for (TShapeCache* item : sameGeometry) {
-        const bool sameState = plain ? item->PlainAppearance == plain && SameStateButShape(*item->TraverseState, *state)
+        const bool sameState = plain ? item->PlainAppearance == plain && item->TraverseState->Equals(*state, true, true)
                                      : !item->PlainAppearance && item->TraverseState->Equals(*state, ignoreTransform);
         if (sameState && attributes.SameForArrays(*item->SettingsUsed) && SameFog(item->Fog, fogParameters)) {
             ++item->UseCount;

@@ -227,10 +227,11 @@ void TX3DGraphTraverseState::AssignLastNodes(const TX3DGraphTraverseState& sourc
     }
 }
 
-bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ignoreTransform) const
+bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ignoreTransform,
+                                    bool ignoreShapeNode) const
 {
     return (ignoreTransform || SameBytes(Transform, other.Transform))
-        && SameBytes(TextureTransform, other.TextureTransform) && ShapeNode == other.ShapeNode
+        && SameBytes(TextureTransform, other.TextureTransform) && (ignoreShapeNode || ShapeNode == other.ShapeNode)
         && LocalFog == other.LocalFog && m_lastNodes == other.m_lastNodes;
 }
 

@@ -147,7 +147,8 @@ public:
     void AssignLastNodes(const TX3DGraphTraverseState& source);
     // The transformation (unless ignored, byte-wise), texture transformation,
     // shape, local fog and last nodes; not lights, clip planes, counters.
-    bool Equals(const TX3DGraphTraverseState& other, bool ignoreTransform) const;
+    // ignoreShapeNode: for what is shared by the shapes of several Shape nodes.
+    bool Equals(const TX3DGraphTraverseState& other, bool ignoreTransform, bool ignoreShapeNode = false) const;
     void AddLight(const TLightInstance& instance);
     // The new record, for the caller to fill.
     TClipPlane* AddClipPlane();
