@@ -108,9 +108,12 @@ struct TX3DNodeFieldBlock::TSlabCursor {
         Slab = nullptr;
         Free = End = Asked = nullptr;
     }
-    // Room of that many bytes (a multiple of the grain) in the present slab, else in a new one.
+    // Room of that many bytes in the present slab, else in a new one;
+    // aligned for any type, as pieces and loose objects begin with headers
+    // that are.
     char* Take(std::size_t bytes, TSlab*& slab)
     {
+        bytes = (bytes + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
         if (static_cast<std::size_t>(End - Free) < bytes) {
             Drop();
             Slab = new (FreeSlabMemory().Take(sizeof(TSlab) + SlabBytes)) TSlab;

@@ -25,8 +25,12 @@
 
 class TX3DNodeFieldBlock {
 public:
-    // Every object starts at a multiple of this, aligned for any type.
-    static constexpr std::size_t Grain = alignof(std::max_align_t);
+    // Every object starts at a multiple of this: what fields and events
+    // need (pointers, doubles). Rounding each of a node's dozen objects up
+    // to the sixteen bytes of the widest type would waste some 50 bytes a
+    // node; a class that needs more is made on the heap.
+    static constexpr std::size_t Grain = 8;
+    static_assert(alignof(void*) <= Grain && alignof(double) <= Grain && alignof(long long) <= Grain);
     // The room an object of that size takes.
     static constexpr std::size_t Room(std::size_t size) { return (size + Grain - 1) / Grain * Grain; }
 
@@ -55,7 +59,7 @@ public:
     // Makes sure that that many bytes of room (the sum of Room of the
     // objects to come) lie in one piece of memory.
     void Reserve(std::size_t bytes);
-    // Memory for one object, aligned for any type; a new piece when the
+    // Memory for one object, aligned to the grain; a new piece when the
     // present one is short.
     void* Allocate(std::size_t size);
     // Memory for an object outside any block (a node itself), taken from
