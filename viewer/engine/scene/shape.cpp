@@ -150,12 +150,27 @@ void TShapeTreeSwitch::ActiveMembers(bool onlyActive, std::int32_t& first, std::
     }
 }
 
-TShapeTreeTransform::TShapeTreeTransform(TZidariSceneCore* ownerScene)
-    : TShapeTreeGroup(ownerScene), m_savedState(std::make_unique<TX3DGraphTraverseState>())
+TShapeTreeTransform::TShapeTreeTransform(TZidariSceneCore* ownerScene,
+                                         std::shared_ptr<TX3DGraphTraverseState> savedState)
+    : TShapeTreeGroup(ownerScene), m_savedState(std::move(savedState))
 {
+    if (!m_savedState)
+        throw EInternalError("TShapeTreeTransform: no saved state");
 }
 
 TShapeTreeTransform::~TShapeTreeTransform() = default;
+
+void TShapeTreeTransform::SetSavedState(std::shared_ptr<TX3DGraphTraverseState> state)
+{
+    if (!state)
+        throw EInternalError("TShapeTreeTransform: no saved state");
+    m_savedState = std::move(state);
+}
+
+TX3DGraphTraverseState* TShapeTreeTransform::SoleSavedState() const
+{
+    return m_savedState.use_count() == 1 ? m_savedState.get() : nullptr;
+}
 
 void TShapeTreeLOD::ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const
 {

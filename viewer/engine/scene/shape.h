@@ -109,19 +109,25 @@ protected:
     void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const override;
 };
 
-// A transforming node's place in the tree, with the traverse state at it.
+// A transforming node's place in the tree, with the traverse state in
+// front of it. Groups that met the same state share one object, so a
+// saved state is never changed while another group holds it.
 class TShapeTreeTransform : public TShapeTreeGroup {
 public:
-    explicit TShapeTreeTransform(TZidariSceneCore* ownerScene);
+    TShapeTreeTransform(TZidariSceneCore* ownerScene, std::shared_ptr<TX3DGraphTraverseState> savedState);
     ~TShapeTreeTransform() override;
     TX3DNode* GroupingNode = nullptr;
-    TX3DGraphTraverseState& SavedState() { return *m_savedState; }
+    const TX3DGraphTraverseState& SavedState() const { return *m_savedState; }
+    const std::shared_ptr<TX3DGraphTraverseState>& SharedSavedState() const { return m_savedState; }
+    void SetSavedState(std::shared_ptr<TX3DGraphTraverseState> state);
+    // The saved state to change in place; null while other groups share it.
+    TX3DGraphTraverseState* SoleSavedState() const;
 
 protected:
     const char* ClassName() const override { return "TShapeTreeTransform"; }
 
 private:
-    std::unique_ptr<TX3DGraphTraverseState> m_savedState;
+    std::shared_ptr<TX3DGraphTraverseState> m_savedState;
 };
 
 // One member group per child of the LOD; only the one at ActiveLevel is active.
