@@ -212,9 +212,18 @@ TShape::TShape(TZidariSceneCore* ownerScene, TAbstractGeometryNode* geometry, TX
                const TTraverseParentInfo* parentChain)
     : TShapeTree(ownerScene), m_sourceGeometry(geometry), m_sourceState(state)
 {
-    for (std::size_t i = 0; i < m_parentNodeNames.size() && parentChain; ++i, parentChain = parentChain->Outer)
-        if (parentChain->Node)
-            m_parentNodeNames[i] = parentChain->Node->NodeName;
+    for (std::size_t i = 0; i < TParentNodeNames().size() && parentChain; ++i, parentChain = parentChain->Outer)
+        if (parentChain->Node && !parentChain->Node->NodeName.empty()) {
+            if (!m_parentNodeNames)
+                m_parentNodeNames = std::make_unique<TParentNodeNames>();
+            (*m_parentNodeNames)[i] = parentChain->Node->NodeName;
+        }
+}
+
+const TShape::TParentNodeNames& TShape::ParentNodeNames() const
+{
+    static const TParentNodeNames unnamed;
+    return m_parentNodeNames ? *m_parentNodeNames : unnamed;
 }
 
 TShape::~TShape()
