@@ -580,7 +580,7 @@ void TGLRenderer::RenderShapeTexMatrices(TX3DRendererShape& shape, IAbstractFogO
             m_texMatrixUnitsPushed = 1;
             SelectTextureUnit(0);
             glPushMatrix();
-            GLMultMatrix(shape.State(true)->TextureTransform);
+            GLMultMatrix(shape.State(true)->TextureTransform());
         } else if (auto* multi = dynamic_cast<TMultiTextureTransformNode*>(textureTransform)) {
             const std::int32_t n = std::min(multi->FdTextureTransform->Count(), GLFeatures->TextureUnitCount);
             m_texMatrixUnitsPushed = static_cast<std::uint32_t>(n);

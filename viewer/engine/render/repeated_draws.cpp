@@ -40,7 +40,7 @@ bool SameEffects(const TX3DNodeList* a, const TX3DNodeList* b)
 bool SameState(const TX3DGraphTraverseState& a, const TX3DGraphTraverseState& b)
 {
     // A skinned body moves its geometry with its humanoid's joints.
-    return a.Equals(b, false) && !a.Humanoid && !b.Humanoid && SameList(a.Lights(), b.Lights())
+    return a.Equals(b, false) && !a.Humanoid() && !b.Humanoid() && SameList(a.Lights(), b.Lights())
         && SameList(a.ClipPlanes(), b.ClipPlanes()) && SameEffects(a.Effects(), b.Effects());
 }
 

@@ -15,8 +15,8 @@ void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateSt
                                         const TTraverseParentInfo* parentInfo)
 {
     const std::int32_t stackCount = stateStack.Count();
-    if (X3DNodeSupports<ITransformNode>(*node))
-        m_stateBefore = std::make_unique<TX3DGraphTraverseState>(*stateStack.Top());
+    if (X3DNodeSupports<ITransformNode>(*node) && !(m_stateBefore && m_stateBefore->SameAs(*stateStack.Top())))
+        m_stateBefore = std::make_shared<TX3DGraphTraverseState>(*stateStack.Top());
     try {
         node->TraverseWithStack(
             stateStack, nullptr,
@@ -108,9 +108,8 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
         traverseIntoChildren = false;
         return;
     } else if (X3DNodeSupports<ITransformNode>(*node)) {
-        auto* group = new TShapeTreeTransform(OwnerScene);
+        auto* group = new TShapeTreeTransform(OwnerScene, m_stateBefore);
         group->GroupingNode = node;
-        group->SavedState().Assign(*m_stateBefore);
         TargetGroup->Members().Add(group);
         TTransformInstancesList& instances =
             dynamic_cast<TBillboardNode*>(node) ? scene.m_billboardNodes : scene.m_transformNodes;

@@ -40,6 +40,8 @@ private:
                          TX3DGraphTraverseStateStack& stateStack, const TTraverseParentInfo* parentInfo);
 
     // The state in front of the transforming node being visited: a change of
-    // its transformation walks it again from there.
-    std::unique_ptr<TX3DGraphTraverseState> m_stateBefore;
+    // its transformation walks it again from there. Kept from one
+    // transforming node to the next while the state stays the same, so
+    // siblings share it.
+    std::shared_ptr<TX3DGraphTraverseState> m_stateBefore;
 };

@@ -238,7 +238,7 @@ void TZidariSceneCore::TransformationChanged(TX3DNode* node, const std::vector<T
         for (TShapeTreeTransform* instance : instances) {
             helper.WalkInstance(instance, instance->SavedState());
             anythingChanged = anythingChanged || helper.AnythingChanged;
-            TX3DNode* humanoid = instance->SavedState().Humanoid;
+            TX3DNode* humanoid = instance->SavedState().Humanoid();
             if (humanoid && dynamic_cast<THAnimJointNode*>(node)
                 && std::find(m_humanoidsToAnimate.begin(), m_humanoidsToAnimate.end(), humanoid)
                     == m_humanoidsToAnimate.end())

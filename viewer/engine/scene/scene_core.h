@@ -291,7 +291,7 @@ public:
     // The cursor follows the sensors under the pointer.
     virtual void SensorsUnderPointerChanged();
     // Those of the triangle under the pointer; null when nothing is under it.
-    TPointingDeviceSensorList* SensorsUnderPointer() const;
+    const TPointingDeviceSensorList* SensorsUnderPointer() const;
     const TTriangle* PointerOverTriangle() const { return m_pointerOverTriangle; }
     const TVector3Single& PointerHitPoint() const { return m_pointerHitPoint; }
     TX3DNodeList& ActivatedPointerSensors() { return m_activatedPointerSensors; }

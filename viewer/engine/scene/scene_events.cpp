@@ -30,7 +30,7 @@ bool SensorEnabled(TX3DNode* node)
     return sensor && sensor->FdEnabled->Value();
 }
 
-TPointingDeviceSensorList* SensorsOf(const TTriangle* triangle)
+const TPointingDeviceSensorList* SensorsOf(const TTriangle* triangle)
 {
     if (!triangle)
         return nullptr;
@@ -41,7 +41,7 @@ TPointingDeviceSensorList* SensorsOf(const TTriangle* triangle)
 void SendIsOver(TX3DNode* node, bool value, const TX3DTime& time);
 
 // The enabled pointing-device sensors of one list that the other lacks send isOver.
-void SendIsOverForMissing(TPointingDeviceSensorList& from, const TPointingDeviceSensorList* other, bool value,
+void SendIsOverForMissing(const TPointingDeviceSensorList& from, const TPointingDeviceSensorList* other, bool value,
                           const TX3DTime& time)
 {
     for (std::int32_t i = 0; i < from.Count(); ++i) {
@@ -287,14 +287,14 @@ bool TZidariSceneCore::Release(const TInputPressRelease& event)
 
 // --- the pointer
 
-TPointingDeviceSensorList* TZidariSceneCore::SensorsUnderPointer() const
+const TPointingDeviceSensorList* TZidariSceneCore::SensorsUnderPointer() const
 {
     return SensorsOf(m_pointerOverTriangle);
 }
 
 void TZidariSceneCore::SensorsUnderPointerChanged()
 {
-    TPointingDeviceSensorList* sensors = SensorsUnderPointer();
+    const TPointingDeviceSensorList* sensors = SensorsUnderPointer();
     SetCursorKind((sensors && sensors->EnabledCount() > 0) || m_activatedPointerSensors.Count() > 0 ? 6 : 0);
     if (OnSensorsUnderPointerChange)
         OnSensorsUnderPointerChange(this);
@@ -333,8 +333,8 @@ bool TZidariSceneCore::PointingDeviceMove(const TRayCollisionNode& pick, float d
     TChangeBatch batch(*this);
     const TTriangle* newItem = pick.HitTriangle;
     if (newItem != m_pointerOverTriangle) {
-        TPointingDeviceSensorList* oldSensors = SensorsOf(m_pointerOverTriangle);
-        TPointingDeviceSensorList* newSensors = SensorsOf(newItem);
+        const TPointingDeviceSensorList* oldSensors = SensorsOf(m_pointerOverTriangle);
+        const TPointingDeviceSensorList* newSensors = SensorsOf(newItem);
         if (m_activatedPointerSensors.Count() > 0) {
             for (std::int32_t i = 0; i < m_activatedPointerSensors.Count(); ++i) {
                 TX3DNode* sensor = m_activatedPointerSensors.Items(i);
@@ -356,7 +356,7 @@ bool TZidariSceneCore::PointingDeviceMove(const TRayCollisionNode& pick, float d
         SensorsUnderPointerChanged();
     }
     m_pointerHitPoint = pick.HitPoint;
-    if (TPointingDeviceSensorList* sensors = SensorsOf(newItem)) {
+    if (const TPointingDeviceSensorList* sensors = SensorsOf(newItem)) {
         const auto* shape = dynamic_cast<const TShape*>(newItem->Shape);
         const TMatrix4Single& inverse = const_cast<TShape*>(shape)->State(true)->InvertedTransform;
         const TVector3Single local = MatrixMultPoint(inverse, pick.HitPoint);
@@ -385,7 +385,7 @@ bool TZidariSceneCore::PointingDeviceActivate(bool active, float distance)
         TChangeBatch batch(*this);
         m_pointerButtonDown = active;
         if (active) {
-            if (TPointingDeviceSensorList* sensors = SensorsUnderPointer()) {
+            if (const TPointingDeviceSensorList* sensors = SensorsUnderPointer()) {
                 for (std::int32_t i = 0; i < sensors->Count(); ++i) {
                     TX3DNode* node = sensors->Items(i);
                     auto* sensor = dynamic_cast<TAbstractPointingDeviceSensorNode*>(node);
@@ -407,7 +407,7 @@ bool TZidariSceneCore::PointingDeviceActivate(bool active, float distance)
                 }
             }
         } else if (m_activatedPointerSensors.Count() > 0) {
-            TPointingDeviceSensorList* under = SensorsUnderPointer();
+            const TPointingDeviceSensorList* under = SensorsUnderPointer();
             for (std::int32_t i = 0; i < m_activatedPointerSensors.Count(); ++i) {
                 TX3DNode* node = m_activatedPointerSensors.Items(i);
                 auto* sensor = dynamic_cast<TAbstractPointingDeviceSensorNode*>(node);

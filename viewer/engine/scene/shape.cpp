@@ -150,12 +150,27 @@ void TShapeTreeSwitch::ActiveMembers(bool onlyActive, std::int32_t& first, std::
     }
 }
 
-TShapeTreeTransform::TShapeTreeTransform(TZidariSceneCore* ownerScene)
-    : TShapeTreeGroup(ownerScene), m_savedState(std::make_unique<TX3DGraphTraverseState>())
+TShapeTreeTransform::TShapeTreeTransform(TZidariSceneCore* ownerScene,
+                                         std::shared_ptr<TX3DGraphTraverseState> savedState)
+    : TShapeTreeGroup(ownerScene), m_savedState(std::move(savedState))
 {
+    if (!m_savedState)
+        throw EInternalError("TShapeTreeTransform: no saved state");
 }
 
 TShapeTreeTransform::~TShapeTreeTransform() = default;
+
+void TShapeTreeTransform::SetSavedState(std::shared_ptr<TX3DGraphTraverseState> state)
+{
+    if (!state)
+        throw EInternalError("TShapeTreeTransform: no saved state");
+    m_savedState = std::move(state);
+}
+
+TX3DGraphTraverseState* TShapeTreeTransform::SoleSavedState() const
+{
+    return m_savedState.use_count() == 1 ? m_savedState.get() : nullptr;
+}
 
 void TShapeTreeLOD::ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const
 {
@@ -197,9 +212,18 @@ TShape::TShape(TZidariSceneCore* ownerScene, TAbstractGeometryNode* geometry, TX
                const TTraverseParentInfo* parentChain)
     : TShapeTree(ownerScene), m_sourceGeometry(geometry), m_sourceState(state)
 {
-    for (std::size_t i = 0; i < m_parentNodeNames.size() && parentChain; ++i, parentChain = parentChain->Outer)
-        if (parentChain->Node)
-            m_parentNodeNames[i] = parentChain->Node->NodeName;
+    for (std::size_t i = 0; i < TParentNodeNames().size() && parentChain; ++i, parentChain = parentChain->Outer)
+        if (parentChain->Node && !parentChain->Node->NodeName.empty()) {
+            if (!m_parentNodeNames)
+                m_parentNodeNames = std::make_unique<TParentNodeNames>();
+            (*m_parentNodeNames)[i] = parentChain->Node->NodeName;
+        }
+}
+
+const TShape::TParentNodeNames& TShape::ParentNodeNames() const
+{
+    static const TParentNodeNames unnamed;
+    return m_parentNodeNames ? *m_parentNodeNames : unnamed;
 }
 
 TShape::~TShape()

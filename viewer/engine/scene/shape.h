@@ -109,19 +109,25 @@ protected:
     void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const override;
 };
 
-// A transforming node's place in the tree, with the traverse state at it.
+// A transforming node's place in the tree, with the traverse state in
+// front of it. Groups that met the same state share one object, so a
+// saved state is never changed while another group holds it.
 class TShapeTreeTransform : public TShapeTreeGroup {
 public:
-    explicit TShapeTreeTransform(TZidariSceneCore* ownerScene);
+    TShapeTreeTransform(TZidariSceneCore* ownerScene, std::shared_ptr<TX3DGraphTraverseState> savedState);
     ~TShapeTreeTransform() override;
     TX3DNode* GroupingNode = nullptr;
-    TX3DGraphTraverseState& SavedState() { return *m_savedState; }
+    const TX3DGraphTraverseState& SavedState() const { return *m_savedState; }
+    const std::shared_ptr<TX3DGraphTraverseState>& SharedSavedState() const { return m_savedState; }
+    void SetSavedState(std::shared_ptr<TX3DGraphTraverseState> state);
+    // The saved state to change in place; null while other groups share it.
+    TX3DGraphTraverseState* SoleSavedState() const;
 
 protected:
     const char* ClassName() const override { return "TShapeTreeTransform"; }
 
 private:
-    std::unique_ptr<TX3DGraphTraverseState> m_savedState;
+    std::shared_ptr<TX3DGraphTraverseState> m_savedState;
 };
 
 // One member group per child of the LOD; only the one at ActiveLevel is active.
@@ -190,7 +196,8 @@ public:
 
     TAbstractGeometryNode* SourceGeometry() const { return m_sourceGeometry; }
     TX3DGraphTraverseState* SourceState() const { return m_sourceState; }
-    const std::array<std::string, 3>& ParentNodeNames() const { return m_parentNodeNames; }
+    using TParentNodeNames = std::array<std::string, 3>;
+    const TParentNodeNames& ParentNodeNames() const;
     bool DetectedDynamic() const { return m_detectedDynamic; }
     std::string OctreeProgressCaption;
 
@@ -318,32 +325,34 @@ private:
                                 bool skipHitAtStart, const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag);
     bool Passes(bool onlyVisible, bool onlyCollidable);
 
+    // A scene holds one object per shape: the small members sit together.
     TBox3D m_localBox = EmptyBox3D;
     TBox3D m_worldBox = EmptyBox3D;
     std::array<std::int32_t, 2> m_triangleCount{};
     std::uint8_t m_valid = 0;
+    bool m_detectedDynamic = false;
+    bool m_geometryFailed = false;
+    bool m_materialPropertiesKnown = false;
+    TShapeSpatialSet m_spatial = 0;
+    bool m_lastQueryValid = false;
+    TNormalsKind m_normalsKind = nkSmooth;
+    bool m_normalsRefined = false;
     TVector3Single m_sphereCentre{};
     float m_sphereRadiusSqr = 0;
+    float m_normalsAngle = 0;
     TAbstractGeometryNode* m_sourceGeometry;
     TX3DGraphTraverseState* m_sourceState;
     std::array<TAbstractGeometryNode*, 2> m_usedGeometry{};
     std::array<TX3DGraphTraverseState*, 2> m_usedState{};
-    std::array<std::string, 3> m_parentNodeNames;
-    bool m_detectedDynamic = false;
-    bool m_geometryFailed = false;
-    bool m_materialPropertiesKnown = false;
+    // Null while no node of the chain has a name.
+    std::unique_ptr<TParentNodeNames> m_parentNodeNames;
     TMaterialProperty* m_materialProperties = nullptr;
-    TShapeSpatialSet m_spatial = 0;
     std::unique_ptr<TTriangleOctree> m_octreeTriangles;
     // The tree a progress-reporting build is filling.
     TTriangleOctree* m_octreeUnderConstruction = nullptr;
-    bool m_lastQueryValid = false;
     std::uint64_t m_lastQueryTag = 0;
     TLineHit m_lastQueryResult;
     std::unique_ptr<TVector3SingleList> m_normals;
-    TNormalsKind m_normalsKind = nkSmooth;
-    bool m_normalsRefined = false;
-    float m_normalsAngle = 0;
 };
 
 // The maxDepth and leafCapacity of an octree-properties node (null: none)

@@ -129,6 +129,25 @@ void TTransformChangeHelper::UpdateLight(TX3DNode* light, const TX3DGraphTravers
     OwnerScene->MarkShadowMapsOfLight(light);
 }
 
+void TTransformChangeHelper::UpdateSavedState(TShapeTreeTransform& member)
+{
+    if (member.SavedState().SameTransformAs(m_stateBefore))
+        return;
+    if (TX3DGraphTraverseState* sole = member.SoleSavedState()) {
+        sole->AssignTransform(m_stateBefore);
+        return;
+    }
+    auto& [old, changed] = m_replacedStates[&member.SavedState()];
+    if (old == member.SharedSavedState() && changed->SameTransformAs(m_stateBefore)) {
+        member.SetSavedState(changed);
+        return;
+    }
+    old = member.SharedSavedState();
+    changed = std::make_shared<TX3DGraphTraverseState>(member.SavedState());
+    changed->AssignTransform(m_stateBefore);
+    member.SetSavedState(changed);
+}
+
 void TTransformChangeHelper::HandleTransform(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
                                              bool& traverseIntoChildren)
 {
@@ -143,7 +162,7 @@ void TTransformChangeHelper::HandleTransform(TX3DNode* node, TX3DGraphTraverseSt
             TraverseChildren(node, stateStack);
         } else {
             auto* member = NextMember<TShapeTreeTransform>();
-            member->SavedState().AssignTransform(m_stateBefore);
+            UpdateSavedState(*member);
             TCursorRestore restore(Cursor);
             Cursor = {member, 0};
             TraverseChildren(node, stateStack);

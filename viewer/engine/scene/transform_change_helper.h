@@ -10,10 +10,14 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 class TZidariSceneCore;
 class TShapeTree;
 class TShapeTreeGroup;
+class TShapeTreeTransform;
 class TX3DNode;
 
 // The tree no longer matches the graph it was made of.
@@ -58,7 +62,16 @@ private:
                      TX3DGraphTraverseStateStack& stateStack);
     void UpdateLight(TX3DNode* light, const TX3DGraphTraverseState& state);
 
+    // The member's saved state with the transformation of m_stateBefore.
+    void UpdateSavedState(TShapeTreeTransform& member);
+
     // The transformation in front of the node being visited (the rebuild
     // keeps that state for every transforming node).
     TX3DGraphTraverseState m_stateBefore;
+    // Saved states shared by several groups, each with the changed copy
+    // made for the first of them: the others take it when their new
+    // transformation is the same.
+    std::unordered_map<const TX3DGraphTraverseState*, std::pair<std::shared_ptr<TX3DGraphTraverseState>,
+                                                                std::shared_ptr<TX3DGraphTraverseState>>>
+        m_replacedStates;
 };

@@ -25,18 +25,24 @@
 
 TGLSceneShape::TGLSceneShape(TZidariScene* scene, TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
                              const TTraverseParentInfo* parentInfo)
-    : TGLShape(scene, geometry, state, parentInfo), m_scene(scene)
+    : TGLShape(scene, geometry, state, parentInfo)
 {
+}
+
+TZidariScene& TGLSceneShape::Scene() const
+{
+    // The owner given to the constructor, kept by the shape tree.
+    return *static_cast<TZidariScene*>(OwnerScene());
 }
 
 TGLRenderer& TGLSceneShape::OwnerRenderer()
 {
-    return m_scene->Renderer();
+    return Scene().Renderer();
 }
 
 void TGLSceneShape::RequestPrepare()
 {
-    m_scene->ShapeObjectsPrepared = false;
+    Scene().ShapeObjectsPrepared = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -39,7 +39,7 @@ public:
     bool InFrustum = false;
 
 private:
-    TZidariScene* m_scene;
+    TZidariScene& Scene() const;
 };
 
 // A background that can draw itself: TBackground's sky sphere and cube sides

@@ -4,10 +4,12 @@
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
-bool SameBytes(const TMatrix4Single& a, const TMatrix4Single& b)
+// For values without padding (floats, vectors, matrices): -0 and 0 differ, a NaN equals itself.
+template <class T> bool SameBytes(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
@@ -98,39 +100,159 @@ std::int32_t TPointingDeviceSensorList::EnabledCount() const
 // ---------------------------------------------------------------------------
 // TX3DGraphTraverseState
 
-TX3DGraphTraverseState::TX3DGraphTraverseState()
+namespace {
+
+// The part, or a default one when the state has none.
+template <class TPart> const TPart& PartOrDefault(const std::unique_ptr<TPart>& part)
 {
-    ResetLastNodes();
+    static const TPart none;
+    return part ? *part : none;
 }
+
+// The part, made on first use.
+template <class TPart> TPart& MadePart(std::unique_ptr<TPart>& part)
+{
+    if (!part)
+        part = std::make_unique<TPart>();
+    return *part;
+}
+
+bool SameLight(const TLightInstance& a, const TLightInstance& b)
+{
+    return a.Node == b.Node && SameBytes(a.Transform, b.Transform) && SameBytes(a.TransformScale, b.TransformScale)
+        && SameBytes(a.Location, b.Location) && SameBytes(a.Direction, b.Direction) && SameBytes(a.Radius, b.Radius)
+        && a.WorldCoordinates == b.WorldCoordinates;
+}
+
+bool SameLights(const TLightInstancesList* a, const TLightInstancesList* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->Count() != b->Count())
+        return false;
+    for (std::int32_t i = 0; i < a->Count(); ++i)
+        if (!SameLight((*a)[i], (*b)[i]))
+            return false;
+    return true;
+}
+
+bool SameClipPlanes(const TClipPlaneList* a, const TClipPlaneList* b)
+{
+    return a && b ? a->Equals(*b) : a == b;
+}
+
+bool SameNodes(const TX3DNodeList* a, const TX3DNodeList* b)
+{
+    return a && b ? a->Equals(*b) : a == b;
+}
+
+// The list made on first use, or dropped when the source has none.
+template <class TList, class... TArgs>
+void AssignOptional(std::unique_ptr<TList>& target, const TList* source, TArgs... makeArgs)
+{
+    if (!source) {
+        target.reset();
+        return;
+    }
+    if (!target)
+        target = std::make_unique<TList>(makeArgs...);
+    target->Assign(*source);
+}
+
+}  // namespace
+
+TX3DGraphTraverseState::TX3DGraphTraverseState() = default;
 
 TX3DGraphTraverseState::TX3DGraphTraverseState(const TX3DGraphTraverseState& source)
 {
-    ResetLastNodes();
     Assign(source);
 }
 
 TX3DGraphTraverseState::~TX3DGraphTraverseState()
 {
-    for (int i = 0; i < X3DStateNodesCount; ++i)
-        if (m_ownsLastNodes[static_cast<std::size_t>(i)])
-            delete m_lastNodes[static_cast<std::size_t>(i)];
+    FreeOwnedLastNodes();
 }
 
-void TX3DGraphTraverseState::ResetLastNodes()
+void TX3DGraphTraverseState::FreeOwnedLastNodes()
 {
-    for (int i = 0; i < X3DStateNodesCount; ++i)
-        SetLastNode(i, X3DDefaultStateNode(i), false);
+    if (!m_lastNodes)
+        return;
+    for (std::size_t i = 0; i < m_lastNodes->Nodes.size(); ++i)
+        if (m_lastNodes->Owns[i]) {
+            delete m_lastNodes->Nodes[i];
+            m_lastNodes->Nodes[i] = nullptr;
+            m_lastNodes->Owns[i] = false;
+        }
+}
+
+TX3DGraphTraverseState::TLastNodes& TX3DGraphTraverseState::EditLastNodes()
+{
+    if (!m_lastNodes) {
+        m_lastNodes = std::make_unique<TLastNodes>();
+        for (int i = 0; i < X3DStateNodesCount; ++i)
+            m_lastNodes->Nodes[static_cast<std::size_t>(i)] = X3DDefaultStateNode(i);
+    }
+    return *m_lastNodes;
+}
+
+TX3DNode* TX3DGraphTraverseState::LastNodes(int slot) const
+{
+    const auto s = static_cast<std::size_t>(slot);
+    if (m_lastNodes)
+        return m_lastNodes->Nodes.at(s);
+    if (s >= static_cast<std::size_t>(X3DStateNodesCount))
+        throw std::out_of_range("TX3DGraphTraverseState::LastNodes: slot out of range");
+    return X3DDefaultStateNode(slot);
+}
+
+bool TX3DGraphTraverseState::OwnsLastNodes(int slot) const
+{
+    return m_lastNodes && m_lastNodes->Owns.at(static_cast<std::size_t>(slot));
 }
 
 void TX3DGraphTraverseState::SetLastNode(int slot, TX3DNode* node, bool owns)
 {
-    const auto s = static_cast<std::size_t>(slot);
-    if (m_lastNodes.at(s) == node)
+    if (LastNodes(slot) == node)
         return;
-    if (m_ownsLastNodes[s])
-        delete m_lastNodes[s];
-    m_lastNodes[s] = node;
-    m_ownsLastNodes[s] = owns;
+    TLastNodes& last = EditLastNodes();
+    const auto s = static_cast<std::size_t>(slot);
+    if (last.Owns[s])
+        delete last.Nodes[s];
+    last.Nodes[s] = node;
+    last.Owns[s] = owns;
+}
+
+const TMatrix4Single& TX3DGraphTraverseState::TextureTransform() const
+{
+    return m_textureTransform ? *m_textureTransform : IdentityMatrix4Single;
+}
+
+void TX3DGraphTraverseState::SetTextureTransform(const TMatrix4Single& transform)
+{
+    if (m_textureTransform)
+        *m_textureTransform = transform;
+    else
+        m_textureTransform = std::make_unique<TMatrix4Single>(transform);
+}
+
+const TPointingDeviceSensorList& TX3DGraphTraverseState::PointingDeviceSensors() const
+{
+    return PartOrDefault(m_pointingDeviceSensors);
+}
+
+TPointingDeviceSensorList& TX3DGraphTraverseState::EditPointingDeviceSensors()
+{
+    return MadePart(m_pointingDeviceSensors);
+}
+
+const TX3DHumanoidState& TX3DGraphTraverseState::HumanoidState() const
+{
+    return PartOrDefault(m_humanoid);
+}
+
+TX3DHumanoidState& TX3DGraphTraverseState::EditHumanoidState()
+{
+    return MadePart(m_humanoid);
 }
 
 void TX3DGraphTraverseState::AddEffect(TX3DNode* effect)
@@ -145,20 +267,17 @@ void TX3DGraphTraverseState::Clear()
     Transform = IdentityMatrix4Single;
     InvertedTransform = IdentityMatrix4Single;
     TransformScale = 1;
-    TextureTransform = IdentityMatrix4Single;
-    HumanoidTransform = IdentityMatrix4Single;
-    HumanoidInvertedTransform = IdentityMatrix4Single;
-    ResetLastNodes();
+    FreeOwnedLastNodes();
+    m_lastNodes.reset();
+    m_textureTransform.reset();
+    m_humanoid.reset();
     ShapeNode = nullptr;
-    Humanoid = nullptr;
     LocalFog = nullptr;
     InsideInline = 0;
     InsidePrototype = 0;
     InsideIgnoreCollision = 0;
     InsideInvisible = 0;
-    m_pointingDeviceSensors.Clear();
-    m_pointingDeviceSensors.Transform = IdentityMatrix4Single;
-    m_pointingDeviceSensors.InvertedTransform = IdentityMatrix4Single;
+    m_pointingDeviceSensors.reset();
     m_lights.reset();
     m_clipPlanes.reset();
     m_effects.reset();
@@ -169,26 +288,22 @@ void TX3DGraphTraverseState::AssignTransform(const TX3DGraphTraverseState& sourc
     Transform = source.Transform;
     TransformScale = source.TransformScale;
     InvertedTransform = source.InvertedTransform;
-    HumanoidTransform = source.HumanoidTransform;
-    HumanoidInvertedTransform = source.HumanoidInvertedTransform;
-    if (m_pointingDeviceSensors.Count() > 0) {
-        m_pointingDeviceSensors.Transform = source.m_pointingDeviceSensors.Transform;
-        m_pointingDeviceSensors.InvertedTransform = source.m_pointingDeviceSensors.InvertedTransform;
+    if (source.m_humanoid) {
+        TX3DHumanoidState& humanoid = EditHumanoidState();
+        humanoid.Transform = source.m_humanoid->Transform;
+        humanoid.InvertedTransform = source.m_humanoid->InvertedTransform;
+    } else if (m_humanoid && !m_humanoid->Node) {
+        m_humanoid.reset();
+    } else if (m_humanoid) {
+        m_humanoid->Transform = IdentityMatrix4Single;
+        m_humanoid->InvertedTransform = IdentityMatrix4Single;
     }
-    if (source.m_clipPlanes) {
-        if (!m_clipPlanes)
-            m_clipPlanes = std::make_unique<TClipPlaneList>();
-        m_clipPlanes->Assign(*source.m_clipPlanes);
-    } else {
-        m_clipPlanes.reset();
+    if (m_pointingDeviceSensors && m_pointingDeviceSensors->Count() > 0) {
+        m_pointingDeviceSensors->Transform = source.PointingDeviceSensors().Transform;
+        m_pointingDeviceSensors->InvertedTransform = source.PointingDeviceSensors().InvertedTransform;
     }
-    if (source.m_effects) {
-        if (!m_effects)
-            m_effects = std::make_unique<TX3DNodeList>(false);
-        m_effects->Assign(*source.m_effects);
-    } else {
-        m_effects.reset();
-    }
+    AssignOptional(m_clipPlanes, source.m_clipPlanes.get());
+    AssignOptional(m_effects, source.m_effects.get(), false);
 }
 
 void TX3DGraphTraverseState::Assign(const TX3DGraphTraverseState& source)
@@ -196,57 +311,90 @@ void TX3DGraphTraverseState::Assign(const TX3DGraphTraverseState& source)
     if (&source == this)
         return;
     AssignTransform(source);
-    TextureTransform = source.TextureTransform;
+    if (source.m_textureTransform)
+        SetTextureTransform(*source.m_textureTransform);
+    else
+        m_textureTransform.reset();
     AssignLastNodes(source);
     ShapeNode = source.ShapeNode;
     InsideInline = source.InsideInline;
     InsidePrototype = source.InsidePrototype;
     InsideIgnoreCollision = source.InsideIgnoreCollision;
     InsideInvisible = source.InsideInvisible;
-    Humanoid = source.Humanoid;
+    if (source.m_humanoid)
+        m_humanoid->Node = source.m_humanoid->Node;
+    else
+        m_humanoid.reset();
     LocalFog = source.LocalFog;
-    m_pointingDeviceSensors.Assign(source.m_pointingDeviceSensors);
-    if (source.m_lights) {
-        if (!m_lights)
-            m_lights = std::make_unique<TLightInstancesList>();
-        m_lights->Assign(*source.m_lights);
-    } else {
-        m_lights.reset();
-    }
+    AssignOptional(m_pointingDeviceSensors, source.m_pointingDeviceSensors.get());
+    AssignOptional(m_lights, source.m_lights.get());
 }
 
 void TX3DGraphTraverseState::AssignLastNodes(const TX3DGraphTraverseState& source)
 {
-    for (std::size_t i = 0; i < m_lastNodes.size(); ++i) {
-        if (m_lastNodes[i] == source.m_lastNodes[i])
-            continue;
-        if (m_ownsLastNodes[i])
-            delete m_lastNodes[i];
-        m_lastNodes[i] = source.m_lastNodes[i];
-        m_ownsLastNodes[i] = false;
-    }
+    if (!m_lastNodes && !source.m_lastNodes)
+        return;
+    for (int i = 0; i < X3DStateNodesCount; ++i)
+        SetLastNode(i, source.LastNodes(i), false);
 }
 
 bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ignoreTransform,
                                     bool ignoreShapeNode) const
 {
-    return (ignoreTransform || SameBytes(Transform, other.Transform))
-        && SameBytes(TextureTransform, other.TextureTransform) && (ignoreShapeNode || ShapeNode == other.ShapeNode)
-        && LocalFog == other.LocalFog && m_lastNodes == other.m_lastNodes;
+    if (!(ignoreTransform || SameBytes(Transform, other.Transform))
+        || !SameBytes(TextureTransform(), other.TextureTransform()) || !(ignoreShapeNode || ShapeNode == other.ShapeNode)
+        || LocalFog != other.LocalFog)
+        return false;
+    if (!m_lastNodes && !other.m_lastNodes)
+        return true;
+    for (int i = 0; i < X3DStateNodesCount; ++i)
+        if (LastNodes(i) != other.LastNodes(i))
+            return false;
+    return true;
+}
+
+bool TX3DGraphTraverseState::SameTransformAs(const TX3DGraphTraverseState& source) const
+{
+    if (!SameBytes(Transform, source.Transform) || !SameBytes(TransformScale, source.TransformScale)
+        || !SameBytes(InvertedTransform, source.InvertedTransform))
+        return false;
+    const TX3DHumanoidState& humanoid = HumanoidState();
+    const TX3DHumanoidState& sourceHumanoid = source.HumanoidState();
+    if (!SameBytes(humanoid.Transform, sourceHumanoid.Transform)
+        || !SameBytes(humanoid.InvertedTransform, sourceHumanoid.InvertedTransform))
+        return false;
+    const TPointingDeviceSensorList& sensors = PointingDeviceSensors();
+    if (sensors.Count() > 0
+        && (!SameBytes(sensors.Transform, source.PointingDeviceSensors().Transform)
+            || !SameBytes(sensors.InvertedTransform, source.PointingDeviceSensors().InvertedTransform)))
+        return false;
+    return SameClipPlanes(m_clipPlanes.get(), source.m_clipPlanes.get())
+        && SameNodes(m_effects.get(), source.m_effects.get());
+}
+
+bool TX3DGraphTraverseState::SameAs(const TX3DGraphTraverseState& source) const
+{
+    if (!SameTransformAs(source) || !Equals(source, true) || Humanoid() != source.Humanoid()
+        || InsideInline != source.InsideInline || InsidePrototype != source.InsidePrototype
+        || InsideIgnoreCollision != source.InsideIgnoreCollision || InsideInvisible != source.InsideInvisible)
+        return false;
+    const TPointingDeviceSensorList& sensors = PointingDeviceSensors();
+    const TPointingDeviceSensorList& sourceSensors = source.PointingDeviceSensors();
+    if (!SameNodes(&sensors, &sourceSensors)
+        || !SameBytes(sensors.Transform, sourceSensors.Transform)
+        || !SameBytes(sensors.InvertedTransform, sourceSensors.InvertedTransform))
+        return false;
+    return SameLights(m_lights.get(), source.m_lights.get());
 }
 
 void TX3DGraphTraverseState::AddLight(const TLightInstance& instance)
 {
-    if (!m_lights)
-        m_lights = std::make_unique<TLightInstancesList>();
-    m_lights->Add(instance);
+    MadePart(m_lights).Add(instance);
 }
 
 TClipPlane* TX3DGraphTraverseState::AddClipPlane()
 {
-    if (!m_clipPlanes)
-        m_clipPlanes = std::make_unique<TClipPlaneList>();
-    return m_clipPlanes->AddNew();
+    return MadePart(m_clipPlanes).AddNew();
 }
 
 TX3DNode* TX3DGraphTraverseState::GetTexture() const

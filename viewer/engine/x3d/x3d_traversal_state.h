@@ -100,6 +100,17 @@ enum TX3DStateNodeSlot : std::uint8_t {
     snTovelTriangulation
 };
 
+// The humanoid being traversed and the joint transformation inside it.
+struct TX3DHumanoidState {
+    TX3DNode* Node = nullptr;
+    TMatrix4Single Transform = IdentityMatrix4Single;
+    TMatrix4Single InvertedTransform = IdentityMatrix4Single;
+};
+
+// A scene keeps one state per shape and per transforming group, so the
+// parts few shapes have (VRML 1.0 state nodes, texture transformation,
+// humanoid, sensors, lights, clip planes, effects) live in blocks of their
+// own, made on first change; without a block a part reads as its default.
 class TX3DGraphTraverseState {
 public:
     TX3DGraphTraverseState();
@@ -108,8 +119,8 @@ public:
     ~TX3DGraphTraverseState();
 
     // The last node seen of each state kind; the default state nodes unless set.
-    TX3DNode* LastNodes(int slot) const { return m_lastNodes[static_cast<std::size_t>(slot)]; }
-    bool OwnsLastNodes(int slot) const { return m_ownsLastNodes[static_cast<std::size_t>(slot)]; }
+    TX3DNode* LastNodes(int slot) const;
+    bool OwnsLastNodes(int slot) const;
     // Nothing when the slot holds the node already; else the old node is
     // freed when owned, and the node stored with the ownership.
     void SetLastNode(int slot, TX3DNode* node, bool owns);
@@ -118,20 +129,24 @@ public:
     TMatrix4Single Transform = IdentityMatrix4Single;
     TMatrix4Single InvertedTransform = IdentityMatrix4Single;
     float TransformScale = 1;
-    TMatrix4Single TextureTransform = IdentityMatrix4Single;
-    // The Shape being traversed.
-    TX3DNode* ShapeNode = nullptr;
     std::int32_t InsideInline = 0;
     std::int32_t InsidePrototype = 0;
     std::int32_t InsideIgnoreCollision = 0;
     std::int32_t InsideInvisible = 0;
-    TPointingDeviceSensorList& PointingDeviceSensors() { return m_pointingDeviceSensors; }
-    const TPointingDeviceSensorList& PointingDeviceSensors() const { return m_pointingDeviceSensors; }
-    TMatrix4Single HumanoidTransform = IdentityMatrix4Single;
-    TMatrix4Single HumanoidInvertedTransform = IdentityMatrix4Single;
-    TX3DNode* Humanoid = nullptr;
-    TClipPlaneList* ClipPlanes() const { return m_clipPlanes.get(); }
+    // The Shape being traversed.
+    TX3DNode* ShapeNode = nullptr;
     TX3DNode* LocalFog = nullptr;
+    // Identity unless set.
+    const TMatrix4Single& TextureTransform() const;
+    void SetTextureTransform(const TMatrix4Single& transform);
+    // Empty, with identity transformations, unless a group gave sensors.
+    const TPointingDeviceSensorList& PointingDeviceSensors() const;
+    TPointingDeviceSensorList& EditPointingDeviceSensors();
+    // No humanoid and identity transformations unless set.
+    const TX3DHumanoidState& HumanoidState() const;
+    TX3DHumanoidState& EditHumanoidState();
+    TX3DNode* Humanoid() const { return HumanoidState().Node; }
+    TClipPlaneList* ClipPlanes() const { return m_clipPlanes.get(); }
     // Effect nodes in effect (not owned); null when none.
     TX3DNodeList* Effects() const { return m_effects.get(); }
     // Appends an effect, making the list on first use.
@@ -149,6 +164,11 @@ public:
     // shape, local fog and last nodes; not lights, clip planes, counters.
     // ignoreShapeNode: for what is shared by the shapes of several Shape nodes.
     bool Equals(const TX3DGraphTraverseState& other, bool ignoreTransform, bool ignoreShapeNode = false) const;
+    // Whether Assign(source) would leave this state as it is: every part,
+    // matrices byte-wise, light records field by field.
+    bool SameAs(const TX3DGraphTraverseState& source) const;
+    // Whether AssignTransform(source) would leave this state as it is.
+    bool SameTransformAs(const TX3DGraphTraverseState& source) const;
     void AddLight(const TLightInstance& instance);
     // The new record, for the caller to fill.
     TClipPlane* AddClipPlane();
@@ -158,12 +178,19 @@ public:
     TX3DNode* BlendMode() const;
 
 private:
-    void ResetLastNodes();
+    struct TLastNodes {
+        std::array<TX3DNode*, X3DStateNodesCount> Nodes{};
+        std::array<bool, X3DStateNodesCount> Owns{};
+    };
+    void FreeOwnedLastNodes();
+    TLastNodes& EditLastNodes();
 
-    std::array<TX3DNode*, X3DStateNodesCount> m_lastNodes{};
-    std::array<bool, X3DStateNodesCount> m_ownsLastNodes{};
+    // Null: every slot holds its default node, unowned.
+    std::unique_ptr<TLastNodes> m_lastNodes;
+    std::unique_ptr<TMatrix4Single> m_textureTransform;
+    std::unique_ptr<TX3DHumanoidState> m_humanoid;
+    std::unique_ptr<TPointingDeviceSensorList> m_pointingDeviceSensors;
     std::unique_ptr<TLightInstancesList> m_lights;
-    TPointingDeviceSensorList m_pointingDeviceSensors;
     std::unique_ptr<TClipPlaneList> m_clipPlanes;
     std::unique_ptr<TX3DNodeList> m_effects;
 };

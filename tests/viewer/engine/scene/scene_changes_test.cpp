@@ -169,3 +169,77 @@ TEST(SceneChanges, AStaleShapeTreeWarnsAndRebuildsInsteadOfFailing)
     EXPECT_EQ(scene.Shapes(false), 2);
     ExpectBoxX(scene.BoundingBox(), 0, 2, -1, 1);
 }
+
+namespace {
+
+struct TSiblingTranslations {
+    TVector3Single P, A, C, D;
+};
+
+// Three sibling transforms under P (one inside a Group), a nested one under
+// A, and A used again under another root transform.
+std::string SiblingScene(const TSiblingTranslations& t)
+{
+    auto at = [](const TVector3Single& v) { return " translation " + VectorToRawStr(v) + " "; };
+    return "DEF P Transform {" + at(t.P) + "children [\n"
+         + "  DEF A Transform {" + at(t.A) + "children DEF C Transform {" + at(t.C)
+         + "children Shape { geometry QUAD } } }\n"
+         + "  Group { children DEF B Transform { translation 0 3 0 children Shape { geometry QUAD } } }\n"
+         + "  DEF D Transform {" + at(t.D) + "children Shape { geometry QUAD } }\n"
+         + "] }\nTransform { translation 0 0 -8 children USE A }\n";
+}
+
+std::vector<TBox3D> ShapeBoxes(TTestScene& scene)
+{
+    std::vector<TBox3D> boxes;
+    TShapeList shapes(scene.ShapeTree(), false, false, false);
+    for (std::int32_t i = 0; i < shapes.Count(); ++i)
+        boxes.push_back(shapes.GetItem(i)->BoundingBox());
+    return boxes;
+}
+
+TShapeTreeTransform* FirstInstance(TTestScene& scene, const char* name)
+{
+    return (*scene.TransformNodes().Instances(NamedTransform(scene, name), false))[0];
+}
+
+}  // namespace
+
+TEST(SceneChanges, SiblingTransformsShareOneSavedStateThroughEveryMove)
+{
+    TSiblingTranslations t{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 6, 0}};
+    TTestScene scene;
+    scene.Load(SiblingScene(t));
+    const int rebuilds = scene.ViewpointListChanges;
+    struct TMove {
+        const char* Node;
+        TVector3Single TSiblingTranslations::*Field;
+        TVector3Single Value;
+    };
+    const TMove moves[] = {
+        {"P", &TSiblingTranslations::P, {0, 10, 0}}, {"A", &TSiblingTranslations::A, {5, 0, 0}},
+        {"C", &TSiblingTranslations::C, {0, 2, 2}},  {"P", &TSiblingTranslations::P, {1, 1, 1}},
+        {"D", &TSiblingTranslations::D, {0, 0, -4}}, {"P", &TSiblingTranslations::P, {1, 1, 1}},
+    };
+    for (const TMove& move : moves) {
+        SCOPED_TRACE(std::string(move.Node) + " to " + VectorToRawStr(move.Value));
+        NamedTransform(scene, move.Node)->FdTranslation->Send(move.Value);
+        t.*move.Field = move.Value;
+
+        TTestScene fresh;
+        fresh.Load(SiblingScene(t));
+        const std::vector<TBox3D> expected = ShapeBoxes(fresh), boxes = ShapeBoxes(scene);
+        ASSERT_EQ(boxes.size(), expected.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (int corner = 0; corner < 2; ++corner)
+                for (int axis = 0; axis < 3; ++axis)
+                    EXPECT_FLOAT_EQ(boxes[i][corner][axis], expected[i][corner][axis]) << "shape " << i;
+        // The siblings still hold one state between them, and no one else does.
+        const auto& shared = FirstInstance(scene, "A")->SharedSavedState();
+        EXPECT_EQ(FirstInstance(scene, "B")->SharedSavedState(), shared);
+        EXPECT_EQ(FirstInstance(scene, "D")->SharedSavedState(), shared);
+        EXPECT_EQ(shared.use_count(), 3);
+        EXPECT_TRUE(MatricesPerfectlyEqual(shared->Transform, FirstInstance(fresh, "A")->SavedState().Transform));
+    }
+    EXPECT_EQ(scene.ViewpointListChanges, rebuilds) << "no full rebuild";
+}

@@ -218,6 +218,16 @@ TEST(PlaceholderNames, ConventionsNameTheShapeOrItsExportedObject)
         EXPECT_EQ(PlaceholderNameFunctions().at("blender")(named), c.Expected);
         EXPECT_EQ(PlaceholderNameFunctions().at("x3dshape")(named), "");
     }
+    // Unnamed nodes in the chain keep their places empty.
+    for (const char* far : {"OB_Chair", ""}) {
+        TGroupNode parent, grandparent, greatGrandparent(far);
+        const TTraverseParentInfo outer{&greatGrandparent, nullptr};
+        const TTraverseParentInfo middle{&grandparent, &outer};
+        const TTraverseParentInfo nearest{&parent, &middle};
+        TShape named(nullptr, shape->SourceGeometry(), new TX3DGraphTraverseState(), &nearest);
+        EXPECT_EQ(named.ParentNodeNames(), (TShape::TParentNodeNames{"", "", far}));
+        EXPECT_EQ(PlaceholderNameFunctions().at("blender")(named), *far ? "Chair" : "");
+    }
 }
 
 TEST(ShapeCaches, AProxyThatKeepsTheSourceStateGivesABoxAndCounts)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,7 +104,7 @@ TEST(X3DTraverseState, AssignCopiesAndClearResets)
     source.Transform = Translation(0, 1, 0);
     source.TransformScale = 2;
     source.InsidePrototype = 2;
-    source.PointingDeviceSensors().Add(&light);
+    source.EditPointingDeviceSensors().Add(&light);
     copy.Assign(source);
     ASSERT_NE(copy.Lights(), nullptr);
     EXPECT_EQ(copy.Lights()->Count(), 1);
@@ -148,6 +150,124 @@ TEST(X3DTraverseState, OwnedLastNodesAreFreed)
         EXPECT_TRUE(state.OwnsLastNodes(snMaterial));
     }
     EXPECT_TRUE(log.IsDestroyed("Next"));
+}
+
+TEST(X3DTraverseState, RarePartsReadAsDefaultsAndCopyOnlyWhereTheyBelong)
+{
+    TX3DGraphTraverseState plain;
+    EXPECT_TRUE(MatricesPerfectlyEqual(plain.TextureTransform(), IdentityMatrix4Single));
+    EXPECT_EQ(plain.Humanoid(), nullptr);
+    EXPECT_TRUE(MatricesPerfectlyEqual(plain.HumanoidState().Transform, IdentityMatrix4Single));
+    EXPECT_EQ(plain.PointingDeviceSensors().Count(), 0);
+    EXPECT_TRUE(MatricesPerfectlyEqual(plain.PointingDeviceSensors().Transform, IdentityMatrix4Single));
+    for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
+        EXPECT_EQ(plain.LastNodes(slot), X3DDefaultStateNode(slot));
+        EXPECT_FALSE(plain.OwnsLastNodes(slot));
+    }
+    EXPECT_THROW(plain.LastNodes(X3DStateNodesCount), std::out_of_range);
+
+    TTestLightNode humanoidNode, sensor;
+    TX3DGraphTraverseState source;
+    source.SetTextureTransform(Translation(0, 0, 7));
+    source.EditHumanoidState() = {&humanoidNode, Translation(1, 0, 0), Translation(-1, 0, 0)};
+    source.EditPointingDeviceSensors().Add(&sensor);
+    source.EditPointingDeviceSensors().Transform = Translation(0, 2, 0);
+
+    // AssignTransform: the humanoid's matrices but not its node; the
+    // sensors' matrices only into a state that has sensors.
+    TX3DGraphTraverseState moved;
+    moved.AssignTransform(source);
+    EXPECT_EQ(moved.Humanoid(), nullptr);
+    EXPECT_TRUE(MatricesPerfectlyEqual(moved.HumanoidState().Transform, Translation(1, 0, 0)));
+    EXPECT_TRUE(MatricesPerfectlyEqual(moved.HumanoidState().InvertedTransform, Translation(-1, 0, 0)));
+    EXPECT_TRUE(MatricesPerfectlyEqual(moved.PointingDeviceSensors().Transform, IdentityMatrix4Single));
+    EXPECT_TRUE(MatricesPerfectlyEqual(moved.TextureTransform(), IdentityMatrix4Single));
+    TX3DGraphTraverseState withSensors;
+    withSensors.EditPointingDeviceSensors().Add(&sensor);
+    withSensors.AssignTransform(source);
+    EXPECT_TRUE(MatricesPerfectlyEqual(withSensors.PointingDeviceSensors().Transform, Translation(0, 2, 0)));
+
+    TX3DGraphTraverseState copy(source);
+    EXPECT_EQ(copy.Humanoid(), &humanoidNode);
+    EXPECT_TRUE(MatricesPerfectlyEqual(copy.TextureTransform(), Translation(0, 0, 7)));
+    ASSERT_EQ(copy.PointingDeviceSensors().Count(), 1);
+    EXPECT_TRUE(MatricesPerfectlyEqual(copy.PointingDeviceSensors().Transform, Translation(0, 2, 0)));
+    EXPECT_TRUE(copy.Equals(source, false));
+    EXPECT_FALSE(copy.Equals(plain, false)) << "the texture transformation counts";
+
+    // From a state without them, and by Clear, the parts return to their defaults.
+    for (bool byClear : {false, true}) {
+        TX3DGraphTraverseState state(source);
+        if (byClear)
+            state.Clear();
+        else
+            state.Assign(plain);
+        EXPECT_EQ(state.Humanoid(), nullptr);
+        EXPECT_TRUE(MatricesPerfectlyEqual(state.HumanoidState().Transform, IdentityMatrix4Single));
+        EXPECT_TRUE(MatricesPerfectlyEqual(state.TextureTransform(), IdentityMatrix4Single));
+        EXPECT_EQ(state.PointingDeviceSensors().Count(), 0);
+        EXPECT_TRUE(state.SameAs(plain));
+    }
+}
+
+// Every part a state copies, changed one at a time: SameAs tells each one,
+// SameTransformAs only those AssignTransform copies, and a copy is the same again.
+TEST(X3DTraverseState, SameAsTellsEveryPartThatAssignCopies)
+{
+    TTestLightNode node, other;
+    struct TCase {
+        const char* Part;
+        bool Transforming;
+        std::function<void(TX3DGraphTraverseState&)> Change;
+    };
+    const std::vector<TCase> cases = {
+        {"transform", true, [](TX3DGraphTraverseState& s) { s.Transform = Translation(1, 0, 0); }},
+        {"inverted transform", true, [](TX3DGraphTraverseState& s) { s.InvertedTransform = Translation(1, 0, 0); }},
+        {"scale", true, [](TX3DGraphTraverseState& s) { s.TransformScale = 2; }},
+        {"humanoid transform", true,
+         [](TX3DGraphTraverseState& s) { s.EditHumanoidState().Transform = Translation(0, 1, 0); }},
+        {"humanoid inverted", true,
+         [](TX3DGraphTraverseState& s) { s.EditHumanoidState().InvertedTransform = Translation(0, 1, 0); }},
+        {"clip planes", true, [&](TX3DGraphTraverseState& s) { s.AddClipPlane()->Node = &other; }},
+        {"clip plane matrix", true,
+         [](TX3DGraphTraverseState& s) { (*s.ClipPlanes())[0].Transform = Translation(0, 0, 1); }},
+        {"effects", true, [&](TX3DGraphTraverseState& s) { s.AddEffect(&other); }},
+        {"sensors' transform", true,
+         [](TX3DGraphTraverseState& s) { s.EditPointingDeviceSensors().Transform = Translation(3, 0, 0); }},
+        {"humanoid", false, [&](TX3DGraphTraverseState& s) { s.EditHumanoidState().Node = &other; }},
+        {"texture transform", false,
+         [](TX3DGraphTraverseState& s) { s.SetTextureTransform(Translation(0, 4, 0)); }},
+        {"sensors", false, [&](TX3DGraphTraverseState& s) { s.EditPointingDeviceSensors().Add(&other); }},
+        {"lights", false, [&](TX3DGraphTraverseState& s) { s.AddLight({&other}); }},
+        {"light radius", false, [](TX3DGraphTraverseState& s) { (*s.Lights())[0].Radius = 9; }},
+        {"light location", false, [](TX3DGraphTraverseState& s) { (*s.Lights())[0].Location = {0, 0, 1}; }},
+        {"light in world", false, [](TX3DGraphTraverseState& s) { (*s.Lights())[0].WorldCoordinates = true; }},
+        {"shape", false, [&](TX3DGraphTraverseState& s) { s.ShapeNode = &other; }},
+        {"local fog", false, [&](TX3DGraphTraverseState& s) { s.LocalFog = &other; }},
+        {"inside inline", false, [](TX3DGraphTraverseState& s) { ++s.InsideInline; }},
+        {"inside prototype", false, [](TX3DGraphTraverseState& s) { ++s.InsidePrototype; }},
+        {"inside ignore collision", false, [](TX3DGraphTraverseState& s) { ++s.InsideIgnoreCollision; }},
+        {"inside invisible", false, [](TX3DGraphTraverseState& s) { ++s.InsideInvisible; }},
+        {"last node", false, [&](TX3DGraphTraverseState& s) { s.SetLastNode(snNormal, &other, false); }},
+    };
+    TX3DGraphTraverseState base;
+    base.AddClipPlane()->Node = &node;
+    base.AddLight({&node});
+    base.EditPointingDeviceSensors().Add(&node);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Part);
+        TX3DGraphTraverseState changed(base);
+        ASSERT_TRUE(changed.SameAs(base));
+        c.Change(changed);
+        EXPECT_FALSE(changed.SameAs(base));
+        EXPECT_EQ(changed.SameTransformAs(base), !c.Transforming);
+        TX3DGraphTraverseState copy(base);
+        copy.Assign(changed);
+        EXPECT_TRUE(copy.SameAs(changed));
+        TX3DGraphTraverseState moved(base);
+        moved.AssignTransform(changed);
+        EXPECT_TRUE(moved.SameTransformAs(changed));
+    }
 }
 
 TEST(X3DTraverseState, TextureAndBlendModeComeFromTheShapesAppearance)

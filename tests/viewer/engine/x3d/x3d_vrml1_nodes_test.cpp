@@ -177,7 +177,7 @@ std::vector<std::string> ProbeStates(TX3DNode& root)
                       const TX3DGraphTraverseState& state = *stack.Top();
                       seen.push_back(node->NodeName + ":" + VectorToNiceStr(MatrixMultPoint(state.Transform, {1, 0, 0}))
                                      + ":" + FloatToNiceStr(state.TransformScale) + ":"
-                                     + VectorToNiceStr(MatrixMultPoint(state.TextureTransform, {1, 0.5f, 0}))
+                                     + VectorToNiceStr(MatrixMultPoint(state.TextureTransform(), {1, 0.5f, 0}))
                                      + (state.LocalFog ? ":fog" : ""));
                   });
     return seen;

@@ -86,7 +86,7 @@ void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
     // The sensors of the nearest group that has any replace those of the groups around it.
     bool sensorsRestarted = false;
     auto addSensor = [&](TX3DNode* sensor) {
-        TPointingDeviceSensorList& sensors = state.PointingDeviceSensors();
+        TPointingDeviceSensorList& sensors = state.EditPointingDeviceSensors();
         if (!sensorsRestarted) {
             sensors.Clear();
             sensors.Transform = state.Transform;

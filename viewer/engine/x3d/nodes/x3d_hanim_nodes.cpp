@@ -177,9 +177,10 @@ void THAnimHumanoidNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
     TAbstractChildNode::BeforeTraverse(stateStack);
     stateStack.Push();
     TX3DGraphTraverseState& state = *stateStack.Top();
-    state.Humanoid = this;
-    state.HumanoidTransform = IdentityMatrix4Single;
-    state.HumanoidInvertedTransform = IdentityMatrix4Single;
+    TX3DHumanoidState& humanoid = state.EditHumanoidState();
+    humanoid.Node = this;
+    humanoid.Transform = IdentityMatrix4Single;
+    humanoid.InvertedTransform = IdentityMatrix4Single;
     TransformState(state, FdCenter->Value(), FdRotation->Value(), FdScale->Value(), FdScaleOrientation->Value(),
                    FdTranslation->Value());
 }
@@ -215,12 +216,13 @@ void THAnimJointNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handle
 void THAnimJointNode::ApplyTransformation(TX3DGraphTraverseState& state)
 {
     // The centre is in humanoid coordinates: bring it into this joint's parent system.
-    const TVector3Single center = MatrixMultPoint(state.HumanoidInvertedTransform, FdCenter->Value());
+    TX3DHumanoidState& humanoid = state.EditHumanoidState();
+    const TVector3Single center = MatrixMultPoint(humanoid.InvertedTransform, FdCenter->Value());
     TransformState(state, center, FdRotation->Value(), FdScale->Value(), FdScaleOrientation->Value(),
                    FdTranslation->Value());
-    MultiplyTransformMatrices(state.HumanoidTransform, state.HumanoidInvertedTransform, center, FdRotation->Value(),
+    MultiplyTransformMatrices(humanoid.Transform, humanoid.InvertedTransform, center, FdRotation->Value(),
                               FdScale->Value(), FdScaleOrientation->Value(), FdTranslation->Value());
-    m_humanoidTransform = state.HumanoidTransform;
+    m_humanoidTransform = humanoid.Transform;
     MoveChildCenters();
 }
 

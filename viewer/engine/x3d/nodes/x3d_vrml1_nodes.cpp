@@ -275,7 +275,7 @@ void TTexture2TransformNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& state
 {
     TX3DNode::MiddleTraverse(stateStack);
     TX3DGraphTraverseState& state = *stateStack.Top();
-    state.TextureTransform = state.TextureTransform * TextureMatrix();
+    state.SetTextureTransform(state.TextureTransform() * TextureMatrix());
 }
 
 // --- grouping
