@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/nodes/x3d_key_device_sensor_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
                                         const TTraverseParentInfo* parentInfo)
@@ -61,13 +62,13 @@ void TChangedAllTraverser::HandleBindable(TX3DNode* node, const TX3DGraphTravers
     if (state.InsideInline > 0 || !Active)
         return;
     TZidariSceneCore& scene = *OwnerScene;
-    if (dynamic_cast<TAbstractBackgroundNode*>(node)) {
+    if (X3DNodeAs<TAbstractBackgroundNode>(node)) {
         scene.BackgroundStack()->PushWhenEmpty(dynamic_cast<TX3DNodeIdentity*>(node), true);
-    } else if (dynamic_cast<TFogNode*>(node)) {
+    } else if (X3DNodeAs<TFogNode>(node)) {
         scene.FogStack()->PushWhenEmpty(dynamic_cast<TX3DNodeIdentity*>(node), true);
-    } else if (dynamic_cast<TNavigationInfoNode*>(node)) {
+    } else if (X3DNodeAs<TNavigationInfoNode>(node)) {
         scene.NavigationInfoStack()->PushWhenEmpty(dynamic_cast<TX3DNodeIdentity*>(node), true);
-    } else if (auto* viewpoint = dynamic_cast<TAbstractViewpointNode*>(node)) {
+    } else if (auto* viewpoint = X3DNodeAs<TAbstractViewpointNode>(node)) {
         if (scene.InitialViewpointName.empty() || scene.InitialViewpointName == node->NodeName) {
             if (scene.InitialViewpointIndex == scene.m_viewpointCounter)
                 scene.ViewpointStack()->PushWhenEmpty(viewpoint, true);
@@ -83,12 +84,12 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
     TX3DGraphTraverseState& state = *stateStack.Top();
     TZidariSceneCore& scene = *OwnerScene;
 
-    if (auto* geometry = dynamic_cast<TAbstractGeometryNode*>(node)) {
+    if (auto* geometry = X3DNodeAs<TAbstractGeometryNode>(node)) {
         TargetGroup->Members().Add(scene.MakeShape(geometry, new TX3DGraphTraverseState(state), parentInfo));
-    } else if (auto* light = dynamic_cast<TAbstractLightNode*>(node)) {
+    } else if (auto* light = X3DNodeAs<TAbstractLightNode>(node)) {
         if (Active && light->Scope() == lsWorld)
             scene.m_sceneWideLights.Add(light->CreateLightInstance(state));
-    } else if (auto* switchNode = dynamic_cast<TSwitchNode*>(node)) {
+    } else if (auto* switchNode = X3DNodeAs<TSwitchNode>(node)) {
         auto* group = new TShapeTreeSwitch(OwnerScene);
         group->ChoiceNode = switchNode;
         TargetGroup->Members().Add(group);
@@ -96,7 +97,7 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
                         parentInfo);
         traverseIntoChildren = false;
         return;
-    } else if (auto* lod = dynamic_cast<TAbstractLODNode*>(node)) {
+    } else if (auto* lod = X3DNodeAs<TAbstractLODNode>(node)) {
         auto* group = new TShapeTreeLOD(OwnerScene);
         group->LevelNode = lod;
         group->InverseTransform = state.InvertedTransform;
@@ -112,29 +113,29 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
         group->GroupingNode = node;
         TargetGroup->Members().Add(group);
         TTransformInstancesList& instances =
-            dynamic_cast<TBillboardNode*>(node) ? scene.m_billboardNodes : scene.m_transformNodes;
+            X3DNodeAs<TBillboardNode>(node) ? scene.m_billboardNodes : scene.m_transformNodes;
         instances.Instances(node, true)->push_back(group);
         TChangedAllTraverser inner(OwnerScene, group, Active);
         inner.TraverseChildren(node, stateStack, parentInfo);
         traverseIntoChildren = false;
         return;
-    } else if (dynamic_cast<TAbstractBindableNode*>(node)) {
+    } else if (X3DNodeAs<TAbstractBindableNode>(node)) {
         HandleBindable(node, state);
-    } else if (auto* proximitySensor = dynamic_cast<TProximitySensorNode*>(node)) {
+    } else if (auto* proximitySensor = X3DNodeAs<TProximitySensorNode>(node)) {
         auto* instance = new TProximitySensorInstance(OwnerScene);
         instance->Sensor = proximitySensor;
         instance->InverseTransform = state.InvertedTransform;
         TargetGroup->Members().Add(instance);
         scene.m_proximitySensorInstances.push_back(instance);
-    } else if (auto* visibilitySensor = dynamic_cast<TVisibilitySensorNode*>(node)) {
+    } else if (auto* visibilitySensor = X3DNodeAs<TVisibilitySensorNode>(node)) {
         auto* instance = new TVisibilitySensorInstance(OwnerScene);
         instance->Sensor = visibilitySensor;
         instance->SetTransform(state.Transform);
         TargetGroup->Members().Add(instance);
         scene.m_visibilitySensorInstances.Instances(node, true)->push_back(instance);
-    } else if (Active && dynamic_cast<TAbstractKeyDeviceSensorNode*>(node)) {
+    } else if (Active && X3DNodeAs<TAbstractKeyDeviceSensorNode>(node)) {
         scene.m_keyDeviceSensors.AddIfAbsent(node);
-    } else if (auto* screenEffect = dynamic_cast<TScreenEffectNode*>(node)) {
+    } else if (auto* screenEffect = X3DNodeAs<TScreenEffectNode>(node)) {
         // The renderer prepares the effect's shaders later, in the state found here.
         screenEffect->StateForShaderPrepare().Assign(state);
         scene.m_screenEffects.Add(node);

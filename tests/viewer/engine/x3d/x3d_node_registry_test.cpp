@@ -393,13 +393,9 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
 // constructor alone gives each class's table its own. Both make the same node.
 TEST(X3DNodeClassTables, EveryRegisteredClassMadeByItsConstructorAloneEqualsOneMadeByCreate)
 {
-    TNodesManager& manager = NodesManagerInstance();
-    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
-        TX3DNodeClass nodeClass = manager.Registered(i);
-        SCOPED_TRACE(nodeClass->ClassName);
-        std::unique_ptr<TX3DNode> constructed(nodeClass->CreateProc("", ""));
-        EXPECT_EQ(DescribeNode(nodeClass, *constructed), DescribeClass(nodeClass));
-    }
+    ForEachRegisteredClassNode([](TX3DNodeClass nodeClass, TX3DNode& constructed) {
+        EXPECT_EQ(DescribeNode(nodeClass, constructed), DescribeClass(nodeClass));
+    });
 }
 
 // A node makes the fields and events of its tables in one block of memory,

@@ -7,11 +7,15 @@
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/x3d_node.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,20 @@ private:
 
 // A node of one of the reader's type names.
 TX3DNode* CreateTestNode(const std::string& typeName, const std::string& nodeName);
+
+// Calls check(nodeClass, node) for every class of the engine's registry
+// with a node made by the class's constructor alone, under a trace of the
+// class's name.
+template <class TCheck> void ForEachRegisteredClassNode(const TCheck& check)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        std::unique_ptr<TX3DNode> node(nodeClass->CreateProc("", ""));
+        check(nodeClass, *node);
+    }
+}
 
 // The text a writer with names gives for the node.
 std::string SavedNode(TX3DNode& node, TX3DEncoding encoding = TX3DEncoding::xeClassic,

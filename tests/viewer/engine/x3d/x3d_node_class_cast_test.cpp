@@ -1,0 +1,42 @@
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
+
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_key_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
+#include "x3d_node_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The classes the scene's walks ask a node about.
+template <class... TClasses> void ExpectTheDescriptorAnswersAsTheCast(TX3DNode* node)
+{
+    (
+        [&] {
+            SCOPED_TRACE(TClasses::ClassInfo.ClassName);
+            EXPECT_EQ(X3DNodeAs<TClasses>(node), dynamic_cast<TClasses*>(node));
+        }(),
+        ...);
+}
+
+TEST(X3DNodeClassCast, EveryRegisteredClassAnswersAsADynamicCast)
+{
+    x3d_test::ForEachRegisteredClassNode([](TX3DNodeClass, TX3DNode& node) {
+        ExpectTheDescriptorAnswersAsTheCast<
+            TAbstractGeometryNode, TAbstractLightNode, TSwitchNode, TAbstractLODNode, TBillboardNode,
+            TAbstractBindableNode, TProximitySensorNode, TVisibilitySensorNode, TAbstractKeyDeviceSensorNode,
+            TScreenEffectNode, TAbstractBackgroundNode, TFogNode, TNavigationInfoNode, TAbstractViewpointNode>(&node);
+    });
+    EXPECT_EQ(X3DNodeAs<TSwitchNode>(nullptr), nullptr);
+}
+
+}  // namespace
