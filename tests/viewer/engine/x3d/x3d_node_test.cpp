@@ -187,6 +187,27 @@ TEST(X3DNodeVrml1Children, ChildrenAndParentsAreKeptInStep)
     EXPECT_EQ(second->GetVrml1Parent(0), &a);
 }
 
+// A node that never had a VRML 1.0 child nor parent answers bad indexes as
+// a node whose children are all gone does.
+TEST(X3DNodeVrml1Children, BadIndexesAreListErrorsWithOrWithoutChildrenEver)
+{
+    TTestSeparatorNode never("Never"), emptied("Emptied");
+    emptied.AddVrml1Child(new TTestShapeNode("C"));
+    emptied.RemoveAllVrml1Children();
+    TTestShapeNode other("Other");
+    for (TTestSeparatorNode* node : {&never, &emptied}) {
+        SCOPED_TRACE(node->NodeName);
+        EXPECT_EQ(node->Vrml1ChildrenCount(), 0);
+        EXPECT_EQ(node->Vrml1ParentsCount(), 0);
+        EXPECT_THROW(node->GetVrml1Child(0), EListError);
+        EXPECT_THROW(node->GetVrml1Parent(0), EListError);
+        EXPECT_THROW(node->RemoveVrml1Child(0), EListError);
+        EXPECT_THROW(node->SetVrml1Child(0, &other), EListError);
+        EXPECT_THROW(node->InsertVrml1Child(1, &other), EListError);
+        EXPECT_EQ(other.Vrml1ParentsCount(), 0);
+    }
+}
+
 TEST(X3DNodeVrml1Children, ANodeWithoutVrml1ChildrenRefusesThem)
 {
     TGroupNode group;

@@ -838,20 +838,17 @@ TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
 
     TX3DNode* result = nodeCopy->FdChildren->Extract(0);
     result->NodeName = NodeName;
-    if (result->IsPrototypeInstance) {
+    if (result->IsPrototypeInstance()) {
         // The first body node is itself an expanded instance: this node
         // takes over its links, so that freeing the result frees all.
-        IsPrototypeInstance = true;
-        InstanceLinksTakenOver = true;
-        InstanceSourceNode = result->InstanceSourceNode;
-        InstanceHelpers = result->InstanceHelpers;
+        SetInstanceLinks({.IsPrototypeInstance = true,
+                          .TakenOver = true,
+                          .SourceNode = result->InstanceSourceNode(),
+                          .Helpers = result->InstanceHelpers()});
     }
     // An instance of a prototype that could not be expanded may be the first
     // node; it is now the expansion of this node all the same.
-    result->IsPrototypeInstance = true;
-    result->InstanceLinksTakenOver = false;
-    result->InstanceSourceNode = this;
-    result->InstanceHelpers = nodeCopy.release();
+    result->SetInstanceLinks({.IsPrototypeInstance = true, .SourceNode = this, .Helpers = nodeCopy.release()});
     return result;
 }
 
