@@ -780,7 +780,7 @@ std::string TX3DNode::DisplayName() const
 std::string TX3DNode::ResolveUrl(const std::string& url) const
 {
     std::string relative = IsPrefix("//", url, true) ? url.substr(2) : url;
-    return CombineURI(BaseUrl, relative);
+    return CombineURI(BaseUrl.Text(), relative);
 }
 
 // ---------------------------------------------------------------------------

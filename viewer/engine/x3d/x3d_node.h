@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/fields/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_file_items.h"
+#include "viewer/engine/x3d/x3d_node_texts.h"
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
 #include "viewer/engine/x3d/fields/x3d_node_field_block.h"
 #include "viewer/engine/x3d/fields/x3d_node_parent_fields.h"
@@ -543,10 +544,11 @@ public:
 
     // The DEF name; empty when unnamed.
     std::string NodeName;
-    // Relative URLs of the node are resolved against it.
-    std::string BaseUrl;
+    // Relative URLs of the node are resolved against it; shared by the
+    // nodes of a file.
+    TX3DSharedText BaseUrl;
     // The parent's field into which the XML reader puts the node.
-    std::string DefaultContainerField;
+    TX3DLastingText DefaultContainerField;
     // The node may hold VRML 1.0 children; children written in its body
     // become VRML 1.0 children.
     bool Vrml1ChildrenAllowed = false;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace x3d_test;
 
@@ -234,6 +235,31 @@ TEST(X3DNodeNaming, DisplayNameAndUrls)
     EXPECT_EQ(node.ResolveUrl("tex/a.png"), "file:///models/house/tex/a.png");
     EXPECT_EQ(node.ResolveUrl("http://example.com/b.png"), "http://example.com/b.png");
     EXPECT_STREQ(node.ClassName(), "TGroupNode");
+}
+
+// The nodes of a file hold one copy of its base URL between them; each node
+// still has its own: changing one changes no other.
+TEST(X3DNodeNaming, NodesOfAFileShareTheirBaseUrlText)
+{
+    auto root = ReadClassic("#VRML V2.0 utf8\nGroup { children [ Transform { } Shape { } ] }\n",
+                            "file:///models/house/scene.wrl");
+    auto* group = static_cast<TGroupNode*>(root->FdChildren->GetItem(0));
+    const std::string& shared = root->BaseUrl;
+    for (TX3DNode* node : {static_cast<TX3DNode*>(group), group->FdChildren->GetItem(0), group->FdChildren->GetItem(1)})
+        EXPECT_EQ(&node->BaseUrl.Text(), &shared) << node->DisplayName();
+    EXPECT_EQ(shared, "file:///models/house/scene.wrl");
+
+    TX3DNode* transform = group->FdChildren->GetItem(0);
+    transform->BaseUrl = std::string("file:///elsewhere/");
+    EXPECT_EQ(transform->BaseUrl, "file:///elsewhere/");
+    EXPECT_EQ(group->BaseUrl, "file:///models/house/scene.wrl");
+    EXPECT_EQ(transform->ResolveUrl("a.png"), "file:///elsewhere/a.png");
+    // Made elsewhere with the same text, a node holds it alike.
+    std::string made;
+    std::thread([&made] { made = TGroupNode("", "file:///models/house/scene.wrl").BaseUrl; }).join();
+    EXPECT_EQ(made, "file:///models/house/scene.wrl");
+    TGroupNode unrooted;
+    EXPECT_TRUE(unrooted.BaseUrl.empty());
 }
 
 TEST(X3DNodeLookup, FieldsAndEventsByName)

@@ -342,7 +342,7 @@ TX3DNode* ParseXmlNode(const pugi::xml_node& element, std::string& containerFiel
         node = ParseXmlUse(use.value(), names, nilIfUnresolvedUse);
     else
         node = ParseXmlNodeElement(element, AttributeOrEmpty(element, "DEF"), names);
-    containerField = node ? node->DefaultContainerField : std::string();
+    containerField = node ? node->DefaultContainerField.View() : std::string_view();
     if (const pugi::xml_attribute container = element.attribute("containerField"))
         containerField = container.value();
     return node;
