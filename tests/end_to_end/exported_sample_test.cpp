@@ -109,10 +109,10 @@ TEST_F(ExportedSample, LoadsWithoutWarningsWithEveryPrototypeResolvedAndExpanded
     // walk of all children meets that source, and only there.
     int instances = 0, unexpanded = 0;
     WalkAll(nullptr, root.get(), [&](TX3DNode* parent, TX3DNode* node) {
-        if (node->IsPrototypeInstance)
+        if (node->IsPrototypeInstance())
             ++instances;
         if (dynamic_cast<TX3DPrototypeNode*>(node)
-            && !(parent && parent->IsPrototypeInstance && parent->InstanceSourceNode == node))
+            && !(parent && parent->IsPrototypeInstance() && parent->InstanceSourceNode() == node))
             ++unexpanded;
     });
     EXPECT_EQ(unexpanded, 0);

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -200,8 +201,10 @@ void TZidariSceneCore::RestartWorldTime(double newSeconds)
     if (m_rootNode) {
         m_rootNode->EnumerateNodes(
             [](TX3DNode* node) {
-                for (std::int32_t i = 0; i < node->Routes().Count(); ++i)
-                    node->Routes().Items(i)->ResetLastEventTime();
+                // Read through the const node: a node without routes makes no list for them.
+                const TX3DRouteList& routes = std::as_const(*node).Routes();
+                for (std::int32_t i = 0; i < routes.Count(); ++i)
+                    routes.Items(i)->ResetLastEventTime();
             },
             false);
         ForEachScript([](TX3DNode* node) { static_cast<TAbstractScriptNode*>(node)->ClearScriptEventTimes(); });

@@ -42,14 +42,15 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
     copyState.Add(this, &r);
     // On an error the unique pointer frees the copy with what hangs on it.
     {
-        for (TX3DNode* child : m_vrml1Children)
+        const TX3DNodeRareParts& rare = Rare();
+        for (TX3DNode* child : rare.Vrml1Children)
             r.AddVrml1Child(copyState.DeepCopy(child));
 
-        r.SetDeclarationAccessTypes(m_declarationAccessTypes);
-        if (m_interfaceDeclarations)
-            for (std::int32_t i = 0; i < m_interfaceDeclarations->Count(); ++i) {
-                TX3DInterfaceDeclaration* copy = m_interfaceDeclarations->Items(i)->DeepCopy(&r, copyState);
-                r.m_interfaceDeclarations->Add(copy);
+        r.SetDeclarationAccessTypes(rare.DeclarationAccessTypes);
+        if (TX3DInterfaceDeclarationList* declarations = rare.InterfaceDeclarations.get())
+            for (std::int32_t i = 0; i < declarations->Count(); ++i) {
+                TX3DInterfaceDeclaration* copy = declarations->Items(i)->DeepCopy(&r, copyState);
+                r.m_rare->InterfaceDeclarations->Add(copy);
                 r.InterfaceDeclarationAdded(copy);
             }
 
@@ -83,18 +84,19 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
                 r.m_events.Items(i)->Assign(*source);
         }
 
-        for (std::int32_t i = 0; i < m_routes.Count(); ++i)
-            r.m_routes.Add(m_routes[i]->DeepCopy(copyState));
-        for (TX3DFileItem* item : m_importItems)
-            r.m_importItems.Add(static_cast<TX3DImport*>(item)->DeepCopy());
-        for (TX3DFileItem* item : m_exportItems)
-            r.m_exportItems.Add(static_cast<TX3DExport*>(item)->DeepCopy());
+        for (std::int32_t i = 0; i < rare.Routes.Count(); ++i)
+            r.Routes().Add(rare.Routes[i]->DeepCopy(copyState));
+        for (TX3DFileItem* item : rare.ImportItems)
+            r.ImportItems().Add(static_cast<TX3DImport*>(item)->DeepCopy());
+        for (TX3DFileItem* item : rare.ExportItems)
+            r.ExportItems().Add(static_cast<TX3DExport*>(item)->DeepCopy());
 
-        if (IsPrototypeInstance) {
-            r.IsPrototypeInstance = true;
-            r.InstanceLinksTakenOver = InstanceLinksTakenOver;
-            r.InstanceSourceNode = InstanceSourceNode ? copyState.DeepCopy(InstanceSourceNode) : nullptr;
-            r.InstanceHelpers = InstanceHelpers ? copyState.DeepCopy(InstanceHelpers) : nullptr;
+        if (const TX3DInstanceLinks& links = rare.Instance; links.IsPrototypeInstance) {
+            r.SetInstanceLinks({.IsPrototypeInstance = true, .TakenOver = links.TakenOver});
+            if (links.SourceNode)
+                r.m_rare->Instance.SourceNode = copyState.DeepCopy(links.SourceNode);
+            if (links.Helpers)
+                r.m_rare->Instance.Helpers = copyState.DeepCopy(links.Helpers);
         }
         r.DefaultContainerField = DefaultContainerField;
     }

@@ -648,32 +648,55 @@ TX3DNode::~TX3DNode()
 {
     if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications())
         any->ExecuteAll(this);
-    m_destructionNotifications.ExecuteAll(this);
-    m_destructionNotifications.Clear();
-    RemoveAllVrml1Children();
-    if (IsPrototypeInstance) {
-        delete InstanceSourceNode;
-        InstanceSourceNode = nullptr;
-        delete InstanceHelpers;
-        InstanceHelpers = nullptr;
-        IsPrototypeInstance = false;
-        InstanceLinksTakenOver = false;
+    if (m_rare) {
+        TX3DNodeRareParts& rare = *m_rare;
+        rare.DestructionNotifications.ExecuteAll(this);
+        rare.DestructionNotifications.Clear();
+        RemoveAllVrml1Children();
+        if (rare.Instance.IsPrototypeInstance) {
+            // Taken out first: freeing them may come back to this node's links.
+            const TX3DInstanceLinks links = std::exchange(rare.Instance, {});
+            delete links.SourceNode;
+            delete links.Helpers;
+        }
+        // A declaration still used by prototype nodes elsewhere (in a copy of
+        // this graph) lives on until the last of them goes.
+        for (TX3DFileItem* item : rare.Prototypes)
+            static_cast<TX3DPrototypeBase*>(item)->ReleaseByOwner();
+        rare.Prototypes.SetOwnsObjects(false);
+        rare.Prototypes.Clear();
+        rare.Routes.Clear();
+        rare.ImportItems.Clear();
+        rare.ExportItems.Clear();
     }
-    // A declaration still used by prototype nodes elsewhere (in a copy of
-    // this graph) lives on until the last of them goes.
-    for (TX3DFileItem* item : m_prototypes)
-        static_cast<TX3DPrototypeBase*>(item)->ReleaseByOwner();
-    m_prototypes.SetOwnsObjects(false);
-    m_prototypes.Clear();
-    m_routes.Clear();
-    m_importItems.Clear();
-    m_exportItems.Clear();
     // Fields and events of interface declarations go with their declarations.
     FreeOwnItems(m_events);
     m_events.Clear();
     FreeOwnItems(m_fields);
     m_fields.Clear();
-    m_interfaceDeclarations.reset();
+    m_rare.reset();
+}
+
+TX3DNodeRareParts::TX3DNodeRareParts() = default;
+TX3DNodeRareParts::~TX3DNodeRareParts() = default;
+
+const TX3DNodeRareParts& TX3DNode::NoRareParts()
+{
+    // Never freed: nodes may outlive the statics.
+    static const TX3DNodeRareParts& none = *new TX3DNodeRareParts;
+    return none;
+}
+
+void TX3DNode::SetCDataField(TMFString* field)
+{
+    if (field || m_rare)
+        MakeRare().CDataField = field;
+}
+
+void TX3DNode::SetInstanceLinks(const TX3DInstanceLinks& links)
+{
+    if (links.IsPrototypeInstance || links.SourceNode || links.Helpers || m_rare)
+        MakeRare().Instance = links;
 }
 
 namespace {
@@ -757,7 +780,7 @@ std::string TX3DNode::DisplayName() const
 std::string TX3DNode::ResolveUrl(const std::string& url) const
 {
     std::string relative = IsPrefix("//", url, true) ? url.substr(2) : url;
-    return CombineURI(BaseUrl, relative);
+    return CombineURI(BaseUrl.Text(), relative);
 }
 
 // ---------------------------------------------------------------------------
@@ -792,13 +815,14 @@ TX3DField* TX3DNode::FindField(std::string_view name) const
 
 void TX3DNode::SetDeclarationAccessTypes(const TX3DAccessTypes& value)
 {
-    if (value == m_declarationAccessTypes)
+    if (value == DeclarationAccessTypes())
         return;
-    m_declarationAccessTypes = value;
+    TX3DNodeRareParts& rare = MakeRare();
+    rare.DeclarationAccessTypes = value;
     if (value.Empty())
-        m_interfaceDeclarations.reset();
-    else if (!m_interfaceDeclarations)
-        m_interfaceDeclarations = std::make_unique<TX3DInterfaceDeclarationList>(true);
+        rare.InterfaceDeclarations.reset();
+    else if (!rare.InterfaceDeclarations)
+        rare.InterfaceDeclarations = std::make_unique<TX3DInterfaceDeclarationList>(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -806,7 +830,7 @@ void TX3DNode::SetDeclarationAccessTypes(const TX3DAccessTypes& value)
 
 void TX3DNode::FreeWhenUnreferenced(TX3DNode* node)
 {
-    if (node && node->m_vrml1Parents.Count() == 0 && node->m_parentFields.Count() == 0 && node->m_keepAliveCount == 0) {
+    if (node && node->Vrml1ParentsCount() == 0 && node->m_parentFields.Count() == 0 && node->m_keepAliveCount == 0) {
         // The node's items are read last, by its destructor: asked for now,
         // they come while the classes' destructors run.
         node->m_fieldBlock.PrefetchUsed();
@@ -849,39 +873,44 @@ void TX3DNode::CheckVrml1ChildAllowed(const TX3DNode* child) const
 void TX3DNode::InsertVrml1Child(std::int32_t index, TX3DNode* child)
 {
     CheckVrml1ChildAllowed(child);
-    if (index < 0 || index > m_vrml1Children.Count())
+    if (index < 0 || index > Vrml1ChildrenCount())
         RaiseListIndexError(index);
-    child->m_vrml1Parents.Add(this);
-    m_vrml1Children.Insert(index, child);
+    child->MakeRare().Vrml1Parents.Add(this);
+    MakeRare().Vrml1Children.Insert(index, child);
 }
 
 void TX3DNode::RemoveVrml1Child(std::int32_t index)
 {
-    TX3DNode* child = m_vrml1Children.Extract(index);
-    const std::int32_t parentIndex = child->m_vrml1Parents.IndexOf(this);
+    if (!m_rare)
+        RaiseListIndexError(index);
+    TX3DNode* child = m_rare->Vrml1Children.Extract(index);
+    // A child always has the rare parts that hold its parents.
+    TX3DNodeList& parents = child->m_rare->Vrml1Parents;
+    const std::int32_t parentIndex = parents.IndexOf(this);
     if (parentIndex >= 0)
-        child->m_vrml1Parents.Delete(parentIndex);
+        parents.Delete(parentIndex);
     FreeWhenUnreferenced(child);
 }
 
 void TX3DNode::SetVrml1Child(std::int32_t index, TX3DNode* child)
 {
-    TX3DNode* old = m_vrml1Children.Items(index);
+    TX3DNode* old = GetVrml1Child(index);
     if (old == child)
         return;
     CheckVrml1ChildAllowed(child);
-    m_vrml1Children.Slot(index) = child;
+    m_rare->Vrml1Children.Slot(index) = child;
     // The new child's reference first: it may live only below the old child.
-    child->m_vrml1Parents.Add(this);
-    const std::int32_t parentIndex = old->m_vrml1Parents.IndexOf(this);
+    child->MakeRare().Vrml1Parents.Add(this);
+    TX3DNodeList& oldParents = old->m_rare->Vrml1Parents;
+    const std::int32_t parentIndex = oldParents.IndexOf(this);
     if (parentIndex >= 0)
-        old->m_vrml1Parents.Delete(parentIndex);
+        oldParents.Delete(parentIndex);
     FreeWhenUnreferenced(old);
 }
 
 void TX3DNode::RemoveAllVrml1Children()
 {
-    while (m_vrml1Children.Count() > 0)
+    while (Vrml1ChildrenCount() > 0)
         RemoveVrml1Child(0);
 }
 
@@ -891,18 +920,18 @@ void TX3DNode::RemoveAllVrml1Children()
 void TX3DNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     // By index: a handler may not change the list, but the count is read anew.
-    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i)
-        handler(this, m_vrml1Children.Items(i));
+    for (std::int32_t i = 0; i < Vrml1ChildrenCount(); ++i)
+        handler(this, m_rare->Vrml1Children.Items(i));
 }
 
 void TX3DNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    if (IsPrototypeInstance)
+    if (IsPrototypeInstance())
         ++stateStack.Top()->InsidePrototype;
 }
 
 void TX3DNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    if (IsPrototypeInstance)
+    if (IsPrototypeInstance())
         --stateStack.Top()->InsidePrototype;
 }

@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/fields/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_file_items.h"
+#include "viewer/engine/x3d/x3d_node_texts.h"
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
 #include "viewer/engine/x3d/fields/x3d_node_field_block.h"
 #include "viewer/engine/x3d/fields/x3d_node_parent_fields.h"
@@ -481,6 +482,44 @@ TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFiel
 // ---------------------------------------------------------------------------
 // The node
 
+// What an expanded prototype instance keeps of where it came from.
+struct TX3DInstanceLinks {
+    // The node is the expansion of a prototype instance; it owns the
+    // prototype node it came from and the rest of the copied body.
+    bool IsPrototypeInstance = false;
+    // The links are those of the expanded first node of this prototype
+    // node's body, taken over to be freed with it: this node is not the
+    // expansion of SourceNode and is written as itself.
+    bool TakenOver = false;
+    TX3DNode* SourceNode = nullptr;
+    TX3DNode* Helpers = nullptr;
+};
+
+// The parts of a node that nearly every node of a read scene leaves empty,
+// made when the node is first given one of them: VRML 1.0 children and
+// parents, the statements read inside the node, its interface declarations,
+// the field that takes XML CDATA text, the links of an expanded prototype
+// instance, and who hears of the node's destruction.
+class TX3DNodeRareParts {
+public:
+    TX3DNodeRareParts();
+    ~TX3DNodeRareParts();
+    TX3DNodeRareParts(const TX3DNodeRareParts&) = delete;
+    TX3DNodeRareParts& operator=(const TX3DNodeRareParts&) = delete;
+
+    TX3DNodeList Vrml1Children{false};
+    TX3DNodeList Vrml1Parents{false};
+    TX3DPrototypeBaseList Prototypes{true};
+    TX3DRouteList Routes{true};
+    TX3DFileItemList ImportItems{true};
+    TX3DFileItemList ExportItems{true};
+    TNodeDestructionNotificationList DestructionNotifications;
+    TX3DAccessTypes DeclarationAccessTypes;
+    std::unique_ptr<TX3DInterfaceDeclarationList> InterfaceDeclarations;
+    TMFString* CDataField = nullptr;
+    TX3DInstanceLinks Instance;
+};
+
 class TX3DNode : public TX3DFileItem, public IX3DFieldParentNode {
 public:
     static const TX3DNodeClassInfo ClassInfo;
@@ -505,28 +544,30 @@ public:
 
     // The DEF name; empty when unnamed.
     std::string NodeName;
-    // Relative URLs of the node are resolved against it.
-    std::string BaseUrl;
+    // Relative URLs of the node are resolved against it; shared by the
+    // nodes of a file.
+    TX3DSharedText BaseUrl;
     // The parent's field into which the XML reader puts the node.
-    std::string DefaultContainerField;
+    TX3DLastingText DefaultContainerField;
     // The node may hold VRML 1.0 children; children written in its body
     // become VRML 1.0 children.
     bool Vrml1ChildrenAllowed = false;
     bool Vrml1ChildrenParsed = false;
     // Visit mark of prototype expansion.
     bool ExpansionMark = false;
-    // The field that receives the XML CDATA text of the node; none for most.
-    TMFString* CDataField = nullptr;
 
-    // The node is the expansion of a prototype instance; it owns the
-    // prototype node it came from and the rest of the copied body.
-    bool IsPrototypeInstance = false;
-    TX3DNode* InstanceSourceNode = nullptr;
-    TX3DNode* InstanceHelpers = nullptr;
-    // The links above are those of the expanded first node of this
-    // prototype node's body, taken over to be freed with it: this node is
-    // not the expansion of InstanceSourceNode and is written as itself.
-    bool InstanceLinksTakenOver = false;
+    // The field that receives the XML CDATA text of the node; none for most.
+    TMFString* CDataField() const { return m_rare ? m_rare->CDataField : nullptr; }
+    void SetCDataField(TMFString* field);
+
+    // The node is the expansion of a prototype instance (see TX3DInstanceLinks).
+    bool IsPrototypeInstance() const { return m_rare && m_rare->Instance.IsPrototypeInstance; }
+    TX3DNode* InstanceSourceNode() const { return m_rare ? m_rare->Instance.SourceNode : nullptr; }
+    TX3DNode* InstanceHelpers() const { return m_rare ? m_rare->Instance.Helpers : nullptr; }
+    bool InstanceLinksTakenOver() const { return m_rare && m_rare->Instance.TakenOver; }
+    // The node owns the nodes the links name from now on; those of its
+    // former links are not freed (they have been handed on).
+    void SetInstanceLinks(const TX3DInstanceLinks& links);
 
     // --- type name, messages, URLs
 
@@ -591,30 +632,36 @@ public:
     void RemoveVrml1Child(std::int32_t index);
     void SetVrml1Child(std::int32_t index, TX3DNode* child);
     void RemoveAllVrml1Children();
-    TX3DNode* GetVrml1Child(std::int32_t index) const { return m_vrml1Children.Items(index); }
-    std::int32_t Vrml1ChildrenCount() const { return m_vrml1Children.Count(); }
-    TX3DNode* GetVrml1Parent(std::int32_t index) const { return m_vrml1Parents.Items(index); }
-    std::int32_t Vrml1ParentsCount() const { return m_vrml1Parents.Count(); }
+    TX3DNode* GetVrml1Child(std::int32_t index) const { return Rare().Vrml1Children.Items(index); }
+    std::int32_t Vrml1ChildrenCount() const { return m_rare ? m_rare->Vrml1Children.Count() : 0; }
+    TX3DNode* GetVrml1Parent(std::int32_t index) const { return Rare().Vrml1Parents.Items(index); }
+    std::int32_t Vrml1ParentsCount() const { return m_rare ? m_rare->Vrml1Parents.Count() : 0; }
 
     // --- statements read inside the node (owned)
 
-    TX3DPrototypeBaseList& Prototypes() { return m_prototypes; }
-    const TX3DPrototypeBaseList& Prototypes() const { return m_prototypes; }
-    TX3DRouteList& Routes() { return m_routes; }
-    const TX3DRouteList& Routes() const { return m_routes; }
-    TX3DFileItemList& ImportItems() { return m_importItems; }
-    const TX3DFileItemList& ImportItems() const { return m_importItems; }
-    TX3DFileItemList& ExportItems() { return m_exportItems; }
-    const TX3DFileItemList& ExportItems() const { return m_exportItems; }
+    // The const lists of a node that has none are a lasting empty list; the
+    // others make the node's rare parts: a walk that only reads asks
+    // through a const node.
+    TX3DPrototypeBaseList& Prototypes() { return MakeRare().Prototypes; }
+    const TX3DPrototypeBaseList& Prototypes() const { return Rare().Prototypes; }
+    TX3DRouteList& Routes() { return MakeRare().Routes; }
+    const TX3DRouteList& Routes() const { return Rare().Routes; }
+    TX3DFileItemList& ImportItems() { return MakeRare().ImportItems; }
+    const TX3DFileItemList& ImportItems() const { return Rare().ImportItems; }
+    TX3DFileItemList& ExportItems() { return MakeRare().ExportItems; }
+    const TX3DFileItemList& ExportItems() const { return Rare().ExportItems; }
 
     // Access types for which interface declarations are accepted in the
     // body; the declarations list exists exactly while they are not empty.
-    const TX3DAccessTypes& DeclarationAccessTypes() const { return m_declarationAccessTypes; }
+    const TX3DAccessTypes& DeclarationAccessTypes() const { return Rare().DeclarationAccessTypes; }
     void SetDeclarationAccessTypes(const TX3DAccessTypes& value);
-    TX3DInterfaceDeclarationList* InterfaceDeclarations() const { return m_interfaceDeclarations.get(); }
+    TX3DInterfaceDeclarationList* InterfaceDeclarations() const
+    {
+        return m_rare ? m_rare->InterfaceDeclarations.get() : nullptr;
+    }
 
     // Called when this node is destroyed.
-    TNodeDestructionNotificationList& DestructionNotifications() { return m_destructionNotifications; }
+    TNodeDestructionNotificationList& DestructionNotifications() { return MakeRare().DestructionNotifications; }
 
     // --- virtual operations
 
@@ -741,23 +788,24 @@ private:
     void SaveXml(TX3DWriter& writer, const std::string& containerField);
     void MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::string, std::string>>& pairs) const;
     void EnumerateNodesWalk(const TX3DNodeHandler& visit, bool onlyActive);
+    // The rare parts, or lasting empty ones when the node has none.
+    const TX3DNodeRareParts& Rare() const { return m_rare ? *m_rare : NoRareParts(); }
+    static const TX3DNodeRareParts& NoRareParts();
+    TX3DNodeRareParts& MakeRare()
+    {
+        if (!m_rare)
+            m_rare = std::make_unique<TX3DNodeRareParts>();
+        return *m_rare;
+    }
 
-    TX3DNodeList m_vrml1Children{false};
-    TX3DNodeList m_vrml1Parents{false};
     std::int32_t m_keepAliveCount = 0;
     TX3DNodeParentFields m_parentFields;
-    TX3DPrototypeBaseList m_prototypes{true};
-    TX3DRouteList m_routes{true};
-    TX3DFileItemList m_importItems{true};
-    TX3DFileItemList m_exportItems{true};
     // The fields and events of the class tables, and the two lists' room;
     // the items are destroyed by the destructor before the block goes.
     TX3DNodeFieldBlock m_fieldBlock;
     TX3DFieldList m_fields{false, &m_fieldBlock};
     TX3DEventList m_events{false, &m_fieldBlock};
-    TX3DAccessTypes m_declarationAccessTypes;
-    std::unique_ptr<TX3DInterfaceDeclarationList> m_interfaceDeclarations;
-    TNodeDestructionNotificationList m_destructionNotifications;
+    std::unique_ptr<TX3DNodeRareParts> m_rare;
     TX3DEventsEngine* m_scene = nullptr;
 };
 

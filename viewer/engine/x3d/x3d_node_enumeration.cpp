@@ -20,8 +20,8 @@ ZIDARI_BREAKER_CLASS(BreakIsNodePresent, TCodeBreaker);
 
 void TX3DNode::EnumerateAllChildren(const TX3DNodeChildHandler& handler)
 {
-    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i)
-        handler(this, m_vrml1Children.Items(i));
+    for (std::int32_t i = 0; i < Vrml1ChildrenCount(); ++i)
+        handler(this, m_rare->Vrml1Children.Items(i));
     for (std::int32_t f = 0; f < m_fields.Count(); ++f) {
         TX3DField* field = m_fields.Items(f);
         if (auto* sf = AsSFNode(field)) {
@@ -33,11 +33,11 @@ void TX3DNode::EnumerateAllChildren(const TX3DNodeChildHandler& handler)
                     handler(this, child);
         }
     }
-    if (IsPrototypeInstance) {
-        if (InstanceSourceNode)
-            handler(this, InstanceSourceNode);
-        if (InstanceHelpers)
-            handler(this, InstanceHelpers);
+    if (IsPrototypeInstance()) {
+        if (TX3DNode* source = InstanceSourceNode())
+            handler(this, source);
+        if (TX3DNode* helpers = InstanceHelpers())
+            handler(this, helpers);
     }
 }
 
@@ -121,8 +121,8 @@ std::int32_t TX3DNode::ReplaceChildNodes(const TX3DNodeReplaceHandler& handler)
     std::int32_t result = 0;
     // A new node goes in before the old one leaves: it may live only below the old one.
     std::int32_t i = 0;
-    while (i < m_vrml1Children.Count()) {
-        TX3DNode* child = m_vrml1Children.Items(i);
+    while (i < Vrml1ChildrenCount()) {
+        TX3DNode* child = m_rare->Vrml1Children.Items(i);
         TX3DNode* replacement = child;
         handler(this, replacement);
         if (replacement == child) {

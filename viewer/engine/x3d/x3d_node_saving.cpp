@@ -31,10 +31,11 @@ void TX3DNode::SaveToStream(TX3DWriter& writer)
 
 void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
 {
-    if (!m_declarationAccessTypes.Empty() && m_interfaceDeclarations)
-        for (TX3DFileItem* item : *m_interfaceDeclarations)
+    const TX3DNodeRareParts& rare = Rare();
+    if (!rare.DeclarationAccessTypes.Empty() && rare.InterfaceDeclarations)
+        for (TX3DFileItem* item : *rare.InterfaceDeclarations)
             items.Add(item);
-    for (TX3DFileItem* item : m_prototypes)
+    for (TX3DFileItem* item : rare.Prototypes)
         items.Add(item);
     for (TX3DField* field : m_fields) {
         if (field->ParentInterfaceDeclaration)
@@ -46,16 +47,16 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
         }
     }
     if (NodeClass()->Vrml1ChildrenSaved())
-        for (TX3DNode* child : m_vrml1Children)
+        for (TX3DNode* child : rare.Vrml1Children)
             items.Add(child);
     for (TX3DEvent* event : m_events)
         if (!event->ParentInterfaceDeclaration)
             items.Add(event);
-    for (TX3DFileItem* item : m_routes)
+    for (TX3DFileItem* item : rare.Routes)
         items.Add(item);
-    for (TX3DFileItem* item : m_importItems)
+    for (TX3DFileItem* item : rare.ImportItems)
         items.Add(item);
-    for (TX3DFileItem* item : m_exportItems)
+    for (TX3DFileItem* item : rare.ExportItems)
         items.Add(item);
 }
 
@@ -85,14 +86,15 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
 
 void TX3DNode::SaveNodeToStream(TX3DWriter& writer, const std::string& containerField)
 {
-    if (IsPrototypeInstance && !InstanceLinksTakenOver && InstanceSourceNode) {
+    TX3DNode* source = InstanceSourceNode();
+    if (IsPrototypeInstance() && !InstanceLinksTakenOver() && source) {
         // Written as the instance it was expanded from. The name is bound to
         // this node afterwards; met again, the prototype node gets it back
         // for the moment, so that it writes USE.
         TX3DNodeNames* names = WrittenNames(writer);
         if (names && names->ContainsNode(this))
-            names->Bind(InstanceSourceNode, true, NodeName);
-        InstanceSourceNode->SaveNodeToStream(writer, containerField);
+            names->Bind(source, true, NodeName);
+        source->SaveNodeToStream(writer, containerField);
         if (names)
             names->Bind(this, true);
         return;

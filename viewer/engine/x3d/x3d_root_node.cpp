@@ -61,17 +61,18 @@ void TX3DRootNode::SaveToStream(TX3DWriter& writer)
         TGroupNode::SaveToStream(writer);
         return;
     }
+    const TX3DRootNode& root = *this;
     TX3DFileItemList items(false);
-    for (TX3DFileItem* item : Prototypes())
+    for (TX3DFileItem* item : root.Prototypes())
         items.Add(item);
     for (TX3DNode* child : FdChildren->Items())
         if (child)
             items.Add(child);
-    for (TX3DFileItem* item : Routes())
+    for (TX3DFileItem* item : root.Routes())
         items.Add(item);
-    for (TX3DFileItem* item : ImportItems())
+    for (TX3DFileItem* item : root.ImportItems())
         items.Add(item);
-    for (TX3DFileItem* item : ExportItems())
+    for (TX3DFileItem* item : root.ExportItems())
         items.Add(item);
     items.SaveToStream(writer);
 }

@@ -208,7 +208,7 @@ inline std::string DrawingScene(TFileKind kind, TX3DNodeClass nodeClass)
         return text;
     }
     std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
-    const std::string& container = instance->DefaultContainerField;
+    const std::string container(instance->DefaultContainerField.View());
     TAppearanceNode appearance;
     std::string text = FileHeader(kind);
     if (container == "appearance") {

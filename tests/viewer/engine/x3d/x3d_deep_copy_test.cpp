@@ -83,6 +83,30 @@ TEST(X3DDeepCopy, RoutesFollowTheCopiesOfTheirNodes)
     EXPECT_TRUE(VectorsPerfectlyEqual(u->FdTranslation->Value(), TVector3Single{4, 5, 6}));
 }
 
+// Everything a scene holds besides fields (VRML 1.0 children shared by
+// DEF/USE, routes inside nodes and at the top, interface declarations,
+// exports) is in the copy: it writes as the scene does. (A copy keeps no
+// positions of the file: the scenes are written in the order they are held.)
+TEST(X3DDeepCopy, CopyOfASceneWritesAsTheSceneDoes)
+{
+    const char* const scenes[] = {
+        "#VRML V1.0 ascii\nSeparator { DEF C Cube { } Separator { Sphere { } USE C } }\n",
+        ("#VRML V2.0 utf8\nDEF G Group { children [ DEF T TimeSensor { } DEF S Script { eventIn SFTime go "
+         "field SFInt32 n 3 } ] ROUTE T.time TO S.go }\nDEF U Transform { }\nROUTE U.translation_changed TO "
+         "U.set_translation\n"),
+        ("#X3D V3.2 utf8\nPROFILE Interchange\nDEF E Transform { children DEF F Shape { } }\nEXPORT E\n"
+         "EXPORT F AS Face\n"),
+    };
+    for (const char* scene : scenes) {
+        SCOPED_TRACE(scene);
+        // The VRML 1.0 top-level Separator is warned about.
+        TWarningCapture warnings;
+        auto root = Read(scene);
+        std::unique_ptr<TX3DRootNode> copy(static_cast<TX3DRootNode*>(root->DeepCopy()));
+        EXPECT_EQ(WrittenClassic(*copy), WrittenClassic(*root));
+    }
+}
+
 TEST(X3DNodesCache, SameFileIsLoadedOnceAndFreedWithItsLastUser)
 {
     TWarningCapture warnings;

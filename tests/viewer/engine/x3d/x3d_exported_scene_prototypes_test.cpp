@@ -86,7 +86,7 @@ void ExpectReadWholeWithTheLibraryOnce(const std::string& text)
     TX3DNode* marker = nullptr;
     root->EnumerateNodes(
         [&marker](TX3DNode* node) {
-            if (!marker && node->IsPrototypeInstance && node->InstanceSourceNode->NodeTypeName() == "Rectangle")
+            if (!marker && node->IsPrototypeInstance() && node->InstanceSourceNode()->NodeTypeName() == "Rectangle")
                 marker = node;
         },
         true);

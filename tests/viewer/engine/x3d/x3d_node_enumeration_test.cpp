@@ -50,9 +50,8 @@ TEST(X3DNodeEnumeration, AllChildrenOfAnExpandedInstanceIncludeItsPrototypeParts
 {
     TGroupNode instance("I");
     instance.FdChildren->Add(new TTestShapeNode("Body"));
-    instance.IsPrototypeInstance = true;
-    instance.InstanceSourceNode = new TGroupNode("Source");
-    instance.InstanceHelpers = new TGroupNode("Helpers");
+    instance.SetInstanceLinks(
+        {.IsPrototypeInstance = true, .SourceNode = new TGroupNode("Source"), .Helpers = new TGroupNode("Helpers")});
     EXPECT_EQ(Walk(instance, false),
               (std::vector<std::string>{"Group:I", "Shape:Body", "Group:Source", "Group:Helpers"}));
     EXPECT_EQ(Walk(instance, true), (std::vector<std::string>{"Group:I", "Shape:Body"}));

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace x3d_test;
 
@@ -187,6 +188,27 @@ TEST(X3DNodeVrml1Children, ChildrenAndParentsAreKeptInStep)
     EXPECT_EQ(second->GetVrml1Parent(0), &a);
 }
 
+// A node that never had a VRML 1.0 child nor parent answers bad indexes as
+// a node whose children are all gone does.
+TEST(X3DNodeVrml1Children, BadIndexesAreListErrorsWithOrWithoutChildrenEver)
+{
+    TTestSeparatorNode never("Never"), emptied("Emptied");
+    emptied.AddVrml1Child(new TTestShapeNode("C"));
+    emptied.RemoveAllVrml1Children();
+    TTestShapeNode other("Other");
+    for (TTestSeparatorNode* node : {&never, &emptied}) {
+        SCOPED_TRACE(node->NodeName);
+        EXPECT_EQ(node->Vrml1ChildrenCount(), 0);
+        EXPECT_EQ(node->Vrml1ParentsCount(), 0);
+        EXPECT_THROW(node->GetVrml1Child(0), EListError);
+        EXPECT_THROW(node->GetVrml1Parent(0), EListError);
+        EXPECT_THROW(node->RemoveVrml1Child(0), EListError);
+        EXPECT_THROW(node->SetVrml1Child(0, &other), EListError);
+        EXPECT_THROW(node->InsertVrml1Child(1, &other), EListError);
+        EXPECT_EQ(other.Vrml1ParentsCount(), 0);
+    }
+}
+
 TEST(X3DNodeVrml1Children, ANodeWithoutVrml1ChildrenRefusesThem)
 {
     TGroupNode group;
@@ -213,6 +235,31 @@ TEST(X3DNodeNaming, DisplayNameAndUrls)
     EXPECT_EQ(node.ResolveUrl("tex/a.png"), "file:///models/house/tex/a.png");
     EXPECT_EQ(node.ResolveUrl("http://example.com/b.png"), "http://example.com/b.png");
     EXPECT_STREQ(node.ClassName(), "TGroupNode");
+}
+
+// The nodes of a file hold one copy of its base URL between them; each node
+// still has its own: changing one changes no other.
+TEST(X3DNodeNaming, NodesOfAFileShareTheirBaseUrlText)
+{
+    auto root = ReadClassic("#VRML V2.0 utf8\nGroup { children [ Transform { } Shape { } ] }\n",
+                            "file:///models/house/scene.wrl");
+    auto* group = static_cast<TGroupNode*>(root->FdChildren->GetItem(0));
+    const std::string& shared = root->BaseUrl;
+    for (TX3DNode* node : {static_cast<TX3DNode*>(group), group->FdChildren->GetItem(0), group->FdChildren->GetItem(1)})
+        EXPECT_EQ(&node->BaseUrl.Text(), &shared) << node->DisplayName();
+    EXPECT_EQ(shared, "file:///models/house/scene.wrl");
+
+    TX3DNode* transform = group->FdChildren->GetItem(0);
+    transform->BaseUrl = std::string("file:///elsewhere/");
+    EXPECT_EQ(transform->BaseUrl, "file:///elsewhere/");
+    EXPECT_EQ(group->BaseUrl, "file:///models/house/scene.wrl");
+    EXPECT_EQ(transform->ResolveUrl("a.png"), "file:///elsewhere/a.png");
+    // Made elsewhere with the same text, a node holds it alike.
+    std::string made;
+    std::thread([&made] { made = TGroupNode("", "file:///models/house/scene.wrl").BaseUrl; }).join();
+    EXPECT_EQ(made, "file:///models/house/scene.wrl");
+    TGroupNode unrooted;
+    EXPECT_TRUE(unrooted.BaseUrl.empty());
 }
 
 TEST(X3DNodeLookup, FieldsAndEventsByName)

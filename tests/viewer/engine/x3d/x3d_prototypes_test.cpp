@@ -67,13 +67,13 @@ TEST_F(PrototypeTest, InstanceBecomesTheFirstBodyNodeWithTheInstanceValues)
     ASSERT_NE(transform, nullptr);
     EXPECT_EQ(transform->NodeName, "FRONT");
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{2, 2, 2}));
-    EXPECT_TRUE(transform->IsPrototypeInstance);
-    auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode);
+    EXPECT_TRUE(transform->IsPrototypeInstance());
+    auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode());
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->NodeTypeName(), "Door");
 
     // The second body node lives in the helpers, a child of nothing.
-    auto* helpers = dynamic_cast<TX3DRootNode*>(transform->InstanceHelpers);
+    auto* helpers = dynamic_cast<TX3DRootNode*>(transform->InstanceHelpers());
     ASSERT_NE(helpers, nullptr);
     ASSERT_EQ(helpers->FdChildren->Count(), 1);
     EXPECT_EQ(helpers->FdChildren->GetItem(0)->NodeTypeName(), "Group");
@@ -94,7 +94,7 @@ TEST_F(PrototypeTest, OutputOfTheBodyLeavesThroughTheInstance)
     ASSERT_NE(transform, nullptr);
     int heard = 0;
     auto count = [](void* data, TX3DEvent*, const TX3DField&, const TX3DTime&) { ++*static_cast<int*>(data); };
-    transform->InstanceSourceNode->FindEvent("size_changed")->OnReceive().Add({count, &heard});
+    transform->InstanceSourceNode()->FindEvent("size_changed")->OnReceive().Add({count, &heard});
     TSFVec3f value(nullptr, "scale", {3, 3, 3});
     transform->FdScale->EventIn()->Send(value, TX3DTime{1, 0});
     EXPECT_EQ(heard, 1);
@@ -122,7 +122,7 @@ TEST_F(PrototypeTest, NestedPrototypeTakesTheOuterValueAndNamesTheOuterField)
     auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
     ASSERT_NE(transform, nullptr);
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{3, 3, 3}));
-    EXPECT_EQ(transform->InstanceSourceNode->NodeTypeName(), "Outer");
+    EXPECT_EQ(transform->InstanceSourceNode()->NodeTypeName(), "Outer");
 
     // Inside the Outer body, the Inner instance waits for the copies of the
     // body and refers to Outer's interface directly.
@@ -160,24 +160,24 @@ TEST_F(PrototypeTest, InstancesInsideABodyExpandWithEachInstanceOfIt)
     for (int i = 0; i < 2; ++i) {
         auto* room = dynamic_cast<TGroupNode*>(Child(*root, i));
         ASSERT_NE(room, nullptr);
-        EXPECT_EQ(room->InstanceSourceNode->NodeTypeName(), "Room");
+        EXPECT_EQ(room->InstanceSourceNode()->NodeTypeName(), "Room");
         auto* holder = dynamic_cast<TGroupNode*>(room->FdChildren->GetItem(0));
         ASSERT_NE(holder, nullptr);
-        EXPECT_EQ(holder->InstanceSourceNode->NodeTypeName(), "Holder");
+        EXPECT_EQ(holder->InstanceSourceNode()->NodeTypeName(), "Holder");
         // The same expansion in both places.
         auto* transform = dynamic_cast<TTransformNode*>(room->FdChildren->GetItem(1));
         ASSERT_NE(transform, nullptr);
         EXPECT_EQ(transform->FdChildren->GetItem(0), holder);
         auto* shape = dynamic_cast<TShapeNode*>(holder->FdChildren->GetItem(0));
         ASSERT_NE(shape, nullptr);
-        EXPECT_EQ(shape->InstanceSourceNode->NodeTypeName(), "Leaf");
+        EXPECT_EQ(shape->InstanceSourceNode()->NodeTypeName(), "Leaf");
         auto* material = shape->GetMaterial();
         ASSERT_NE(material, nullptr);
         EXPECT_TRUE(VectorsPerfectlyEqual(material->FdDiffuseColor->Value(), colours[i]));
         // The route of the body is bound to the Leaf instance of this copy.
         bool routed = false;
-        for (std::int32_t r = 0; r < room->InstanceHelpers->Routes().Count(); ++r)
-            routed = routed || room->InstanceHelpers->Routes()[r]->DestinationNode() == shape->InstanceSourceNode;
+        for (std::int32_t r = 0; r < room->InstanceHelpers()->Routes().Count(); ++r)
+            routed = routed || room->InstanceHelpers()->Routes()[r]->DestinationNode() == shape->InstanceSourceNode();
         EXPECT_TRUE(routed);
         holders[i] = holder;
     }
@@ -207,7 +207,7 @@ TEST_F(PrototypeTest, ThousandInstancesOfALargeBodyExpandWhole)
     std::int32_t shapes = 0;
     for (int i = 0; i < 1000; ++i) {
         TX3DNode* instance = Child(*root, i);
-        ASSERT_TRUE(instance->IsPrototypeInstance) << i;
+        ASSERT_TRUE(instance->IsPrototypeInstance()) << i;
         const TVector3Single colour{i % 10 / 10.0f, i / 10 % 10 / 10.0f, i / 100 / 10.0f};
         instance->EnumerateNodes(
             &TMaterialNode::ClassInfo,
@@ -339,7 +339,7 @@ TEST_F(PrototypeTest, MemoryBudgetRefusesTheInstancesPastItWithOneWarning)
         EXPECT_EQ(warnings.Messages()[0],
                   "Prototype \"Many\" would expand the file beyond 4 MB of nodes, cannot instantiate");
         ASSERT_EQ(root->FdChildren->Count(), 1000);
-        while (expanded < 1000 && Child(*root, expanded)->IsPrototypeInstance)
+        while (expanded < 1000 && Child(*root, expanded)->IsPrototypeInstance())
             ++expanded;
         EXPECT_GT(expanded, 0);
         EXPECT_LT(expanded, 1000);
@@ -351,7 +351,7 @@ TEST_F(PrototypeTest, MemoryBudgetRefusesTheInstancesPastItWithOneWarning)
     warnings.Warnings().clear();
     auto again = Read(text);
     EXPECT_TRUE(warnings.Messages().empty());
-    EXPECT_TRUE(Child(*again, 999)->IsPrototypeInstance);
+    EXPECT_TRUE(Child(*again, 999)->IsPrototypeInstance());
 }
 
 TEST_F(PrototypeTest, ChainOfTwoThousandPrototypesOpensWithoutWarning)
@@ -362,8 +362,8 @@ TEST_F(PrototypeTest, ChainOfTwoThousandPrototypesOpensWithoutWarning)
         ASSERT_TRUE(warnings.Messages().empty()) << wrapped << ": " << warnings.Messages().front();
         ASSERT_EQ(root->FdChildren->Count(), 1);
         TX3DNode* expanded = Child(*root, 0);
-        ASSERT_TRUE(expanded->IsPrototypeInstance);
-        EXPECT_EQ(expanded->InstanceSourceNode->NodeTypeName(), "P1999");
+        ASSERT_TRUE(expanded->IsPrototypeInstance());
+        EXPECT_EQ(expanded->InstanceSourceNode()->NodeTypeName(), "P1999");
         EXPECT_EQ(expanded->NodeTypeName(), "Transform");
         // What the scene holds grows with the links: the instance's nodes and
         // the declarations' bodies.
@@ -407,7 +407,7 @@ TEST_F(PrototypeTest, IsClauseProblemsWarnAndKeepTheBodyValue)
         auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
         ASSERT_NE(transform, nullptr);
         EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{4, 4, 4})) << c.Body;
-        EXPECT_EQ(transform->InstanceSourceNode->Routes().Count(), 0) << c.Body;
+        EXPECT_EQ(transform->InstanceSourceNode()->Routes().Count(), 0) << c.Body;
     }
 }
 
@@ -519,7 +519,7 @@ TEST_F(PrototypeTest, UrnOfABuiltInNodeMakesANodeOfThatClass)
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
     auto* group = dynamic_cast<TGroupNode*>(Child(*root, 0));
     ASSERT_NE(group, nullptr);
-    EXPECT_FALSE(group->IsPrototypeInstance);
+    EXPECT_FALSE(group->IsPrototypeInstance());
     EXPECT_EQ(group->FdChildren->Count(), 1);
 }
 
@@ -552,8 +552,8 @@ TEST_F(PrototypeTest, CopyOfAnInstanceOutlivesTheGraphThatDeclaredItsPrototype)
     auto* group = dynamic_cast<TGroupNode*>(copy.get());
     ASSERT_NE(group, nullptr);
     TX3DNode* transform = group->FdChildren->GetItem(0);
-    ASSERT_TRUE(transform->IsPrototypeInstance);
-    auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode);
+    ASSERT_TRUE(transform->IsPrototypeInstance());
+    auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode());
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->NodeTypeName(), "Door");
     // Its declaration still expands new instances, with its own defaults.

@@ -448,8 +448,8 @@ TEST(X3DTraversal, NestedPrototypeInstancesCountTwo)
     TGroupNode outer;
     auto* inner = new TGroupNode();
     auto* shape = new TTestShapeNode();
-    outer.IsPrototypeInstance = true;
-    inner->IsPrototypeInstance = true;
+    outer.SetInstanceLinks({.IsPrototypeInstance = true});
+    inner->SetInstanceLinks({.IsPrototypeInstance = true});
     outer.FdChildren->Add(inner);
     inner->FdChildren->Add(shape);
     int depth = -1;
@@ -458,8 +458,8 @@ TEST(X3DTraversal, NestedPrototypeInstancesCountTwo)
     };
     outer.Traverse(&TTestShapeNode::ClassInfo, handler);
     EXPECT_EQ(depth, 2);
-    outer.IsPrototypeInstance = false;
-    inner->IsPrototypeInstance = false;
+    outer.SetInstanceLinks({});
+    inner->SetInstanceLinks({});
 }
 
 TEST(X3DTraversal, Vrml1StateNodeChangesTheFollowingSiblingsInsideItsSeparator)

@@ -78,12 +78,12 @@ TEST(X3DVrml97Corpus, RoomExpandsItsNestedPrototypesAndSharesWhatItUses)
     auto* dining = dynamic_cast<TTransformNode*>(floor->FdChildren->GetItem(1));
     ASSERT_NE(dining, nullptr);
     EXPECT_EQ(dining->NodeName, "DINING");
-    EXPECT_EQ(dining->InstanceSourceNode->NodeTypeName(), "DiningSet");
+    EXPECT_EQ(dining->InstanceSourceNode()->NodeTypeName(), "DiningSet");
     EXPECT_TRUE(VectorsPerfectlyEqual(dining->FdTranslation->Value(), TVector3Single{1, 0, 1}));
     ASSERT_EQ(dining->FdChildren->Count(), 3);
     // The library's Table, with the set's wood colour passed down.
     TX3DNode* table = dining->FdChildren->GetItem(0);
-    EXPECT_EQ(table->InstanceSourceNode->NodeTypeName(), "Table");
+    EXPECT_EQ(table->InstanceSourceNode()->NodeTypeName(), "Table");
 
     // The lamp used twice is one node.
     auto* corner = dynamic_cast<TTransformNode*>(floor->FdChildren->GetItem(3));
@@ -96,7 +96,7 @@ TEST(X3DVrml97Corpus, RoomExpandsItsNestedPrototypesAndSharesWhatItUses)
     auto* desk = dynamic_cast<TTransformNode*>(floor->FdChildren->GetItem(4));
     ASSERT_NE(desk, nullptr);
     TSFVec3f place(nullptr, "place", {3, 0, 1});
-    desk->InstanceSourceNode->FindEvent("set_place")->Send(place, TX3DTime{1, 0});
+    desk->InstanceSourceNode()->FindEvent("set_place")->Send(place, TX3DTime{1, 0});
     EXPECT_TRUE(VectorsPerfectlyEqual(desk->FdTranslation->Value(), TVector3Single{3, 0, 1}));
     EXPECT_TRUE(VectorsPerfectlyEqual(corner->FdTranslation->Value(), TVector3Single{3, 0, 1}));
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();

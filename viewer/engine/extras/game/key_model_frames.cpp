@@ -69,9 +69,9 @@ void CheckNodesStructurallyEqual(TX3DNode* model1, TX3DNode* model2, double equa
     if (model1->NodeName != model2->NodeName)
         Different("Different names of nodes: \"%s\" and \"%s\"", {model1->NodeName, model2->NodeName});
     // Equal base URLs are the ones that resolve a relative URL alike.
-    if (CombineURI(model1->BaseUrl, "test") != CombineURI(model2->BaseUrl, "test"))
+    if (CombineURI(model1->BaseUrl.Text(), "test") != CombineURI(model2->BaseUrl.Text(), "test"))
         Different("BaseUrl of nodes different (will resolve relative URLs to different things): \"%s\" and \"%s\"",
-                  {model1->BaseUrl, model2->BaseUrl});
+                  {model1->BaseUrl.Text(), model2->BaseUrl.Text()});
 
     if (model1->Vrml1ChildrenCount() != model2->Vrml1ChildrenCount())
         Different("Different number of children in nodes: \"%d\" and \"%d\"",

@@ -138,7 +138,7 @@ TEffectPartNode::TEffectPartNode(const std::string& nodeName, const std::string&
     : TAbstractNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TEffectPartNode);
-    CDataField = FdUrl;
+    SetCDataField(FdUrl);
     m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
     DefaultContainerField = "parts";
 }

@@ -82,7 +82,7 @@ TAbstractScriptNode::TAbstractScriptNode(const std::string& nodeName, const std:
 {
     s_liveCount.fetch_add(1, std::memory_order_relaxed);
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractScriptNode);
-    CDataField = FdUrl;
+    SetCDataField(FdUrl);
     DefaultContainerField = "children";
     SetDeclarationAccessTypes(ScriptDeclarationAccessTypes);
     FdUrl->EventOut()->OnReceive().Add(

@@ -178,7 +178,7 @@ TPackagedShaderNode::TPackagedShaderNode(const std::string& nodeName, const std:
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPackagedShaderNode);
     SetDeclarationAccessTypes(AllAccessTypes);
-    CDataField = FdUrl;
+    SetCDataField(FdUrl);
 }
 
 TProgramShaderNode::TProgramShaderNode(const std::string& nodeName, const std::string& baseUrl)
@@ -191,7 +191,7 @@ TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string&
     : TAbstractNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TShaderPartNode);
-    CDataField = FdUrl;
+    SetCDataField(FdUrl);
     m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
     DefaultContainerField = "parts";
 }
@@ -201,7 +201,7 @@ TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::s
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TShaderProgramNode);
     SetDeclarationAccessTypes(AllAccessTypes);
-    CDataField = FdUrl;
+    SetCDataField(FdUrl);
     DefaultContainerField = "programs";
 }
 

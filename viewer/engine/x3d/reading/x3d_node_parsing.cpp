@@ -111,9 +111,10 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
         return false;
     }
 
-    if (!m_declarationAccessTypes.Empty() && lexer.IsKeywordToken(AccessTypeKeywords(m_declarationAccessTypes))) {
+    if (const TX3DAccessTypes& accepted = DeclarationAccessTypes();
+        !accepted.Empty() && lexer.IsKeywordToken(AccessTypeKeywords(accepted))) {
         auto* declaration = new TX3DInterfaceDeclaration(this);
-        m_interfaceDeclarations->Add(declaration);
+        InterfaceDeclarations()->Add(declaration);
         declaration->Parse(lexer, reader, true, true);
         declaration->PositionInParent = position;
         InterfaceDeclarationAdded(declaration);
@@ -122,11 +123,11 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
     if (lexer.TokenKind() != tkKeyword)
         return false;
     switch (lexer.TokenKeywordId()) {
-    case vkPROTO: ParseDeclaration<TX3DPrototype>(lexer, reader, m_prototypes, position); return true;
-    case vkEXTERNPROTO: ParseDeclaration<TX3DExternalPrototype>(lexer, reader, m_prototypes, position); return true;
-    case vkROUTE: ParseOwnedStatement<TX3DRoute>(lexer, reader, m_routes, position); return true;
-    case vkIMPORT: ParseOwnedStatement<TX3DImport>(lexer, reader, m_importItems, position); return true;
-    case vkEXPORT: ParseOwnedStatement<TX3DExport>(lexer, reader, m_exportItems, position); return true;
+    case vkPROTO: ParseDeclaration<TX3DPrototype>(lexer, reader, Prototypes(), position); return true;
+    case vkEXTERNPROTO: ParseDeclaration<TX3DExternalPrototype>(lexer, reader, Prototypes(), position); return true;
+    case vkROUTE: ParseOwnedStatement<TX3DRoute>(lexer, reader, Routes(), position); return true;
+    case vkIMPORT: ParseOwnedStatement<TX3DImport>(lexer, reader, ImportItems(), position); return true;
+    case vkEXPORT: ParseOwnedStatement<TX3DExport>(lexer, reader, ExportItems(), position); return true;
     default: return false;
     }
 }

@@ -34,8 +34,9 @@ void Warning(int kind, const std::string& message)
 // viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
 // nodes copied, 24 Boxes shared, their shapes sharing one set of arrays):
 // 300 kB of nodes and 37 kB of scene an instance; with one texture on the
-// boxes, whose shapes then have arrays of their own, 196 kB more.
-constexpr std::int64_t BytesPerNode = 512;
+// boxes, whose shapes then have arrays of their own, 196 kB more. A node
+// adds little to its fields: what it rarely has is made only when it has it.
+constexpr std::int64_t BytesPerNode = 80;
 constexpr std::int64_t BytesPerFieldOrEvent = 216;
 constexpr std::int64_t BytesPerShapePlace = 1536;
 constexpr std::int64_t BytesPerOwnArrays = 8192;
@@ -838,20 +839,17 @@ TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
 
     TX3DNode* result = nodeCopy->FdChildren->Extract(0);
     result->NodeName = NodeName;
-    if (result->IsPrototypeInstance) {
+    if (result->IsPrototypeInstance()) {
         // The first body node is itself an expanded instance: this node
         // takes over its links, so that freeing the result frees all.
-        IsPrototypeInstance = true;
-        InstanceLinksTakenOver = true;
-        InstanceSourceNode = result->InstanceSourceNode;
-        InstanceHelpers = result->InstanceHelpers;
+        SetInstanceLinks({.IsPrototypeInstance = true,
+                          .TakenOver = true,
+                          .SourceNode = result->InstanceSourceNode(),
+                          .Helpers = result->InstanceHelpers()});
     }
     // An instance of a prototype that could not be expanded may be the first
     // node; it is now the expansion of this node all the same.
-    result->IsPrototypeInstance = true;
-    result->InstanceLinksTakenOver = false;
-    result->InstanceSourceNode = this;
-    result->InstanceHelpers = nodeCopy.release();
+    result->SetInstanceLinks({.IsPrototypeInstance = true, .SourceNode = this, .Helpers = nodeCopy.release()});
     return result;
 }
 

@@ -115,8 +115,8 @@ void TX3DRoute::BindEndingByName(const std::string& nodeName, const std::string&
         if (!node)
             throw ERouteSetEndingError(Format("Route %s node name \"%s\" not found", {EndNames[end], nodeName}));
         // Routes address the interface of an expanded prototype instance.
-        if (node->IsPrototypeInstance && node->InstanceSourceNode)
-            node = node->InstanceSourceNode;
+        if (node->IsPrototypeInstance() && node->InstanceSourceNode())
+            node = node->InstanceSourceNode();
         SetEndingNode(node, end);
         TX3DFieldOrEvent* fieldOrEvent = node->FindFieldOrEvent(fieldOrEventName);
         if (!fieldOrEvent)
@@ -267,8 +267,8 @@ void TX3DRoute::EndingNames(const TX3DWriter& writer, int end, std::string& node
             throw EX3DRouteSaveError(
                 Format("Cannot save VRML route: %s node name \"%s\" not bound", {endName, node->NodeName}));
         // An expanded instance is written as its prototype node, to which the route is bound.
-        if (bound->IsPrototypeInstance && bound->InstanceSourceNode)
-            bound = bound->InstanceSourceNode;
+        if (bound->IsPrototypeInstance() && bound->InstanceSourceNode())
+            bound = bound->InstanceSourceNode();
         if (bound != node)
             throw EX3DRouteSaveError(
                 Format("Cannot save VRML route: %s node name \"%s\" not bound (another node bound to the same name)",

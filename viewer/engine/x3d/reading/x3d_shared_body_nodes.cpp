@@ -13,7 +13,7 @@ namespace {
 
 bool HasBehaviour(const TX3DNode& node)
 {
-    return node.IsPrototypeInstance || node.NodeClass() == &TX3DPrototypeNode::ClassInfo
+    return node.IsPrototypeInstance() || node.NodeClass() == &TX3DPrototypeNode::ClassInfo
         || dynamic_cast<const TAbstractScriptNode*>(&node) || dynamic_cast<const TInlineNode*>(&node)
         || dynamic_cast<const TAbstractSensorNode*>(&node) || dynamic_cast<const TAbstractBindableNode*>(&node)
         || dynamic_cast<const TAbstractInterpolatorNode*>(&node) || dynamic_cast<const IX3DTimeDependentNode*>(&node);

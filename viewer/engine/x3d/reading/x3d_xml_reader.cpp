@@ -342,7 +342,7 @@ TX3DNode* ParseXmlNode(const pugi::xml_node& element, std::string& containerFiel
         node = ParseXmlUse(use.value(), names, nilIfUnresolvedUse);
     else
         node = ParseXmlNodeElement(element, AttributeOrEmpty(element, "DEF"), names);
-    containerField = node ? node->DefaultContainerField : std::string();
+    containerField = node ? node->DefaultContainerField.View() : std::string_view();
     if (const pugi::xml_attribute container = element.attribute("containerField"))
         containerField = container.value();
     return node;
@@ -483,13 +483,13 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
             auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
             declaration->ParseXml(child, reader, true);
             declaration->PositionInParent = position;
-            if (!m_declarationAccessTypes.Contains(declaration->AccessType())) {
+            if (!DeclarationAccessTypes().Contains(declaration->AccessType())) {
                 VrmlX3DWarning("X3D XML: specified <field> inside node, but this node doesn't allow interface "
                                "declaration with such accessType");
                 continue;
             }
             TX3DInterfaceDeclaration* added = declaration.release();
-            m_interfaceDeclarations->Add(added);
+            InterfaceDeclarations()->Add(added);
             InterfaceDeclarationAdded(added);
             continue;
         }
@@ -504,8 +504,8 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
         anyCData = true;
     }
     if (anyCData) {
-        if (CDataField)
-            CDataField->Items().Add(cdata);
+        if (TMFString* field = CDataField())
+            field->Items().Add(cdata);
         else
             VrmlX3DWarning(
                 Format("VRML/X3D node %s doesn't allow CDATA section, but it's specified", {NodeTypeName()}));
