@@ -639,7 +639,7 @@ template <class TList> void TX3DNode::FreeOwnItems(const TList& items)
             }
         }
         auto* item = items[i];
-        if (!item->ParentInterfaceDeclaration)
+        if (!item->ParentInterfaceDeclaration())
             FreeFieldOrEvent(item);
     }
 }

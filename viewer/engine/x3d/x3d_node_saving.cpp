@@ -37,7 +37,7 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
     for (TX3DFileItem* item : m_prototypes)
         items.Add(item);
     for (TX3DField* field : m_fields) {
-        if (field->ParentInterfaceDeclaration)
+        if (field->ParentInterfaceDeclaration())
             continue;
         items.Add(field);
         if (field->Exposed()) {
@@ -49,7 +49,7 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
         for (TX3DNode* child : m_vrml1Children)
             items.Add(child);
     for (TX3DEvent* event : m_events)
-        if (!event->ParentInterfaceDeclaration)
+        if (!event->ParentInterfaceDeclaration())
             items.Add(event);
     for (TX3DFileItem* item : m_routes)
         items.Add(item);
@@ -70,7 +70,7 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
             pairs.emplace_back(name, item->IsClauseNames(i));
     };
     for (const TX3DField* field : m_fields) {
-        if (!all && field->ParentInterfaceDeclaration)
+        if (!all && field->ParentInterfaceDeclaration())
             continue;
         add(field);
         if (field->Exposed()) {
@@ -79,7 +79,7 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
         }
     }
     for (const TX3DEvent* event : m_events)
-        if (all || !event->ParentInterfaceDeclaration)
+        if (all || !event->ParentInterfaceDeclaration())
             add(event);
 }
 

@@ -200,9 +200,9 @@ std::string Restriction(const TX3DField& field)
 std::string AlternativeNames(const TX3DFieldOrEvent& item)
 {
     std::string result;
-    for (int i = 0; i < 4; ++i)
-        if (!item.AlternativeNames[static_cast<std::size_t>(i)].empty())
-            result += " alt" + std::to_string(i) + "=" + item.AlternativeNames[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < TX3DFieldOrEvent::AlternativeNameCount; ++i)
+        if (!item.AlternativeName(i).empty())
+            result += " alt" + std::to_string(i) + "=" + item.AlternativeName(i);
     return result;
 }
 
