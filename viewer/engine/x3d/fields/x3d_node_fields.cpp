@@ -6,7 +6,10 @@
 #include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 X3D_FIELD_CLASS_INFO(TSFNode, "SFNode", TX3DSingleField, &CreateTypedX3DEvent<TSFNodeEvent>);
@@ -83,12 +86,98 @@ bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child)
     return owner && child && (child == owner || child->IsNodePresent(owner, false));
 }
 
+namespace {
+
+// The types of the fields of one class table row, or of one interface,
+// made once for the process: a read scene has node-valued fields by the
+// hundred thousand, of a few hundred rows. Never freed (nodes may go after
+// the statics).
+const TX3DAllowedNodes* LastingAllowedNodes(TNodeFieldRestriction restriction, std::span<const TX3DNodeClass> classes,
+                                            const TX3DNodeInterface* allowedInterface)
+{
+    using TKey = std::tuple<TNodeFieldRestriction, const TX3DNodeClass*, std::size_t, const TX3DNodeInterface*>;
+    const TKey key{restriction, classes.empty() ? nullptr : classes.data(), classes.size(), allowedInterface};
+    // The fields of one row come in runs while a scene is read.
+    thread_local TKey lastKey;
+    thread_local const TX3DAllowedNodes* last = nullptr;
+    if (last && key == lastKey)
+        return last;
+    static std::mutex mutex;
+    static std::map<TKey, const TX3DAllowedNodes*>& made = *new std::map<TKey, const TX3DAllowedNodes*>;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto [found, inserted] = made.try_emplace(key, nullptr);
+    if (inserted) {
+        auto* allowed = new TX3DAllowedNodes;
+        allowed->Restriction = restriction;
+        allowed->Classes.ReferToArray(classes);
+        allowed->Interface = allowedInterface;
+        found->second = allowed;
+    }
+    lastKey = key;
+    last = found->second;
+    return last;
+}
+
+const TX3DNodeClassesList& NoClasses()
+{
+    static const TX3DNodeClassesList& none = *new TX3DNodeClassesList;
+    return none;
+}
+
+}  // namespace
+
+const TX3DNodeClassesList& TX3DNodeFieldRestriction::AllowedClasses() const
+{
+    return m_allowed ? m_allowed->Classes : NoClasses();
+}
+
+void TX3DNodeFieldRestriction::Release()
+{
+    if (m_allowed && m_allowed->Owned)
+        delete m_allowed;
+    m_allowed = nullptr;
+}
+
+void TX3DNodeFieldRestriction::Take(const TX3DAllowedNodes* allowed)
+{
+    Release();
+    m_allowed = allowed;
+}
+
+void TX3DNodeFieldRestriction::AllowAnyNode()
+{
+    Release();
+}
+
+void TX3DNodeFieldRestriction::AllowClasses(std::span<const TX3DNodeClass> classes)
+{
+    if (classes.empty()) {
+        Take(LastingAllowedNodes(nrClasses, classes, nullptr));
+        return;
+    }
+    auto owned = std::make_unique<TX3DAllowedNodes>();
+    owned->Restriction = nrClasses;
+    owned->Classes.AssignArray(classes);
+    owned->Owned = true;
+    Take(owned.release());
+}
+
+void TX3DNodeFieldRestriction::AllowLastingClasses(std::span<const TX3DNodeClass> classes)
+{
+    Take(LastingAllowedNodes(nrClasses, classes, nullptr));
+}
+
+void TX3DNodeFieldRestriction::AllowInterface(const TX3DNodeInterface* allowedInterface)
+{
+    Take(LastingAllowedNodes(nrInterface, {}, allowedInterface));
+}
+
 bool TX3DNodeFieldRestriction::ChildAllowed(const TX3DNode* child) const
 {
-    switch (Restriction) {
+    switch (Restriction()) {
     case nrAny: return true;
-    case nrClasses: return !child || AllowedClasses.IndexOfAnyAncestor(child) >= 0;
-    case nrInterface: return !child || (AllowedInterface && AllowedInterface->SupportedBy(*child));
+    case nrClasses: return !child || m_allowed->Classes.IndexOfAnyAncestor(child) >= 0;
+    case nrInterface: return !child || (m_allowed->Interface && m_allowed->Interface->SupportedBy(*child));
     }
     throw EInternalError("AllowedChildren?");
 }
@@ -101,8 +190,7 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, std::span<const 
     : TSFNode(&ClassInfo, parentNode, name, true)
 {
     OwnerNode = parentNode;
-    Restriction = nrClasses;
-    AllowedClasses.AssignArray(allowedClasses);
+    AllowClasses(allowedClasses);
     SetValue(value);
     AssignDefaultValueFromValue();
 }
@@ -112,8 +200,7 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeIn
     : TSFNode(&ClassInfo, parentNode, name, true)
 {
     OwnerNode = parentNode;
-    Restriction = nrInterface;
-    AllowedInterface = allowedInterface;
+    AllowInterface(allowedInterface);
     SetValue(value);
     AssignDefaultValueFromValue();
 }
@@ -278,8 +365,7 @@ TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, std::span<const 
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
     OwnerNode = parentNode;
-    Restriction = nrClasses;
-    AllowedClasses.AssignArray(allowedClasses);
+    AllowClasses(allowedClasses);
     m_defaultValueExists = true;
 }
 
@@ -287,15 +373,20 @@ TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeIn
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
     OwnerNode = parentNode;
-    Restriction = nrInterface;
-    AllowedInterface = allowedInterface;
+    AllowInterface(allowedInterface);
     m_defaultValueExists = true;
 }
 
 TMFNode::~TMFNode()
 {
     ClearList(m_items, this);
-    ClearList(m_defaultItems, this);
+    ClearDefault();
+}
+
+const TX3DNodeList& TMFNode::DefaultItems() const
+{
+    static const TX3DNodeList& none = *new TX3DNodeList(false);
+    return m_defaultItems ? *m_defaultItems : none;
 }
 
 void TMFNode::ClearList(TX3DNodeList& list, TX3DField* field)
@@ -397,7 +488,10 @@ void TMFNode::Clear()
 }
 void TMFNode::ClearDefault()
 {
-    ClearList(m_defaultItems, this);
+    if (!m_defaultItems)
+        return;
+    ClearList(*m_defaultItems, this);
+    m_defaultItems.reset();
 }
 void TMFNode::AssignItems(const TX3DNodeList& list)
 {
@@ -405,7 +499,13 @@ void TMFNode::AssignItems(const TX3DNodeList& list)
 }
 void TMFNode::AssignDefaultItems(const TX3DNodeList& list)
 {
-    AssignList(m_defaultItems, list, this);
+    if (list.Count() == 0) {
+        ClearDefault();
+        return;
+    }
+    if (!m_defaultItems)
+        m_defaultItems = std::make_unique<TX3DNodeList>(false);
+    AssignList(*m_defaultItems, list, this);
 }
 
 void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
@@ -524,7 +624,7 @@ void TMFNode::Assign(const TPersistent& source)
         return;
     }
     AssignItems(s->m_items);
-    AssignDefaultItems(s->m_defaultItems);
+    AssignDefaultItems(s->DefaultItems());
     m_defaultValueExists = s->m_defaultValueExists;
     AssignCommon(*s);
 }

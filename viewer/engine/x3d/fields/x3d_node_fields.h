@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -42,18 +43,55 @@ enum TNodeFieldRestriction : std::uint8_t { nrAny, nrClasses, nrInterface };
 // its own descendant (the child is the owner or has it below).
 bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child);
 
-// What SFNode and MFNode share: the owner and the allowed node types.
-class TX3DNodeFieldRestriction {
-public:
+// The node types a node-valued field accepts. Every field of one class
+// table row shares one that lasts as long as the process; a field given a
+// class list of its own owns a copy.
+struct TX3DAllowedNodes {
     TNodeFieldRestriction Restriction = nrAny;
     // With nrClasses.
-    TX3DNodeClassesList AllowedClasses;
+    TX3DNodeClassesList Classes;
     // With nrInterface.
-    const TX3DNodeInterface* AllowedInterface = nullptr;
+    const TX3DNodeInterface* Interface = nullptr;
+    // Freed with the field; else lasting and shared.
+    bool Owned = false;
+};
+
+// What SFNode and MFNode share: the allowed node types, one pointer in the field.
+class TX3DNodeFieldRestriction {
+public:
+    // Any node.
+    TX3DNodeFieldRestriction() = default;
+    // The types, which outlive this restriction.
+    explicit TX3DNodeFieldRestriction(const TX3DAllowedNodes& lasting) : m_allowed(&lasting) { }
+    ~TX3DNodeFieldRestriction() { Release(); }
+    TX3DNodeFieldRestriction(const TX3DNodeFieldRestriction&) = delete;
+    TX3DNodeFieldRestriction& operator=(const TX3DNodeFieldRestriction&) = delete;
+
+    TNodeFieldRestriction Restriction() const { return m_allowed ? m_allowed->Restriction : nrAny; }
+    // Empty unless nrClasses.
+    const TX3DNodeClassesList& AllowedClasses() const;
+    // Null unless nrInterface.
+    const TX3DNodeInterface* AllowedInterface() const { return m_allowed ? m_allowed->Interface : nullptr; }
+
+    void AllowAnyNode();
+    // Nodes of the classes or their descendants; the classes are copied.
+    void AllowClasses(std::span<const TX3DNodeClass> classes);
+    // As AllowClasses, for the classes of a table that outlives the field (a
+    // class descriptor's row): they are shared with every field of that row.
+    void AllowLastingClasses(std::span<const TX3DNodeClass> classes);
+    // Nodes supporting the interface (a lasting descriptor, as every one is).
+    void AllowInterface(const TX3DNodeInterface* allowedInterface);
 
     // nrAny: true; nrClasses: none or a node of an allowed class or a
     // descendant; nrInterface: none or a node supporting the interface.
     bool ChildAllowed(const TX3DNode* child) const;
+
+private:
+    void Release();
+    void Take(const TX3DAllowedNodes* allowed);
+
+    // Null for any node.
+    const TX3DAllowedNodes* m_allowed = nullptr;
 };
 
 class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
@@ -125,7 +163,8 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     // The nodes held, in order (the field keeps the references: change the
     // items through the operations below only).
     const TX3DNodeList& Items() const { return m_items; }
-    const TX3DNodeList& DefaultItems() const { return m_defaultItems; }
+    // Empty for nearly every field: kept apart once it has items.
+    const TX3DNodeList& DefaultItems() const;
     bool DefaultValueExists() const { return m_defaultValueExists; }
     void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
 
@@ -156,7 +195,7 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader) override;
     void SaveToStreamValue(TX3DWriter& writer) override;
     TXmlSaveKind XmlValueSaveKind() const override { return xsChildElement; }
-    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_defaultItems.Equals(m_items); }
+    bool EqualsDefaultValue() const override { return m_defaultValueExists && DefaultItems().Equals(m_items); }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override;
     bool FastEqualsValue(const TX3DField& second) const override;
     void Assign(const TPersistent& source) override;
@@ -170,7 +209,8 @@ private:
     static void ClearList(TX3DNodeList& list, TX3DField* field);
 
     TX3DNodeList m_items{false};
-    TX3DNodeList m_defaultItems{false};
+    // Null while the default is empty.
+    std::unique_ptr<TX3DNodeList> m_defaultItems;
     bool m_defaultValueExists = false;
 };
 

@@ -33,10 +33,10 @@ void Warning(int kind, const std::string& message)
 // with its states, boxes, arrays and drawing resources). Measured on the
 // viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
 // nodes copied, 24 Boxes shared, their shapes sharing one set of arrays):
-// 300 kB of nodes and 63 kB of scene an instance; with one texture on the
+// 220 kB of nodes and 63 kB of scene an instance; with one texture on the
 // boxes, whose shapes then have arrays of their own, 196 kB more.
 constexpr std::int64_t BytesPerNode = 512;
-constexpr std::int64_t BytesPerFieldOrEvent = 216;
+constexpr std::int64_t BytesPerFieldOrEvent = 144;
 constexpr std::int64_t BytesPerShapePlace = 2688;
 constexpr std::int64_t BytesPerOwnArrays = 8192;
 
