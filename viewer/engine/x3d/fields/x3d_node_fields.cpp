@@ -189,7 +189,7 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, std::span<const 
                  TX3DNode* value)
     : TSFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
+    TakeParentAsOwner();
     AllowClasses(allowedClasses);
     SetValue(value);
     AssignDefaultValueFromValue();
@@ -199,7 +199,7 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeIn
                  TX3DNode* value)
     : TSFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
+    TakeParentAsOwner();
     AllowInterface(allowedInterface);
     SetValue(value);
     AssignDefaultValueFromValue();
@@ -238,13 +238,13 @@ void TSFNode::SetDefaultValue(TX3DNode* node)
 
 void TSFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
 {
-    WarnNotAllowed(*this, *this, OwnerNode, child);
+    WarnNotAllowed(*this, *this, OwnerNode(), child);
 }
 
 void TSFNode::EnumerateValidChild(const TX3DNodeChildHandler& handler) const
 {
     if (m_value && ChildAllowed(m_value))
-        handler(OwnerNode, m_value);
+        handler(OwnerNode(), m_value);
 }
 
 void TSFNode::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
@@ -351,8 +351,8 @@ void TSFNode::AssignDefaultValueFromValue()
 void TSFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
 {
     const auto* s = dynamic_cast<const TSFNode*>(&value);
-    if (s && X3DNodeWouldContainItself(OwnerNode, s->m_value)) {
-        WarnContainsItself(*this, OwnerNode, s->m_value);
+    if (s && X3DNodeWouldContainItself(OwnerNode(), s->m_value)) {
+        WarnContainsItself(*this, OwnerNode(), s->m_value);
         return;
     }
     TX3DSingleField::ExposedEventReceive(event, value, time);
@@ -364,7 +364,7 @@ void TSFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, cons
 TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, std::span<const TX3DNodeClass> allowedClasses)
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
+    TakeParentAsOwner();
     AllowClasses(allowedClasses);
     m_defaultValueExists = true;
 }
@@ -372,7 +372,7 @@ TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, std::span<const 
 TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface)
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
+    TakeParentAsOwner();
     AllowInterface(allowedInterface);
     m_defaultValueExists = true;
 }
@@ -510,7 +510,7 @@ void TMFNode::AssignDefaultItems(const TX3DNodeList& list)
 
 void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
 {
-    WarnNotAllowed(*this, *this, OwnerNode, child);
+    WarnNotAllowed(*this, *this, OwnerNode(), child);
 }
 
 void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const
@@ -518,7 +518,7 @@ void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const
     for (std::int32_t i = 0; i < m_items.Count(); ++i) {
         TX3DNode* node = m_items.Items(i);
         if (node && ChildAllowed(node))
-            handler(OwnerNode, node);
+            handler(OwnerNode(), node);
     }
 }
 
@@ -649,9 +649,9 @@ void TMFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, cons
 {
     const auto* s = dynamic_cast<const TMFNode*>(&value);
     bool refused = false;
-    if (s && OwnerNode)
+    if (s && OwnerNode())
         for (TX3DNode* node : s->m_items)
-            if (X3DNodeWouldContainItself(OwnerNode, node)) {
+            if (X3DNodeWouldContainItself(OwnerNode(), node)) {
                 refused = true;
                 break;
             }
@@ -661,8 +661,8 @@ void TMFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, cons
     }
     std::unique_ptr<TMFNode> accepted(CreateUndefined(nullptr, Name(), false));
     for (TX3DNode* node : s->m_items) {
-        if (X3DNodeWouldContainItself(OwnerNode, node))
-            WarnContainsItself(*this, OwnerNode, node);
+        if (X3DNodeWouldContainItself(OwnerNode(), node))
+            WarnContainsItself(*this, OwnerNode(), node);
         else
             accepted->Add(node);
     }

@@ -109,8 +109,9 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
             TX3DNode* value = nullptr);
     ~TSFNode() override;
 
-    // The node that owns the field; null for a field made undefined.
-    TX3DNode* OwnerNode = nullptr;
+    // The node that owns the field: the parent node it was made for; null
+    // for a field made undefined.
+    TX3DNode* OwnerNode() const { return m_parentIsOwner ? static_cast<TX3DNode*>(ParentNode) : nullptr; }
 
     TX3DNode* Value() const { return m_value; }
     // Drops the old value (which may free it) after taking the new one.
@@ -141,10 +142,16 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
     // A value that would make the owner its own descendant is refused with a warning.
     void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) override;
 
+protected:
+    // The parent given at construction, a node or null, owns the field.
+    void TakeParentAsOwner() { m_parentIsOwner = ParentNode != nullptr; }
+
 private:
     TX3DNode* m_value = nullptr;
     TX3DNode* m_defaultValue = nullptr;
     bool m_defaultValueExists = false;
+    // ParentNode is a node and owns the field.
+    bool m_parentIsOwner = false;
 };
 
 class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
@@ -158,7 +165,8 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface);
     ~TMFNode() override;
 
-    TX3DNode* OwnerNode = nullptr;
+    // As TSFNode::OwnerNode.
+    TX3DNode* OwnerNode() const { return m_parentIsOwner ? static_cast<TX3DNode*>(ParentNode) : nullptr; }
 
     // The nodes held, in order (the field keeps the references: change the
     // items through the operations below only).
@@ -204,6 +212,10 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     // Nodes that would make the owner its own descendant are left out, with a warning.
     void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) override;
 
+protected:
+    // The parent given at construction, a node or null, owns the field.
+    void TakeParentAsOwner() { m_parentIsOwner = ParentNode != nullptr; }
+
 private:
     static void AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DField* field);
     static void ClearList(TX3DNodeList& list, TX3DField* field);
@@ -212,6 +224,7 @@ private:
     // Null while the default is empty.
     std::unique_ptr<TX3DNodeList> m_defaultItems;
     bool m_defaultValueExists = false;
+    bool m_parentIsOwner = false;
 };
 
 using TSFNodeEvent = TX3DFieldEvent<TSFNode>;

@@ -27,7 +27,7 @@ bool TSFStringShading::IsPhong()
 TMFNodeShaders::TMFNodeShaders(TX3DNode* parentNode, const std::string& name)
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
+    TakeParentAsOwner();
     SetDefaultValueExists(true);
 }
 
