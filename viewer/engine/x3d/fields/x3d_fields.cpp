@@ -3,6 +3,7 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/x3d_node.h"
 
 #include <cmath>
 #include <mutex>
@@ -62,7 +63,7 @@ TX3DFieldOrEventExtras::~TX3DFieldOrEventExtras() = default;
 bool TX3DFieldOrEventExtras::Unused(const std::string* name) const
 {
     if (name == &OwnName || ParentInterfaceDeclaration || IsClauseNames.Count() > 0 || ExposedEvents[0]
-        || ExposedEvents[1] || Temp || DeferredRemovals)
+        || ExposedEvents[1] || Temp || DeferredRemovals || DefaultNode || DefaultNodes)
         return false;
     for (const std::string& a : AlternativeNames)
         if (!a.empty())

@@ -110,6 +110,8 @@ class TX3DField;
 class TX3DEvent;
 class TX3DEventReceiveList;
 class TX3DReader;
+class TX3DNode;
+class TX3DNodeList;
 
 // How a field object of a class is made in memory given to it: a node keeps
 // the fields of its class tables in one block rather than one allocation each.
@@ -226,6 +228,10 @@ struct TX3DFieldOrEventExtras {
     // An event's reusable value field, and the removals waiting for its sends to end.
     std::unique_ptr<TX3DField> Temp;
     std::unique_ptr<TX3DEventReceiveList> DeferredRemovals;
+    // The default of an SFNode or MFNode, when it holds a node: the field
+    // keeps the references to them.
+    TX3DNode* DefaultNode = nullptr;
+    std::unique_ptr<TX3DNodeList> DefaultNodes;
 };
 
 class TX3DFieldOrEvent : public TX3DFileItem {

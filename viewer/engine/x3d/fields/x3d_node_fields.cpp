@@ -226,12 +226,16 @@ void TSFNode::SetValue(TX3DNode* node)
 
 void TSFNode::SetDefaultValue(TX3DNode* node)
 {
-    if (node == m_defaultValue)
+    TX3DNode* old = DefaultValue();
+    if (node == old)
         return;
-    TX3DNode* old = m_defaultValue;
-    m_defaultValue = node;
-    if (node)
+    if (node) {
+        Extras().DefaultNode = node;
         node->AddParentField(this);
+    } else {
+        ExtrasIfAny()->DefaultNode = nullptr;
+        DropUnusedExtras();
+    }
     if (old)
         old->RemoveParentField(this);
 }
@@ -327,7 +331,7 @@ void TSFNode::Assign(const TPersistent& source)
         return;
     }
     SetValue(s->m_value);
-    SetDefaultValue(s->m_defaultValue);
+    SetDefaultValue(s->DefaultValue());
     m_defaultValueExists = s->m_defaultValueExists;
     AssignCommon(*s);
 }
@@ -386,7 +390,8 @@ TMFNode::~TMFNode()
 const TX3DNodeList& TMFNode::DefaultItems() const
 {
     static const TX3DNodeList& none = *new TX3DNodeList(false);
-    return m_defaultItems ? *m_defaultItems : none;
+    const TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    return extras && extras->DefaultNodes ? *extras->DefaultNodes : none;
 }
 
 void TMFNode::ClearList(TX3DNodeList& list, TX3DField* field)
@@ -488,10 +493,12 @@ void TMFNode::Clear()
 }
 void TMFNode::ClearDefault()
 {
-    if (!m_defaultItems)
+    TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    if (!extras || !extras->DefaultNodes)
         return;
-    ClearList(*m_defaultItems, this);
-    m_defaultItems.reset();
+    ClearList(*extras->DefaultNodes, this);
+    extras->DefaultNodes.reset();
+    DropUnusedExtras();
 }
 void TMFNode::AssignItems(const TX3DNodeList& list)
 {
@@ -503,9 +510,10 @@ void TMFNode::AssignDefaultItems(const TX3DNodeList& list)
         ClearDefault();
         return;
     }
-    if (!m_defaultItems)
-        m_defaultItems = std::make_unique<TX3DNodeList>(false);
-    AssignList(*m_defaultItems, list, this);
+    std::unique_ptr<TX3DNodeList>& defaults = Extras().DefaultNodes;
+    if (!defaults)
+        defaults = std::make_unique<TX3DNodeList>(false);
+    AssignList(*defaults, list, this);
 }
 
 void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const

@@ -116,7 +116,13 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
     TX3DNode* Value() const { return m_value; }
     // Drops the old value (which may free it) after taking the new one.
     void SetValue(TX3DNode* node);
-    TX3DNode* DefaultValue() const { return m_defaultValue; }
+    // Kept apart (in the extras) once it is a node: the defaults of the
+    // fields of class tables are empty.
+    TX3DNode* DefaultValue() const
+    {
+        const TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+        return extras ? extras->DefaultNode : nullptr;
+    }
     void SetDefaultValue(TX3DNode* node);
     bool DefaultValueExists() const { return m_defaultValueExists; }
     void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
@@ -133,7 +139,7 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
     void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader) override;
     void SaveToStreamValue(TX3DWriter& writer) override;
     TXmlSaveKind XmlValueSaveKind() const override { return m_value ? xsChildElement : xsAttribute; }
-    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_value == m_defaultValue; }
+    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_value == DefaultValue(); }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override;
     bool FastEqualsValue(const TX3DField& second) const override;
     void Assign(const TPersistent& source) override;
@@ -148,7 +154,6 @@ protected:
 
 private:
     TX3DNode* m_value = nullptr;
-    TX3DNode* m_defaultValue = nullptr;
     bool m_defaultValueExists = false;
     // ParentNode is a node and owns the field.
     bool m_parentIsOwner = false;
@@ -171,7 +176,7 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     // The nodes held, in order (the field keeps the references: change the
     // items through the operations below only).
     const TX3DNodeList& Items() const { return m_items; }
-    // Empty for nearly every field: kept apart once it has items.
+    // Empty for nearly every field: kept apart (in the extras) once it has items.
     const TX3DNodeList& DefaultItems() const;
     bool DefaultValueExists() const { return m_defaultValueExists; }
     void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
@@ -221,8 +226,6 @@ private:
     static void ClearList(TX3DNodeList& list, TX3DField* field);
 
     TX3DNodeList m_items{false};
-    // Null while the default is empty.
-    std::unique_ptr<TX3DNodeList> m_defaultItems;
     bool m_defaultValueExists = false;
     bool m_parentIsOwner = false;
 };
