@@ -56,7 +56,7 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
 
         for (std::int32_t i = 0; i < m_fields.Count(); ++i) {
             TX3DField* source = m_fields.Items(i);
-            if (source->ParentInterfaceDeclaration)
+            if (source->ParentInterfaceDeclaration())
                 continue;
             TX3DField* target = r.m_fields.Items(i);
             target->Assign(*source);
@@ -80,7 +80,7 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
         }
         for (std::int32_t i = 0; i < m_events.Count(); ++i) {
             TX3DEvent* source = m_events.Items(i);
-            if (!source->ParentInterfaceDeclaration)
+            if (!source->ParentInterfaceDeclaration())
                 r.m_events.Items(i)->Assign(*source);
         }
 

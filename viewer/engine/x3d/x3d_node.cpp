@@ -451,7 +451,7 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
             node = NewField<TSFNode>(place, ownerNode, making.Name, descriptor.AllowedInterface);
         } else {
             node = NewField<TSFNode>(place, ownerNode, making.Name, std::span<const TX3DNodeClass>());
-            node->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
+            node->AllowLastingClasses(descriptor.AllowedClasses);
         }
         field.reset(node);
         restriction = node;
@@ -461,7 +461,7 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
             nodes = NewField<TMFNode>(place, ownerNode, making.Name, descriptor.AllowedInterface);
         } else {
             nodes = NewField<TMFNode>(place, ownerNode, making.Name, std::span<const TX3DNodeClass>());
-            nodes->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
+            nodes->AllowLastingClasses(descriptor.AllowedClasses);
         }
         field.reset(nodes);
         restriction = nodes;
@@ -479,7 +479,7 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     }
     // A row that names no allowed type accepts any node.
     if (restriction && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
-        restriction->Restriction = nrAny;
+        restriction->AllowAnyNode();
     field->ParentNode = parentNode;
     field->SetExposed(descriptor.Access == atInputOutput);
     if (descriptor.AlternativeName)
@@ -639,7 +639,7 @@ template <class TList> void TX3DNode::FreeOwnItems(const TList& items)
             }
         }
         auto* item = items[i];
-        if (!item->ParentInterfaceDeclaration)
+        if (!item->ParentInterfaceDeclaration())
             FreeFieldOrEvent(item);
     }
 }

@@ -38,7 +38,7 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
     for (TX3DFileItem* item : rare.Prototypes)
         items.Add(item);
     for (TX3DField* field : m_fields) {
-        if (field->ParentInterfaceDeclaration)
+        if (field->ParentInterfaceDeclaration())
             continue;
         items.Add(field);
         if (field->Exposed()) {
@@ -50,7 +50,7 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
         for (TX3DNode* child : rare.Vrml1Children)
             items.Add(child);
     for (TX3DEvent* event : m_events)
-        if (!event->ParentInterfaceDeclaration)
+        if (!event->ParentInterfaceDeclaration())
             items.Add(event);
     for (TX3DFileItem* item : rare.Routes)
         items.Add(item);
@@ -71,7 +71,7 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
             pairs.emplace_back(name, item->IsClauseNames(i));
     };
     for (const TX3DField* field : m_fields) {
-        if (!all && field->ParentInterfaceDeclaration)
+        if (!all && field->ParentInterfaceDeclaration())
             continue;
         add(field);
         if (field->Exposed()) {
@@ -80,7 +80,7 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
         }
     }
     for (const TX3DEvent* event : m_events)
-        if (all || !event->ParentInterfaceDeclaration)
+        if (all || !event->ParentInterfaceDeclaration())
             add(event);
 }
 

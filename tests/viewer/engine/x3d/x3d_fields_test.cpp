@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,47 @@ TEST(X3DField, AlternativeNamesServeLookupWritingAndEvents)
     field.SetValue({1, 2, 3});
     EXPECT_EQ(SavedField(field, TX3DEncoding::xeClassic, false, Vrml97), "foo 1 2 3\r\n");
     EXPECT_EQ(SavedField(field, TX3DEncoding::xeClassic, false, X3D32), "bar 1 2 3\r\n");
+}
+
+TEST(X3DField, RarePartsComeAndGoWithoutDisturbingTheRest)
+{
+    // A name of its own, other names, an IS clause, a declaration and
+    // events, then each taken away again: what stays keeps working.
+    TSFFloat declaration(nullptr, "declaration", 0);
+    TSFFloat field(nullptr, "fade", 0);
+    field.AddAlternativeName("fadeOld", 1);
+    field.AddIsClauseName("outer");
+    field.SetParentInterfaceDeclaration(&declaration);
+    TX3DEvent* in = field.EventIn();
+    EXPECT_TRUE(in->IsName("set_fadeOld"));
+    EXPECT_THROW(field.AddAlternativeName("x", 4), std::out_of_range);
+    EXPECT_THROW(field.AlternativeName(4), std::out_of_range);
+
+    field.SetIsClauseNames(nullptr);
+    field.SetParentInterfaceDeclaration(nullptr);
+    EXPECT_EQ(field.ParentInterfaceDeclaration(), nullptr);
+    EXPECT_EQ(field.EventIn(), in);
+    field.AddAlternativeName("", 1);
+    EXPECT_FALSE(field.IsName("fadeOld"));
+    EXPECT_FALSE(field.HasAlternativeNames());
+    field.SetExposed(false);
+    EXPECT_EQ(field.Name(), "fade");
+    EXPECT_EQ(field.NameForVersion(TX3DVersionNumber{1, 0}), "fade");
+
+    // A lasting name taken by assignment replaces the own one, and the own
+    // one is taken again from a source that has it.
+    const std::string lastingText = "transparency";
+    std::unique_ptr<TSFFloat> lasting;
+    {
+        const TX3DFieldOrEvent::TLastingName scope(lastingText);
+        lasting.reset(TSFFloat::CreateUndefined(nullptr, lastingText, true));
+    }
+    field.Assign(*lasting);
+    EXPECT_EQ(&field.Name(), &lastingText);
+    EXPECT_EQ(field.EventOut()->Name(), "transparency_changed");
+    lasting->Assign(declaration);
+    EXPECT_EQ(lasting->Name(), "declaration");
+    EXPECT_NE(&lasting->Name(), &declaration.Name());
 }
 
 TEST(X3DFieldList, ExposedEventsAreFoundBySuffixAndPrefix)

@@ -138,7 +138,7 @@ TEST(X3DInterfaceDeclaration, ClassicKeywordsGiveTheDeclaredKindOfItem)
         EXPECT_EQ(d.ParentNode, &node);
         ASSERT_NE(d.FieldOrEvent, nullptr);
         EXPECT_EQ(d.FieldOrEvent->Name(), row.Name);
-        EXPECT_EQ(d.FieldOrEvent->ParentInterfaceDeclaration, &d);
+        EXPECT_EQ(d.FieldOrEvent->ParentInterfaceDeclaration(), &d);
         EXPECT_EQ(d.FieldOrEvent->ParentNode, static_cast<TX3DFileItem*>(&node));
         if (row.Access == atInputOnly || row.Access == atOutputOnly) {
             ASSERT_NE(d.Event, nullptr);
@@ -294,7 +294,7 @@ TEST(X3DInterfaceDeclaration, XmlElementsGiveTheDeclaredItems)
         EXPECT_FALSE(field->Exposed());
         EXPECT_EQ(field->Name(), "speed");
         EXPECT_EQ(field->Value(), 1.5f);
-        EXPECT_EQ(field->ParentInterfaceDeclaration, d.get());
+        EXPECT_EQ(field->ParentInterfaceDeclaration(), d.get());
         EXPECT_EQ(d->AccessType(), atInitializeOnly);
     }
     {
@@ -311,7 +311,7 @@ TEST(X3DInterfaceDeclaration, XmlElementsGiveTheDeclaredItems)
         ASSERT_NE(d->Event, nullptr);
         EXPECT_TRUE(d->Event->InEvent());
         EXPECT_EQ(d->AccessType(), atInputOnly);
-        EXPECT_EQ(d->Event->ParentInterfaceDeclaration, d.get());
+        EXPECT_EQ(d->Event->ParentInterfaceDeclaration(), d.get());
     }
     {
         const auto d = ParseXmlDeclaration(nullptr, R"(<field accessType="outputOnly" type="SFBool" name="done"/>)");
@@ -398,7 +398,7 @@ TEST(X3DInterfaceDeclaration, CopyOfFieldKeepsValueAsDefault)
     EXPECT_TRUE(field->EqualsDefaultValue());
     EXPECT_EQ(field->IsClauseNames(0), "b");
     EXPECT_EQ(field->ParentNode, static_cast<TX3DFileItem*>(&other));
-    EXPECT_EQ(field->ParentInterfaceDeclaration, nullptr);
+    EXPECT_EQ(field->ParentInterfaceDeclaration(), nullptr);
     EXPECT_EQ(field->EventIn()->Name(), "set_a");
 }
 
@@ -415,7 +415,7 @@ TEST(X3DInterfaceDeclaration, CopyOfEventKeepsDirectionAndType)
     EXPECT_EQ(event->Name(), "moved");
     EXPECT_EQ(event->IsClauseNames(0), "m");
     EXPECT_EQ(event->ParentNode, static_cast<TX3DFileItem*>(&other));
-    EXPECT_EQ(event->ParentInterfaceDeclaration, nullptr);
+    EXPECT_EQ(event->ParentInterfaceDeclaration(), nullptr);
 }
 
 TEST(X3DInterfaceDeclaration, OperationsOnAnEmptyDeclarationAreInternalErrors)
@@ -478,7 +478,7 @@ TEST(X3DInterfaceDeclaration, DeepCopyMakesADeclarationOwningACopy)
     EXPECT_EQ(copy->PositionInParent, 3);
     ASSERT_NE(copy->Field, nullptr);
     EXPECT_NE(copy->Field, d.Field);
-    EXPECT_EQ(copy->Field->ParentInterfaceDeclaration, copy);
+    EXPECT_EQ(copy->Field->ParentInterfaceDeclaration(), copy);
     EXPECT_EQ(copy->AccessType(), atInitializeOnly);
     auto* list = dynamic_cast<TMFInt32*>(copy->Field);
     ASSERT_NE(list, nullptr);

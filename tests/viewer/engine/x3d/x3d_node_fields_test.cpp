@@ -157,7 +157,7 @@ TEST(X3DNodeFields, EqualityAssignmentAndEvents)
     EXPECT_EQ(g1.EventAddChildren->FieldClass(), &TMFNode::ClassInfo);
     EXPECT_EQ(FieldsManagerInstance().X3DTypeToClass("MFNode"), &TMFNode::ClassInfo);
     std::unique_ptr<TX3DField> undefined(TSFNode::ClassInfo.CreateUndefined(nullptr, "x", false));
-    EXPECT_EQ(static_cast<TSFNode*>(undefined.get())->Restriction, nrAny);
+    EXPECT_EQ(static_cast<TSFNode*>(undefined.get())->Restriction(), nrAny);
     EXPECT_FALSE(static_cast<TSFNode*>(undefined.get())->DefaultValueExists());
 }
 
@@ -183,8 +183,9 @@ TEST(X3DNodeFields, RestrictionByClassesAndByInterface)
     field.SetValue(new TTestShapeNode());
     EXPECT_FALSE(field.ValueAllowed());
 
-    TX3DNodeFieldRestriction corrupt;
-    corrupt.Restriction = static_cast<TNodeFieldRestriction>(7);
+    TX3DAllowedNodes corruptTypes;
+    corruptTypes.Restriction = static_cast<TNodeFieldRestriction>(7);
+    const TX3DNodeFieldRestriction corrupt(corruptTypes);
     EXPECT_THROW(corrupt.ChildAllowed(&shape), EInternalError);
 }
 
@@ -204,7 +205,7 @@ TEST(X3DNodeFields, NotAllowedNodeWarnsAndStays)
     // Without an owner the message ends at the field.
     std::unique_ptr<TX3DField> loose(TMFNode::ClassInfo.CreateUndefined(nullptr, "items", false));
     auto* mf = static_cast<TMFNode*>(loose.get());
-    mf->Restriction = nrClasses;
+    mf->AllowClasses({});
     mf->WarnIfChildNotAllowed(material);
     EXPECT_EQ(warnings.Messages().back(), "Node \"Material\" is not allowed in the field \"items\"");
 

@@ -181,15 +181,15 @@ std::string Restriction(const TX3DField& field)
     const auto* r = dynamic_cast<const TX3DNodeFieldRestriction*>(&field);
     if (!r)
         return "";
-    switch (r->Restriction) {
+    switch (r->Restriction()) {
     case nrAny: return " allowed=any";
-    case nrInterface: return std::string(" allowed=") + r->AllowedInterface->Name;
+    case nrInterface: return std::string(" allowed=") + r->AllowedInterface()->Name;
     case nrClasses: {
         std::string result = " allowed=";
-        for (std::int32_t i = 0; i < r->AllowedClasses.Count(); ++i) {
+        for (std::int32_t i = 0; i < r->AllowedClasses().Count(); ++i) {
             if (i > 0)
                 result += ',';
-            result += r->AllowedClasses.Items(i)->ClassName;
+            result += r->AllowedClasses().Items(i)->ClassName;
         }
         return result;
     }
@@ -200,9 +200,9 @@ std::string Restriction(const TX3DField& field)
 std::string AlternativeNames(const TX3DFieldOrEvent& item)
 {
     std::string result;
-    for (int i = 0; i < 4; ++i)
-        if (!item.AlternativeNames[static_cast<std::size_t>(i)].empty())
-            result += " alt" + std::to_string(i) + "=" + item.AlternativeNames[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < TX3DFieldOrEvent::AlternativeNameCount; ++i)
+        if (!item.AlternativeName(i).empty())
+            result += " alt" + std::to_string(i) + "=" + item.AlternativeName(i);
     return result;
 }
 

@@ -228,10 +228,10 @@ public:
     {
         // Declared fields first, then the declared events that send.
         for (std::int32_t i = 0; i < node.Fields().Count(); ++i)
-            if (TX3DField* field = node.Fields().Items(i); field->ParentInterfaceDeclaration)
+            if (TX3DField* field = node.Fields().Items(i); field->ParentInterfaceDeclaration())
                 m_variables.Add(field);
         for (std::int32_t i = 0; i < node.Events().Count(); ++i)
-            if (TX3DEvent* event = node.Events().Items(i); event->ParentInterfaceDeclaration && !event->InEvent())
+            if (TX3DEvent* event = node.Events().Items(i); event->ParentInterfaceDeclaration() && !event->InEvent())
                 m_variables.Add(event);
         m_program.reset(ParseProgram(text, m_variables));
         m_program->Environment->BaseUrl = node.BaseUrl;

@@ -111,10 +111,15 @@ void TX3DEvent::Send(const TX3DField& value, const TX3DTime& time)
 void TX3DEvent::EndSend()
 {
     --m_sendLevel;
-    if (m_sendLevel == 0 && m_deferredRemovals && m_deferredRemovals->Count() > 0) {
-        for (const TX3DEventReceive& handler : *m_deferredRemovals)
+    if (m_sendLevel > 0)
+        return;
+    TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    if (extras && extras->DeferredRemovals) {
+        // Taken out first: the extras may go with the last of their contents.
+        const std::unique_ptr<TX3DEventReceiveList> removals = std::move(extras->DeferredRemovals);
+        for (const TX3DEventReceive& handler : *removals)
             m_onReceive.Remove(handler);
-        m_deferredRemovals->Clear();
+        DropUnusedExtras();
     }
 }
 
@@ -129,9 +134,10 @@ void TX3DEvent::RemoveHandler(const TX3DEventReceive& handler)
     if (m_sendLevel == 0) {
         m_onReceive.Remove(handler);
     } else {
-        if (!m_deferredRemovals)
-            m_deferredRemovals = std::make_unique<TX3DEventReceiveList>();
-        m_deferredRemovals->Add(handler);
+        std::unique_ptr<TX3DEventReceiveList>& removals = Extras().DeferredRemovals;
+        if (!removals)
+            removals = std::make_unique<TX3DEventReceiveList>();
+        removals->Add(handler);
     }
 }
 
@@ -139,15 +145,17 @@ TX3DField* TX3DEvent::CreateTemp()
 {
     if (m_tempInUse)
         return m_fieldClass->CreateUndefined(ParentNode, Name(), false);
-    if (!m_temp)
-        m_temp.reset(m_fieldClass->CreateUndefined(ParentNode, Name(), false));
+    std::unique_ptr<TX3DField>& temp = Extras().Temp;
+    if (!temp)
+        temp.reset(m_fieldClass->CreateUndefined(ParentNode, Name(), false));
     m_tempInUse = true;
-    return m_temp.get();
+    return temp.get();
 }
 
 void TX3DEvent::FreeTemp(TX3DField* field)
 {
-    if (field == m_temp.get())
+    const TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    if (extras && field == extras->Temp.get())
         m_tempInUse = false;
     else
         delete field;

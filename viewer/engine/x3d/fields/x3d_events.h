@@ -101,11 +101,10 @@ private:
 
     TX3DFieldClass m_fieldClass;
     bool m_inEvent;
-    TX3DEventReceiveList m_onReceive;
-    std::unique_ptr<TX3DField> m_temp;
+    // The temporary value field (in the extras) is lent out.
     bool m_tempInUse = false;
     std::int32_t m_sendLevel = 0;
-    std::unique_ptr<TX3DEventReceiveList> m_deferredRemovals;
+    TX3DEventReceiveList m_onReceive;
 };
 
 // The scene of a node given as a field's or event's parent, or null.

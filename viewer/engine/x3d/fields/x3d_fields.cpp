@@ -3,6 +3,7 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/x3d_node.h"
 
 #include <cmath>
 #include <mutex>
@@ -55,35 +56,19 @@ constinit const TX3DFieldClassInfo TX3DSimpleMultField::ClassInfo = {
 // ---------------------------------------------------------------------------
 // Fields and events
 
-TX3DAlternativeNames& TX3DAlternativeNames::operator=(const TX3DAlternativeNames& other)
-{
-    if (&other == this)
-        return *this;
-    if (!other.m_names)
-        m_names.reset();
-    else if (m_names)
-        *m_names = *other.m_names;
-    else
-        m_names = std::make_unique<std::array<std::string, Count>>(*other.m_names);
-    return *this;
-}
+TX3DFieldOrEventExtras::TX3DFieldOrEventExtras() = default;
 
-void TX3DAlternativeNames::Set(std::size_t index, const std::string& name)
-{
-    if (index >= Count)
-        throw std::out_of_range("alternative name index " + std::to_string(index));
-    if (!m_names) {
-        if (name.empty())
-            return;
-        m_names = std::make_unique<std::array<std::string, Count>>();
-    }
-    (*m_names)[index] = name;
-}
+TX3DFieldOrEventExtras::~TX3DFieldOrEventExtras() = default;
 
-const std::string& TX3DAlternativeNames::EmptyName()
+bool TX3DFieldOrEventExtras::Unused(const std::string* name) const
 {
-    static const std::string empty;
-    return empty;
+    if (name == &OwnName || ParentInterfaceDeclaration || IsClauseNames.Count() > 0 || ExposedEvents[0]
+        || ExposedEvents[1] || Temp || DeferredRemovals || DefaultNode || DefaultNodes)
+        return false;
+    for (const std::string& a : AlternativeNames)
+        if (!a.empty())
+            return false;
+    return true;
 }
 
 namespace {
@@ -124,13 +109,52 @@ TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& 
         SetName(name);
 }
 
+TX3DFieldOrEvent::~TX3DFieldOrEvent() = default;
+
+TX3DFieldOrEventExtras& TX3DFieldOrEvent::Extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<TX3DFieldOrEventExtras>();
+    return *m_extras;
+}
+
+void TX3DFieldOrEvent::DropUnusedExtras()
+{
+    if (m_extras && m_extras->Unused(m_name))
+        m_extras.reset();
+}
+
 void TX3DFieldOrEvent::SetName(const std::string& name)
 {
-    if (m_ownName)
-        *m_ownName = name;
-    else
-        m_ownName = std::make_unique<std::string>(name);
-    m_name = m_ownName.get();
+    TX3DFieldOrEventExtras& extras = Extras();
+    extras.OwnName = name;
+    m_name = &extras.OwnName;
+}
+
+void TX3DFieldOrEvent::SetParentInterfaceDeclaration(TX3DFileItem* declaration)
+{
+    if (declaration) {
+        Extras().ParentInterfaceDeclaration = declaration;
+    } else if (m_extras) {
+        m_extras->ParentInterfaceDeclaration = nullptr;
+        DropUnusedExtras();
+    }
+}
+
+const std::string& TX3DFieldOrEvent::AlternativeName(std::size_t index) const
+{
+    if (index >= AlternativeNameCount)
+        throw std::out_of_range("alternative name index " + std::to_string(index));
+    return m_extras ? m_extras->AlternativeNames[index] : NoName();
+}
+
+bool TX3DFieldOrEvent::HasAlternativeNames() const
+{
+    if (m_extras)
+        for (const std::string& a : m_extras->AlternativeNames)
+            if (!a.empty())
+                return true;
+    return false;
 }
 
 bool TX3DFieldOrEvent::IsName(std::string_view s) const
@@ -140,50 +164,56 @@ bool TX3DFieldOrEvent::IsName(std::string_view s) const
     if (s == Name())
         return true;
     // Fields are looked up by name among all of a node's: most have no other name.
-    if (AlternativeNames.Empty())
+    if (!m_extras)
         return false;
-    for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i)
-        if (s == AlternativeNames[i])
+    for (const std::string& a : m_extras->AlternativeNames)
+        if (s == a)
             return true;
     return false;
 }
 
 const std::string& TX3DFieldOrEvent::NameForVersion(const TX3DVersionNumber& version) const
 {
-    if (version.Major < 0)
+    if (version.Major < 0 || !m_extras)
         return Name();
     const std::size_t index = version.Major > 3 ? 3 : static_cast<std::size_t>(version.Major);
-    return AlternativeNames[index].empty() ? Name() : AlternativeNames[index];
+    const std::string& a = m_extras->AlternativeNames[index];
+    return a.empty() ? Name() : a;
 }
 
 void TX3DFieldOrEvent::AddAlternativeName(const std::string& name, int index)
 {
-    AlternativeNames.Set(static_cast<std::size_t>(index), name);
+    const auto i = static_cast<std::size_t>(index);
+    if (index < 0 || i >= AlternativeNameCount)
+        throw std::out_of_range("alternative name index " + std::to_string(index));
+    if (!name.empty()) {
+        Extras().AlternativeNames[i] = name;
+    } else if (m_extras) {
+        m_extras->AlternativeNames[i].clear();
+        DropUnusedExtras();
+    }
 }
 
 const std::string& TX3DFieldOrEvent::IsClauseNames(int index) const
 {
-    if (!m_isClauseNames)
+    if (IsClauseNamesCount() == 0)
         throw Exception(Format("IsClauseNames item index %d does not exist, because IsClauseNames is empty", {index}));
-    return m_isClauseNames->Strings(index);
+    return m_extras->IsClauseNames.Strings(index);
 }
 
 void TX3DFieldOrEvent::SetIsClauseNames(const TStringList* names)
 {
     if (names && names->Count() > 0) {
-        if (!m_isClauseNames)
-            m_isClauseNames = std::make_unique<TZidariStringList>();
-        m_isClauseNames->Assign(*names);
-    } else {
-        m_isClauseNames.reset();
+        Extras().IsClauseNames.Assign(*names);
+    } else if (m_extras) {
+        m_extras->IsClauseNames.Clear();
+        DropUnusedExtras();
     }
 }
 
 void TX3DFieldOrEvent::AddIsClauseName(const std::string& name)
 {
-    if (!m_isClauseNames)
-        m_isClauseNames = std::make_unique<TZidariStringList>();
-    m_isClauseNames->Add(name);
+    Extras().IsClauseNames.Add(name);
 }
 
 void TX3DFieldOrEvent::ParseIsClause(TX3DLexer& lexer)
@@ -212,7 +242,7 @@ void TX3DFieldOrEvent::WriteIsClausesClassic(TX3DWriter& writer) const
     for (int i = 0; i < IsClauseNamesCount(); ++i) {
         if (!n.empty())
             writer.WriteIndent(n + " ");
-        writer.Writeln("IS " + m_isClauseNames->Strings(i));
+        writer.Writeln("IS " + IsClauseNames(i));
     }
 }
 
@@ -222,18 +252,27 @@ void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
     // assigned from its row's prototype, of the same name and nothing else set.
     if (m_name != source.m_name && Name() != source.Name()) {
         // A lasting text stays shared; an own name is copied.
-        if (source.m_name != source.m_ownName.get()) {
+        const TX3DFieldOrEventExtras* sourceExtras = source.m_extras.get();
+        if (!sourceExtras || source.m_name != &sourceExtras->OwnName) {
             m_name = source.m_name;
-            m_ownName.reset();
+            if (m_extras)
+                m_extras->OwnName.clear();
         } else {
             SetName(source.Name());
         }
     }
-    if (m_isClauseNames || source.m_isClauseNames)
-        SetIsClauseNames(source.m_isClauseNames.get());
     PositionInParent = source.PositionInParent;
-    if (!AlternativeNames.Empty() || !source.AlternativeNames.Empty())
-        AlternativeNames = source.AlternativeNames;
+    if (!m_extras && !source.m_extras)
+        return;
+    SetIsClauseNames(source.m_extras ? &source.m_extras->IsClauseNames : nullptr);
+    for (std::size_t i = 0; i < AlternativeNameCount; ++i) {
+        const std::string& a = source.AlternativeName(i);
+        if (!a.empty())
+            Extras().AlternativeNames[i] = a;
+        else if (m_extras)
+            m_extras->AlternativeNames[i].clear();
+    }
+    DropUnusedExtras();
 }
 
 // ---------------------------------------------------------------------------
@@ -256,8 +295,18 @@ TX3DField::TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const 
 
 TX3DField::~TX3DField()
 {
-    delete m_exposedEvents[0];
-    delete m_exposedEvents[1];
+    DeleteExposedEvents();
+}
+
+void TX3DField::DeleteExposedEvents()
+{
+    TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    if (!extras)
+        return;
+    delete extras->ExposedEvents[0];
+    delete extras->ExposedEvents[1];
+    extras->ExposedEvents[0] = extras->ExposedEvents[1] = nullptr;
+    DropUnusedExtras();
 }
 
 namespace {
@@ -290,7 +339,7 @@ const std::string& LastingExposedEventName(const std::string& fieldName, bool in
 void TX3DField::LinkExposedEvents(bool link)
 {
     // An event not made yet gets the link when it is made.
-    TX3DEvent* in = m_exposedEvents[1];
+    TX3DEvent* in = MadeExposedEvent(true);
     if (!in)
         return;
     TX3DEventReceive handler{&ExposedEventReceiveThunk, this};
@@ -307,15 +356,15 @@ TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
     const TLastingName lasting(name);
     std::unique_ptr<TX3DEvent> event(m_class->CreateEvent(ParentNode, name, inEvent));
     event->ParentExposedField = self;
-    for (int i = 0; i < 4; ++i) {
-        const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];
-        if (!a.empty())
-            event->AddAlternativeName(ExposedEventName(a, inEvent), i);
-    }
-    m_exposedEvents[inEvent ? 1 : 0] = event.release();
+    if (HasAlternativeNames())
+        for (std::size_t i = 0; i < AlternativeNameCount; ++i)
+            if (const std::string& a = AlternativeName(i); !a.empty())
+                event->AddAlternativeName(ExposedEventName(a, inEvent), static_cast<int>(i));
+    TX3DEvent* made = event.release();
+    self->Extras().ExposedEvents[inEvent ? 1 : 0] = made;
     if (inEvent && m_exposedEventsLinked)
         self->LinkExposedEvents(true);
-    return m_exposedEvents[inEvent ? 1 : 0];
+    return made;
 }
 
 void TX3DField::SetExposed(bool value)
@@ -325,9 +374,7 @@ void TX3DField::SetExposed(bool value)
     if (!value) {
         if (m_exposedEventsLinked)
             LinkExposedEvents(false);
-        delete m_exposedEvents[0];
-        delete m_exposedEvents[1];
-        m_exposedEvents[0] = m_exposedEvents[1] = nullptr;
+        DeleteExposedEvents();
     }
     m_exposed = value;
 }
@@ -432,14 +479,14 @@ void TX3DField::AddAlternativeName(const std::string& name, int index)
 {
     TX3DFieldOrEvent::AddAlternativeName(name, index);
     for (bool inEvent : {false, true})
-        if (TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0])
+        if (TX3DEvent* event = MadeExposedEvent(inEvent))
             event->AddAlternativeName(ExposedEventName(name, inEvent), index);
 }
 
 void TX3DField::AssignCommon(const TX3DField& source)
 {
     // Only events made already need the comparison (a new node's have none yet).
-    const bool hasEvents = m_exposedEvents[0] || m_exposedEvents[1];
+    const bool hasEvents = MadeExposedEvent(false) || MadeExposedEvent(true);
     const bool nameChanged = hasEvents && Name() != source.Name();
     const bool exposedDiffers = m_exposed != source.m_exposed;
     AssignFieldOrEventCommon(source);
@@ -447,14 +494,14 @@ void TX3DField::AssignCommon(const TX3DField& source)
     SetExposed(source.m_exposed);
     // Events made already follow the names; the others take them when made.
     for (bool inEvent : {false, true}) {
-        TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
+        TX3DEvent* event = MadeExposedEvent(inEvent);
         if (!event)
             continue;
         if (nameChanged && !exposedDiffers)
             event->SetName(ExposedEventName(Name(), inEvent));
-        for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i) {
-            const std::string& a = AlternativeNames[i];
-            event->AlternativeNames.Set(i, a.empty() ? std::string() : ExposedEventName(a, inEvent));
+        for (std::size_t i = 0; i < AlternativeNameCount; ++i) {
+            const std::string& a = AlternativeName(i);
+            event->AddAlternativeName(a.empty() ? std::string() : ExposedEventName(a, inEvent), static_cast<int>(i));
         }
     }
 }

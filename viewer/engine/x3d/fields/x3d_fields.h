@@ -110,6 +110,8 @@ class TX3DField;
 class TX3DEvent;
 class TX3DEventReceiveList;
 class TX3DReader;
+class TX3DNode;
+class TX3DNodeList;
 
 // How a field object of a class is made in memory given to it: a node keeps
 // the fields of its class tables in one block rather than one allocation each.
@@ -201,32 +203,43 @@ template <class T> const T* X3DCastLike(const T& self, const TPersistent& source
     return dynamic_cast<const T*>(&source);
 }
 
-// The names of a field or event in files of each major version, empty where
-// the usual name serves. Nearly every field has none: the four names are
-// kept apart, and only once one is set.
-class TX3DAlternativeNames {
-public:
-    static constexpr std::size_t Count = 4;
+// What few fields and events of a read scene have, gathered in one object
+// made on first need: nearly every field has the lasting name of its class
+// table row and nothing of this, and a node has thousands of fields.
+struct TX3DFieldOrEventExtras {
+    static constexpr std::size_t AlternativeNameCount = 4;
 
-    TX3DAlternativeNames() = default;
-    TX3DAlternativeNames(const TX3DAlternativeNames& other) { *this = other; }
-    TX3DAlternativeNames& operator=(const TX3DAlternativeNames& other);
+    TX3DFieldOrEventExtras();
+    ~TX3DFieldOrEventExtras();
+    TX3DFieldOrEventExtras(const TX3DFieldOrEventExtras&) = delete;
+    TX3DFieldOrEventExtras& operator=(const TX3DFieldOrEventExtras&) = delete;
 
-    // Empty when there is none for that version.
-    const std::string& operator[](std::size_t index) const { return m_names ? (*m_names)[index] : EmptyName(); }
-    // std::out_of_range for an index from Count on.
-    void Set(std::size_t index, const std::string& name);
-    bool Empty() const { return !m_names; }
+    // Nothing is kept: the object can go.
+    bool Unused(const std::string* name) const;
 
-private:
-    static const std::string& EmptyName();
-
-    std::unique_ptr<std::array<std::string, Count>> m_names;
+    // The names in files of each major version, empty where the usual name serves.
+    std::array<std::string, AlternativeNameCount> AlternativeNames;
+    TX3DFileItem* ParentInterfaceDeclaration = nullptr;
+    // The name when it is no lasting text.
+    std::string OwnName;
+    TZidariStringList IsClauseNames;
+    // A field's exposed events once made: [0] out, [1] in.
+    TX3DEvent* ExposedEvents[2] = {nullptr, nullptr};
+    // An event's reusable value field, and the removals waiting for its sends to end.
+    std::unique_ptr<TX3DField> Temp;
+    std::unique_ptr<TX3DEventReceiveList> DeferredRemovals;
+    // The default of an SFNode or MFNode, when it holds a node: the field
+    // keeps the references to them.
+    TX3DNode* DefaultNode = nullptr;
+    std::unique_ptr<TX3DNodeList> DefaultNodes;
 };
 
 class TX3DFieldOrEvent : public TX3DFileItem {
 public:
+    static constexpr std::size_t AlternativeNameCount = TX3DFieldOrEventExtras::AlternativeNameCount;
+
     TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name);
+    ~TX3DFieldOrEvent() override;
 
     const std::string& Name() const { return *m_name; }
     void SetName(const std::string& name);
@@ -246,24 +259,33 @@ public:
         const std::string* m_previous;
     };
 
-    // A non-empty entry is the name used in files of that major version.
-    TX3DAlternativeNames AlternativeNames;
     // The node that owns this field or event; null for free-standing values.
     TX3DFileItem* ParentNode = nullptr;
-    // The interface declaration that made this field or event, if one did.
-    TX3DFileItem* ParentInterfaceDeclaration = nullptr;
 
+    // The interface declaration that made this field or event, if one did.
+    TX3DFileItem* ParentInterfaceDeclaration() const
+    {
+        return m_extras ? m_extras->ParentInterfaceDeclaration : nullptr;
+    }
+    void SetParentInterfaceDeclaration(TX3DFileItem* declaration);
+
+    // The name used in files of that major version (index below
+    // AlternativeNameCount); empty when the usual name serves.
+    const std::string& AlternativeName(std::size_t index) const;
+    bool HasAlternativeNames() const;
     // False for an empty text; true for Name or any alternative name (exact).
     bool IsName(std::string_view s) const;
     // The alternative name of the major version when there is one, else Name.
     // X3D versions above 3 use the X3D (3) entry.
     const std::string& NameForVersion(const TX3DVersionNumber& version) const;
     const std::string& NameForVersion(const TX3DWriter& writer) const { return NameForVersion(writer.Version()); }
+    // std::out_of_range for an index from AlternativeNameCount on; an empty
+    // name removes the entry.
     virtual void AddAlternativeName(const std::string& name, int index);
 
     // The interface names of IS clauses. Exception when there is none at all.
     const std::string& IsClauseNames(int index) const;
-    int IsClauseNamesCount() const { return m_isClauseNames ? m_isClauseNames->Count() : 0; }
+    int IsClauseNamesCount() const { return m_extras ? m_extras->IsClauseNames.Count() : 0; }
     // Copies the names; a null or empty list removes them all.
     void SetIsClauseNames(const TStringList* names);
     void AddIsClauseName(const std::string& name);
@@ -280,14 +302,17 @@ public:
 protected:
     // Name, IS names, PositionInParent and the alternative names.
     void AssignFieldOrEventCommon(const TX3DFieldOrEvent& source);
+    // Null until something rare is kept.
+    TX3DFieldOrEventExtras* ExtrasIfAny() const { return m_extras.get(); }
+    // Made when missing.
+    TX3DFieldOrEventExtras& Extras();
+    // Frees the extras when they keep nothing any more.
+    void DropUnusedExtras();
 
 private:
-    // Set only for a name that is not a lasting text: a node's thousands of
-    // fields each keep a pointer rather than a string of their own.
-    std::unique_ptr<std::string> m_ownName;
-    // The own name or a lasting text; never null.
+    // The own name (in the extras) or a lasting text; never null.
     const std::string* m_name;
-    std::unique_ptr<TZidariStringList> m_isClauseNames;
+    std::unique_ptr<TX3DFieldOrEventExtras> m_extras;
 };
 
 class TX3DField : public TX3DFieldOrEvent {
@@ -311,23 +336,22 @@ public:
     TX3DEvent* EventOut() const { return ExposedEvents(false); }
     TX3DEvent* ExposedEvents(bool inEvent) const
     {
-        TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
+        TX3DEvent* event = MadeExposedEvent(inEvent);
         return event || !m_exposed ? event : MakeExposedEvent(inEvent);
     }
     // The exposed event of the direction when made already, else null
     // (asking EventIn or EventOut would make it).
-    TX3DEvent* MadeExposedEvent(bool inEvent) const { return m_exposedEvents[inEvent ? 1 : 0]; }
+    TX3DEvent* MadeExposedEvent(bool inEvent) const
+    {
+        const TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+        return extras ? extras->ExposedEvents[inEvent ? 1 : 0] : nullptr;
+    }
     // While set (and exposed), EventIn delivers to ExposedEventReceive.
     bool ExposedEventsLinked() const { return m_exposedEventsLinked; }
     void SetExposedEventsLinked(bool value);
     // The receivers of EventOut (null while not exposed): they hear every
     // value arriving through the exposed events.
     TX3DEventReceiveList* OnReceive() const;
-
-    // What the scene updates when the value changes.
-    TX3DChanges ChangeFlags;
-    // The value was copied from a prototype's interface through IS; it is not written.
-    bool ValueFromIsClause = false;
 
     // Writes the value only.
     virtual void SaveToStreamValue(TX3DWriter& writer) = 0;
@@ -391,11 +415,22 @@ private:
     // The exposed event of the direction with the field's present names.
     TX3DEvent* MakeExposedEvent(bool inEvent) const;
 
+    // Frees both exposed events.
+    void DeleteExposedEvents();
+
     TX3DFieldClass m_class;
+
+    // The flags last and together: they share one word, whose rest the
+    // derived classes' own flags may take.
+public:
+    // What the scene updates when the value changes.
+    TX3DChanges ChangeFlags;
+    // The value was copied from a prototype's interface through IS; it is not written.
+    bool ValueFromIsClause = false;
+
+private:
     bool m_exposed = false;
     bool m_exposedEventsLinked = true;
-    // Null until made (see ExposedEvents).
-    mutable TX3DEvent* m_exposedEvents[2] = {nullptr, nullptr};  // [0] out, [1] in
 };
 
 // Base of the single-value field classes.

@@ -6,7 +6,10 @@
 #include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 X3D_FIELD_CLASS_INFO(TSFNode, "SFNode", TX3DSingleField, &CreateTypedX3DEvent<TSFNodeEvent>);
@@ -83,12 +86,98 @@ bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child)
     return owner && child && (child == owner || child->IsNodePresent(owner, false));
 }
 
+namespace {
+
+// The types of the fields of one class table row, or of one interface,
+// made once for the process: a read scene has node-valued fields by the
+// hundred thousand, of a few hundred rows. Never freed (nodes may go after
+// the statics).
+const TX3DAllowedNodes* LastingAllowedNodes(TNodeFieldRestriction restriction, std::span<const TX3DNodeClass> classes,
+                                            const TX3DNodeInterface* allowedInterface)
+{
+    using TKey = std::tuple<TNodeFieldRestriction, const TX3DNodeClass*, std::size_t, const TX3DNodeInterface*>;
+    const TKey key{restriction, classes.empty() ? nullptr : classes.data(), classes.size(), allowedInterface};
+    // The fields of one row come in runs while a scene is read.
+    thread_local TKey lastKey;
+    thread_local const TX3DAllowedNodes* last = nullptr;
+    if (last && key == lastKey)
+        return last;
+    static std::mutex mutex;
+    static std::map<TKey, const TX3DAllowedNodes*>& made = *new std::map<TKey, const TX3DAllowedNodes*>;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto [found, inserted] = made.try_emplace(key, nullptr);
+    if (inserted) {
+        auto* allowed = new TX3DAllowedNodes;
+        allowed->Restriction = restriction;
+        allowed->Classes.ReferToArray(classes);
+        allowed->Interface = allowedInterface;
+        found->second = allowed;
+    }
+    lastKey = key;
+    last = found->second;
+    return last;
+}
+
+const TX3DNodeClassesList& NoClasses()
+{
+    static const TX3DNodeClassesList& none = *new TX3DNodeClassesList;
+    return none;
+}
+
+}  // namespace
+
+const TX3DNodeClassesList& TX3DNodeFieldRestriction::AllowedClasses() const
+{
+    return m_allowed ? m_allowed->Classes : NoClasses();
+}
+
+void TX3DNodeFieldRestriction::Release()
+{
+    if (m_allowed && m_allowed->Owned)
+        delete m_allowed;
+    m_allowed = nullptr;
+}
+
+void TX3DNodeFieldRestriction::Take(const TX3DAllowedNodes* allowed)
+{
+    Release();
+    m_allowed = allowed;
+}
+
+void TX3DNodeFieldRestriction::AllowAnyNode()
+{
+    Release();
+}
+
+void TX3DNodeFieldRestriction::AllowClasses(std::span<const TX3DNodeClass> classes)
+{
+    if (classes.empty()) {
+        Take(LastingAllowedNodes(nrClasses, classes, nullptr));
+        return;
+    }
+    auto owned = std::make_unique<TX3DAllowedNodes>();
+    owned->Restriction = nrClasses;
+    owned->Classes.AssignArray(classes);
+    owned->Owned = true;
+    Take(owned.release());
+}
+
+void TX3DNodeFieldRestriction::AllowLastingClasses(std::span<const TX3DNodeClass> classes)
+{
+    Take(LastingAllowedNodes(nrClasses, classes, nullptr));
+}
+
+void TX3DNodeFieldRestriction::AllowInterface(const TX3DNodeInterface* allowedInterface)
+{
+    Take(LastingAllowedNodes(nrInterface, {}, allowedInterface));
+}
+
 bool TX3DNodeFieldRestriction::ChildAllowed(const TX3DNode* child) const
 {
-    switch (Restriction) {
+    switch (Restriction()) {
     case nrAny: return true;
-    case nrClasses: return !child || AllowedClasses.IndexOfAnyAncestor(child) >= 0;
-    case nrInterface: return !child || (AllowedInterface && AllowedInterface->SupportedBy(*child));
+    case nrClasses: return !child || m_allowed->Classes.IndexOfAnyAncestor(child) >= 0;
+    case nrInterface: return !child || (m_allowed->Interface && m_allowed->Interface->SupportedBy(*child));
     }
     throw EInternalError("AllowedChildren?");
 }
@@ -100,9 +189,8 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, std::span<const 
                  TX3DNode* value)
     : TSFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
-    Restriction = nrClasses;
-    AllowedClasses.AssignArray(allowedClasses);
+    TakeParentAsOwner();
+    AllowClasses(allowedClasses);
     SetValue(value);
     AssignDefaultValueFromValue();
 }
@@ -111,9 +199,8 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeIn
                  TX3DNode* value)
     : TSFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
-    Restriction = nrInterface;
-    AllowedInterface = allowedInterface;
+    TakeParentAsOwner();
+    AllowInterface(allowedInterface);
     SetValue(value);
     AssignDefaultValueFromValue();
 }
@@ -139,25 +226,29 @@ void TSFNode::SetValue(TX3DNode* node)
 
 void TSFNode::SetDefaultValue(TX3DNode* node)
 {
-    if (node == m_defaultValue)
+    TX3DNode* old = DefaultValue();
+    if (node == old)
         return;
-    TX3DNode* old = m_defaultValue;
-    m_defaultValue = node;
-    if (node)
+    if (node) {
+        Extras().DefaultNode = node;
         node->AddParentField(this);
+    } else {
+        ExtrasIfAny()->DefaultNode = nullptr;
+        DropUnusedExtras();
+    }
     if (old)
         old->RemoveParentField(this);
 }
 
 void TSFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
 {
-    WarnNotAllowed(*this, *this, OwnerNode, child);
+    WarnNotAllowed(*this, *this, OwnerNode(), child);
 }
 
 void TSFNode::EnumerateValidChild(const TX3DNodeChildHandler& handler) const
 {
     if (m_value && ChildAllowed(m_value))
-        handler(OwnerNode, m_value);
+        handler(OwnerNode(), m_value);
 }
 
 void TSFNode::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
@@ -240,7 +331,7 @@ void TSFNode::Assign(const TPersistent& source)
         return;
     }
     SetValue(s->m_value);
-    SetDefaultValue(s->m_defaultValue);
+    SetDefaultValue(s->DefaultValue());
     m_defaultValueExists = s->m_defaultValueExists;
     AssignCommon(*s);
 }
@@ -264,8 +355,8 @@ void TSFNode::AssignDefaultValueFromValue()
 void TSFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
 {
     const auto* s = dynamic_cast<const TSFNode*>(&value);
-    if (s && X3DNodeWouldContainItself(OwnerNode, s->m_value)) {
-        WarnContainsItself(*this, OwnerNode, s->m_value);
+    if (s && X3DNodeWouldContainItself(OwnerNode(), s->m_value)) {
+        WarnContainsItself(*this, OwnerNode(), s->m_value);
         return;
     }
     TX3DSingleField::ExposedEventReceive(event, value, time);
@@ -277,25 +368,30 @@ void TSFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, cons
 TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, std::span<const TX3DNodeClass> allowedClasses)
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
-    Restriction = nrClasses;
-    AllowedClasses.AssignArray(allowedClasses);
+    TakeParentAsOwner();
+    AllowClasses(allowedClasses);
     m_defaultValueExists = true;
 }
 
 TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface)
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
-    Restriction = nrInterface;
-    AllowedInterface = allowedInterface;
+    TakeParentAsOwner();
+    AllowInterface(allowedInterface);
     m_defaultValueExists = true;
 }
 
 TMFNode::~TMFNode()
 {
     ClearList(m_items, this);
-    ClearList(m_defaultItems, this);
+    ClearDefault();
+}
+
+const TX3DNodeList& TMFNode::DefaultItems() const
+{
+    static const TX3DNodeList& none = *new TX3DNodeList(false);
+    const TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    return extras && extras->DefaultNodes ? *extras->DefaultNodes : none;
 }
 
 void TMFNode::ClearList(TX3DNodeList& list, TX3DField* field)
@@ -397,7 +493,12 @@ void TMFNode::Clear()
 }
 void TMFNode::ClearDefault()
 {
-    ClearList(m_defaultItems, this);
+    TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+    if (!extras || !extras->DefaultNodes)
+        return;
+    ClearList(*extras->DefaultNodes, this);
+    extras->DefaultNodes.reset();
+    DropUnusedExtras();
 }
 void TMFNode::AssignItems(const TX3DNodeList& list)
 {
@@ -405,12 +506,19 @@ void TMFNode::AssignItems(const TX3DNodeList& list)
 }
 void TMFNode::AssignDefaultItems(const TX3DNodeList& list)
 {
-    AssignList(m_defaultItems, list, this);
+    if (list.Count() == 0) {
+        ClearDefault();
+        return;
+    }
+    std::unique_ptr<TX3DNodeList>& defaults = Extras().DefaultNodes;
+    if (!defaults)
+        defaults = std::make_unique<TX3DNodeList>(false);
+    AssignList(*defaults, list, this);
 }
 
 void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
 {
-    WarnNotAllowed(*this, *this, OwnerNode, child);
+    WarnNotAllowed(*this, *this, OwnerNode(), child);
 }
 
 void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const
@@ -418,7 +526,7 @@ void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const
     for (std::int32_t i = 0; i < m_items.Count(); ++i) {
         TX3DNode* node = m_items.Items(i);
         if (node && ChildAllowed(node))
-            handler(OwnerNode, node);
+            handler(OwnerNode(), node);
     }
 }
 
@@ -524,7 +632,7 @@ void TMFNode::Assign(const TPersistent& source)
         return;
     }
     AssignItems(s->m_items);
-    AssignDefaultItems(s->m_defaultItems);
+    AssignDefaultItems(s->DefaultItems());
     m_defaultValueExists = s->m_defaultValueExists;
     AssignCommon(*s);
 }
@@ -549,9 +657,9 @@ void TMFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, cons
 {
     const auto* s = dynamic_cast<const TMFNode*>(&value);
     bool refused = false;
-    if (s && OwnerNode)
+    if (s && OwnerNode())
         for (TX3DNode* node : s->m_items)
-            if (X3DNodeWouldContainItself(OwnerNode, node)) {
+            if (X3DNodeWouldContainItself(OwnerNode(), node)) {
                 refused = true;
                 break;
             }
@@ -561,8 +669,8 @@ void TMFNode::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, cons
     }
     std::unique_ptr<TMFNode> accepted(CreateUndefined(nullptr, Name(), false));
     for (TX3DNode* node : s->m_items) {
-        if (X3DNodeWouldContainItself(OwnerNode, node))
-            WarnContainsItself(*this, OwnerNode, node);
+        if (X3DNodeWouldContainItself(OwnerNode(), node))
+            WarnContainsItself(*this, OwnerNode(), node);
         else
             accepted->Add(node);
     }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -42,18 +43,55 @@ enum TNodeFieldRestriction : std::uint8_t { nrAny, nrClasses, nrInterface };
 // its own descendant (the child is the owner or has it below).
 bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child);
 
-// What SFNode and MFNode share: the owner and the allowed node types.
-class TX3DNodeFieldRestriction {
-public:
+// The node types a node-valued field accepts. Every field of one class
+// table row shares one that lasts as long as the process; a field given a
+// class list of its own owns a copy.
+struct TX3DAllowedNodes {
     TNodeFieldRestriction Restriction = nrAny;
     // With nrClasses.
-    TX3DNodeClassesList AllowedClasses;
+    TX3DNodeClassesList Classes;
     // With nrInterface.
-    const TX3DNodeInterface* AllowedInterface = nullptr;
+    const TX3DNodeInterface* Interface = nullptr;
+    // Freed with the field; else lasting and shared.
+    bool Owned = false;
+};
+
+// What SFNode and MFNode share: the allowed node types, one pointer in the field.
+class TX3DNodeFieldRestriction {
+public:
+    // Any node.
+    TX3DNodeFieldRestriction() = default;
+    // The types, which outlive this restriction.
+    explicit TX3DNodeFieldRestriction(const TX3DAllowedNodes& lasting) : m_allowed(&lasting) { }
+    ~TX3DNodeFieldRestriction() { Release(); }
+    TX3DNodeFieldRestriction(const TX3DNodeFieldRestriction&) = delete;
+    TX3DNodeFieldRestriction& operator=(const TX3DNodeFieldRestriction&) = delete;
+
+    TNodeFieldRestriction Restriction() const { return m_allowed ? m_allowed->Restriction : nrAny; }
+    // Empty unless nrClasses.
+    const TX3DNodeClassesList& AllowedClasses() const;
+    // Null unless nrInterface.
+    const TX3DNodeInterface* AllowedInterface() const { return m_allowed ? m_allowed->Interface : nullptr; }
+
+    void AllowAnyNode();
+    // Nodes of the classes or their descendants; the classes are copied.
+    void AllowClasses(std::span<const TX3DNodeClass> classes);
+    // As AllowClasses, for the classes of a table that outlives the field (a
+    // class descriptor's row): they are shared with every field of that row.
+    void AllowLastingClasses(std::span<const TX3DNodeClass> classes);
+    // Nodes supporting the interface (a lasting descriptor, as every one is).
+    void AllowInterface(const TX3DNodeInterface* allowedInterface);
 
     // nrAny: true; nrClasses: none or a node of an allowed class or a
     // descendant; nrInterface: none or a node supporting the interface.
     bool ChildAllowed(const TX3DNode* child) const;
+
+private:
+    void Release();
+    void Take(const TX3DAllowedNodes* allowed);
+
+    // Null for any node.
+    const TX3DAllowedNodes* m_allowed = nullptr;
 };
 
 class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
@@ -71,13 +109,20 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
             TX3DNode* value = nullptr);
     ~TSFNode() override;
 
-    // The node that owns the field; null for a field made undefined.
-    TX3DNode* OwnerNode = nullptr;
+    // The node that owns the field: the parent node it was made for; null
+    // for a field made undefined.
+    TX3DNode* OwnerNode() const { return m_parentIsOwner ? static_cast<TX3DNode*>(ParentNode) : nullptr; }
 
     TX3DNode* Value() const { return m_value; }
     // Drops the old value (which may free it) after taking the new one.
     void SetValue(TX3DNode* node);
-    TX3DNode* DefaultValue() const { return m_defaultValue; }
+    // Kept apart (in the extras) once it is a node: the defaults of the
+    // fields of class tables are empty.
+    TX3DNode* DefaultValue() const
+    {
+        const TX3DFieldOrEventExtras* extras = ExtrasIfAny();
+        return extras ? extras->DefaultNode : nullptr;
+    }
     void SetDefaultValue(TX3DNode* node);
     bool DefaultValueExists() const { return m_defaultValueExists; }
     void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
@@ -94,7 +139,7 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
     void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader) override;
     void SaveToStreamValue(TX3DWriter& writer) override;
     TXmlSaveKind XmlValueSaveKind() const override { return m_value ? xsChildElement : xsAttribute; }
-    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_value == m_defaultValue; }
+    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_value == DefaultValue(); }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override;
     bool FastEqualsValue(const TX3DField& second) const override;
     void Assign(const TPersistent& source) override;
@@ -103,10 +148,15 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
     // A value that would make the owner its own descendant is refused with a warning.
     void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) override;
 
+protected:
+    // The parent given at construction, a node or null, owns the field.
+    void TakeParentAsOwner() { m_parentIsOwner = ParentNode != nullptr; }
+
 private:
     TX3DNode* m_value = nullptr;
-    TX3DNode* m_defaultValue = nullptr;
     bool m_defaultValueExists = false;
+    // ParentNode is a node and owns the field.
+    bool m_parentIsOwner = false;
 };
 
 class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
@@ -120,12 +170,14 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface);
     ~TMFNode() override;
 
-    TX3DNode* OwnerNode = nullptr;
+    // As TSFNode::OwnerNode.
+    TX3DNode* OwnerNode() const { return m_parentIsOwner ? static_cast<TX3DNode*>(ParentNode) : nullptr; }
 
     // The nodes held, in order (the field keeps the references: change the
     // items through the operations below only).
     const TX3DNodeList& Items() const { return m_items; }
-    const TX3DNodeList& DefaultItems() const { return m_defaultItems; }
+    // Empty for nearly every field: kept apart (in the extras) once it has items.
+    const TX3DNodeList& DefaultItems() const;
     bool DefaultValueExists() const { return m_defaultValueExists; }
     void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
 
@@ -156,7 +208,7 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader) override;
     void SaveToStreamValue(TX3DWriter& writer) override;
     TXmlSaveKind XmlValueSaveKind() const override { return xsChildElement; }
-    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_defaultItems.Equals(m_items); }
+    bool EqualsDefaultValue() const override { return m_defaultValueExists && DefaultItems().Equals(m_items); }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override;
     bool FastEqualsValue(const TX3DField& second) const override;
     void Assign(const TPersistent& source) override;
@@ -165,13 +217,17 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     // Nodes that would make the owner its own descendant are left out, with a warning.
     void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) override;
 
+protected:
+    // The parent given at construction, a node or null, owns the field.
+    void TakeParentAsOwner() { m_parentIsOwner = ParentNode != nullptr; }
+
 private:
     static void AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DField* field);
     static void ClearList(TX3DNodeList& list, TX3DField* field);
 
     TX3DNodeList m_items{false};
-    TX3DNodeList m_defaultItems{false};
     bool m_defaultValueExists = false;
+    bool m_parentIsOwner = false;
 };
 
 using TSFNodeEvent = TX3DFieldEvent<TSFNode>;

@@ -25,6 +25,11 @@ public:
     // Through the class's value rule (the absolute value of a non-negative field).
     void SetValue(const TValue& value) { StoreValue(value); }
 
+protected:
+    // First: a small value takes the room the base leaves in its last word.
+    TValue m_value{};
+
+public:
     TValue DefaultValue{};
     bool DefaultValueExists = false;
 
@@ -105,8 +110,6 @@ protected:
     }
     // What Assign copies besides the value and default.
     virtual void AssignExtra(const TX3DValueField& source) { }
-
-    TValue m_value{};
 };
 
 // The construction every field class has: the descriptor, the undefined

@@ -315,7 +315,7 @@ void TInlineLoadControlNode::AfterLoadInlined()
         return;
     // The root stays with the Inline: the value only refers to it for the send.
     TMFNode value(this, EventChildren->Name(), std::span<const TX3DNodeClass>());
-    value.Restriction = nrAny;
+    value.AllowAnyNode();
     value.SetExposed(false);
     value.Add(Inlined());
     EventChildren->Send(value, scene->CurrentTime());

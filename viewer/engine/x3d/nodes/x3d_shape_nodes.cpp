@@ -27,18 +27,15 @@ bool TSFStringShading::IsPhong()
 TMFNodeShaders::TMFNodeShaders(TX3DNode* parentNode, const std::string& name)
     : TMFNode(&ClassInfo, parentNode, name, true)
 {
-    OwnerNode = parentNode;
-    Restriction = nrAny;
+    TakeParentAsOwner();
     SetDefaultValueExists(true);
 }
 
 TX3DField* CreateShadersField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
     auto* field = new TMFNodeShaders(dynamic_cast<TX3DNode*>(parentNode), descriptor.Name);
-    if (!descriptor.AllowedClasses.empty()) {
-        field->Restriction = nrClasses;
-        field->AllowedClasses.AssignArray(descriptor.AllowedClasses);
-    }
+    if (!descriptor.AllowedClasses.empty())
+        field->AllowLastingClasses(descriptor.AllowedClasses);
     return field;
 }
 

@@ -78,7 +78,7 @@ void TX3DInterfaceDeclaration::CreateItem(TX3DAccessType accessType, TX3DFieldCl
         SetFieldOrEvent(fieldClass->CreateUndefined(ParentNode, name, accessType == atInputOutput));
     // Marked at once, so that the item is known as the declaration's also
     // when reading its value fails.
-    FieldOrEvent->ParentInterfaceDeclaration = this;
+    FieldOrEvent->SetParentInterfaceDeclaration(this);
 }
 
 void TX3DInterfaceDeclaration::Parse(TX3DLexer& lexer, TX3DReaderNames& reader, bool fieldValue, bool isClauseAllowed)
@@ -166,14 +166,14 @@ TX3DFieldOrEvent* TX3DInterfaceDeclaration::CopyFieldOrEvent(TX3DNode* newParent
             Field->FieldClass()->CreateUndefined(newParentNode, Field->Name(), Field->Exposed()));
         copy->Assign(*Field);
         copy->AssignDefaultValueFromValue();
-        copy->ParentInterfaceDeclaration = nullptr;
+        copy->SetParentInterfaceDeclaration(nullptr);
         return copy.release();
     }
     if (Event) {
         std::unique_ptr<TX3DEvent> copy(
             Event->FieldClass()->CreateEvent(newParentNode, Event->Name(), Event->InEvent()));
         copy->Assign(*Event);
-        copy->ParentInterfaceDeclaration = nullptr;
+        copy->SetParentInterfaceDeclaration(nullptr);
         return copy.release();
     }
     throw EInternalError(NoItemMessage);
@@ -205,7 +205,7 @@ TX3DInterfaceDeclaration* TX3DInterfaceDeclaration::DeepCopy(TX3DNode* newParent
     // The copied node writes its declarations back in the order of the original.
     result->PositionInParent = PositionInParent;
     result->SetFieldOrEvent(CopyFieldOrEvent(newParentNode));
-    result->FieldOrEvent->ParentInterfaceDeclaration = result.get();
+    result->FieldOrEvent->SetParentInterfaceDeclaration(result.get());
     return result.release();
 }
 

@@ -33,11 +33,11 @@ void Warning(int kind, const std::string& message)
 // with its states, boxes, arrays and drawing resources). Measured on the
 // viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
 // nodes copied, 24 Boxes shared, their shapes sharing one set of arrays):
-// 300 kB of nodes and 37 kB of scene an instance; with one texture on the
+// 220 kB of nodes and 37 kB of scene an instance; with one texture on the
 // boxes, whose shapes then have arrays of their own, 196 kB more. A node
 // adds little to its fields: what it rarely has is made only when it has it.
 constexpr std::int64_t BytesPerNode = 80;
-constexpr std::int64_t BytesPerFieldOrEvent = 216;
+constexpr std::int64_t BytesPerFieldOrEvent = 144;
 constexpr std::int64_t BytesPerShapePlace = 1536;
 constexpr std::int64_t BytesPerOwnArrays = 8192;
 

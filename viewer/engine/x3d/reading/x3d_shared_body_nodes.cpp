@@ -34,7 +34,7 @@ bool ShareableAlone(const TX3DNode& node)
         return false;
     for (std::int32_t i = 0; i < node.Fields().Count(); ++i) {
         const TX3DField& field = *node.Fields().Items(i);
-        if (field.IsClauseNamesCount() > 0 || field.ValueFromIsClause || field.ParentInterfaceDeclaration)
+        if (field.IsClauseNamesCount() > 0 || field.ValueFromIsClause || field.ParentInterfaceDeclaration())
             return false;
         // An exposed event is made when something asks for it: an IS clause, a route.
         if (field.MadeExposedEvent(true) || field.MadeExposedEvent(false))
