@@ -389,6 +389,8 @@ template <class TField, class... TArgs> TField* NewField(void* place, TArgs&&...
 // made on the heap (rows with their own construction, classes without placement).
 std::size_t BlockItemSize(const TX3DFieldDescriptor& descriptor)
 {
+    static_assert(alignof(TX3DEvent) <= TX3DNodeFieldBlock::Grain && alignof(TSFNode) <= TX3DNodeFieldBlock::Grain
+                  && alignof(TMFNode) <= TX3DNodeFieldBlock::Grain);
     if (descriptor.IsEvent())
         return sizeof(TX3DEvent);
     if (descriptor.CreateProc)

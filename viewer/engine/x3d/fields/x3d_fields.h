@@ -127,8 +127,8 @@ struct TX3DFieldClassInfo {
     const TX3DFieldClassInfo* Parent;
     // Null for the abstract classes.
     TX3DField* (*CreateUndefinedProc)(TX3DFileItem* parentNode, const std::string& name, bool exposed);
-    // Made in the memory given (sizeof(TX3DEvent) bytes, aligned for any
-    // type) when there is one, else on the heap.
+    // Made in the memory given (sizeof(TX3DEvent) bytes, aligned as a
+    // TX3DEvent) when there is one, else on the heap.
     TX3DEvent* (*CreateEventProc)(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
                                   const std::string& name, bool inEvent, void* place);
     // The class whose values the exposed events carry; null for this class.

@@ -97,6 +97,6 @@ TX3DEvent* CreateTypedX3DEvent(const TX3DFieldClassInfo&, TX3DFileItem* parentNo
                                bool inEvent, void* place)
 {
     // The memory given holds a TX3DEvent: typed events add behaviour, no data.
-    static_assert(sizeof(TEvent) == sizeof(TX3DEvent) && alignof(TEvent) <= alignof(std::max_align_t));
+    static_assert(sizeof(TEvent) == sizeof(TX3DEvent) && alignof(TEvent) == alignof(TX3DEvent));
     return place ? new (place) TEvent(parentNode, name, inEvent) : new TEvent(parentNode, name, inEvent);
 }
