@@ -71,7 +71,7 @@ private:
     // Saved states shared by several groups, each with the changed copy
     // made for the first of them: the others take it when their new
     // transformation is the same.
-    std::unordered_map<const TX3DGraphTraverseState*, std::pair<std::shared_ptr<TX3DGraphTraverseState>,
-                                                                std::shared_ptr<TX3DGraphTraverseState>>>
+    std::unordered_map<const TX3DGraphTraverseState*,
+                       std::pair<std::shared_ptr<TX3DGraphTraverseState>, std::shared_ptr<TX3DGraphTraverseState>>>
         m_replacedStates;
 };

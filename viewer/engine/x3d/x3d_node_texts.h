@@ -26,10 +26,7 @@ public:
     bool empty() const { return *m_text == 0; }
 
     friend bool operator==(const TX3DLastingText& a, std::string_view b) { return a.View() == b; }
-    friend std::ostream& operator<<(std::ostream& stream, const TX3DLastingText& text)
-    {
-        return stream << text.View();
-    }
+    friend std::ostream& operator<<(std::ostream& stream, const TX3DLastingText& text) { return stream << text.View(); }
 
 private:
     const char* m_text = "";

@@ -342,8 +342,8 @@ bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ig
                                     bool ignoreShapeNode) const
 {
     if (!(ignoreTransform || SameBytes(Transform, other.Transform))
-        || !SameBytes(TextureTransform(), other.TextureTransform()) || !(ignoreShapeNode || ShapeNode == other.ShapeNode)
-        || LocalFog != other.LocalFog)
+        || !SameBytes(TextureTransform(), other.TextureTransform())
+        || !(ignoreShapeNode || ShapeNode == other.ShapeNode) || LocalFog != other.LocalFog)
         return false;
     if (!m_lastNodes && !other.m_lastNodes)
         return true;
@@ -380,8 +380,7 @@ bool TX3DGraphTraverseState::SameAs(const TX3DGraphTraverseState& source) const
         return false;
     const TPointingDeviceSensorList& sensors = PointingDeviceSensors();
     const TPointingDeviceSensorList& sourceSensors = source.PointingDeviceSensors();
-    if (!SameNodes(&sensors, &sourceSensors)
-        || !SameBytes(sensors.Transform, sourceSensors.Transform)
+    if (!SameNodes(&sensors, &sourceSensors) || !SameBytes(sensors.Transform, sourceSensors.Transform)
         || !SameBytes(sensors.InvertedTransform, sourceSensors.InvertedTransform))
         return false;
     return SameLights(m_lights.get(), source.m_lights.get());

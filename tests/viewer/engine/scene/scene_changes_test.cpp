@@ -181,12 +181,11 @@ struct TSiblingTranslations {
 std::string SiblingScene(const TSiblingTranslations& t)
 {
     auto at = [](const TVector3Single& v) { return " translation " + VectorToRawStr(v) + " "; };
-    return "DEF P Transform {" + at(t.P) + "children [\n"
-         + "  DEF A Transform {" + at(t.A) + "children DEF C Transform {" + at(t.C)
-         + "children Shape { geometry QUAD } } }\n"
-         + "  Group { children DEF B Transform { translation 0 3 0 children Shape { geometry QUAD } } }\n"
-         + "  DEF D Transform {" + at(t.D) + "children Shape { geometry QUAD } }\n"
-         + "] }\nTransform { translation 0 0 -8 children USE A }\n";
+    return "DEF P Transform {" + at(t.P) + "children [\n" + "  DEF A Transform {" + at(t.A)
+        + "children DEF C Transform {" + at(t.C) + "children Shape { geometry QUAD } } }\n"
+        + "  Group { children DEF B Transform { translation 0 3 0 children Shape { geometry QUAD } } }\n"
+        + "  DEF D Transform {" + at(t.D) + "children Shape { geometry QUAD } }\n"
+        + "] }\nTransform { translation 0 0 -8 children USE A }\n";
 }
 
 std::vector<TBox3D> ShapeBoxes(TTestScene& scene)

@@ -235,12 +235,14 @@ TEST(X3DTraverseState, SameAsTellsEveryPartThatAssignCopies)
         {"sensors' transform", true,
          [](TX3DGraphTraverseState& s) { s.EditPointingDeviceSensors().Transform = Translation(3, 0, 0); }},
         {"humanoid", false, [&](TX3DGraphTraverseState& s) { s.EditHumanoidState().Node = &other; }},
-        {"texture transform", false,
-         [](TX3DGraphTraverseState& s) { s.SetTextureTransform(Translation(0, 4, 0)); }},
+        {"texture transform", false, [](TX3DGraphTraverseState& s) { s.SetTextureTransform(Translation(0, 4, 0)); }},
         {"sensors", false, [&](TX3DGraphTraverseState& s) { s.EditPointingDeviceSensors().Add(&other); }},
         {"lights", false, [&](TX3DGraphTraverseState& s) { s.AddLight({&other}); }},
         {"light radius", false, [](TX3DGraphTraverseState& s) { (*s.Lights())[0].Radius = 9; }},
-        {"light location", false, [](TX3DGraphTraverseState& s) { (*s.Lights())[0].Location = {0, 0, 1}; }},
+        {"light location", false,
+         [](TX3DGraphTraverseState& s) {
+             (*s.Lights())[0].Location = {0, 0, 1};
+         }},
         {"light in world", false, [](TX3DGraphTraverseState& s) { (*s.Lights())[0].WorldCoordinates = true; }},
         {"shape", false, [&](TX3DGraphTraverseState& s) { s.ShapeNode = &other; }},
         {"local fog", false, [&](TX3DGraphTraverseState& s) { s.LocalFog = &other; }},
