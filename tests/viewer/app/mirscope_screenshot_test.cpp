@@ -37,8 +37,23 @@ const std::string DataDir = MIRVALE_TEST_DATA_DIR;
 // The exit code; -1 when the program did not end normally (a crash).
 // Standard error goes to the file when one is named; the program's peak
 // memory to peakBytes when one is given.
+// The environment of this process, where leakChecks is false with the leak
+// check of an instrumented program off.
+std::vector<std::string> ChildEnvironment(bool leakChecks)
+{
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry; ++entry)
+        if (leakChecks || std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
+            all.emplace_back(*entry);
+    if (!leakChecks) {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        all.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
+    }
+    return all;
+}
+
 int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null",
-                double* peakBytes = nullptr)
+                double* peakBytes = nullptr, bool leakChecks = true)
 {
     std::vector<std::string> all{MIRSCOPE_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -50,8 +65,13 @@ int RunMirscope(const std::vector<std::string>& arguments, const std::string& er
     posix_spawn_file_actions_init(&actions);
     // The program's messages would only clutter the test output.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> environment = ChildEnvironment(leakChecks);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -2;
@@ -258,7 +278,12 @@ TEST(MirscopeScreenshot, EverySmallGeometrySceneIsSavedWithExitZero)
         }
         std::ofstream(scene, std::ios::binary) << every_node::GeometryScene(*kind, sample->second.Instance);
         std::filesystem::remove(out);
-        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}), 0);
+        // The leak check at exit is left out here: on one of these scenes (the VRML 1
+        // IndexedTriangleMesh) the leak scanner of the instrumented build crashes
+        // reading a dynamic thread-local block whose bounds it got wrong ("Tracer
+        // caught signal 11", "DTLS ... at 0x111e-0x1800002220") and ends the program
+        // with a fatal error of its own. Memory errors are still caught.
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", nullptr, false), 0);
         EXPECT_TRUE(std::filesystem::exists(out));
     }
 }
