@@ -714,7 +714,7 @@ public:
     // The node, or USE of it when the writer's names hold it already. The
     // container field is the name of the field holding the node (XML only).
     virtual void SaveNodeToStream(TX3DWriter& writer, const std::string& containerField);
-    // The items written inside the node, in saving order before sorting.
+    // The items written inside the node, in the order they are written.
     void ItemsToSave(TX3DFileItemList& items) const;
 
     // --- enumeration and search

@@ -58,6 +58,16 @@ void TX3DNode::ItemsToSave(TX3DFileItemList& items) const
         items.Add(item);
     for (TX3DFileItem* item : rare.ExportItems)
         items.Add(item);
+    items.SortPositionInParent();
+    // A VRML 1.0 child USEd in several places keeps the file position of its
+    // last place only, which sorts it away from the others. The children are
+    // the only nodes among the items: they take the places the sort gave
+    // them in the order of their list, the order of the file, as in VRML 1.0
+    // the order is the meaning.
+    std::int32_t child = 0;
+    for (std::int32_t i = 0; i < items.Count() && child < rare.Vrml1Children.Count(); ++i)
+        if (dynamic_cast<TX3DNode*>(items.Items(i)))
+            items.Slot(i) = rare.Vrml1Children.Items(child++);
 }
 
 void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::string, std::string>>& pairs) const
@@ -125,7 +135,8 @@ void TX3DNode::SaveClassic(TX3DWriter& writer)
     writer.IncIndent();
     TX3DFileItemList items(false);
     ItemsToSave(items);
-    items.SaveToStream(writer);
+    for (TX3DFileItem* item : items)
+        item->SaveToStream(writer);
     for (const auto& [nodeSide, protoSide] : pairs)
         writer.WritelnIndent(Format("%s IS %s", {nodeSide, protoSide}));
     writer.DecIndent();
@@ -160,7 +171,6 @@ void TX3DNode::SaveXml(TX3DWriter& writer, const std::string& containerField)
 
     TX3DFileItemList items(false);
     ItemsToSave(items);
-    items.SortPositionInParent();
     writer.IncIndent();
     bool hasChildren = !pairs.empty();
     for (TX3DFileItem* item : items) {

@@ -105,6 +105,38 @@ TEST(X3DVrml1Nodes, SeparatorWritesItsChildrenAndOnlyChangedFields)
     EXPECT_NE(SavedNode(separator, TX3DEncoding::xeClassic, Vrml1).find("\trenderCulling OFF\r\n"), std::string::npos);
 }
 
+// A child USEd in several places is written in each of them, in the order
+// of the file: in VRML 1.0 the order of the children is the meaning (a
+// Transform or Material acts on what follows it).
+TEST(X3DVrml1Nodes, ChildrenUsedInSeveralPlacesAreWrittenInTheOrderOfTheFile)
+{
+    TWarningCapture warnings;
+    const std::string text = "#VRML V1.0 ascii\n"
+                             "Separator { DEF T Translation { translation 1 0 0 } Separator { USE T Cube { } } "
+                             "Sphere { } USE T Cone { } }\n";
+    std::unique_ptr<TX3DRootNode> root = ReadClassic(text, "");
+    const std::string written = WrittenClassic(*root);
+    EXPECT_EQ(written,
+              "Separator {\r\n"
+              "\tDEF T Translation {\r\n"
+              "\t\ttranslation 1 0 0\r\n"
+              "\t}\r\n"
+              "\tSeparator {\r\n"
+              "\t\tUSE T\r\n"
+              "\t\tCube {\r\n"
+              "\t\t}\r\n"
+              "\t}\r\n"
+              "\tSphere {\r\n"
+              "\t}\r\n"
+              "\tUSE T\r\n"
+              "\tCone {\r\n"
+              "\t\tparts ALL\r\n"
+              "\t}\r\n"
+              "}\r\n");
+    // Read again, it writes the same.
+    EXPECT_EQ(WrittenClassic(*ReadClassic("#VRML V1.0 ascii\n" + written, "")), written);
+}
+
 TEST(X3DVrml1Nodes, ClassicFileReadsSeparatorChildrenAndFieldValues)
 {
     TWarningCapture warnings;
