@@ -265,13 +265,9 @@ void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
     if (!m_extras && !source.m_extras)
         return;
     SetIsClauseNames(source.m_extras ? &source.m_extras->IsClauseNames : nullptr);
-    for (std::size_t i = 0; i < AlternativeNameCount; ++i) {
-        const std::string& a = source.AlternativeName(i);
-        if (!a.empty())
-            Extras().AlternativeNames[i] = a;
-        else if (m_extras)
-            m_extras->AlternativeNames[i].clear();
-    }
+    // This class's own: a field's events follow in its AssignCommon.
+    for (std::size_t i = 0; i < AlternativeNameCount; ++i)
+        TX3DFieldOrEvent::AddAlternativeName(source.AlternativeName(i), static_cast<int>(i));
     DropUnusedExtras();
 }
 
