@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -212,10 +213,19 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
             const std::string text = x3d_large_scenes::ThousandInstances(count);
             return withTexture ? textured(text) : text;
         };
-        double onePeak = 0, manyPeak = 0;
         const std::string one = write("one.wrl", body(1)), many = write("many.wrl", body(instances));
-        ASSERT_EQ(RunMirscope({"--screenshot", one + ".png", one}, "/dev/null", &onePeak), 0);
-        ASSERT_EQ(RunMirscope({"--screenshot", many + ".png", many}, "/dev/null", &manyPeak), 0);
+        // The smaller peak of two runs: beside other test programs a run of the
+        // one instance has now and then peaked 100 MB above its usual 120 MB,
+        // which alone took a third off what the instances seemed to take.
+        const auto peakOf = [](const std::string& file) {
+            double peak = 0, lowest = 0;
+            for (int run = 0; run < 2; ++run) {
+                EXPECT_EQ(RunMirscope({"--screenshot", file + ".png", file}, "/dev/null", &peak), 0);
+                lowest = run == 0 ? peak : std::min(lowest, peak);
+            }
+            return lowest;
+        };
+        const double onePeak = peakOf(one), manyPeak = peakOf(many);
         std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(one, false, false));
         ASSERT_EQ(root->Prototypes().Count(), 1);
         auto* prototype = dynamic_cast<TX3DPrototype*>(root->Prototypes()[0]);
