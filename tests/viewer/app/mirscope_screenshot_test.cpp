@@ -20,7 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +50,16 @@ std::vector<std::string> ChildEnvironment(bool leakChecks)
         all.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
     }
     return all;
+}
+
+// This process's peak memory so far (VmHWM), in bytes; 0 when unknown.
+double OwnPeakBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    return 0;
 }
 
 int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null",
@@ -213,27 +222,26 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
             const std::string text = x3d_large_scenes::ThousandInstances(count);
             return withTexture ? textured(text) : text;
         };
-        const std::string one = write("one.wrl", body(1)), many = write("many.wrl", body(instances));
-        // The smaller peak of two runs: beside other test programs a run of the
-        // one instance has now and then peaked 100 MB above its usual 120 MB,
-        // which alone took a third off what the instances seemed to take.
-        const auto peakOf = [](const std::string& file) {
-            double peak = 0, lowest = 0;
-            for (int run = 0; run < 2; ++run) {
-                EXPECT_EQ(RunMirscope({"--screenshot", file + ".png", file}, "/dev/null", &peak), 0);
-                lowest = run == 0 ? peak : std::min(lowest, peak);
-            }
-            return lowest;
-        };
-        const double onePeak = peakOf(one), manyPeak = peakOf(many);
+        // A spawned program runs in this process's memory until it starts,
+        // and the peak the kernel reports for it is never below this
+        // process's own peak: after a run of other tests, that is above the
+        // peak of one instance. The smaller scene of the two compared is
+        // therefore one of many instances too, whose peak lies above it.
+        const int fewer = instances / 2;
+        const std::string few = write("few.wrl", body(fewer)), many = write("many.wrl", body(instances));
+        double fewPeak = 0, manyPeak = 0;
+        ASSERT_EQ(RunMirscope({"--screenshot", few + ".png", few}, "/dev/null", &fewPeak), 0);
+        ASSERT_EQ(RunMirscope({"--screenshot", many + ".png", many}, "/dev/null", &manyPeak), 0);
+        ASSERT_GT(fewPeak, 1.1 * OwnPeakBytes()) << "the smaller scene's peak is this process's";
+        const std::string one = write("one.wrl", body(1));
         std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(one, false, false));
         ASSERT_EQ(root->Prototypes().Count(), 1);
         auto* prototype = dynamic_cast<TX3DPrototype*>(root->Prototypes()[0]);
         ASSERT_NE(prototype, nullptr);
-        const double estimated = double(prototype->ExpansionBytes()) * (instances - 1);
-        const double taken = manyPeak - onePeak;
-        EXPECT_GT(estimated, 0.75 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
-        EXPECT_LT(estimated, 1.25 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
+        const double estimated = double(prototype->ExpansionBytes()) * (instances - fewer);
+        const double taken = manyPeak - fewPeak;
+        EXPECT_GT(estimated, 0.75 * taken) << estimated << " estimated, " << manyPeak << " - " << fewPeak << " taken";
+        EXPECT_LT(estimated, 1.25 * taken) << estimated << " estimated, " << manyPeak << " - " << fewPeak << " taken";
     }
 }
 
