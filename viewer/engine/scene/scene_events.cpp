@@ -198,7 +198,8 @@ void TZidariSceneCore::AdvanceWorldTime(double timeStep)
 
 void TZidariSceneCore::RestartWorldTime(double newSeconds)
 {
-    if (m_rootNode) {
+    // Without a route that passed an event anywhere the walk over the whole graph resets none.
+    if (m_rootNode && TX3DRoute::RoutesWithEventTimeCount() > 0)
         m_rootNode->EnumerateNodes(
             [](TX3DNode* node) {
                 // Read through the const node: a node without routes makes no list for them.
@@ -207,8 +208,7 @@ void TZidariSceneCore::RestartWorldTime(double newSeconds)
                     routes.Items(i)->ResetLastEventTime();
             },
             false);
-        ForEachScript([](TX3DNode* node) { static_cast<TAbstractScriptNode*>(node)->ClearScriptEventTimes(); });
-    }
+    ForEachScript([](TX3DNode* node) { static_cast<TAbstractScriptNode*>(node)->ClearScriptEventTimes(); });
     ApplyWorldTimeChange({newSeconds, 0}, 0, true);
 }
 

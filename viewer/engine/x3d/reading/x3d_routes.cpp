@@ -5,11 +5,14 @@
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 constexpr const char* EndNames[2] = {"source", "destination"};
+
+std::atomic<std::int32_t> g_routesWithEventTime{0};
 
 // The node that owns a field or event, when it is a node.
 TX3DNode* OwnerNodeOf(const TX3DFieldOrEvent* fieldOrEvent)
@@ -19,15 +22,27 @@ TX3DNode* OwnerNodeOf(const TX3DFieldOrEvent* fieldOrEvent)
 
 }  // namespace
 
-TX3DRoute::TX3DRoute()
-{
-    ResetLastEventTime();
-}
+TX3DRoute::TX3DRoute() = default;
 
 TX3DRoute::~TX3DRoute()
 {
+    ResetLastEventTime();
     UnsetEnding(0, true);
     UnsetEnding(1, true);
+}
+
+void TX3DRoute::ResetLastEventTime()
+{
+    m_lastEventTime = EarliestX3DTime;
+    if (m_hasEventTime) {
+        m_hasEventTime = false;
+        g_routesWithEventTime.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+std::int32_t TX3DRoute::RoutesWithEventTimeCount()
+{
+    return g_routesWithEventTime.load(std::memory_order_relaxed);
 }
 
 void TX3DRoute::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
@@ -217,8 +232,12 @@ void TX3DRoute::DestructionNotification(TX3DNode* node)
 
 void TX3DRoute::EventReceive(TX3DEvent* /*event*/, const TX3DField& value, const TX3DTime& time)
 {
-    if (X3DTimeIsLater(time, LastEventTime)) {
-        LastEventTime = time;
+    if (X3DTimeIsLater(time, m_lastEventTime)) {
+        m_lastEventTime = time;
+        if (!m_hasEventTime) {
+            m_hasEventTime = true;
+            g_routesWithEventTime.fetch_add(1, std::memory_order_relaxed);
+        }
         if (m_events[1])
             m_events[1]->Send(value, time);
     } else if (Log()) {
@@ -226,7 +245,7 @@ void TX3DRoute::EventReceive(TX3DEvent* /*event*/, const TX3DField& value, const
                    Format("Route from %s.%s ignored another event at <= timestamp (%f, while last event was on %f). "
                           "Potential routes loop avoided",
                           {m_nodes[0] ? m_nodes[0]->NodeName : std::string(),
-                           m_events[0] ? m_events[0]->Name() : std::string(), time.Seconds, LastEventTime.Seconds}));
+                           m_events[0] ? m_events[0]->Name() : std::string(), time.Seconds, m_lastEventTime.Seconds}));
     }
 }
 

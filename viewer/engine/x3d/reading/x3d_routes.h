@@ -27,8 +27,9 @@ public:
     TX3DEvent* SourceEvent() const { return m_events[0]; }
     TX3DNode* DestinationNode() const { return m_nodes[1]; }
     TX3DEvent* DestinationEvent() const { return m_events[1]; }
-    // The time stamp of the last event passed.
-    TX3DTime LastEventTime = EarliestX3DTime;
+    // The time stamp of the last event passed; EarliestX3DTime when none
+    // passed since the route was made or reset.
+    const TX3DTime& LastEventTime() const { return m_lastEventTime; }
     // Made by the engine (prototype expansion): no direction checks, not written.
     bool IsInternal = false;
 
@@ -47,7 +48,10 @@ public:
     void BindSourceTo(TX3DFieldOrEvent* fieldOrEvent);
     void BindDestinationTo(TX3DFieldOrEvent* fieldOrEvent);
 
-    void ResetLastEventTime() { LastEventTime = EarliestX3DTime; }
+    void ResetLastEventTime();
+    // The routes, of any graph, that passed an event since they were made
+    // or reset: while there is none, resetting every route changes nothing.
+    static std::int32_t RoutesWithEventTimeCount();
     // A route between the copies of its ends' nodes.
     TX3DRoute* DeepCopy(TX3DNodeDeepCopyState& copyState) const;
     // One ROUTE line; a route end that cannot be written is a warning and no line.
@@ -69,4 +73,6 @@ private:
 
     TX3DNode* m_nodes[2] = {nullptr, nullptr};
     TX3DEvent* m_events[2] = {nullptr, nullptr};
+    TX3DTime m_lastEventTime = EarliestX3DTime;
+    bool m_hasEventTime = false;
 };
