@@ -238,7 +238,7 @@ void TZidariSceneCore::ConnectNodes()
         [this](TX3DNode* node) {
             if (!m_detached)
                 node->SetScene(this);
-            if (auto* timed = dynamic_cast<IX3DTimeDependentNode*>(node))
+            if (IX3DTimeDependentNode* timed = TGraphContents().Learn(*node))
                 m_timedNodeHandlers.AddIfAbsent(&timed->TimeHandler());
         },
         false);

@@ -8,6 +8,7 @@
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/scene/bindable_stacks.h"
 #include "viewer/engine/scene/generated_textures.h"
+#include "viewer/engine/scene/graph_contents.h"
 #include "viewer/engine/scene/objects_3d.h"
 #include "viewer/engine/scene/shadow_edges.h"
 #include "viewer/engine/scene/shape.h"
@@ -398,6 +399,8 @@ private:
     void FreeEdges();
     bool GetMainLight();
     void GiveLightsToShapes();
+    // Every node of the graph reports to this scene (unless detached); the
+    // time-dependent nodes are listed.
     void ConnectNodes();
     // Every node of the graph that reports to this scene forgets it.
     void DisconnectNodes(TX3DNode* root);
