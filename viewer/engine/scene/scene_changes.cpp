@@ -60,7 +60,10 @@ bool StateHoldsClipPlane(TX3DGraphTraverseState* state, const TX3DNode* node)
 
 void TZidariSceneCore::ChangedField(TX3DField* field)
 {
-    // A rebuild under way reads the values as they are now.
+    // A rebuild under way reads the values as they are now; what its walk
+    // learnt of the graph may no longer hold.
+    if (m_rebuildDepth > 0)
+        m_graphContentsKnown = false;
     if (m_rebuildDepth > 0 || !field)
         return;
     const TX3DChanges changes = field->ChangesToExecute();

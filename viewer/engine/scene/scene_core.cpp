@@ -156,6 +156,7 @@ void TZidariSceneCore::ChangedAll()
     ++m_rebuildDepth;
     try {
         ReleaseNodeReferences(true);
+        m_graphContentsKnown = false;
         GeometryChanged(gcEverything, nullptr);
         ForAllStacks(&TX3DBindableStack::BeginBoundChangeBatch);
         try {
@@ -186,7 +187,8 @@ void TZidariSceneCore::ChangedAll()
         ForAllStacks(&TX3DBindableStack::EndBoundChangeBatch);
         m_generatedTextures.CollectFrom(*m_shapeTree);
         if (m_shadowMapPassPending) {
-            ProcessShadowMapsReceivers();
+            if (ShadowMapsPassMayApply())
+                ProcessShadowMapsReceivers();
             m_shadowMapPassPending = false;
         }
         if (m_headlightRefreshPending) {
@@ -234,14 +236,24 @@ void TZidariSceneCore::GiveLightsToShapes()
 
 void TZidariSceneCore::ConnectNodes()
 {
+    m_graphContents = TGraphContents();
     m_rootNode->EnumerateNodes(
         [this](TX3DNode* node) {
             if (!m_detached)
                 node->SetScene(this);
-            if (IX3DTimeDependentNode* timed = TGraphContents().Learn(*node))
+            if (IX3DTimeDependentNode* timed = m_graphContents.Learn(*node))
                 m_timedNodeHandlers.AddIfAbsent(&timed->TimeHandler());
         },
         false);
+    // A detached graph reports no change that would make what was learnt stale.
+    m_graphContentsKnown = !m_detached;
+}
+
+bool TZidariSceneCore::ShadowMapsPassMayApply() const
+{
+    // The pass works on lights with shadows and Appearances with receiveShadows
+    // and takes out the nodes it added before; without any of them it does nothing.
+    return !m_graphContentsKnown || m_graphContents.ShadowMapsParts;
 }
 
 TBox3D TZidariSceneCore::BoundingBox()

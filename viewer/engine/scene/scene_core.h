@@ -400,8 +400,10 @@ private:
     bool GetMainLight();
     void GiveLightsToShapes();
     // Every node of the graph reports to this scene (unless detached); the
-    // time-dependent nodes are listed.
+    // time-dependent nodes are listed and the graph's contents learnt.
     void ConnectNodes();
+    // Whether the shadow-maps pass might change anything in the graph.
+    bool ShadowMapsPassMayApply() const;
     // Every node of the graph that reports to this scene forgets it.
     void DisconnectNodes(TX3DNode* root);
     void ForAllStacks(void (TX3DBindableStack::*operation)());
@@ -437,6 +439,10 @@ private:
     std::uint8_t m_validCaches = 0;
     std::vector<TAbstractViewpointNode*> m_viewpointNodes;
     TGeneratedTextureList m_generatedTextures;
+    TGraphContents m_graphContents;
+    // Set by the walk of ConnectNodes, dropped when a field changes during
+    // the rebuild: the change might have brought in nodes the walk never saw.
+    bool m_graphContentsKnown = false;
     std::vector<TProximitySensorInstance*> m_proximitySensorInstances;
     TVisibilitySensors m_visibilitySensorInstances;
     bool m_processEvents = false;
