@@ -1,5 +1,6 @@
 #include "viewer/engine/scene/graph_contents.h"
 
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
@@ -14,7 +15,12 @@ IX3DTimeDependentNode* TGraphContents::Learn(TX3DNode& node)
         if (c == &TMovieTextureNode::ClassInfo)
             return static_cast<TMovieTextureNode*>(&node);
         if (c == &TGeneratedShadowMapNode::ClassInfo || c == &TProjectedTextureCoordinateNode::ClassInfo) {
+            GeneratedTextures = GeneratedTextures || c == &TGeneratedShadowMapNode::ClassInfo;
             ShadowMapsParts = true;
+            return nullptr;
+        }
+        if (c == &TGeneratedCubeMapTextureNode::ClassInfo || c == &TRenderedTextureNode::ClassInfo) {
+            GeneratedTextures = true;
             return nullptr;
         }
         if (c == &TAbstractLightNode::ClassInfo) {

@@ -14,6 +14,8 @@ public:
     // Notes the node; the node as time-dependent when the world time drives it, else null.
     IX3DTimeDependentNode* Learn(TX3DNode& node);
 
+    // Some node offers a generated-texture handler.
+    bool GeneratedTextures = false;
     // Some light has shadows, some Appearance lists receiveShadows, or some
     // node is of a kind the shadow-maps pass adds (and takes out again).
     bool ShadowMapsParts = false;

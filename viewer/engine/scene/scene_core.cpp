@@ -185,7 +185,8 @@ void TZidariSceneCore::ChangedAll()
             throw;
         }
         ForAllStacks(&TX3DBindableStack::EndBoundChangeBatch);
-        m_generatedTextures.CollectFrom(*m_shapeTree);
+        if (!m_graphContentsKnown || m_graphContents.GeneratedTextures)
+            m_generatedTextures.CollectFrom(*m_shapeTree);
         if (m_shadowMapPassPending) {
             if (ShadowMapsPassMayApply())
                 ProcessShadowMapsReceivers();

@@ -1,5 +1,6 @@
 #include "viewer/engine/scene/graph_contents.h"
 
+#include "viewer/engine/x3d/nodes/x3d_generated_texture_handler.h"
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
@@ -17,5 +18,6 @@ TEST(GraphContents, TellsEveryRegisteredClassAsItsInterfacesDo)
         const std::unique_ptr<TX3DNode> node(nodeClass->Create("", ""));
         TGraphContents contents;
         EXPECT_EQ(contents.Learn(*node), dynamic_cast<IX3DTimeDependentNode*>(node.get()));
+        EXPECT_EQ(contents.GeneratedTextures, dynamic_cast<IX3DGeneratedTextureNode*>(node.get()) != nullptr);
     }
 }

@@ -1,10 +1,12 @@
-// The passes a rebuild runs after its walk over the graph leave the scene
-// as they do when run over the whole graph, whether the rebuild ran them or
-// found nothing for them to do.
+// The passes a rebuild runs after its walk over the graph (the shadow-maps
+// pass, the list of generated textures) leave the scene as they do when run
+// over the whole graph, whether the rebuild ran them or found nothing for
+// them to do.
 #include "tests/viewer/engine/view/view_test_support.h"
 
 #include "tests/viewer/engine/x3d/x3d_test_support.h"
 #include "viewer/engine/render/shadow_map_receivers.h"
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_node_class_cast.h"
@@ -110,5 +112,46 @@ TEST_F(RebuildPasses, TheShadowMapsPassIsLeftOutOnlyWhereItWouldChangeNothing)
 
         const std::unique_ptr<TZidariScene> scene = LoadedScene(c.Load);
         EXPECT_EQ(GraphText(*scene->RootNode()), processed);
+    }
+}
+
+TEST_F(RebuildPasses, TheGeneratedTexturesAreListedAsACollectionOverEveryShapeListsThem)
+{
+    const struct {
+        TLoadCase Load;
+        std::size_t Listed;
+    } cases[] = {
+        {{"no generated texture", "Shape { appearance Appearance { texture ImageTexture { } } geometry QUAD }"}, 0},
+        {{"a cube map of a shape",
+          "Shape { appearance Appearance { texture GeneratedCubeMapTexture { } } geometry QUAD }"},
+         1},
+        {{"a rendered texture in a MultiTexture",
+          "Shape { appearance Appearance { texture MultiTexture { texture [ RenderedTexture { } ] } } geometry QUAD }"},
+         1},
+        {{"a shadow map the shadow-maps pass adds", "SpotLight { shadows TRUE } Shape { geometry QUAD }"}, 1},
+        {{"a cube map only a Script's field holds",
+          "Script { field SFNode held GeneratedCubeMapTexture { } } Shape { geometry QUAD }"},
+         0},
+        {{"a cube map given to a shape while the rebuild runs",
+          "DEF Look Appearance { } Shape { appearance USE Look geometry QUAD }",
+          [](TX3DRootNode& root) {
+              TSFNode texture(nullptr, "texture", std::initializer_list<TX3DNodeClass>{},
+                              new TGeneratedCubeMapTextureNode("Captured"));
+              static_cast<TAppearanceNode*>(Named(root, "Look"))->FdTexture->Send(texture);
+          }},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Load.Name);
+        const std::unique_ptr<TZidariScene> scene = LoadedScene(c.Load);
+        TGeneratedTextureList collected;
+        collected.CollectFrom(scene->ShapeTree());
+        const TGeneratedTextureList& listed = scene->GeneratedTextureEntries();
+        ASSERT_EQ(listed.size(), c.Listed);
+        ASSERT_EQ(collected.size(), c.Listed);
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].TextureNode, collected[i].TextureNode) << i;
+            EXPECT_EQ(listed[i].Shape, collected[i].Shape) << i;
+        }
     }
 }
