@@ -26,6 +26,7 @@ void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateSt
             parentInfo);
     } catch (const EX3DError& e) {
         stateStack.PopTo(stackCount);
+        OwnerScene->m_activeLightsKnown = false;
         OnWarning(1, "VRML/X3D", e.what());
     }
 }
@@ -87,8 +88,11 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
     if (auto* geometry = X3DNodeAs<TAbstractGeometryNode>(node)) {
         TargetGroup->Members().Add(scene.MakeShape(geometry, new TX3DGraphTraverseState(state), parentInfo));
     } else if (auto* light = X3DNodeAs<TAbstractLightNode>(node)) {
-        if (Active && light->Scope() == lsWorld)
-            scene.m_sceneWideLights.Add(light->CreateLightInstance(state));
+        if (Active) {
+            scene.m_activeLights.push_back({light, state.Transform});
+            if (light->Scope() == lsWorld)
+                scene.m_sceneWideLights.Add(light->CreateLightInstance(state));
+        }
     } else if (auto* switchNode = X3DNodeAs<TSwitchNode>(node)) {
         auto* group = new TShapeTreeSwitch(OwnerScene);
         group->ChoiceNode = switchNode;

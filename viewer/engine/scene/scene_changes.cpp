@@ -261,7 +261,7 @@ void TZidariSceneCore::ActiveShapesChanged()
 {
     m_validCaches &= static_cast<std::uint8_t>(
         ~(fvTriangleCountCoarse | fvTriangleCountRefined | fvActiveVisibleShapeCount | fvBoundingBox));
-    m_mainLightValid = false;
+    ForgetActiveLights();
     GeometryChanged(gcActiveShapes, nullptr);
 }
 

@@ -116,7 +116,7 @@ void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
 {
     // The octrees point to shapes that are about to go.
     ReleaseSpatialForRebuild();
-    m_mainLightValid = false;
+    ForgetActiveLights();
     m_transformNodes.Clear();
     m_billboardNodes.Clear();
     m_timedNodeHandlers.Clear();
@@ -209,6 +209,8 @@ void TZidariSceneCore::TraverseForChangedAll()
     TX3DGraphTraverseStateStack stateStack;
     stateStack.PushClear();
     TChangedAllTraverser traverser(this, m_shapeTree.get(), true);
+    // A content error met on the way leaves the list unknown.
+    m_activeLightsKnown = true;
     traverser.TraverseNode(m_rootNode, stateStack, nullptr);
 }
 

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TAbstractLightNode;
 class TX3DRootNode;
 class TAbstractViewpointNode;
 class TUniversalCamera;
@@ -234,6 +235,8 @@ public:
     // The first light with shadowVolumes and shadowVolumesMain set: its
     // world position (w = 1) or normalised direction (w = 0).
     bool MainLightForShadows(TVector4Single& lightVector);
+    // The light moved with a transformation above it: the main light is found again.
+    void LightMoved(TX3DNode* light);
 
     // --- bindable stacks
 
@@ -398,6 +401,8 @@ private:
     void BuildShapesTriangleOctrees(TShapeTreeIterator& shapes);
     void FreeEdges();
     bool GetMainLight();
+    // The lights the last traversal met no longer tell the main light.
+    void ForgetActiveLights();
     void GiveLightsToShapes();
     // Every node of the graph reports to this scene (unless detached); the
     // time-dependent nodes are listed and the graph's contents learnt.
@@ -482,6 +487,16 @@ private:
     TManifoldEdgeList* m_manifoldEdges = nullptr;
     TBorderEdgeList* m_borderEdges = nullptr;
     bool m_edgesOwned = false;
+    // The active lights the rebuild's traversal met, in its order, with
+    // the transformation there: the main light is the first of them with
+    // both shadow-volume fields set, until a light moves or other parts
+    // of the graph become active. Unknown after a content error.
+    struct TActiveLight {
+        TAbstractLightNode* Node;
+        TMatrix4Single Transform;
+    };
+    std::vector<TActiveLight> m_activeLights;
+    bool m_activeLightsKnown = false;
     bool m_mainLightValid = false;
     bool m_mainLightFound = false;
     TX3DNode* m_mainLightNode = nullptr;

@@ -14,6 +14,7 @@
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -442,19 +443,50 @@ void TZidariSceneCore::ShareEdges(TManifoldEdgeList* manifold, TBorderEdgeList* 
     m_edgesOwned = false;
 }
 
+void TZidariSceneCore::ForgetActiveLights()
+{
+    m_mainLightValid = false;
+    m_activeLights.clear();
+    m_activeLightsKnown = false;
+}
+
+void TZidariSceneCore::LightMoved(TX3DNode* light)
+{
+    // The list keeps the light's old place; the order and the fields, which
+    // choose the main light, stay as they were.
+    if (std::any_of(m_activeLights.begin(), m_activeLights.end(),
+                    [light](const TActiveLight& active) { return active.Node == light; })) {
+        m_activeLights.clear();
+        m_activeLightsKnown = false;
+    }
+    if (m_mainLightFound && m_mainLightNode == light)
+        m_mainLightValid = false;
+}
+
 bool TZidariSceneCore::GetMainLight()
 {
     if (m_mainLightValid)
         return m_mainLightFound;
     m_mainLightFound = false;
     m_mainLightNode = nullptr;
-    if (m_rootNode) {
+    const auto isMain = [](const TAbstractLightNode& light) {
+        return light.FdShadowVolumes->Value() && light.FdShadowVolumesMain->Value();
+    };
+    if (m_activeLightsKnown) {
+        const auto main = std::find_if(m_activeLights.begin(), m_activeLights.end(),
+                                       [&](const TActiveLight& active) { return isMain(*active.Node); });
+        if (main != m_activeLights.end()) {
+            m_mainLightFound = true;
+            m_mainLightNode = main->Node;
+            m_mainLightTransform = main->Transform;
+        }
+    } else if (m_rootNode) {
         try {
             m_rootNode->Traverse(
                 &TAbstractLightNode::ClassInfo,
-                [this](TX3DNode* node, TX3DGraphTraverseStateStack& stateStack, const TTraverseParentInfo*, bool&) {
+                [&](TX3DNode* node, TX3DGraphTraverseStateStack& stateStack, const TTraverseParentInfo*, bool&) {
                     auto* light = static_cast<TAbstractLightNode*>(node);
-                    if (light->FdShadowVolumes->Value() && light->FdShadowVolumesMain->Value()) {
+                    if (isMain(*light)) {
                         m_mainLightNode = light;
                         m_mainLightTransform = stateStack.Top()->Transform;
                         throw TBreakMainLightForShadows{};

@@ -127,6 +127,7 @@ void TTransformChangeHelper::UpdateLight(TX3DNode* light, const TX3DGraphTravers
         OwnerScene->VisibleChangeHere(vcVisibleNonGeometry);
     }
     OwnerScene->MarkShadowMapsOfLight(light);
+    OwnerScene->LightMoved(light);
 }
 
 void TTransformChangeHelper::UpdateSavedState(TShapeTreeTransform& member)

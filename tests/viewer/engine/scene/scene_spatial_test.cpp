@@ -1,5 +1,6 @@
 #include "scene_core_test_support.h"
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
+#include "tests/viewer/engine/x3d/x3d_test_support.h"
 
 #include "viewer/engine/scene/ray_collision.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
@@ -323,6 +324,90 @@ TEST(SceneSpatial, MainLightIsTheFirstWithBothShadowFields)
             for (int k = 0; k < 4; ++k)
                 EXPECT_FLOAT_EQ(light[k], c.Vector[k]) << c.Lights << " " << k;
         }
+    }
+}
+
+// The main light as the rebuild's traversal left it, with the graph
+// changed after the load or not, is the one a walk over the graph finds.
+TEST(SceneSpatial, MainLightFromTheRebuildIsTheOneAWalkFinds)
+{
+    const std::string main = " shadowVolumes TRUE shadowVolumesMain TRUE ";
+    struct TCase {
+        std::string Name;
+        std::string Scene;
+        // A field of a named node given a value after the load, before the first question.
+        std::string Node, Field, Value;
+        bool Found;
+        TVector4Single Vector;
+    };
+    const TCase cases[] = {
+        {"under a Transform", "Transform { translation 10 0 0 children PointLight { location 1 2 3" + main + "} }", "",
+         "", "", true, {11, 2, 3, 1}},
+        {"the chosen Switch child",
+         "Switch { whichChoice 1 choice [ PointLight { location 1 0 0" + main + "} PointLight { location 2 0 0" + main
+             + "} ] }",
+         "", "", "", true, {2, 0, 0, 1}},
+        {"past the first level of an LOD",
+         "LOD { level [ Group { } PointLight { location 3 0 0" + main + "} ] } PointLight { location 4 0 0" + main + "}",
+         "", "", "", true, {4, 0, 0, 1}},
+        {"in an Inline's file", "Transform { translation 0 1 0 children Inline { url \"inner.wrl\" } }", "", "", "",
+         true, {7, 1, 0, 1}},
+        {"in a PROTO body",
+         "PROTO Lamp [ ] { Transform { translation 0 6 0 children PointLight {" + main + "} } } Lamp { }", "", "", "",
+         true, {0, 6, 0, 1}},
+        {"held by a Script only", "Script { field SFNode held PointLight {" + main + "} }", "", "", "", false, {}},
+        {"moved before the first question", "DEF Moving Transform { children PointLight { location 1 0 0" + main + "} }",
+         "Moving", "translation", "0 5 0", true, {1, 5, 0, 1}},
+        {"another Switch child chosen before the first question",
+         "DEF Choice Switch { whichChoice 0 choice [ PointLight { location 1 0 0" + main + "} PointLight { location 2 0 0"
+             + main + "} ] }",
+         "Choice", "whichChoice", "1", true, {2, 0, 0, 1}},
+        {"made the main light before the first question",
+         "DirectionalLight { direction 0 -3 0 shadowVolumes TRUE } DEF Late DirectionalLight { direction 0 0 -2 "
+         "shadowVolumes TRUE }",
+         "Late", "shadowVolumesMain", "TRUE", true, {0, 0, -1, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        x3d_test::TScratchFolder folder;
+        folder.WriteFile("inner.wrl", "#VRML V2.0 utf8\nPointLight { location 7 0 0" + main + "}");
+        folder.WriteFile("scene.wrl", "#VRML V2.0 utf8\n" + c.Scene + " DEF Flip Switch { } " + Cube);
+        TTestScene scene;
+        scene.LoadURL("file://" + (folder.Path / "scene.wrl").string(), false, true);
+        if (!c.Node.empty()) {
+            TX3DField* field = scene.RootNode()->FindNode(&TX3DNode::ClassInfo, c.Node, false)->FindField(c.Field);
+            const std::unique_ptr<TX3DField> value(field->FieldClass()->CreateUndefined(nullptr, "", false));
+            x3d_test::ParseInto(*value, c.Value);
+            field->Send(*value);
+        }
+        TVector4Single light{9, 9, 9, 9};
+        ASSERT_EQ(scene.MainLightForShadows(light), c.Found);
+        for (int k = 0; k < 4 && c.Found; ++k)
+            EXPECT_FLOAT_EQ(light[k], c.Vector[k]) << k;
+
+        // Another Switch choice: the main light is looked for over the graph.
+        static_cast<TSwitchNode*>(scene.RootNode()->FindNode(&TSwitchNode::ClassInfo, "Flip", false))
+            ->FdWhichChoice->NotifyChanged();
+        TVector4Single walked{9, 9, 9, 9};
+        ASSERT_EQ(scene.MainLightForShadows(walked), c.Found);
+        for (int k = 0; k < 4 && c.Found; ++k)
+            EXPECT_FLOAT_EQ(walked[k], light[k]) << k;
+    }
+}
+
+TEST(SceneSpatial, TheMainLightFollowsATransformationChangedAfterItWasFound)
+{
+    TTestScene scene;
+    scene.Load("DEF Moving Transform { children PointLight { location 1 0 0 shadowVolumes TRUE shadowVolumesMain TRUE "
+               "} } "
+               + Cube);
+    auto* moving = static_cast<TTransformNode*>(scene.RootNode()->FindNode(&TTransformNode::ClassInfo, "Moving", false));
+    for (const float y : {0.0f, 5.0f, -2.0f}) {
+        moving->FdTranslation->Send(TSFVec3f(nullptr, "", {0, y, 0}));
+        TVector4Single light{9, 9, 9, 9};
+        ASSERT_TRUE(scene.MainLightForShadows(light));
+        EXPECT_FLOAT_EQ(light[1], y);
+        EXPECT_FLOAT_EQ(light[0], 1);
     }
 }
 
