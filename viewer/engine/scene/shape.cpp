@@ -14,6 +14,7 @@
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <algorithm>
 
@@ -347,7 +348,7 @@ TX3DGraphTraverseState* TShape::StateOfProxyOrNil(bool refined)
 
 TAbstractShapeNode* TShape::ShapeNode()
 {
-    return dynamic_cast<TAbstractShapeNode*>(State(true)->ShapeNode);
+    return X3DNodeAs<TAbstractShapeNode>(State(true)->ShapeNode);
 }
 
 TBox3D TShape::LocalBoundingBox()
