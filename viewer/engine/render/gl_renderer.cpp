@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 // ---------------------------------------------------------------------------
@@ -164,6 +165,9 @@ void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilte
 {
     m_globalLights = globalLights;
     m_passIndex = passIndex;
+    // What other code drew between the passes may have changed any of it.
+    m_materialSent = false;
+    m_keepArrays = false;
     ResetGLState(true);
     glPushMatrix();
     m_lightsDrawer = std::make_unique<TVRMLGLLightsRenderer>(std::move(lightEvent));
@@ -172,6 +176,9 @@ void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilte
 void TGLRenderer::EndPass()
 {
     m_repeatedDraws.End();
+    m_keepArrays = false;
+    DisableCoordinateArrays();
+    m_materialSent = false;
     m_lightsDrawer.reset();
     m_lastFog = nullptr;
     m_lastFogKnown = false;
@@ -348,6 +355,44 @@ void TGLRenderer::ApplyLineType(std::int32_t value)
     }
 }
 
+void TGLRenderer::ApplyMaterial(const TSentMaterial& material)
+{
+    // Compared as bits: a different zero or a NaN is sent as given.
+    if (m_materialSent && KeptStateMayBeReused && std::memcmp(&material, &m_sentMaterial, sizeof(TSentMaterial)) == 0)
+        return;
+    m_sentMaterial = material;
+    m_materialSent = true;
+    GLMaterialv(GL_FRONT_AND_BACK, GL_AMBIENT, material.Ambient);
+    GLMaterialv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.Diffuse);
+    GLMaterialv(GL_FRONT_AND_BACK, GL_SPECULAR, material.Specular);
+    GLMaterialv(GL_FRONT_AND_BACK, GL_EMISSION, material.Emission);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material.Shininess);
+}
+
+void TGLRenderer::EnableCoordinateArrays()
+{
+    if (m_coordinateArraysOn)
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    m_coordinateArraysOn = true;
+}
+
+void TGLRenderer::CoordinateArraysDrawn()
+{
+    if (!m_keepArrays)
+        DisableCoordinateArrays();
+}
+
+void TGLRenderer::DisableCoordinateArrays()
+{
+    if (!m_coordinateArraysOn)
+        return;
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    m_coordinateArraysOn = false;
+}
+
 void TGLRenderer::WarnOnce(const TX3DNode* node, int kind, const std::string& message)
 {
     if (m_warningsDone.emplace(node, message).second)
@@ -493,11 +538,7 @@ void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractF
         shader.MaterialShininessExp = colors.ShininessExp;
         shader.MaterialUnlit = shapeLit ? colors.Diffuse : Rgba(colors.Unlit, shapeOpacity);
         if (shapeLighting) {
-            GLMaterialv(GL_FRONT_AND_BACK, GL_AMBIENT, colors.Ambient);
-            GLMaterialv(GL_FRONT_AND_BACK, GL_DIFFUSE, colors.Diffuse);
-            GLMaterialv(GL_FRONT_AND_BACK, GL_SPECULAR, colors.Specular);
-            GLMaterialv(GL_FRONT_AND_BACK, GL_EMISSION, colors.Emissive);
-            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, colors.ShininessExp);
+            ApplyMaterial({colors.Ambient, colors.Diffuse, colors.Specular, colors.Emissive, colors.ShininessExp});
         } else {
             SetGLColorRGBA(shapeLit ? colors.Diffuse : Rgba(colors.Unlit, shapeOpacity));
         }
@@ -735,6 +776,8 @@ void TGLRenderer::DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoor
 
 void TGLRenderer::RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer)
 {
+    // The outline fonts draw without the arrays of the shapes before.
+    DisableCoordinateArrays();
     std::uint32_t unitsBound = 0;
     const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape, RenderShapeShaderCoords(shape), unitsBound);
     drawer.TexCoordUnits = texCoordUnits;
