@@ -95,10 +95,15 @@ TShader::~TShader() = default;
 
 void TShader::Clear()
 {
+    // Cleared for every shape drawn: the texts keep their memory.
+    const auto reset = [](std::vector<std::string>& list, const char* code) {
+        list.resize(1);
+        list[0].assign(code);
+    };
     TShaderSource& s = *m_source;
-    s[TShaderStage::Vertex] = {VertexShaderTemplate};
-    s[TShaderStage::Geometry] = {GeometryShaderTemplate};
-    s[TShaderStage::Fragment] = {FragmentShaderTemplate};
+    reset(s[TShaderStage::Vertex], VertexShaderTemplate);
+    reset(s[TShaderStage::Geometry], GeometryShaderTemplate);
+    reset(s[TShaderStage::Fragment], FragmentShaderTemplate);
     ReportMissingPlugs = true;
     UniformSourceNodes.clear();
     GeometryMainPresent = false;
