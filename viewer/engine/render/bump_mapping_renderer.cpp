@@ -70,7 +70,8 @@ bool TBumpMappingRenderer::EnableNormalMap(std::int32_t& textureUnit, TShader& s
 void TBumpMappingRendererList::PrepareAppearance(TX3DGraphTraverseState& state, TGLRenderer& renderer)
 {
     TAppearanceNode* appearance = AppearanceOf(state);
-    if (!appearance || FindNodeIndex(appearance) != -1)
+    // Most appearances have no normal map: no renderer for them (a scene may have a hundred thousand).
+    if (!appearance || !appearance->FdNormalMap->Value() || FindNodeIndex(appearance) != -1)
         return;
     auto item = std::make_unique<TBumpMappingRenderer>(renderer, appearance);
     item->PrepareNormalMap(state);
