@@ -50,7 +50,7 @@ TEST(X3DNodeClassCast, EveryRegisteredClassAnswersAsADynamicCast)
             TAbstractTextureTransformNode, TMultiTextureTransformNode, TMultiTextureCoordinateNode, TClipPlaneNode,
             TPointSetNode, TIndexedLineSetNode, TTextNode, TText3DNode, TAsciiTextNode_1, TFontStyleNode_1,
             TAbstractPositionalLightNode, TAbstractDirectionalLightNode, TAbstractPointLightNode, TSpotLightNode,
-            TSpotLightNode_1>(&node);
+            TSpotLightNode_1, TColorRGBANode>(&node);
     });
     EXPECT_EQ(X3DNodeAs<TSwitchNode>(nullptr), nullptr);
 }
