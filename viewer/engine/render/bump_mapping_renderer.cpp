@@ -6,12 +6,13 @@
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 namespace {
 
 TAppearanceNode* AppearanceOf(TX3DGraphTraverseState& state)
 {
-    auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
+    auto* shapeNode = X3DNodeAs<TAbstractShapeNode>(state.ShapeNode);
     return shapeNode ? shapeNode->GetAppearance() : nullptr;
 }
 
@@ -30,7 +31,7 @@ TAppearanceNode* TBumpMappingRenderer::Appearance() const
 TX3DNode* TBumpMappingRenderer::AllowedNormalMap() const
 {
     TX3DNode* map = Appearance()->FdNormalMap->Value();
-    return dynamic_cast<TAbstractTexture2DNode*>(map) && !dynamic_cast<TMovieTextureNode*>(map) ? map : nullptr;
+    return X3DNodeAs<TAbstractTexture2DNode>(map) && !X3DNodeAs<TMovieTextureNode>(map) ? map : nullptr;
 }
 
 void TBumpMappingRenderer::PrepareNormalMap(TX3DGraphTraverseState& state)
@@ -69,7 +70,8 @@ bool TBumpMappingRenderer::EnableNormalMap(std::int32_t& textureUnit, TShader& s
 void TBumpMappingRendererList::PrepareAppearance(TX3DGraphTraverseState& state, TGLRenderer& renderer)
 {
     TAppearanceNode* appearance = AppearanceOf(state);
-    if (!appearance || FindNodeIndex(appearance) != -1)
+    // Most appearances have no normal map: no renderer for them (a scene may have a hundred thousand).
+    if (!appearance || !appearance->FdNormalMap->Value() || FindNodeIndex(appearance) != -1)
         return;
     auto item = std::make_unique<TBumpMappingRenderer>(renderer, appearance);
     item->PrepareNormalMap(state);

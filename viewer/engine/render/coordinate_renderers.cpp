@@ -67,9 +67,8 @@ void TBaseCoordinateRenderer::DrawArrays()
     const GLsizei attributeStride = arrays.AttributeStride;
     if (BufferIds[bkCoordinate] != 0)
         GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkCoordinate]);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    OwnerRenderer.EnableCoordinateArrays();
     glVertexPointer(3, GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.PositionBase());
-    glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.NormalBase());
 
     if (BufferIds[bkAttribute] != 0)
@@ -133,8 +132,7 @@ void TBaseCoordinateRenderer::DrawArrays()
     OwnerRenderer.VerticesDrawn(arrays.Indexed ? arrays.IndexCount : arrays.VertexCount(),
                                 arrays.PrimitiveKind != pkLineStrip && arrays.PrimitiveKind != pkPoints);
 
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    OwnerRenderer.CoordinateArraysDrawn();
     if (Attributes.DrawMode() == dmComplete)
         glDisableClientState(GL_COLOR_ARRAY);
     if (fogCoords)
@@ -344,8 +342,11 @@ void TMaterialFromColorCoordinateRenderer::DrawBegin()
 
 void TMaterialFromColorCoordinateRenderer::DrawEnd()
 {
-    if (m_colorDrivesMaterial)
+    if (m_colorDrivesMaterial) {
+        // The colours drawn were copied into the material.
         glDisable(GL_COLOR_MATERIAL);
+        OwnerRenderer.ForgetSentMaterial();
+    }
     TFogCoordinateRenderer::DrawEnd();
 }
 

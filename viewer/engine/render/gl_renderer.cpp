@@ -20,9 +20,11 @@
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 // ---------------------------------------------------------------------------
@@ -69,7 +71,7 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
         HeldFont(*font);
     TX3DNode* texture = state.GetTexture();
     m_textureRenderers->PrepareNode(&state, texture, *this);
-    auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
+    auto* shapeNode = X3DNodeAs<TAbstractShapeNode>(state.ShapeNode);
     TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
     m_normalMapRenderers->PrepareAppearance(state, *this);
     if (appearance) {
@@ -77,12 +79,12 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
             for (std::int32_t i = 0; i < list->Count(); ++i)
                 m_textureRenderers->PrepareFieldTextures(list->GetItem(i), &state, *this);
     }
-    if (auto* textureNode = dynamic_cast<TAbstractTextureNode*>(texture)) {
+    if (auto* textureNode = X3DNodeAs<TAbstractTextureNode>(texture)) {
         for (std::int32_t i = 0; i < textureNode->FdEffects->Count(); ++i)
             m_textureRenderers->PrepareFieldTextures(textureNode->FdEffects->GetItem(i), &state, *this);
-        if (auto* multi = dynamic_cast<TMultiTextureNode*>(texture))
+        if (auto* multi = X3DNodeAs<TMultiTextureNode>(texture))
             for (std::int32_t c = 0; c < multi->FdTexture->Count(); ++c)
-                if (auto* child = dynamic_cast<TAbstractTextureNode*>(multi->FdTexture->GetItem(c)))
+                if (auto* child = X3DNodeAs<TAbstractTextureNode>(multi->FdTexture->GetItem(c)))
                     for (std::int32_t i = 0; i < child->FdEffects->Count(); ++i)
                         m_textureRenderers->PrepareFieldTextures(child->FdEffects->GetItem(i), &state, *this);
     }
@@ -163,6 +165,9 @@ void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilte
 {
     m_globalLights = globalLights;
     m_passIndex = passIndex;
+    // What other code drew between the passes may have changed any of it.
+    m_materialSent = false;
+    m_keepArrays = false;
     ResetGLState(true);
     glPushMatrix();
     m_lightsDrawer = std::make_unique<TVRMLGLLightsRenderer>(std::move(lightEvent));
@@ -171,6 +176,9 @@ void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilte
 void TGLRenderer::EndPass()
 {
     m_repeatedDraws.End();
+    m_keepArrays = false;
+    DisableCoordinateArrays();
+    m_materialSent = false;
     m_lightsDrawer.reset();
     m_lastFog = nullptr;
     m_lastFogKnown = false;
@@ -347,6 +355,44 @@ void TGLRenderer::ApplyLineType(std::int32_t value)
     }
 }
 
+void TGLRenderer::ApplyMaterial(const TSentMaterial& material)
+{
+    // Compared as bits: a different zero or a NaN is sent as given.
+    if (m_materialSent && KeptStateMayBeReused && std::memcmp(&material, &m_sentMaterial, sizeof(TSentMaterial)) == 0)
+        return;
+    m_sentMaterial = material;
+    m_materialSent = true;
+    GLMaterialv(GL_FRONT_AND_BACK, GL_AMBIENT, material.Ambient);
+    GLMaterialv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.Diffuse);
+    GLMaterialv(GL_FRONT_AND_BACK, GL_SPECULAR, material.Specular);
+    GLMaterialv(GL_FRONT_AND_BACK, GL_EMISSION, material.Emission);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material.Shininess);
+}
+
+void TGLRenderer::EnableCoordinateArrays()
+{
+    if (m_coordinateArraysOn)
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    m_coordinateArraysOn = true;
+}
+
+void TGLRenderer::CoordinateArraysDrawn()
+{
+    if (!m_keepArrays)
+        DisableCoordinateArrays();
+}
+
+void TGLRenderer::DisableCoordinateArrays()
+{
+    if (!m_coordinateArraysOn)
+        return;
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    m_coordinateArraysOn = false;
+}
+
 void TGLRenderer::WarnOnce(const TX3DNode* node, int kind, const std::string& message)
 {
     if (m_warningsDone.emplace(node, message).second)
@@ -386,7 +432,7 @@ void TGLRenderer::DrawShapeChain(TX3DRendererShape& shape, IAbstractFogObject* f
     shader.Clear();
     shader.ShapeBox = shape.BoundingBox();
     shader.ShadowFilterKind = static_cast<std::int32_t>(m_attributes->ShadowMapSampling());
-    if (auto* shapeNode = dynamic_cast<TShapeNode*>(shape.ShapeNode()); shapeNode && shapeNode->FdShading->IsPhong())
+    if (auto* shapeNode = X3DNodeAs<TShapeNode>(shape.ShapeNode()); shapeNode && shapeNode->FdShading->IsPhong())
         shader.NeedsShaderPipeline = true;
     RenderShapeLineStyle(shape, fog);
 }
@@ -425,7 +471,7 @@ TMaterialNode_1* Vrml1Material(TX3DRendererShape& shape)
 {
     if (shape.ShapeNode())
         return nullptr;
-    return dynamic_cast<TMaterialNode_1*>(shape.State(true)->LastNodes(snMaterial));
+    return X3DNodeAs<TMaterialNode_1>(shape.State(true)->LastNodes(snMaterial));
 }
 
 }  // namespace
@@ -492,11 +538,7 @@ void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractF
         shader.MaterialShininessExp = colors.ShininessExp;
         shader.MaterialUnlit = shapeLit ? colors.Diffuse : Rgba(colors.Unlit, shapeOpacity);
         if (shapeLighting) {
-            GLMaterialv(GL_FRONT_AND_BACK, GL_AMBIENT, colors.Ambient);
-            GLMaterialv(GL_FRONT_AND_BACK, GL_DIFFUSE, colors.Diffuse);
-            GLMaterialv(GL_FRONT_AND_BACK, GL_SPECULAR, colors.Specular);
-            GLMaterialv(GL_FRONT_AND_BACK, GL_EMISSION, colors.Emissive);
-            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, colors.ShininessExp);
+            ApplyMaterial({colors.Ambient, colors.Diffuse, colors.Specular, colors.Emissive, colors.ShininessExp});
         } else {
             SetGLColorRGBA(shapeLit ? colors.Diffuse : Rgba(colors.Unlit, shapeOpacity));
         }
@@ -581,23 +623,23 @@ void TGLRenderer::RenderShapeTexMatrices(TX3DRendererShape& shape, IAbstractFogO
             SelectTextureUnit(0);
             glPushMatrix();
             GLMultMatrix(shape.State(true)->TextureTransform());
-        } else if (auto* multi = dynamic_cast<TMultiTextureTransformNode*>(textureTransform)) {
+        } else if (auto* multi = X3DNodeAs<TMultiTextureTransformNode>(textureTransform)) {
             const std::int32_t n = std::min(multi->FdTextureTransform->Count(), GLFeatures->TextureUnitCount);
             m_texMatrixUnitsPushed = static_cast<std::uint32_t>(n);
             for (std::int32_t i = 0; i < n; ++i) {
                 SelectTextureUnit(i);
                 glPushMatrix();
                 TX3DNode* item = multi->FdTextureTransform->GetItem(i);
-                if (dynamic_cast<TMultiTextureTransformNode*>(item))
+                if (X3DNodeAs<TMultiTextureTransformNode>(item))
                     WarnOnce(multi, wtMajor,
                              "MultiTextureTransform.textureTransform list cannot contain another "
                              "MultiTextureTransform instance");
-                else if (auto* single = dynamic_cast<TAbstractTextureTransformNode*>(item))
+                else if (auto* single = X3DNodeAs<TAbstractTextureTransformNode>(item))
                     GLMultMatrix(single->TransformMatrix());
             }
         } else {
             TX3DNode* texture = shape.State(true)->GetTexture();
-            if (texture && !dynamic_cast<TMultiTextureNode*>(texture)) {
+            if (texture && !X3DNodeAs<TMultiTextureNode>(texture)) {
                 m_texMatrixUnitsPushed = 1;
                 SelectTextureUnit(0);
                 glPushMatrix();
@@ -631,7 +673,7 @@ void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObje
     if (GLFeatures->MaxUserClipPlanes > 0 && state->ClipPlanes()) {
         const TClipPlaneList& planes = *state->ClipPlanes();
         for (std::int32_t i = 0; i < planes.Count() && count < GLFeatures->MaxUserClipPlanes; ++i) {
-            auto* node = dynamic_cast<TClipPlaneNode*>(planes.L()[i].Node);
+            auto* node = X3DNodeAs<TClipPlaneNode>(planes.L()[i].Node);
             if (!node || !node->FdEnabled->Value())
                 continue;
             glPushMatrix();
@@ -734,6 +776,8 @@ void TGLRenderer::DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoor
 
 void TGLRenderer::RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer)
 {
+    // The outline fonts draw without the arrays of the shapes before.
+    DisableCoordinateArrays();
     std::uint32_t unitsBound = 0;
     const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape, RenderShapeShaderCoords(shape), unitsBound);
     drawer.TexCoordUnits = texCoordUnits;
@@ -745,9 +789,9 @@ namespace {
 // Texture units a shader-node field binds: a MultiTexture its textures, another texture one.
 std::uint32_t BoundUnitsOf(TX3DNode* value)
 {
-    if (auto* multi = dynamic_cast<TMultiTextureNode*>(value))
+    if (auto* multi = X3DNodeAs<TMultiTextureNode>(value))
         return static_cast<std::uint32_t>(multi->FdTexture->Count());
-    return dynamic_cast<TAbstractTextureNode*>(value) ? 1 : 0;
+    return X3DNodeAs<TAbstractTextureNode>(value) ? 1 : 0;
 }
 
 }  // namespace
@@ -774,7 +818,7 @@ std::uint32_t TGLRenderer::RenderShapeShaderCoords(TX3DRendererShape& shape)
     std::uint32_t defined = 0;
     TSFNode* texCoordField = shape.Geometry(true)->TexCoordField();
     if (TX3DNode* texCoord = texCoordField ? texCoordField->Value() : nullptr) {
-        auto* multi = dynamic_cast<TMultiTextureCoordinateNode*>(texCoord);
+        auto* multi = X3DNodeAs<TMultiTextureCoordinateNode>(texCoord);
         defined = multi ? static_cast<std::uint32_t>(multi->FdTexCoord->Count()) : 1;
     }
     return std::max(bound, defined);
@@ -790,10 +834,10 @@ std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std
     std::int32_t texCoordUnits = 0;
     bool alphaTest = false;
     TX3DGraphTraverseState* state = shape.State(true);
-    auto* texture = dynamic_cast<TAbstractTextureNode*>(state->GetTexture());
+    auto* texture = X3DNodeAs<TAbstractTextureNode>(state->GetTexture());
     TAbstractGeometryNode* geometry = shape.Geometry(true);
     // Points and lines of VRML 97 and X3D take no texture.
-    const bool pointsOrLines = dynamic_cast<TPointSetNode*>(geometry) || dynamic_cast<TIndexedLineSetNode*>(geometry);
+    const bool pointsOrLines = X3DNodeAs<TPointSetNode>(geometry) || X3DNodeAs<TIndexedLineSetNode>(geometry);
     if (shaderTexCoordUnits > 0) {
         // The shader node's program binds its textures itself.
         texCoordUnits = static_cast<std::int32_t>(shaderTexCoordUnits);

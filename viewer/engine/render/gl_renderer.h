@@ -4,7 +4,8 @@
 // mesh drawer, draw), each setting one aspect and undoing after the inner
 // steps what must not leak to the next shape. State that consecutive
 // shapes usually share (culling, shading, lighting, alpha test, line
-// width and type, fog, light slots) is remembered and set only on change.
+// width and type, fog, light slots, material) is remembered and set only on
+// change.
 #pragma once
 
 #include "viewer/engine/base/gl/gl_features.h"
@@ -76,6 +77,13 @@ public:
     // draws opaque shapes one after another, changing no GL state between.
     void SkipRepeatedDraws();
     std::int64_t RepeatedDrawsSkipped() const { return m_repeatedDraws.Skipped(); }
+    // Until EndPass, the coordinate and normal arrays stay enabled from one
+    // draw to the next; for a pass in which nothing but the shapes' draws
+    // comes between them.
+    void KeepArraysBetweenDraws() { m_keepArrays = KeptStateMayBeReused; }
+    // Off: the material and the arrays are sent for every draw (pictures
+    // compared with and without keeping them).
+    bool KeptStateMayBeReused = true;
     // Off: every draw is made (pictures compared with and without skipping).
     bool RepeatedDrawsMayBeSkipped = true;
     std::int32_t PassIndex() const { return m_passIndex; }
@@ -99,6 +107,12 @@ public:
     void ApplyAlphaTestSwitch(bool value);
     void ApplyLineWidth(float value);
     void ApplyLineType(std::int32_t value);
+    // A drawer enables the coordinate and normal arrays before its draw and
+    // lets them go after it (they stay enabled where the pass keeps them).
+    void EnableCoordinateArrays();
+    void CoordinateArraysDrawn();
+    // The GL material changed behind the renderer's back (colour material).
+    void ForgetSentMaterial() { m_materialSent = false; }
     bool FogIsVolumetric() const { return m_fog.FogIsVolumetric; }
     bool AlphaTestOn() const { return m_currentAlphaTestOn; }
 
@@ -161,6 +175,13 @@ private:
     void RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                float shapeOpacity);
     void ApplyFogParameters(IAbstractFogObject* fog);
+    // The fixed-function material of lit shapes; sent only when it differs from the one last sent.
+    struct TSentMaterial {
+        TVector4Single Ambient, Diffuse, Specular, Emission;
+        float Shininess;
+    };
+    void ApplyMaterial(const TSentMaterial& material);
+    void DisableCoordinateArrays();
     // Text draws with the outline fonts, without vertex arrays.
     void RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer);
     // Draws (or only prepares), then clears the units the shape's texture took, also when drawing raises.
@@ -188,6 +209,10 @@ private:
     bool m_currentAlphaTestOn = false;
     float m_currentLineWidth = 0;
     std::int32_t m_lineType = 0;
+    TSentMaterial m_sentMaterial{};
+    bool m_materialSent = false;
+    bool m_keepArrays = false;
+    bool m_coordinateArraysOn = false;
 
     std::unique_ptr<TVRMLGLLightsRenderer> m_lightsDrawer;
     const TLightInstancesList* m_globalLights = nullptr;

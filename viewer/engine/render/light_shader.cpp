@@ -5,6 +5,7 @@
 #include "viewer/engine/render/shader_templates.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 namespace {
 
@@ -53,13 +54,13 @@ void TLightShader::Prepare(TShaderHash& hash, std::int32_t lightIndex)
 {
     ChosenDefineCount = 0;
     hash.MixInteger(101);
-    if (auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(Node)) {
+    if (auto* positional = X3DNodeAs<TAbstractPositionalLightNode>(Node)) {
         ChooseDefine(hash, lightIndex, ldPositional);
-        if (auto* spot1 = dynamic_cast<TSpotLightNode_1*>(Node)) {
+        if (auto* spot1 = X3DNodeAs<TSpotLightNode_1>(Node)) {
             ChooseDefine(hash, lightIndex, ldSpot);
             if (spot1->SpotExponent() != 0)
                 ChooseDefine(hash, lightIndex, ldSpotExponent);
-        } else if (auto* spot = dynamic_cast<TSpotLightNode*>(Node)) {
+        } else if (auto* spot = X3DNodeAs<TSpotLightNode>(Node)) {
             ChooseDefine(hash, lightIndex, ldSpot);
             if (!(spot->FdBeamWidth->Value() >= spot->FdCutOffAngle->Value())) {
                 ChooseDefine(hash, lightIndex, ldBeamWidth);
@@ -81,7 +82,7 @@ void TLightShader::Prepare(TShaderHash& hash, std::int32_t lightIndex)
             }
         }
     }
-    if (auto* light = dynamic_cast<TAbstractLightNode*>(Node); light && light->FdAmbientIntensity->Value() != 0)
+    if (auto* light = X3DNodeAs<TAbstractLightNode>(Node); light && light->FdAmbientIntensity->Value() != 0)
         ChooseDefine(hash, lightIndex, ldAmbient);
     const TVector4Single& specular = Shader.MaterialSpecular;
     if (specular[0] != 0 || specular[1] != 0 || specular[2] != 0)
@@ -101,7 +102,7 @@ TShaderSource& TLightShader::Code()
     for (std::int32_t i = 0; i < ChosenDefineCount; ++i)
         defines += std::string("#define ") + LightDefineTable[ChosenDefines[static_cast<std::size_t>(i)]].Name + "\r\n";
     (*m_builtSource)[TShaderStage::Fragment].push_back(defines + text);
-    if (auto* light = dynamic_cast<TAbstractLightNode*>(Node))
+    if (auto* light = X3DNodeAs<TAbstractLightNode>(Node))
         Shader.PlugEffectNodes(*light->FdEffects, m_builtSource.get(), false);
     return *m_builtSource;
 }

@@ -5,6 +5,7 @@
 #include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 TVRMLGLLightsRenderer::TVRMLGLLightsRenderer(TLightFilter lightFilter) : m_lightFilter(std::move(lightFilter))
 {
@@ -39,7 +40,7 @@ void TVRMLGLLightsRenderer::ApplyLightList(const TLightInstancesList& lights, st
     const auto maxLights = static_cast<std::int32_t>(m_slotContents.size());
     for (std::int32_t i = 0; i < lights.Count() && n < maxLights; ++i) {
         const TLightInstance& light = lights.L()[i];
-        auto* node = dynamic_cast<TAbstractLightNode*>(light.Node);
+        auto* node = X3DNodeAs<TAbstractLightNode>(light.Node);
         if (!node)
             continue;
         bool lightOn = node->FdOn->Value();
@@ -103,20 +104,20 @@ void TVRMLGLLightsRenderer::SendLight(std::int32_t number, const TLightInstance&
             GLLoadMatrix(ActiveRenderingCamera().ViewMatrix());
         GLMultMatrix(light.Transform);
         GLLightv(l, GL_POSITION, node->HomogeneousPosition());
-        if (dynamic_cast<TAbstractDirectionalLightNode*>(node) || dynamic_cast<TAbstractPointLightNode*>(node)) {
+        if (X3DNodeAs<TAbstractDirectionalLightNode>(node) || X3DNodeAs<TAbstractPointLightNode>(node)) {
             glLighti(l, GL_SPOT_CUTOFF, 180);
-        } else if (auto* spot = dynamic_cast<TSpotLightNode*>(node)) {
+        } else if (auto* spot = X3DNodeAs<TSpotLightNode>(node)) {
             GLLightv(l, GL_SPOT_DIRECTION, spot->FdDirection->Value());
             glLightf(l, GL_SPOT_EXPONENT, spot->SpotExponentApprox());
             glLightf(l, GL_SPOT_CUTOFF, spot->SpotCutoffDegrees());
-        } else if (auto* spot1 = dynamic_cast<TSpotLightNode_1*>(node)) {
+        } else if (auto* spot1 = X3DNodeAs<TSpotLightNode_1>(node)) {
             GLLightv(l, GL_SPOT_DIRECTION, spot1->FdDirection->Value());
             glLightf(l, GL_SPOT_EXPONENT, spot1->SpotExponent());
             glLightf(l, GL_SPOT_CUTOFF, spot1->SpotCutoffDegrees());
         } else {
             throw EInternalError("Unknown light node class");
         }
-        auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(node);
+        auto* positional = X3DNodeAs<TAbstractPositionalLightNode>(node);
         const TVector3Single attenuation = positional ? positional->FdAttenuation->Value() : TVector3Single{0, 0, 0};
         if (positional && (attenuation[0] != 0 || attenuation[1] != 0 || attenuation[2] != 0)) {
             glLightf(l, GL_CONSTANT_ATTENUATION, attenuation[0]);

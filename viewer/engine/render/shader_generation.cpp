@@ -7,6 +7,7 @@
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <cmath>
 
@@ -94,10 +95,15 @@ TShader::~TShader() = default;
 
 void TShader::Clear()
 {
+    // Cleared for every shape drawn: the texts keep their memory.
+    const auto reset = [](std::vector<std::string>& list, const char* code) {
+        list.resize(1);
+        list[0].assign(code);
+    };
     TShaderSource& s = *m_source;
-    s[TShaderStage::Vertex] = {VertexShaderTemplate};
-    s[TShaderStage::Geometry] = {GeometryShaderTemplate};
-    s[TShaderStage::Fragment] = {FragmentShaderTemplate};
+    reset(s[TShaderStage::Vertex], VertexShaderTemplate);
+    reset(s[TShaderStage::Geometry], GeometryShaderTemplate);
+    reset(s[TShaderStage::Fragment], FragmentShaderTemplate);
     ReportMissingPlugs = true;
     UniformSourceNodes.clear();
     GeometryMainPresent = false;
@@ -318,7 +324,7 @@ void TShader::EnableLight(std::int32_t number, const TLightInstance& light)
 {
     auto& items = m_lightShaders.Items();
     items.push_back(std::make_unique<TLightShader>(number, light, *this));
-    if (auto* node = dynamic_cast<TAbstractLightNode*>(light.Node); node && node->FdEffects->Count() > 0)
+    if (auto* node = X3DNodeAs<TAbstractLightNode>(light.Node); node && node->FdEffects->Count() > 0)
         NeedsShaderPipeline = true;
     items.back()->Prepare(AccumulatedHash, static_cast<std::int32_t>(items.size()) - 1);
 }

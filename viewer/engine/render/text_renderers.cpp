@@ -11,6 +11,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_geometry_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <algorithm>
 
@@ -35,9 +36,9 @@ const TOutlineFontData& StyleFont(const TFontStyleNode* style)
 // The VRML 1.0 font in effect, the default state's when none was met.
 TFontStyleNode_1& LastFontStyle(const TX3DGraphTraverseState& state)
 {
-    auto* style = dynamic_cast<TFontStyleNode_1*>(state.LastNodes(snFontStyle));
+    auto* style = X3DNodeAs<TFontStyleNode_1>(state.LastNodes(snFontStyle));
     if (!style)
-        style = dynamic_cast<TFontStyleNode_1*>(X3DDefaultStateNode(snFontStyle));
+        style = X3DNodeAs<TFontStyleNode_1>(X3DDefaultStateNode(snFontStyle));
     return *style;
 }
 
@@ -61,13 +62,13 @@ TTextLinesParams FontStyleParams(TFontStyleNode* style)
 
 const TOutlineFontData* TextFontOfState(const TX3DGraphTraverseState& state)
 {
-    auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
+    auto* shapeNode = X3DNodeAs<TAbstractShapeNode>(state.ShapeNode);
     if (!shapeNode)
         return &LastFontStyle(state).SelectFont();
     TX3DNode* geometry = shapeNode->FdGeometry->Value();
-    if (auto* text = dynamic_cast<TTextNode*>(geometry))
+    if (auto* text = X3DNodeAs<TTextNode>(geometry))
         return &StyleFont(text->GetFontStyle());
-    if (auto* text = dynamic_cast<TText3DNode*>(geometry))
+    if (auto* text = X3DNodeAs<TText3DNode>(geometry))
         return &StyleFont(text->GetFontStyle());
     return nullptr;
 }
@@ -216,11 +217,11 @@ void TText3DRenderer::Draw()
 std::unique_ptr<TAbstractTextRenderer> MakeTextRenderer(TGLRenderer& renderer, TX3DRendererShape& shape)
 {
     TAbstractGeometryNode* geometry = shape.Geometry(true);
-    if (dynamic_cast<TAsciiTextNode_1*>(geometry))
+    if (X3DNodeAs<TAsciiTextNode_1>(geometry))
         return std::make_unique<TAsciiTextRenderer>(renderer, shape);
-    if (dynamic_cast<TTextNode*>(geometry))
+    if (X3DNodeAs<TTextNode>(geometry))
         return std::make_unique<TTextRenderer>(renderer, shape);
-    if (dynamic_cast<TText3DNode*>(geometry))
+    if (X3DNodeAs<TText3DNode>(geometry))
         return std::make_unique<TText3DRenderer>(renderer, shape);
     return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <algorithm>
 
@@ -27,12 +28,12 @@ bool ContainsAny(const TX3DChanges& changes, std::initializer_list<TX3DChangeFla
 // A texture value: a MultiTexture and then its textures, or a texture itself.
 void HandleTextureValue(TX3DNode* value, const TShapeTextureHandler& handler)
 {
-    if (auto* multi = dynamic_cast<TMultiTextureNode*>(value)) {
+    if (auto* multi = X3DNodeAs<TMultiTextureNode>(value)) {
         handler(multi);
         for (std::int32_t i = 0; i < multi->FdTexture->Count(); ++i)
-            if (auto* texture = dynamic_cast<TAbstractTextureNode*>(multi->FdTexture->GetItem(i)))
+            if (auto* texture = X3DNodeAs<TAbstractTextureNode>(multi->FdTexture->GetItem(i)))
                 handler(texture);
-    } else if (dynamic_cast<TAbstractTextureNode*>(value)) {
+    } else if (X3DNodeAs<TAbstractTextureNode>(value)) {
         handler(value);
     }
 }
@@ -347,7 +348,7 @@ TX3DGraphTraverseState* TShape::StateOfProxyOrNil(bool refined)
 
 TAbstractShapeNode* TShape::ShapeNode()
 {
-    return dynamic_cast<TAbstractShapeNode*>(State(true)->ShapeNode);
+    return X3DNodeAs<TAbstractShapeNode>(State(true)->ShapeNode);
 }
 
 TBox3D TShape::LocalBoundingBox()
@@ -454,12 +455,12 @@ bool TShape::NeedsBlending()
     if (TAbstractShapeNode* shape = ShapeNode()) {
         if (TMaterialNode* material = shape->GetMaterial())
             result = material->FdTransparency->Value() > SingleEpsilon;
-    } else if (auto* material = dynamic_cast<TMaterialNode_1*>(State(true)->LastNodes(snMaterial))) {
+    } else if (auto* material = X3DNodeAs<TMaterialNode_1>(State(true)->LastNodes(snMaterial))) {
         result = material->IsFullyTransparent();
     }
     if (TSFNode* color = Geometry(true)->ColorField())
-        result = dynamic_cast<TColorRGBANode*>(color->Value()) != nullptr || result;
-    if (auto* texture = dynamic_cast<TAbstractTextureNode*>(State(true)->GetTexture()))
+        result = X3DNodeAs<TColorRGBANode>(color->Value()) != nullptr || result;
+    if (auto* texture = X3DNodeAs<TAbstractTextureNode>(State(true)->GetTexture()))
         result = texture->EffectiveAlphaChannel() == acFullRange || result;
     return result;
 }

@@ -182,8 +182,10 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
     // The opaque shapes in their order, nothing set between two draws but by the renderer.
     if (!params.TransparentPass && !attributes.UseOcclusionQuery() && !attributes.UseHierarchicalOcclusionQuery()
         && !attributes.ShowHierarchicalQueryResults && !attributes.VertexColorCallback().Call
-        && !attributes.RadianceTransferCallback().Call)
+        && !attributes.RadianceTransferCallback().Call) {
         m_renderer->SkipRepeatedDraws();
+        m_renderer->KeepArraysBetweenDraws();
+    }
     try {
         const auto activeVisible = [this](const std::function<void(TGLShape&)>& visit) {
             ShapeTree().VisitShapes([&visit](TShape* shape) { visit(*static_cast<TGLShape*>(shape)); }, true, true,

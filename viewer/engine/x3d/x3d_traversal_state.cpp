@@ -2,6 +2,8 @@
 
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -398,9 +400,13 @@ TClipPlane* TX3DGraphTraverseState::AddClipPlane()
 
 TX3DNode* TX3DGraphTraverseState::GetTexture() const
 {
-    if (ShapeNode)
-        return SFNodeValue(SFNodeValue(ShapeNode, "appearance"), "texture");
-    return LastNodes(snTexture2);
+    if (!ShapeNode)
+        return LastNodes(snTexture2);
+    // Asked for every shape drawn: the usual nodes answer by their fields, not by a search of their names.
+    if (auto* shape = X3DNodeAs<TAbstractShapeNode>(ShapeNode))
+        if (auto* appearance = X3DNodeAs<TAppearanceNode>(shape->FdAppearance->Value()))
+            return appearance->FdTexture->Value();
+    return SFNodeValue(SFNodeValue(ShapeNode, "appearance"), "texture");
 }
 
 TX3DNode* TX3DGraphTraverseState::BlendMode() const

@@ -49,15 +49,27 @@ TEST_F(BumpMapping, NormalMapTakesTheNextUnitAndSetsUpTheShader)
     EXPECT_EQ(other.BumpMethod, bmNone);
 }
 
-TEST_F(BumpMapping, MovieTextureIsNeverANormalMap)
+TEST_F(BumpMapping, NothingButAStillImageIsANormalMap)
 {
-    ASSERT_NE(Prepare("MovieTexture { }"), nullptr);
-    scene.Renderer.NormalMapSupported = true;
-    TShader shader;
-    std::int32_t unit = 0;
-    EXPECT_EQ(scene.Renderer.NormalMapRenderers().EnableAppearance(*state, unit, shader), nullptr);
-    EXPECT_EQ(unit, 0);
-    EXPECT_EQ(shader.BumpMethod, bmNone);
+    const struct {
+        const char* What;
+        const char* NormalMap;
+        bool Item;
+    } cases[] = {
+        {"a movie", "MovieTexture { }", true},
+        // A scene of a hundred thousand plain appearances would hold as many items.
+        {"none: no item either", "NULL", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Prepare(c.NormalMap) != nullptr, c.Item);
+        scene.Renderer.NormalMapSupported = true;
+        TShader shader;
+        std::int32_t unit = 0;
+        EXPECT_EQ(scene.Renderer.NormalMapRenderers().EnableAppearance(*state, unit, shader), nullptr);
+        EXPECT_EQ(unit, 0);
+        EXPECT_EQ(shader.BumpMethod, bmNone);
+    }
 }
 
 TEST_F(BumpMapping, NoNormalMappingWithoutGLSLOrMultiTexturing)

@@ -28,16 +28,23 @@ protected:
         std::unique_ptr<TRGBImage> Picture;
         std::int64_t Skipped;
     };
-    TFrame FrameOf(const std::string& body, bool skipping)
+    // keeping: the renderer reuses the material and arrays of the draw before.
+    TFrame FrameOf(const std::string& body, bool skipping, bool keeping = true)
     {
         TearDown();
         SetUp();
         Show("Viewpoint { position 0 0 6 } " + body);
         TGLRenderer& renderer = Scene->Renderer();
         renderer.RepeatedDrawsMayBeSkipped = skipping;
+        renderer.KeptStateMayBeReused = keeping;
         const std::int64_t before = renderer.RepeatedDrawsSkipped();
         Frame();
         return {render_test::GrabPicture(*Context), renderer.RepeatedDrawsSkipped() - before};
+    }
+    TFrame NextFrame()
+    {
+        Frame();
+        return {render_test::GrabPicture(*Context), 0};
     }
 };
 
@@ -45,6 +52,14 @@ bool SameBytes(const TRGBImage& a, const TRGBImage& b)
 {
     return a.Width() == b.Width() && a.Height() == b.Height()
         && std::memcmp(a.RawPixels(), b.RawPixels(), std::size_t{a.Width()} * a.Height() * 3) == 0;
+}
+
+// Not a blank frame, which would match anything blank.
+bool Drawn(const TRGBImage& picture)
+{
+    const auto* pixels = static_cast<const std::uint8_t*>(picture.RawPixels());
+    return std::any_of(pixels, pixels + std::size_t{picture.Width()} * picture.Height() * 3,
+                       [](std::uint8_t channel) { return channel != 0; });
 }
 
 TEST_F(RepeatedDraws, OnlyInvisibleRepeatsAreLeftOutAndThePictureStaysTheSame)
@@ -84,10 +99,52 @@ TEST_F(RepeatedDraws, OnlyInvisibleRepeatsAreLeftOutAndThePictureStaysTheSame)
         EXPECT_EQ(every.Skipped, 0);
         EXPECT_EQ(skipping.Skipped, c.Skipped);
         EXPECT_TRUE(SameBytes(*skipping.Picture, *every.Picture));
-        // Not a blank frame, which would match anything blank.
-        const auto* pixels = static_cast<const std::uint8_t*>(every.Picture->RawPixels());
-        EXPECT_TRUE(std::any_of(pixels, pixels + std::size_t{every.Picture->Width()} * every.Picture->Height() * 3,
-                                [](std::uint8_t channel) { return channel != 0; }));
+        EXPECT_TRUE(Drawn(*every.Picture));
+    }
+}
+
+// The material and the coordinate arrays stay from one shape to the next
+// where nothing else changed them: the frames are the same to the byte as
+// when both are sent for every shape, and so are the frames after the first.
+TEST_F(RepeatedDraws, StateKeptFromShapeToShapeDrawsAsStateSentForEveryShape)
+{
+    const std::string shiny = "material Material { diffuseColor 0.2 0.6 1 specularColor 1 1 1 shininess 0.5 } ";
+    const std::string boxes = "Transform { translation -1.5 0 0 children DEF A Shape { appearance Appearance { " + shiny
+        + "} geometry Box { size 0.8 0.8 0.8 } } } Transform { translation 1.5 0 0 children USE A } ";
+    const struct {
+        const char* What;
+        std::string Body;
+    } cases[] = {
+        {"one material on shape after shape",
+         boxes + "Shape { appearance Appearance { " + shiny + "} geometry Sphere { } }"},
+        {"lit colours per vertex between two equal materials: the colours become the material",
+         boxes + "Shape { appearance Appearance { " + shiny
+             + "} geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, 0 1 0 ] } "
+               "color Color { color [ 1 0 0, 0 1 0, 1 1 0 ] } coordIndex [ 0 1 2 -1 ] } } "
+               "Transform { translation 0 -1.5 0 children USE A }"},
+        {"an unlit shape and lines between lit ones",
+         boxes
+             + "Shape { geometry Box { size 0.5 0.5 0.5 } } "
+               "Shape { geometry IndexedLineSet { coord Coordinate { point [ -2 -1 0, 2 1 0 ] } coordIndex [ 0 1 -1 ] "
+               "} } "
+               "Transform { translation 0 1.5 0 children USE A }"},
+        {"text between lit shapes",
+         boxes + "Shape { appearance Appearance { " + shiny + "} geometry Text { string \"Ab\" } } "
+             + "Transform { translation 0 -1.5 0 children USE A }"},
+        {"a textured shape among plain ones",
+         boxes + "Shape { appearance Appearance { " + shiny
+             + "texture PixelTexture { image 2 2 3 0xFF0000 0x00FF00 0x0000FF 0xFFFFFF } } geometry Box { } } "
+               "Transform { translation 0 1.5 0 children USE A }"},
+        {"transparent shapes between opaque ones",
+         boxes + "Shape { appearance Appearance { material Material { transparency 0.5 } } geometry Sphere { } }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TFrame sent = FrameOf(c.Body, false, false);
+        const TFrame kept = FrameOf(c.Body, false, true);
+        EXPECT_TRUE(Drawn(*sent.Picture));
+        EXPECT_TRUE(SameBytes(*kept.Picture, *sent.Picture));
+        EXPECT_TRUE(SameBytes(*NextFrame().Picture, *kept.Picture));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_geometry_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
@@ -9,6 +10,13 @@
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +43,14 @@ TEST(X3DNodeClassCast, EveryRegisteredClassAnswersAsADynamicCast)
             TAbstractGeometryNode, TAbstractLightNode, TSwitchNode, TAbstractLODNode, TBillboardNode,
             TAbstractBindableNode, TProximitySensorNode, TVisibilitySensorNode, TAbstractKeyDeviceSensorNode,
             TScreenEffectNode, TAbstractBackgroundNode, TFogNode, TNavigationInfoNode, TAbstractViewpointNode>(&node);
+        // And those the renderer asks about every shape it draws.
+        ExpectTheDescriptorAnswersAsTheCast<
+            TAbstractShapeNode, TShapeNode, TAppearanceNode, TMaterialNode, TMaterialNode_1, TLinePropertiesNode,
+            TAbstractTextureNode, TAbstractTexture2DNode, TImageTextureNode, TMovieTextureNode, TMultiTextureNode,
+            TAbstractTextureTransformNode, TMultiTextureTransformNode, TMultiTextureCoordinateNode, TClipPlaneNode,
+            TPointSetNode, TIndexedLineSetNode, TTextNode, TText3DNode, TAsciiTextNode_1, TFontStyleNode_1,
+            TAbstractPositionalLightNode, TAbstractDirectionalLightNode, TAbstractPointLightNode, TSpotLightNode,
+            TSpotLightNode_1, TColorRGBANode>(&node);
     });
     EXPECT_EQ(X3DNodeAs<TSwitchNode>(nullptr), nullptr);
 }

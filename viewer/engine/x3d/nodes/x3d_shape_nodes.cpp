@@ -7,6 +7,7 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ constexpr TX3DFieldDescriptor TwoSidedMaterialNodeFields[] = {X3D_FIELD_ROWS(X3D
 // The value of the field when it is a node of the class; null else.
 template <class TNodeClass> TNodeClass* ValueOf(const TSFNode* field)
 {
-    return field ? dynamic_cast<TNodeClass*>(field->Value()) : nullptr;
+    return field ? X3DNodeAs<TNodeClass>(field->Value()) : nullptr;
 }
 
 }  // namespace
