@@ -42,6 +42,28 @@ TEST(X3DDeepCopy, SharedNodeIsCopiedOnceAndStaysShared)
     EXPECT_EQ(static_cast<TGroupNode*>(group)->FdChildren->GetItem(0)->ParentFieldsCount(), 2);
 }
 
+// Enough nodes that the index of copies grows several times on the way.
+TEST(X3DDeepCopy, EveryNodeOfALargeGraphIsCopiedOnceAndUsedWhereTheSourceUsesIt)
+{
+    constexpr int Count = 300;
+    std::string text = Header + "Group { children [\n";
+    for (int i = 0; i < Count; ++i)
+        text += "DEF S" + std::to_string(i) + " Shape { }\n";
+    for (int i = Count - 1; i >= 0; --i)
+        text += "USE S" + std::to_string(i) + "\n";
+    auto root = Read(text + "] }\n");
+    auto* group = static_cast<TGroupNode*>(root->FdChildren->GetItem(0));
+    std::unique_ptr<TGroupNode> copy(static_cast<TGroupNode*>(group->DeepCopy()));
+    ASSERT_EQ(copy->FdChildren->Count(), 2 * Count);
+    for (int i = 0; i < Count; ++i) {
+        TX3DNode* shape = copy->FdChildren->GetItem(i);
+        EXPECT_NE(shape, group->FdChildren->GetItem(i));
+        EXPECT_EQ(shape->NodeName, group->FdChildren->GetItem(i)->NodeName);
+        EXPECT_EQ(copy->FdChildren->GetItem(2 * Count - 1 - i), shape);
+        EXPECT_EQ(shape->ParentFieldsCount(), 2);
+    }
+}
+
 TEST(X3DDeepCopy, CopyHasTheNameAndBaseUrlAndNoParents)
 {
     auto root = Read(Header + "Group { children DEF T Transform { translation 1 2 3 } }\n");

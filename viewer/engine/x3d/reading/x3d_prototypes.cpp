@@ -827,8 +827,11 @@ TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
 {
     std::unique_ptr<TX3DRootNode> nodeCopy;
     TX3DNodeDeepCopyState copyState;
-    if (prototype.Node)
+    if (prototype.Node) {
         copyState.SharedNodes = &prototype.SharedBodyNodes();
+        copyState.Reserve(static_cast<std::int32_t>(
+            std::min<std::int64_t>(prototype.BodyNodeCount(), std::numeric_limits<std::int32_t>::max() / 4)));
+    }
     if (prototype.Node)
         nodeCopy.reset(static_cast<TX3DRootNode*>(copyState.DeepCopy(prototype.Node.get())));
     if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
