@@ -16,9 +16,8 @@
 
 TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
-    if (!m_index.empty())
-        if (const TIndexSlot& slot = Slot(node); slot.Original)
-            return Copies.Items(slot.Index);
+    if (TX3DNode* copy = CopyOf(node))
+        return copy;
     if (SharedNodes && SharedNodes->Contains(node))
         return node;
     return node->DeepCopyCore(*this);
@@ -29,7 +28,7 @@ void TX3DNodeDeepCopyState::Add(TX3DNode* original, TX3DNode* copy)
     // At most half full, so that a search meets an empty slot soon.
     if (2 * (static_cast<std::size_t>(Originals.Count()) + 1) > m_index.size())
         Rehash(std::max<std::size_t>(16, 2 * m_index.size()));
-    TIndexSlot& slot = Slot(original);
+    TIndexSlot& slot = m_index[SlotIndex(original)];
     if (!slot.Original)
         slot = {original, Originals.Count()};
     Originals.Add(original);
@@ -47,7 +46,15 @@ void TX3DNodeDeepCopyState::Reserve(std::int32_t count)
     Copies.SetCapacity(std::max(Copies.Count(), count));
 }
 
-TX3DNodeDeepCopyState::TIndexSlot& TX3DNodeDeepCopyState::Slot(const TX3DNode* node)
+TX3DNode* TX3DNodeDeepCopyState::CopyOf(const TX3DNode* original) const
+{
+    if (m_index.empty())
+        return nullptr;
+    const TIndexSlot& slot = m_index[SlotIndex(original)];
+    return slot.Original ? Copies.Items(slot.Index) : nullptr;
+}
+
+std::size_t TX3DNodeDeepCopyState::SlotIndex(const TX3DNode* node) const
 {
     // Nodes lie at least 16 bytes apart: the low bits say nothing.
     const std::size_t mask = m_index.size() - 1;
@@ -55,7 +62,7 @@ TX3DNodeDeepCopyState::TIndexSlot& TX3DNodeDeepCopyState::Slot(const TX3DNode* n
     std::size_t i = static_cast<std::size_t>(spread >> 32) & mask;
     while (m_index[i].Original && m_index[i].Original != node)
         i = (i + 1) & mask;
-    return m_index[i];
+    return i;
 }
 
 void TX3DNodeDeepCopyState::Rehash(std::size_t capacity)
@@ -64,7 +71,7 @@ void TX3DNodeDeepCopyState::Rehash(std::size_t capacity)
     old.swap(m_index);
     for (const TIndexSlot& slot : old)
         if (slot.Original)
-            Slot(slot.Original) = slot;
+            m_index[SlotIndex(slot.Original)] = slot;
 }
 
 TX3DNode* TX3DNode::DeepCopy()

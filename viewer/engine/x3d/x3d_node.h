@@ -314,6 +314,8 @@ public:
     void Add(TX3DNode* original, TX3DNode* copy);
     // Room for that many pairs, for a copy whose size is known (a PROTO body).
     void Reserve(std::int32_t count);
+    // The copy made of the node so far; null when none.
+    TX3DNode* CopyOf(const TX3DNode* original) const;
 
 private:
     // Index of each original in Originals: a body of thousands of nodes
@@ -324,7 +326,8 @@ private:
         const TX3DNode* Original = nullptr;
         std::int32_t Index = 0;
     };
-    TIndexSlot& Slot(const TX3DNode* node);
+    // The node's slot, else the empty one where it would go.
+    std::size_t SlotIndex(const TX3DNode* node) const;
     void Rehash(std::size_t capacity);
 
     std::vector<TIndexSlot> m_index;
