@@ -533,6 +533,12 @@ TEST_F(PrototypeTest, IsClausesOfEveryKindAndPlaceConnectTheInstance)
             }
         }
         EXPECT_EQ(IsRoutes(*expansion.InstanceSourceNode()), c.Routes);
+        // A new instance made after the reading: its nodes come from the heap,
+        // not the reading's shared memory, where a node freed too early shows.
+        auto* instance = static_cast<TX3DPrototypeNode*>(expansion.InstanceSourceNode());
+        std::unique_ptr<TX3DNode> again(
+            TX3DPrototypeNode::CreatePrototypeNode("", "", instance->Prototype())->Instantiate());
+        EXPECT_EQ(again->InstanceSourceNode()->Routes().Count(), instance->Routes().Count());
     }
 }
 
