@@ -186,6 +186,8 @@ void TX3DPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
     lexer.NextToken();
     Node.reset();
     m_bodyNodeCount = -1;
+    m_isClauseBodyNodes.reset();
+    m_isClauseBodyNodesDecided = false;
     {
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
@@ -214,6 +216,8 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
         throw EX3DXmlError(Format("Missing <ProtoBody> inside <ProtoDeclare> element of prototype \"%s\"", {Name}));
     Node.reset();
     m_bodyNodeCount = -1;
+    m_isClauseBodyNodes.reset();
+    m_isClauseBodyNodesDecided = false;
     {
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
