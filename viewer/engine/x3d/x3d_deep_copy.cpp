@@ -9,13 +9,15 @@
 #include "viewer/engine/x3d/reading/x3d_routes.h"
 #include "viewer/engine/x3d/reading/x3d_shared_body_nodes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
-    const auto found = m_index.find(node);
-    if (found != m_index.end())
-        return Copies.Items(found->second);
+    if (TX3DNode* copy = CopyOf(node))
+        return copy;
     if (SharedNodes && SharedNodes->Contains(node))
         return node;
     return node->DeepCopyCore(*this);
@@ -23,9 +25,53 @@ TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 
 void TX3DNodeDeepCopyState::Add(TX3DNode* original, TX3DNode* copy)
 {
-    m_index.emplace(original, Originals.Count());
+    // At most half full, so that a search meets an empty slot soon.
+    if (2 * (static_cast<std::size_t>(Originals.Count()) + 1) > m_index.size())
+        Rehash(std::max<std::size_t>(16, 2 * m_index.size()));
+    TIndexSlot& slot = m_index[SlotIndex(original)];
+    if (!slot.Original)
+        slot = {original, Originals.Count()};
     Originals.Add(original);
     Copies.Add(copy);
+}
+
+void TX3DNodeDeepCopyState::Reserve(std::int32_t count)
+{
+    std::size_t capacity = 16;
+    while (capacity < 2 * static_cast<std::size_t>(std::max(count, 0)))
+        capacity *= 2;
+    if (capacity > m_index.size())
+        Rehash(capacity);
+    Originals.SetCapacity(std::max(Originals.Count(), count));
+    Copies.SetCapacity(std::max(Copies.Count(), count));
+}
+
+TX3DNode* TX3DNodeDeepCopyState::CopyOf(const TX3DNode* original) const
+{
+    if (m_index.empty())
+        return nullptr;
+    const TIndexSlot& slot = m_index[SlotIndex(original)];
+    return slot.Original ? Copies.Items(slot.Index) : nullptr;
+}
+
+std::size_t TX3DNodeDeepCopyState::SlotIndex(const TX3DNode* node) const
+{
+    // Nodes lie at least 16 bytes apart: the low bits say nothing.
+    const std::size_t mask = m_index.size() - 1;
+    const std::uint64_t spread = (reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull;
+    std::size_t i = static_cast<std::size_t>(spread >> 32) & mask;
+    while (m_index[i].Original && m_index[i].Original != node)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void TX3DNodeDeepCopyState::Rehash(std::size_t capacity)
+{
+    std::vector<TIndexSlot> old(capacity);
+    old.swap(m_index);
+    for (const TIndexSlot& slot : old)
+        if (slot.Original)
+            m_index[SlotIndex(slot.Original)] = slot;
 }
 
 TX3DNode* TX3DNode::DeepCopy()

@@ -513,13 +513,29 @@ TX3DEvent* MakeEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDesc
     return event;
 }
 
-// What a class table makes: block room, fields and events, and the making of
-// each row in table order.
-struct TX3DTableMaking {
+// What tables make: block room, fields and events.
+struct TTableNeeds {
     std::size_t Room = 0;
     std::int32_t Fields = 0;
     std::int32_t Events = 0;
+
+    void Add(const TTableNeeds& other)
+    {
+        Room += other.Room;
+        Fields += other.Fields;
+        Events += other.Events;
+    }
+};
+
+struct TX3DTableMaking;
+const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass);
+
+// What a class table makes, and the making of each row in table order;
+// and what the tables of the whole class chain make, which a node made by
+// Create reserves at once.
+struct TX3DTableMaking : TTableNeeds {
     std::vector<TX3DRowMaking> Rows;
+    TTableNeeds Chain;
 
     explicit TX3DTableMaking(const TX3DNodeClassInfo& nodeClass)
     {
@@ -529,6 +545,9 @@ struct TX3DTableMaking {
             Room += TX3DNodeFieldBlock::Room(Rows.back().BlockSize);
             ++(descriptor.IsEvent() ? Events : Fields);
         }
+        Chain = static_cast<const TTableNeeds&>(*this);
+        if (nodeClass.Parent)
+            Chain.Add(TableMaking(*nodeClass.Parent).Chain);
     }
 };
 
@@ -537,8 +556,9 @@ struct TX3DTableMaking {
 // once made.
 const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
 {
-    // Every node asks for each class of its chain twice: a few slots by
-    // address answer nearly all of that before the thread's table.
+    // Every node asks for its class, then for each class of its chain that
+    // has a table: a few slots by address answer nearly all of that before
+    // the thread's table.
     struct TRecent {
         const TX3DNodeClassInfo* Class = nullptr;
         const TX3DTableMaking* Table = nullptr;
@@ -586,29 +606,12 @@ namespace {
 constexpr std::int32_t UsualFields = 16;
 constexpr std::int32_t UsualEvents = 4;
 
-// What the tables along a class chain make: block room, fields and events.
-struct TTableNeeds {
-    std::size_t Room = 0;
-    std::int32_t Fields = 0;
-    std::int32_t Events = 0;
-
-    void Add(const TX3DTableMaking& table)
-    {
-        Room += table.Room;
-        Fields += table.Fields;
-        Events += table.Events;
-    }
-};
-
 }  // namespace
 
 TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : NodeName(nodeName), BaseUrl(baseUrl)
 {
     if (const TX3DNodeClassInfo* expected = TX3DExpectedNodeClass::Take()) {
-        TTableNeeds needs;
-        for (TX3DNodeClass c = expected; c; c = c->Parent)
-            if (!c->Fields.empty())
-                needs.Add(TableMaking(*c));
+        const TTableNeeds& needs = TableMaking(*expected).Chain;
         // The lists' room first, in the same piece as the items.
         const std::int32_t fields = needs.Fields > 0 ? std::max(needs.Fields, UsualFields) : 0;
         const std::int32_t events = needs.Events > 0 ? std::max(needs.Events, UsualEvents) : 0;

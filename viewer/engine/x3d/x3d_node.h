@@ -312,11 +312,25 @@ public:
     TX3DNode* DeepCopy(TX3DNode* node);
     // Records the pair; DeepCopyCore does it before copying below the node.
     void Add(TX3DNode* original, TX3DNode* copy);
+    // Room for that many pairs, for a copy whose size is known (a PROTO body).
+    void Reserve(std::int32_t count);
+    // The copy made of the node so far; null when none.
+    TX3DNode* CopyOf(const TX3DNode* original) const;
 
 private:
     // Index of each original in Originals: a body of thousands of nodes
-    // would make a search of the list quadratic.
-    std::unordered_map<const TX3DNode*, std::int32_t> m_index;
+    // would make a search of the list quadratic. Open addressing in one
+    // array: a PROTO instance copies its whole body, and a table that
+    // allocates an entry per node costs that copy a tenth of its time.
+    struct TIndexSlot {
+        const TX3DNode* Original = nullptr;
+        std::int32_t Index = 0;
+    };
+    // The node's slot, else the empty one where it would go.
+    std::size_t SlotIndex(const TX3DNode* node) const;
+    void Rehash(std::size_t capacity);
+
+    std::vector<TIndexSlot> m_index;
 };
 
 class TX3DNodeClassesList {

@@ -4,12 +4,14 @@
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -424,6 +426,36 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMakesItsTableItemsTogetherUnderTheT
             EXPECT_EQ(first->MadeInFieldBlock(item), placeable);
             EXPECT_FALSE(second->MadeInFieldBlock(item));
             EXPECT_EQ(&item.Name(), &same.Name()) << "one text for the row's name";
+        }
+    }
+}
+
+// Create reserves the room of the whole class chain at once: each item of
+// the block follows the one made before it, with no second piece between.
+TEST(X3DNodeClassTables, EveryRegisteredClassMadeByCreateLaysItsBlockItemsOneAfterAnother)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        const std::unique_ptr<TX3DNode> node(nodeClass->Create("", ""));
+        std::int32_t f = 0, e = 0;
+        std::uintptr_t expected = 0;
+        for (const TX3DFieldDescriptor* row : TableRows(nodeClass)) {
+            SCOPED_TRACE(row->Name);
+            const bool event = row->IsEvent();
+            const TX3DFieldOrEvent& item =
+                event ? static_cast<const TX3DFieldOrEvent&>(*node->Events().Items(e++)) : *node->Field(f++);
+            if (!node->MadeInFieldBlock(item))
+                continue;
+            const auto address = reinterpret_cast<std::uintptr_t>(&item);
+            if (expected)
+                EXPECT_EQ(address, expected);
+            const std::size_t size = event         ? sizeof(TX3DEvent)
+                : row->Type == &TSFNode::ClassInfo ? sizeof(TSFNode)
+                : row->Type == &TMFNode::ClassInfo ? sizeof(TMFNode)
+                                                   : row->Type->Placement.Size;
+            expected = address + TX3DNodeFieldBlock::Room(size);
         }
     }
 }

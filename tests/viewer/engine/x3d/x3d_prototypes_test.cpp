@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
 #include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/reading/x3d_routes.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 #include "x3d_large_scenes.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 using namespace x3d_test;
 
@@ -408,6 +410,135 @@ TEST_F(PrototypeTest, IsClauseProblemsWarnAndKeepTheBodyValue)
         ASSERT_NE(transform, nullptr);
         EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{4, 4, 4})) << c.Body;
         EXPECT_EQ(transform->InstanceSourceNode()->Routes().Count(), 0) << c.Body;
+    }
+}
+
+namespace {
+
+// The routes an instance's IS clauses made, in order: "source>destination".
+std::string IsRoutes(const TX3DNode& instance)
+{
+    std::string text;
+    for (std::int32_t i = 0; i < instance.Routes().Count(); ++i) {
+        const TX3DRoute& route = *instance.Routes()[i];
+        text += route.SourceEvent()->NiceName() + ">" + route.DestinationEvent()->NiceName() + " ";
+    }
+    return text;
+}
+
+// The node of that DEF name in the expansion (its first node or its helpers).
+TX3DNode* ExpandedNode(TX3DNode& expansion, const std::string& name)
+{
+    if (TX3DNode* node = expansion.TryFindNode(&TX3DNode::ClassInfo, name, false))
+        return node;
+    return expansion.InstanceHelpers()->TryFindNode(&TX3DNode::ClassInfo, name, false);
+}
+
+}  // namespace
+
+// Every IS clause of a copied body, wherever it lies, takes the instance's
+// value or connects its event, in the order of the body; a node the
+// instance's value replaces is not expanded.
+TEST_F(PrototypeTest, IsClausesOfEveryKindAndPlaceConnectTheInstance)
+{
+    struct TCase {
+        std::string Scene;
+        bool Xml = false;
+        // "DEF name.field value": the field holds the value (an SFNode: the DEF name of its node).
+        std::vector<std::string> Values;
+        std::string Routes;
+    };
+    const TCase cases[] = {
+        // Fields deep in the body and at its first node, an exposed one with its events.
+        {Header
+             + "PROTO P [exposedField SFColor c 1 0 0 field SFVec3f t 1 2 3 field SFVec3f top 4 5 6] {\n"
+               "Transform { translation IS top children [\n"
+               "  Transform { children Shape { appearance Appearance { material DEF M Material { diffuseColor IS c "
+               "} } } }\n"
+               "  DEF T Transform { translation IS t } ] } }\n"
+               "DEF TOP P { c 0 1 0 t 7 8 9 }\n",
+         false,
+         {"TOP.translation 4 5 6", "M.diffuseColor 0 1 0", "T.translation 7 8 9", "M.transparency 0"},
+         "P(TOP).set_c>Material(M).set_diffuseColor Material(M).diffuseColor_changed>P(TOP).c_changed "},
+        // Events: an exposed field's input, a node's output, a Script's own events.
+        {Header
+             + "PROTO P [eventIn SFVec3f moveTo eventOut SFBool active exposedField SFTime go 0 eventIn SFFloat in] "
+               "{\n"
+               "DEF G Group { children [ DEF X Transform { set_translation IS moveTo }\n"
+               "  DEF TS TimeSensor { isActive IS active startTime IS go }\n"
+               "  DEF S Script { eventIn SFFloat f IS in } ] } }\n"
+               "P { go 5 }\n",
+         false,
+         {"TS.startTime 5"},
+         "P.moveTo>Transform(X).set_translation P.set_go>TimeSensor(TS).set_startTime "
+         "TimeSensor(TS).startTime_changed>P.go_changed TimeSensor(TS).isActive>P.active P.in>Script(S).f "},
+        // A node brought in by an SFNode field; what lies below it is the instance's.
+        {Header
+             + "PROTO P [field SFNode app NULL exposedField SFColor c 0 0 1] {\n"
+               "Shape { appearance IS app geometry Box { } } }\n"
+               "DEF SH P { app DEF A Appearance { material DEF AM Material { } } }\n",
+         false,
+         {"SH.appearance A"},
+         ""},
+        // A nested instance's field tied to the outer interface.
+        {Header
+             + "PROTO Inner [exposedField SFVec3f s 1 1 1] { Transform { scale IS s } }\n"
+               "PROTO Outer [exposedField SFVec3f outerSize 1 1 1] { Group { children DEF IT Inner { s IS outerSize } "
+               "} }\n"
+               "Outer { outerSize 3 3 3 }\n",
+         false,
+         {"IT.scale 3 3 3"},
+         "Outer.set_outerSize>Inner(IT).set_s Inner(IT).s_changed>Outer.outerSize_changed "},
+        // The instance's children replace the body's, whose IS clauses are then never expanded.
+        {"<?xml version=\"1.0\"?>\n<X3D version=\"3.2\" profile=\"Interchange\"><Scene>\n"
+         "<ProtoDeclare name=\"P\"><ProtoInterface>\n"
+         "<field name=\"kids\" type=\"MFNode\" accessType=\"initializeOnly\"><Shape DEF=\"KID\"/></field>\n"
+         "<field name=\"c\" type=\"SFColor\" accessType=\"inputOutput\" value=\"1 0 0\"/>\n"
+         "</ProtoInterface><ProtoBody><Group><IS><connect nodeField=\"children\" protoField=\"kids\"/></IS>\n"
+         "<Transform><Shape><Appearance><Material><IS><connect nodeField=\"diffuseColor\" protoField=\"c\"/></IS>"
+         "</Material></Appearance></Shape></Transform>\n"
+         "</Group></ProtoBody></ProtoDeclare>\n"
+         "<ProtoInstance DEF=\"G\" name=\"P\"/>\n</Scene></X3D>\n",
+         true,
+         {"G.children KID"},
+         ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Scene);
+        warnings.Warnings().clear();
+        std::unique_ptr<TX3DRootNode> root(c.Xml ? LoadX3DXmlDocument(c.Scene, "file:///scenes/")
+                                                 : Read(c.Scene).release());
+        ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+        TX3DNode& expansion = *Child(*root, 0);
+        ASSERT_TRUE(expansion.IsPrototypeInstance());
+        for (const std::string& value : c.Values) {
+            SCOPED_TRACE(value);
+            const std::size_t dot = value.find('.'), space = value.find(' ');
+            TX3DNode* node = ExpandedNode(expansion, value.substr(0, dot));
+            ASSERT_NE(node, nullptr);
+            TX3DField* field = node->FindField(value.substr(dot + 1, space - dot - 1));
+            ASSERT_NE(field, nullptr);
+            const std::string text = value.substr(space + 1);
+            if (auto* sf = dynamic_cast<TSFNode*>(field)) {
+                ASSERT_NE(sf->Value(), nullptr);
+                EXPECT_EQ(sf->Value()->NodeName, text);
+            } else if (auto* mf = dynamic_cast<TMFNode*>(field)) {
+                ASSERT_EQ(mf->Count(), 1);
+                EXPECT_EQ(mf->GetItem(0)->NodeName, text);
+            } else {
+                std::unique_ptr<TX3DField> expected(
+                    field->FieldClass()->CreateUndefined(nullptr, field->Name(), false));
+                ParseInto(*expected, text);
+                EXPECT_TRUE(field->Equals(*expected, 0));
+            }
+        }
+        EXPECT_EQ(IsRoutes(*expansion.InstanceSourceNode()), c.Routes);
+        // A new instance made after the reading: its nodes come from the heap,
+        // not the reading's shared memory, where a node freed too early shows.
+        auto* instance = static_cast<TX3DPrototypeNode*>(expansion.InstanceSourceNode());
+        std::unique_ptr<TX3DNode> again(
+            TX3DPrototypeNode::CreatePrototypeNode("", "", instance->Prototype())->Instantiate());
+        EXPECT_EQ(again->InstanceSourceNode()->Routes().Count(), instance->Routes().Count());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -185,6 +186,8 @@ void TX3DPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
     lexer.NextToken();
     Node.reset();
     m_bodyNodeCount = -1;
+    m_isClauseBodyNodes.reset();
+    m_isClauseBodyNodesDecided = false;
     {
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
@@ -213,6 +216,8 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
         throw EX3DXmlError(Format("Missing <ProtoBody> inside <ProtoDeclare> element of prototype \"%s\"", {Name}));
     Node.reset();
     m_bodyNodeCount = -1;
+    m_isClauseBodyNodes.reset();
+    m_isClauseBodyNodesDecided = false;
     {
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
@@ -339,6 +344,69 @@ const TX3DSharedBodyNodes& TX3DPrototype::SharedBodyNodes()
         m_sharedBodyNodes =
             Node ? std::make_unique<TX3DSharedBodyNodes>(*Node) : std::make_unique<TX3DSharedBodyNodes>();
     return *m_sharedBodyNodes;
+}
+
+namespace {
+
+bool HasIsClauses(const TX3DNode& node)
+{
+    for (std::int32_t i = 0; i < node.Fields().Count(); ++i) {
+        const TX3DField& field = *node.Fields().Items(i);
+        if (field.IsClauseNamesCount() > 0)
+            return true;
+        for (const bool inEvent : {true, false})
+            if (const TX3DEvent* event = field.MadeExposedEvent(inEvent); event && event->IsClauseNamesCount() > 0)
+                return true;
+    }
+    for (std::int32_t i = 0; i < node.Events().Count(); ++i)
+        if (node.Events().Items(i)->IsClauseNamesCount() > 0)
+            return true;
+    return false;
+}
+
+// A node-valued field of an IS clause that holds nodes: the instance's
+// value takes their place before the expansion goes below the node.
+bool IsClauseReplacesNodes(const TX3DNode& node)
+{
+    for (std::int32_t i = 0; i < node.Fields().Count(); ++i) {
+        TX3DField* field = node.Fields().Items(i);
+        if (field->IsClauseNamesCount() == 0)
+            continue;
+        if (const auto* sf = AsSFNode(field); sf && sf->Value())
+            return true;
+        if (const auto* mf = AsMFNode(field); mf && mf->Count() > 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::vector<TX3DNode*>* TX3DPrototype::IsClauseBodyNodes()
+{
+    if (m_isClauseBodyNodesDecided)
+        return m_isClauseBodyNodes ? &*m_isClauseBodyNodes : nullptr;
+    m_isClauseBodyNodesDecided = true;
+    if (!Node)
+        return nullptr;
+    // The expansion of a copy visits each node once, parents first, in the
+    // order EnumerateAllChildren gives: the body is walked so.
+    std::vector<TX3DNode*> found;
+    std::unordered_set<const TX3DNode*> visited;
+    bool replaces = false;
+    auto visit = [&](auto& self, TX3DNode* node) -> void {
+        if (!visited.insert(node).second)
+            return;
+        if (HasIsClauses(*node)) {
+            found.push_back(node);
+            replaces = replaces || IsClauseReplacesNodes(*node);
+        }
+        node->EnumerateAllChildren([&](TX3DNode*, TX3DNode* child) { self(self, child); });
+    };
+    visit(visit, Node.get());
+    if (!replaces)
+        m_isClauseBodyNodes = std::move(found);
+    return m_isClauseBodyNodes ? &*m_isClauseBodyNodes : nullptr;
 }
 
 bool TX3DPrototype::BodyHasDeferredInstances()
@@ -589,6 +657,12 @@ public:
         Mark(&nodeCopy);
         Process(&nodeCopy);
     }
+    // Only the nodes given, in order: those of the copy that hold IS clauses.
+    void RunOn(const std::vector<TX3DNode*>& nodes)
+    {
+        for (TX3DNode* node : nodes)
+            ExpandNode(*node);
+    }
 
 private:
     static void Mark(TX3DNode* node)
@@ -604,11 +678,16 @@ private:
         if (!node->ExpansionMark)
             return;
         node->ExpansionMark = false;
-        for (std::int32_t i = 0; i < node->Fields().Count(); ++i)
-            ExpandField(*node->Fields().Items(i));
-        for (std::int32_t i = 0; i < node->Events().Count(); ++i)
-            ExpandEvent(*node->Events().Items(i));
+        ExpandNode(*node);
         node->EnumerateAllChildren([this](TX3DNode*, TX3DNode* child) { Process(child); });
+    }
+
+    void ExpandNode(TX3DNode& node)
+    {
+        for (std::int32_t i = 0; i < node.Fields().Count(); ++i)
+            ExpandField(*node.Fields().Items(i));
+        for (std::int32_t i = 0; i < node.Events().Count(); ++i)
+            ExpandEvent(*node.Events().Items(i));
     }
 
     std::string TypeName() const { return S.NodeTypeName(); }
@@ -818,8 +897,23 @@ TX3DNode* TDeferredExpansion::Expand(TX3DPrototypeNode& instance)
     return expanded;
 }
 
-void TX3DPrototypeNode::ExpandIsClauses(TX3DRootNode& nodeCopy)
+void TX3DPrototypeNode::ExpandIsClauses(TX3DPrototype& prototype, TX3DRootNode& nodeCopy,
+                                        const TX3DNodeDeepCopyState& copyState)
 {
+    // The copies of the body's nodes with IS clauses, when the body names
+    // them: most of a large body has none, and a walk over the whole copy
+    // for each instance would cost more than the clauses themselves.
+    if (const std::vector<TX3DNode*>* bodyNodes = prototype.IsClauseBodyNodes()) {
+        std::vector<TX3DNode*> copies;
+        copies.reserve(bodyNodes->size());
+        for (const TX3DNode* bodyNode : *bodyNodes)
+            if (TX3DNode* copy = copyState.CopyOf(bodyNode))
+                copies.push_back(copy);
+        if (copies.size() == bodyNodes->size()) {
+            TIsClauseExpansion(*this).RunOn(copies);
+            return;
+        }
+    }
     TIsClauseExpansion(*this).Run(nodeCopy);
 }
 
@@ -827,14 +921,17 @@ TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
 {
     std::unique_ptr<TX3DRootNode> nodeCopy;
     TX3DNodeDeepCopyState copyState;
-    if (prototype.Node)
+    if (prototype.Node) {
         copyState.SharedNodes = &prototype.SharedBodyNodes();
+        copyState.Reserve(static_cast<std::int32_t>(
+            std::min<std::int64_t>(prototype.BodyNodeCount(), std::numeric_limits<std::int32_t>::max() / 4)));
+    }
     if (prototype.Node)
         nodeCopy.reset(static_cast<TX3DRootNode*>(copyState.DeepCopy(prototype.Node.get())));
     if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
         throw EX3DPrototypeInstantiateError(
             Format("Prototype \"%s\" has no nodes, cannot instantiate", {prototype.Name}));
-    ExpandIsClauses(*nodeCopy);
+    ExpandIsClauses(prototype, *nodeCopy, copyState);
     if (prototype.BodyHasDeferredInstances())
         TDeferredExpansion(copyState).Run(*nodeCopy);
 

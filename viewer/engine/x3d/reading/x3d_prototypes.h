@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TMFString;
 class TX3DReaderNames;
@@ -99,6 +101,11 @@ public:
     // The nodes of the body its instances share rather than copy; decided
     // at the first instance, after the body was read.
     const TX3DSharedBodyNodes& SharedBodyNodes();
+    // The nodes of the body with IS clauses, in the order in which the
+    // expansion of a copy meets their copies; null when the expansion must
+    // walk its whole copy (an IS clause takes the place of nodes the body
+    // holds, whose clauses are then never met). Decided at the first instance.
+    const std::vector<TX3DNode*>* IsClauseBodyNodes();
 
     const char* ClassName() const override { return "TX3DPrototype"; }
 
@@ -112,6 +119,8 @@ private:
     bool m_hasDeferredInstances = false;
     bool m_counting = false;
     std::unique_ptr<TX3DSharedBodyNodes> m_sharedBodyNodes;
+    std::optional<std::vector<TX3DNode*>> m_isClauseBodyNodes;
+    bool m_isClauseBodyNodesDecided = false;
 };
 
 class TX3DExternalPrototype : public TX3DPrototypeBase {
@@ -184,7 +193,8 @@ private:
     TX3DPrototype& RequireExpandedPrototype() const;
     // The expansion from the declaration, whose cost is counted already.
     TX3DNode* ExpandFrom(TX3DPrototype& prototype);
-    void ExpandIsClauses(TX3DRootNode& nodeCopy);
+    // The IS clauses of the copy of the body tied to this instance.
+    void ExpandIsClauses(TX3DPrototype& prototype, TX3DRootNode& nodeCopy, const TX3DNodeDeepCopyState& copyState);
 
     TX3DPrototypeBase* m_prototype;
     bool m_expansionDeferred = false;
