@@ -171,7 +171,7 @@ private:
             multiTexture = new TMultiTextureNode("", shapeNode.BaseUrl);
             if (texture) {
                 multiTexture->FdTexture->Add(texture);
-                multiTexture->PositionInParent = texture->PositionInParent;
+                multiTexture->SetPositionInParent(texture->PositionInParent());
             }
         }
         std::int32_t unit = multiTexture->FdTexture->Count();
@@ -189,7 +189,7 @@ private:
             multiCoord = new TMultiTextureCoordinateNode("", geometry->BaseUrl);
             if (texCoord) {
                 multiCoord->FdTexCoord->Add(texCoord);
-                multiCoord->PositionInParent = texCoord->PositionInParent;
+                multiCoord->SetPositionInParent(texCoord->PositionInParent());
             }
         }
         if (multiCoord->FdTexCoord->Items().IndexOf(record.TexGenNode) < 0) {
@@ -211,7 +211,7 @@ private:
         if (auto* single = dynamic_cast<TTextureTransformNode*>(appearance.FdTextureTransform->Value())) {
             auto* multiTransform = new TMultiTextureTransformNode("", appearance.BaseUrl);
             multiTransform->FdTextureTransform->Add(single);
-            multiTransform->PositionInParent = single->PositionInParent;
+            multiTransform->SetPositionInParent(single->PositionInParent());
             appearance.FdTextureTransform->SetValue(multiTransform);
         }
 

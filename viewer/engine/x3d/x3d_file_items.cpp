@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-std::int32_t TX3DFileItemList::Add(TX3DFileItem* item)
-{
-    item->PositionOnList = Count();
-    return TZidariObjectList<TX3DFileItem>::Add(item);
-}
-
 void TX3DFileItemList::Sort(const std::function<bool(const TX3DFileItem* a, const TX3DFileItem* b)>& less)
 {
     std::vector<TX3DFileItem*> items(begin(), end());
@@ -19,11 +13,8 @@ void TX3DFileItemList::Sort(const std::function<bool(const TX3DFileItem* a, cons
 
 void TX3DFileItemList::SortPositionInParent()
 {
-    Sort([](const TX3DFileItem* a, const TX3DFileItem* b) {
-        if (a->PositionInParent != b->PositionInParent)
-            return a->PositionInParent < b->PositionInParent;
-        return a->PositionOnList < b->PositionOnList;
-    });
+    // The sort is stable: equal positions keep the order they were added in.
+    Sort([](const TX3DFileItem* a, const TX3DFileItem* b) { return a->PositionInParent() < b->PositionInParent(); });
 }
 
 void TX3DFileItemList::SaveToStream(TX3DWriter& writer)

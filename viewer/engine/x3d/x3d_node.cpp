@@ -299,18 +299,28 @@ void TX3DFieldSlot::RaiseSlotMismatch(TX3DFieldOrEvent* item)
 namespace {
 
 // The field of a row holding its parsed default, so that the default text is
-// read once per row, not once per node; and whether its class holds nodes
-// (a class derived from SFNode or MFNode), which the fields made of it take
-// their node restriction from.
+// read once per row, not once per node; the row its fields share, with the
+// default as a field remembers one of its value; and whether its class holds
+// nodes (a class derived from SFNode or MFNode), which the fields made of it
+// take their node restriction from.
 struct TX3DRowPrototype {
     std::unique_ptr<TX3DField> Field;
+    std::string Name;
+    std::unique_ptr<TX3DField> Default;
+    TX3DFieldRow Row;
     bool NodeValued = false;
 };
 
-TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
+void MakeRowPrototype(const TX3DFieldDescriptor& descriptor, TX3DRowPrototype& row)
 {
-    std::unique_ptr<TX3DField> field(
-        descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
+    row.Name = descriptor.Name;
+    row.Row = {.Name = &row.Name, .Class = descriptor.Type, .ChangeFlags = descriptor.Flags};
+    std::unique_ptr<TX3DField> field;
+    {
+        // Made with the row, which the fields assigned from it then share.
+        const TX3DFieldOrEvent::TLastingRow lasting(row.Row);
+        field.reset(descriptor.Type->CreateUndefined(nullptr, row.Name, descriptor.Access == atInputOutput));
+    }
     if (descriptor.NonNegative) {
         if (auto* f = dynamic_cast<TSFFloat*>(field.get()))
             f->MustBeNonnegative = true;
@@ -325,12 +335,18 @@ TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
         if (lexer.TokenKind() != tkEndOfStream)
             throw EInternalError(std::string("Default of field \"") + descriptor.Name + "\" has extra text");
     }
-    field->AssignDefaultValueFromValue();
-    TX3DRowPrototype row;
+    // The default, as a field of the class remembers one of the value.
+    std::unique_ptr<TX3DField> remembered(descriptor.Type->CreateUndefined(nullptr, "", false));
+    remembered->AssignValue(*field);
+    remembered->AssignDefaultValueFromValue();
+    if (const TX3DField* parsed = remembered->Row().Default) {
+        row.Default.reset(descriptor.Type->CreateUndefined(nullptr, "", false));
+        row.Default->AssignValue(*parsed);
+        row.Row.Default = row.Default.get();
+    }
     row.NodeValued =
         descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) || descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
     row.Field = std::move(field);
-    return row;
 }
 
 // Nodes may be made on several threads at once (work split across the cores
@@ -348,13 +364,13 @@ std::recursive_mutex& SharedRowsLock()
 
 const TX3DRowPrototype& SharedPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    // Never freed: fields refer to their prototype's name (see TLastingName),
+    // Never freed: fields refer to their prototype's name (see TLastingRow),
     // and nodes may outlive the statics.
     static auto& prototypes = *new std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype>;
     const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
     TX3DRowPrototype& slot = prototypes[&descriptor];
     if (!slot.Field)
-        slot = MakeRowPrototype(descriptor);
+        MakeRowPrototype(descriptor, slot);
     return slot;
 }
 
@@ -414,16 +430,30 @@ struct TX3DRowMaking {
     // BlockItemSize of the row.
     std::size_t BlockSize = 0;
     // Part of a class table's making, which lives as long as the process:
-    // what is made of it may refer to Name.
+    // what is made of it may share Row.
     bool Lasting = false;
+    // The row of the rows without a prototype: name, flags and the class of
+    // the field or of the values the event carries. Refers to Name: set
+    // again by whoever moves the making (PointRowAtName).
+    TX3DFieldRow Row;
 
     explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor, bool lasting = false)
-        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting)
+        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting),
+          Row{.Class = descriptor.Type, .ChangeFlags = descriptor.Flags}
     {
-        if (!descriptor.IsEvent() && !descriptor.CreateProc && descriptor.Type != &TSFNode::ClassInfo
-            && descriptor.Type != &TMFNode::ClassInfo)
+        PointRowAtName();
+        if (descriptor.IsEvent()) {
+            const std::unique_ptr<TX3DEvent> probe(
+                descriptor.Type->CreateEvent(nullptr, "", descriptor.Access == atInputOnly));
+            Row.Class = probe->FieldClass();
+        } else if (!descriptor.CreateProc && descriptor.Type != &TSFNode::ClassInfo
+                   && descriptor.Type != &TMFNode::ClassInfo) {
             Prototype = &DescriptorPrototype(descriptor);
+        }
     }
+    void PointRowAtName() { Row.Name = &Name; }
+    // The row the field or event made shares, if any.
+    const TX3DFieldRow* LastingRow() const { return Prototype ? &Prototype->Row : Lasting ? &Row : nullptr; }
 };
 
 // The field of the row, made in place when given the memory (of
@@ -433,14 +463,11 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                                    const TX3DRowMaking& making, void* place)
 {
     std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
-    // A name that lasts, shared rather than copied: the prototype's, else
+    // A row that lasts, shared rather than copied: the prototype's, else
     // the row's in a class table's making.
-    const std::string* lasting = making.Prototype ? &making.Prototype->Field->Name()
-        : making.Lasting                          ? &making.Name
-                                                  : nullptr;
-    std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
-    if (lasting)
-        lastingName.emplace(*lasting);
+    std::optional<TX3DFieldOrEvent::TLastingRow> lastingRow;
+    if (const TX3DFieldRow* lasting = making.LastingRow())
+        lastingRow.emplace(*lasting);
     // The node types a node-valued field accepts; cast to only where the
     // class is not known here: every field of every node comes here.
     TX3DNodeFieldRestriction* restriction = nullptr;
@@ -475,7 +502,6 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
         field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, name, prototype.Exposed())
                           : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
-        field->AssignDefaultValueFromValue();
         if (row.NodeValued)
             restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     }
@@ -486,7 +512,7 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     field->SetExposed(descriptor.Access == atInputOutput);
     if (descriptor.AlternativeName)
         field->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
-    field->ChangeFlags = descriptor.Flags;
+    field->SetChangeFlags(descriptor.Flags);
     return field.release();
 }
 
@@ -495,9 +521,9 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
 TX3DEvent* MakeEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor,
                                    const TX3DRowMaking& making, void* place)
 {
-    std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
+    std::optional<TX3DFieldOrEvent::TLastingRow> lastingRow;
     if (making.Lasting)
-        lastingName.emplace(making.Name);
+        lastingRow.emplace(making.Row);
     TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, making.Name, descriptor.Access == atInputOnly, place);
     if (descriptor.AlternativeName) {
         try {
@@ -545,6 +571,8 @@ struct TX3DTableMaking : TTableNeeds {
             Room += TX3DNodeFieldBlock::Room(Rows.back().BlockSize);
             ++(descriptor.IsEvent() ? Events : Fields);
         }
+        for (TX3DRowMaking& row : Rows)
+            row.PointRowAtName();
         Chain = static_cast<const TTableNeeds&>(*this);
         if (nodeClass.Parent)
             Chain.Add(TableMaking(*nodeClass.Parent).Chain);

@@ -534,7 +534,7 @@ public:
     TX3DInstanceLinks Instance;
 };
 
-class TX3DNode : public TX3DFileItem, public IX3DFieldParentNode {
+class TX3DNode : public TX3DPositionedFileItem, public IX3DFieldParentNode {
 public:
     static const TX3DNodeClassInfo ClassInfo;
 

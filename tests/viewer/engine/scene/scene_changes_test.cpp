@@ -132,7 +132,7 @@ TEST(SceneChanges, EverythingInsideABatchRebuildsOnceAtItsEnd)
     TX3DField* children = NamedTransform(scene, "T")->FdChildren;
     const int rebuilds = scene.ViewpointListChanges;
     scene.BeginChangeBatch();
-    children->ChangeFlags = TX3DChanges{chSceneStructure};
+    children->SetChangeFlags(TX3DChanges{chSceneStructure});
     scene.ChangedField(children);
     scene.ChangedField(children);
     EXPECT_EQ(scene.ViewpointListChanges, rebuilds);
@@ -145,7 +145,7 @@ TEST(SceneChanges, AFieldWithoutChangeKindsChangesNothing)
     TTestScene scene;
     scene.Load("DEF T Transform { children Shape { geometry QUAD } }");
     TX3DField* children = NamedTransform(scene, "T")->FdChildren;
-    children->ChangeFlags = TX3DChanges{};
+    children->SetChangeFlags(TX3DChanges{});
     const int rebuilds = scene.ViewpointListChanges;
     scene.ChangedField(children);
     EXPECT_EQ(scene.ViewpointListChanges, rebuilds);

@@ -74,7 +74,7 @@ VisibilitySensor { enabled FALSE }
     EXPECT_EQ(TEventLog::Numbers(proximity->FdSize->Value(), 3), "4 5 6");
     EXPECT_EQ(transformSensor->FdTargetObject->Value(), root->FdChildren->GetItem(0));
     EXPECT_FALSE(visibility->FdEnabled->Value());
-    EXPECT_TRUE(proximity->FdCenter->ChangeFlags.Contains(chSensorRegion));
+    EXPECT_TRUE(proximity->FdCenter->ChangeFlags().Contains(chSensorRegion));
     EXPECT_EQ(proximity->NodeClass()->TransformationChangeKind(), tcProximitySensor);
     EXPECT_EQ(visibility->NodeClass()->TransformationChangeKind(), tcVisibilitySensor);
 }

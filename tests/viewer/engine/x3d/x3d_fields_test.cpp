@@ -117,15 +117,18 @@ TEST(X3DField, RarePartsComeAndGoWithoutDisturbingTheRest)
     EXPECT_EQ(field.Name(), "fade");
     EXPECT_EQ(field.NameForVersion(TX3DVersionNumber{1, 0}), "fade");
 
-    // A lasting name taken by assignment replaces the own one, and the own
+    // A lasting row taken by assignment replaces the own one, and an own
     // one is taken again from a source that has it.
     const std::string lastingText = "transparency";
+    const TX3DFieldRow row{.Name = &lastingText, .Class = &TSFFloat::ClassInfo};
     std::unique_ptr<TSFFloat> lasting;
     {
-        const TX3DFieldOrEvent::TLastingName scope(lastingText);
+        const TX3DFieldOrEvent::TLastingRow scope(row);
         lasting.reset(TSFFloat::CreateUndefined(nullptr, lastingText, true));
     }
+    EXPECT_EQ(&lasting->Row(), &row);
     field.Assign(*lasting);
+    EXPECT_EQ(&field.Row(), &row);
     EXPECT_EQ(&field.Name(), &lastingText);
     EXPECT_EQ(field.EventOut()->Name(), "transparency_changed");
     lasting->Assign(declaration);
@@ -376,9 +379,9 @@ TEST(X3DField, WriterIndentsUnlessToldToContinueTheLine)
 namespace {
 
 // A file item that writes its own name.
-class TNamedItem : public TX3DFileItem {
+class TNamedItem : public TX3DPositionedFileItem {
 public:
-    TNamedItem(std::string name, std::int32_t position) : Name(std::move(name)) { PositionInParent = position; }
+    TNamedItem(std::string name, std::int32_t position) : Name(std::move(name)) { SetPositionInParent(position); }
     void SaveToStream(TX3DWriter& writer) override { writer.Write(Name); }
     std::string Name;
 };
@@ -393,7 +396,6 @@ TEST(X3DFileItemList, ItemsAreWrittenInFileOrderUnpositionedFirst)
     items.Add(new TNamedItem("c", 2));
     items.Add(new TNamedItem("y", -1));
     items.Add(new TNamedItem("d", 2));
-    EXPECT_EQ(items[4]->PositionOnList, 4);
     TStringWriter w;
     items.SaveToStream(w.Writer);
     EXPECT_EQ(w.Text(), "xycdb");
@@ -448,13 +450,13 @@ TEST(X3DField, AssignTakesNameExposureAndRenamesTheEvents)
     TSFVec3f source(nullptr, "b", {2, 2, 2});
     source.SetValue({3, 3, 3});
     source.AddAlternativeName("bOld", 2);
-    source.PositionInParent = 7;
+    source.SetPositionInParent(7);
     TX3DEvent* in = target.EventIn();
     target.Assign(source);
     EXPECT_EQ(target.Name(), "b");
     EXPECT_EQ(target.Value()[0], 3);
-    EXPECT_EQ(target.DefaultValue[0], 2);
-    EXPECT_EQ(target.PositionInParent, 7);
+    EXPECT_EQ(target.DefaultValue()[0], 2);
+    EXPECT_EQ(target.PositionInParent(), 7);
     // The events are kept and renamed.
     EXPECT_EQ(target.EventIn(), in);
     EXPECT_EQ(target.EventIn()->Name(), "set_b");

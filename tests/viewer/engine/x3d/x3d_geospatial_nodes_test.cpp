@@ -83,7 +83,7 @@ TEST(X3DGeospatial, ElevationGridDrawsNothing)
     EXPECT_TRUE(grid.BoundingBox(state, nullptr, nullptr).IsEmpty());
     EXPECT_EQ(grid.TrianglesCount(state, false, nullptr, nullptr), 0u);
     EXPECT_EQ(grid.VerticesCount(state, true, nullptr, nullptr), 0u);
-    EXPECT_TRUE(grid.FdYScale->ChangeFlags.Contains(chGeometryNode));
+    EXPECT_TRUE(grid.FdYScale->ChangeFlags().Contains(chGeometryNode));
 }
 
 TEST(X3DGeospatial, PositionInterpolatorTakesNoFraction)

@@ -180,7 +180,7 @@ TEST(X3DGroupingNodes, ChildrenChangesReachTheScene)
     group.EventAddChildren->Send(value, TX3DTime{1, 0});
     ASSERT_EQ(scene.Changed.size(), 1u);
     EXPECT_EQ(scene.Changed[0], group.FdChildren);
-    EXPECT_TRUE(group.FdChildren->ChangeFlags.Contains(chSceneStructure));
+    EXPECT_TRUE(group.FdChildren->ChangeFlags().Contains(chSceneStructure));
     group.SetScene(nullptr);
 }
 
@@ -204,8 +204,8 @@ TEST(X3DRootNode, WritesItsItemsInTheOrderTheyWereRead)
     auto* first = new TTestShapeNode("First");
     auto* second = new TGroupNode("Second");
     auto* byCode = new TTestShapeNode("ByCode");
-    first->PositionInParent = 0;
-    second->PositionInParent = 1;
+    first->SetPositionInParent(0);
+    second->SetPositionInParent(1);
     root.FdChildren->Add(second);
     root.FdChildren->Add(first);
     root.FdChildren->Add(byCode);

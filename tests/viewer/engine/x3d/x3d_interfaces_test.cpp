@@ -470,12 +470,12 @@ TEST(X3DInterfaceDeclaration, DeepCopyMakesADeclarationOwningACopy)
     TDeclaringNode node;
     TDeclaringNode other;
     TX3DInterfaceDeclaration& d = *ParseDeclaration(node, "field MFInt32 list [ 4 5 ]").Declaration;
-    d.PositionInParent = 3;
+    d.SetPositionInParent(3);
     auto* copy = d.DeepCopy(&other, UnusedCopyState());
     other.InterfaceDeclarations()->Add(copy);
     copy->AddFieldOrEvent(&other);
     EXPECT_EQ(copy->ParentNode, &other);
-    EXPECT_EQ(copy->PositionInParent, 3);
+    EXPECT_EQ(copy->PositionInParent(), 3);
     ASSERT_NE(copy->Field, nullptr);
     EXPECT_NE(copy->Field, d.Field);
     EXPECT_EQ(copy->Field->ParentInterfaceDeclaration(), copy);
@@ -613,8 +613,8 @@ TEST(X3DInterfaceDeclaration, NodeBodyDeclaresFieldsAndEvents)
     node.ParseNodeBody(lexer, reader);
     const TX3DInterfaceDeclarationList& list = *node.InterfaceDeclarations();
     ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list[0]->PositionInParent, 0);
-    EXPECT_EQ(list[2]->PositionInParent, 2);
+    EXPECT_EQ(list[0]->PositionInParent(), 0);
+    EXPECT_EQ(list[2]->PositionInParent(), 2);
     ASSERT_NE(node.FindEvent("start"), nullptr);
     EXPECT_TRUE(node.FindEvent("start")->InEvent());
     EXPECT_STREQ(node.FindEvent("start")->FieldClass()->X3DType, "SFTime");

@@ -280,7 +280,7 @@ TEST(X3DMultiFields, DefaultIsRememberedForNoneOrOneItem)
     EXPECT_TRUE(none.EqualsDefaultValue());
     EXPECT_TRUE(one.EqualsDefaultValue());
     EXPECT_FALSE(two.EqualsDefaultValue());
-    EXPECT_EQ(two.DefaultValuesCount, -1);
+    EXPECT_EQ(two.DefaultValuesCount(), -1);
     EXPECT_FALSE(undefined->EqualsDefaultValue());
     one.Items().L()[0] = 8;
     EXPECT_FALSE(one.EqualsDefaultValue());
@@ -289,8 +289,8 @@ TEST(X3DMultiFields, DefaultIsRememberedForNoneOrOneItem)
 
     two.Items().SetCount(1);
     two.AssignDefaultValueFromValue();
-    EXPECT_EQ(two.DefaultValuesCount, 1);
-    EXPECT_EQ(two.DefaultValue, 1);
+    EXPECT_EQ(two.DefaultValuesCount(), 1);
+    EXPECT_EQ(two.DefaultValue(), 1);
 }
 
 TEST(X3DMultiFields, EqualityComparesItemsWithinTheEpsilon)
@@ -329,8 +329,8 @@ TEST(X3DMultiFields, ValuesMoveBetweenAClassAndItsDescendant)
     TMFInt32 copy(nullptr, "copy", {});
     copy.Assign(TMFInt32(nullptr, "source", {9}));
     EXPECT_EQ(copy.Name(), "source");
-    EXPECT_EQ(copy.DefaultValuesCount, 1);
-    EXPECT_EQ(copy.DefaultValue, 9);
+    EXPECT_EQ(copy.DefaultValuesCount(), 1);
+    EXPECT_EQ(copy.DefaultValue(), 9);
     EXPECT_TRUE(copy.EqualsDefaultValue());
 
     TLongIntList list;

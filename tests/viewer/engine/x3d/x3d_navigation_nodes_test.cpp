@@ -77,10 +77,10 @@ TEST(X3DViewpointNode, PoseAndLensFieldsCarryTheirChangeFlags)
     for (TX3DField* pose :
          std::initializer_list<TX3DField*>{viewpoint.FdPosition, viewpoint.FdOrientation, viewpoint.FdDirection,
                                            viewpoint.FdUp, viewpoint.FdGravityUp})
-        EXPECT_TRUE(pose->ChangeFlags == TX3DChanges{chViewpointPose}) << pose->Name();
-    EXPECT_TRUE(viewpoint.FdFieldOfView->ChangeFlags == TX3DChanges{chViewpointLens});
-    EXPECT_TRUE(viewpoint.FdDescription->ChangeFlags == TX3DChanges{});
-    EXPECT_TRUE(viewpoint.FdJump->ChangeFlags == TX3DChanges{});
+        EXPECT_TRUE(pose->ChangeFlags() == TX3DChanges{chViewpointPose}) << pose->Name();
+    EXPECT_TRUE(viewpoint.FdFieldOfView->ChangeFlags() == TX3DChanges{chViewpointLens});
+    EXPECT_TRUE(viewpoint.FdDescription->ChangeFlags() == TX3DChanges{});
+    EXPECT_TRUE(viewpoint.FdJump->ChangeFlags() == TX3DChanges{});
 }
 
 TEST(X3DViewpointNode, ClassAnswersItsNameUrnsVersionsAndTransformationKind)
@@ -372,7 +372,7 @@ TEST(X3DNavigationInfo, ExportedLineReadsWithoutWarnings)
     EXPECT_EQ(defaults.FdAvatarSize->Count(), 3);
     EXPECT_EQ(defaults.FdType->Count(), 2);
     EXPECT_EQ(defaults.FdTransitionType->Item(0), "LINEAR");
-    EXPECT_TRUE(defaults.FdHeadlight->ChangeFlags == TX3DChanges{chHeadLightSwitch});
+    EXPECT_TRUE(defaults.FdHeadlight->ChangeFlags() == TX3DChanges{chHeadLightSwitch});
 }
 
 // ---------------------------------------------------------------------------

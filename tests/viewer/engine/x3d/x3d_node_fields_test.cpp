@@ -394,9 +394,9 @@ TEST(X3DNodeSaving, FieldsFromTheFileKeepTheirOrderAfterFieldsSetByCode)
 {
     TTransformNode transform("T");
     transform.FdScale->SetValue({2, 2, 2});
-    transform.FdScale->PositionInParent = 0;
+    transform.FdScale->SetPositionInParent(0);
     transform.FdCenter->SetValue({0, 1, 0});
-    transform.FdCenter->PositionInParent = 1;
+    transform.FdCenter->SetPositionInParent(1);
     transform.FdTranslation->SetValue({1, 2, 3});  // made by code: first
     EXPECT_EQ(SavedNode(transform),
               "DEF T Transform {\r\n\ttranslation 1 2 3\r\n\tscale 2 2 2\r\n"

@@ -343,7 +343,7 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
             EXPECT_EQ(field.Exposed(), row->Access == atInputOutput);
             // Exposed fields own their two events; the others none.
             EXPECT_EQ(field.EventIn() != nullptr, row->Access == atInputOutput);
-            EXPECT_TRUE(field.ChangeFlags == ExpectedFlags(nodeClass, *row));
+            EXPECT_TRUE(field.ChangeFlags() == ExpectedFlags(nodeClass, *row));
             // Not remembered as defaults: lists of more than one item
             // (Extrusion's spine), images and bit masks; lists and images
             // compare only through Equals.
@@ -481,6 +481,65 @@ TEST(X3DNodeClassTables, RenamedAndAssignedItemsKeepNamesOfTheirOwn)
     renamed.SetName("");
     EXPECT_EQ(renamed.Name(), "");
     EXPECT_EQ(second->FindField("diffuseColor")->Name(), "diffuseColor");
+}
+
+// The fields of a row share its default and change flags: a default or
+// flags given to one node's field (a prototype interface's, a script's) stay
+// that field's, go with it into a deep copy and decide what the copy
+// writes, while the other nodes' fields keep the row's.
+TEST(X3DNodeClassTables, EveryRegisteredClassKeepsADefaultOrFlagsGivenToOneFieldToThatField)
+{
+    constexpr TX3DChanges ownFlags{chRedrawOnly, chShadowMapSetup};
+    const auto written = [](TX3DField& field) {
+        TStringWriter w;
+        field.FieldSaveToStream(w.Writer);
+        return w.Text();
+    };
+    TNodesManager& manager = NodesManagerInstance();
+    std::int32_t checked = 0;
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        const std::unique_ptr<TX3DNode> changed(nodeClass->Create("", "")), fresh(nodeClass->Create("", ""));
+        for (std::int32_t f = 0; f < changed->FieldsCount(); ++f) {
+            TX3DField& field = *changed->Field(f);
+            SCOPED_TRACE(field.Name());
+            const TX3DChanges rowFlags = field.ChangeFlags();
+            // The zero value of the class, where it differs from the row's default.
+            const std::unique_ptr<TX3DField> zero(field.FieldClass()->CreateUndefined(nullptr, "", false));
+            TX3DField& other = *fresh->Field(f);
+            if (!other.EqualsDefaultValue())
+                continue;
+            other.AssignValue(*zero);
+            if (other.EqualsDefaultValue())
+                continue;
+            ++checked;
+            field.AssignValue(*zero);
+            field.AssignDefaultValueFromValue();
+            field.SetChangeFlags(ownFlags);
+            EXPECT_TRUE(field.EqualsDefaultValue());
+            EXPECT_EQ(written(field), "");
+
+            // A copy is assigned from its original: it keeps the own default
+            // where an assignment takes defaults (rotations and matrices keep theirs).
+            const std::unique_ptr<TX3DField> assigned(field.FieldClass()->CreateUndefined(nullptr, "", false));
+            assigned->Assign(field);
+            const bool assignTakesDefault = assigned->EqualsDefaultValue();
+            const std::unique_ptr<TX3DNode> copy(changed->DeepCopy());
+            TX3DField& copied = *copy->Field(f);
+            EXPECT_EQ(copied.EqualsDefaultValue(), assignTakesDefault) << "the copy keeps the field's own default";
+            EXPECT_EQ(written(copied).empty(), assignTakesDefault);
+            // Flags set on a field are its own: a copy takes its row's.
+            EXPECT_TRUE(copied.ChangeFlags() == rowFlags);
+            EXPECT_TRUE(field.ChangeFlags() == ownFlags);
+
+            // The other node's field keeps the row's default and flags.
+            EXPECT_FALSE(other.EqualsDefaultValue());
+            EXPECT_NE(written(other), "");
+            EXPECT_TRUE(other.ChangeFlags() == rowFlags);
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 namespace {

@@ -127,11 +127,11 @@ TEST_F(ClassicParserTest, RootCarriesVersionBaseUrlAndStatementPositions)
     EXPECT_EQ(root->ForcedVersion.Major, 2);
     EXPECT_EQ(root->BaseUrl, "file:///scenes/");
     ASSERT_EQ(root->FdChildren->Count(), 3);
-    EXPECT_EQ(Child(*root, 0)->PositionInParent, 0);
-    EXPECT_EQ(Child(*root, 1)->PositionInParent, 1);
+    EXPECT_EQ(Child(*root, 0)->PositionInParent(), 0);
+    EXPECT_EQ(Child(*root, 1)->PositionInParent(), 1);
     ASSERT_EQ(root->ExportItems().Count(), 1);
-    EXPECT_EQ(root->ExportItems()[0]->PositionInParent, 2);
-    EXPECT_EQ(Child(*root, 2)->PositionInParent, 3);
+    EXPECT_EQ(root->ExportItems()[0]->PositionInParent(), 2);
+    EXPECT_EQ(Child(*root, 2)->PositionInParent(), 3);
     // The exported names go with the root, for files that inline this one.
     ASSERT_TRUE(root->ExportedNodeNames);
     bool finished = false;
@@ -271,7 +271,7 @@ TEST_F(ClassicParserTest, UndefinedUseAtTheTopIsLeftOutAndTheRestReads)
     ASSERT_EQ(root->FdChildren->Count(), 2);
     auto* viewpoint = dynamic_cast<TViewpointNode*>(Child(*root, 1));
     ASSERT_TRUE(viewpoint);
-    EXPECT_EQ(viewpoint->PositionInParent, 2);
+    EXPECT_EQ(viewpoint->PositionInParent(), 2);
     EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Incorrect USE clause: node name \"X\" undefined"});
 }
 
@@ -428,9 +428,9 @@ TEST_F(ClassicParserTest, BodyItemsArePositionedInFileOrderAndWrittenBackSo)
     auto root = Read(Vrml97Header + "Transform { scale 2 2 2 children [ Group {} ] translation 1 2 3 }\n");
     auto* t = dynamic_cast<TTransformNode*>(Child(*root, 0));
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->FindField("scale")->PositionInParent, 0);
-    EXPECT_EQ(t->FdChildren->PositionInParent, 1);
-    EXPECT_EQ(t->FindField("translation")->PositionInParent, 2);
+    EXPECT_EQ(t->FindField("scale")->PositionInParent(), 0);
+    EXPECT_EQ(t->FdChildren->PositionInParent(), 1);
+    EXPECT_EQ(t->FindField("translation")->PositionInParent(), 2);
     EXPECT_EQ(Written(*root),
               "Transform {\r\n"
               "\tscale 2 2 2\r\n"
@@ -470,7 +470,7 @@ TEST_F(ClassicParserTest, EventNameInBodyTakesAnIsClauseOnly)
     TX3DEvent* event = t->FindEvent("set_translation");
     ASSERT_EQ(event->IsClauseNamesCount(), 1);
     EXPECT_EQ(event->IsClauseNames(0), "moveTo");
-    EXPECT_EQ(event->PositionInParent, 0);
+    EXPECT_EQ(event->PositionInParent(), 0);
 }
 
 TEST_F(ClassicParserTest, ImportAndExportInsideBodyArePositioned)
@@ -479,7 +479,7 @@ TEST_F(ClassicParserTest, ImportAndExportInsideBodyArePositioned)
     ASSERT_EQ(root->FdChildren->Count(), 2);
     TX3DNode* group = Child(*root, 1);
     ASSERT_EQ(group->ExportItems().Count(), 1);
-    EXPECT_EQ(group->ExportItems()[0]->PositionInParent, 1);
+    EXPECT_EQ(group->ExportItems()[0]->PositionInParent(), 1);
     EXPECT_TRUE(warnings.Messages().empty());
 }
 
@@ -492,7 +492,7 @@ TEST_F(ClassicParserTest, VrmlOneChildrenAndUnquotedStrings)
     ASSERT_TRUE(group);
     EXPECT_EQ(group->FdText->Value(), "hello");
     ASSERT_EQ(group->Vrml1ChildrenCount(), 3);
-    EXPECT_EQ(group->GetVrml1Child(0)->PositionInParent, 1);
+    EXPECT_EQ(group->GetVrml1Child(0)->PositionInParent(), 1);
     // The shared child keeps the position of its last occurrence.
     EXPECT_EQ(group->GetVrml1Child(1), group->GetVrml1Child(2));
     EXPECT_EQ(group->GetVrml1Child(1)->Vrml1ParentsCount(), 2);
@@ -513,7 +513,7 @@ TEST_F(ClassicParserTest, VrmlOneFieldsAndIsAStatementsAreCheckedAndDropped)
     ASSERT_EQ(root->FdChildren->Count(), 2);
     auto* group = dynamic_cast<TParserVrml1GroupNode*>(Child(*root, 0));
     EXPECT_EQ(group->FdText->Value(), "x");
-    EXPECT_EQ(group->FdText->PositionInParent, 2);
+    EXPECT_EQ(group->FdText->PositionInParent(), 2);
     EXPECT_EQ(group->FieldsCount(), 1);
 
     warnings.Warnings().clear();

@@ -273,6 +273,6 @@ TEST(X3DDragSensors, DisablingTellsTheSceneToDeactivate)
 {
     TPlaneSensorNode plane;
     TTouchSensorNode touch;
-    EXPECT_TRUE(plane.FdEnabled->ChangeFlags.Contains(chDragSensorSwitch));
-    EXPECT_FALSE(touch.FdEnabled->ChangeFlags.Contains(chDragSensorSwitch));
+    EXPECT_TRUE(plane.FdEnabled->ChangeFlags().Contains(chDragSensorSwitch));
+    EXPECT_FALSE(touch.FdEnabled->ChangeFlags().Contains(chDragSensorSwitch));
 }

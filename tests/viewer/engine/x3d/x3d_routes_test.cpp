@@ -46,7 +46,7 @@ TEST(X3DRoute, ExposedFieldsBindToTheirChangedAndSetEvents)
     EXPECT_EQ(route->SourceEvent(), TransformAt(*root, 0)->FdTranslation->EventOut());
     EXPECT_EQ(route->DestinationNode(), TransformAt(*root, 1));
     EXPECT_EQ(route->DestinationEvent(), TransformAt(*root, 1)->FdTranslation->EventIn());
-    EXPECT_EQ(route->PositionInParent, 2);
+    EXPECT_EQ(route->PositionInParent(), 2);
 
     // An event of T reaches U.
     TSFVec3f value(nullptr, "translation", {1, 2, 3});

@@ -455,7 +455,7 @@ TEST(X3DSingleFields, AssignCopiesDefaultExceptForMatricesAndRotations)
     target.Assign(source);
     EXPECT_EQ(target.Name(), "b");
     EXPECT_EQ(target.Value()[0], 5);
-    EXPECT_EQ(target.DefaultValue[0], 2);
+    EXPECT_EQ(target.DefaultValue()[0], 2);
     EXPECT_FALSE(target.EqualsDefaultValue());
 
     TSFMatrix4f m(nullptr, "m", IdentityMatrix4Single);
@@ -464,7 +464,7 @@ TEST(X3DSingleFields, AssignCopiesDefaultExceptForMatricesAndRotations)
     TSFMatrix4f n(nullptr, "n", other);
     m.Assign(n);
     EXPECT_EQ(m.Value()[3][0], 7);
-    EXPECT_EQ(m.DefaultValue[3][0], 0);
+    EXPECT_EQ(m.DefaultValue()[3][0], 0);
 
     TSFRotation r(nullptr, "r", {0, 0, 1}, 0);
     TSFRotation s(nullptr, "s", {1, 0, 0}, 2);

@@ -79,7 +79,7 @@ public:
     TX3DTime Time{12.5, 3};
 };
 
-class TFakeNode : public TX3DFileItem, public IX3DFieldParentNode {
+class TFakeNode : public TX3DPositionedFileItem, public IX3DFieldParentNode {
 public:
     explicit TFakeNode(TX3DEventsEngine* scene = nullptr, std::string displayName = "Transform(Door)")
         : SceneLink(scene), Name(std::move(displayName))

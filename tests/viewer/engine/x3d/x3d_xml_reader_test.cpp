@@ -325,5 +325,5 @@ TEST(X3DXmlReader, AnUnknownAttributeTakesNoPosition)
                                        "\"Transform\""});
     auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0));
     ASSERT_NE(transform, nullptr);
-    EXPECT_EQ(transform->FdTranslation->PositionInParent, 0);
+    EXPECT_EQ(transform->FdTranslation->PositionInParent(), 0);
 }

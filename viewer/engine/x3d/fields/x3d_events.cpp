@@ -91,8 +91,8 @@ void TX3DEvent::Assign(const TPersistent& source)
     const auto* e = dynamic_cast<const TX3DEvent*>(&source);
     if (!e)
         return;
+    TakeRow(*e);
     AssignFieldOrEventCommon(*e);
-    m_fieldClass = e->m_fieldClass;
     m_inEvent = e->m_inEvent;
 }
 
@@ -144,10 +144,10 @@ void TX3DEvent::RemoveHandler(const TX3DEventReceive& handler)
 TX3DField* TX3DEvent::CreateTemp()
 {
     if (m_tempInUse)
-        return m_fieldClass->CreateUndefined(ParentNode, Name(), false);
+        return FieldClass()->CreateUndefined(ParentNode, Name(), false);
     std::unique_ptr<TX3DField>& temp = Extras().Temp;
     if (!temp)
-        temp.reset(m_fieldClass->CreateUndefined(ParentNode, Name(), false));
+        temp.reset(FieldClass()->CreateUndefined(ParentNode, Name(), false));
     m_tempInUse = true;
     return temp.get();
 }

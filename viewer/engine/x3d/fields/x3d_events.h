@@ -54,13 +54,13 @@ private:
 class TX3DEvent : public TX3DFieldOrEvent {
 public:
     TX3DEvent(TX3DFileItem* parentNode, const std::string& name, TX3DFieldClass fieldClass, bool inEvent)
-        : TX3DFieldOrEvent(parentNode, name), m_fieldClass(fieldClass), m_inEvent(inEvent)
+        : TX3DFieldOrEvent(parentNode, fieldClass->PlainRow(), name), m_inEvent(inEvent)
     {
     }
     ~TX3DEvent() override;
 
     // The class of the values this event carries (TX3DField for any type).
-    TX3DFieldClass FieldClass() const { return m_fieldClass; }
+    TX3DFieldClass FieldClass() const { return Row().Class; }
     bool InEvent() const { return m_inEvent; }
     TX3DEventReceiveList& OnReceive() { return m_onReceive; }
     const TX3DEventReceiveList& OnReceive() const { return m_onReceive; }
@@ -99,7 +99,6 @@ private:
     // Leaves one send level; the outermost applies the deferred removals.
     void EndSend();
 
-    TX3DFieldClass m_fieldClass;
     bool m_inEvent;
     // The temporary value field (in the extras) is lent out.
     bool m_tempInUse = false;

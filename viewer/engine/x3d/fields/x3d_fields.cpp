@@ -6,11 +6,11 @@
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 
 // ---------------------------------------------------------------------------
 // Field classes
@@ -34,6 +34,31 @@ bool TX3DFieldClassInfo::InheritsFrom(const TX3DFieldClassInfo* other) const
         if (c == other)
             return true;
     return false;
+}
+
+namespace {
+
+// The name of the fields and events made without one; never freed, as the
+// other lasting texts.
+const std::string& NoName()
+{
+    static const std::string& none = *new std::string;
+    return none;
+}
+
+}  // namespace
+
+const TX3DFieldRow& TX3DFieldClassInfo::MakePlainRow() const
+{
+    // Never freed: fields may outlive the statics. Two threads may both make
+    // one; the first stays.
+    auto* made = new TX3DFieldRow{.Name = &NoName(), .Class = this};
+    const TX3DFieldRow* expected = nullptr;
+    if (PlainRowMade.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+        return *made;
+    }
+    delete made;
+    return *expected;
 }
 
 TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode, const std::string& name,
@@ -60,9 +85,9 @@ TX3DFieldOrEventExtras::TX3DFieldOrEventExtras() = default;
 
 TX3DFieldOrEventExtras::~TX3DFieldOrEventExtras() = default;
 
-bool TX3DFieldOrEventExtras::Unused(const std::string* name) const
+bool TX3DFieldOrEventExtras::Unused(const TX3DFieldRow* row) const
 {
-    if (name == &OwnName || ParentInterfaceDeclaration || IsClauseNames.Count() > 0 || ExposedEvents[0]
+    if (row == &OwnRow || ParentInterfaceDeclaration || IsClauseNames.Count() > 0 || ExposedEvents[0]
         || ExposedEvents[1] || Temp || DeferredRemovals || DefaultNode || DefaultNodes)
         return false;
     for (const std::string& a : AlternativeNames)
@@ -73,38 +98,27 @@ bool TX3DFieldOrEventExtras::Unused(const std::string* name) const
 
 namespace {
 
-// The text TX3DLastingName scopes name on this thread, if any.
-thread_local const std::string* t_lastingName = nullptr;
+// The row TLastingRow scopes on this thread, if any.
+thread_local const TX3DFieldRow* t_lastingRow = nullptr;
 
 }  // namespace
 
-TX3DFieldOrEvent::TLastingName::TLastingName(const std::string& name) : m_previous(t_lastingName)
+TX3DFieldOrEvent::TLastingRow::TLastingRow(const TX3DFieldRow& row) : m_previous(t_lastingRow)
 {
-    t_lastingName = &name;
+    t_lastingRow = &row;
 }
 
-TX3DFieldOrEvent::TLastingName::~TLastingName()
+TX3DFieldOrEvent::TLastingRow::~TLastingRow()
 {
-    t_lastingName = m_previous;
+    t_lastingRow = m_previous;
 }
 
-namespace {
-
-// The name of the fields and events made without one; never freed, as the
-// other lasting texts.
-const std::string& NoName()
+TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const TX3DFieldRow& plainRow, const std::string& name)
+    : ParentNode(parentNode), m_row(&plainRow)
 {
-    static const std::string& none = *new std::string;
-    return none;
-}
-
-}  // namespace
-
-TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name)
-    : ParentNode(parentNode), m_name(&NoName())
-{
-    if (t_lastingName && (&name == t_lastingName || name == *t_lastingName))
-        m_name = t_lastingName;
+    const TX3DFieldRow* lasting = t_lastingRow;
+    if (lasting && lasting->Class == plainRow.Class && (&name == lasting->Name || name == *lasting->Name))
+        m_row = lasting;
     else if (!name.empty())
         SetName(name);
 }
@@ -120,15 +134,67 @@ TX3DFieldOrEventExtras& TX3DFieldOrEvent::Extras()
 
 void TX3DFieldOrEvent::DropUnusedExtras()
 {
-    if (m_extras && m_extras->Unused(m_name))
+    if (m_extras && m_extras->Unused(m_row))
         m_extras.reset();
+}
+
+TX3DFieldRow& TX3DFieldOrEvent::OwnRow()
+{
+    TX3DFieldOrEventExtras& extras = Extras();
+    if (m_row != &extras.OwnRow) {
+        extras.OwnRow = *m_row;
+        m_row = &extras.OwnRow;
+    }
+    return extras.OwnRow;
+}
+
+void TX3DFieldOrEvent::ShareRow(const TX3DFieldRow& row)
+{
+    if (m_row == &row)
+        return;
+    m_row = &row;
+    if (m_extras) {
+        m_extras->OwnName.clear();
+        m_extras->OwnDefault.reset();
+        DropUnusedExtras();
+    }
 }
 
 void TX3DFieldOrEvent::SetName(const std::string& name)
 {
-    TX3DFieldOrEventExtras& extras = Extras();
-    extras.OwnName = name;
-    m_name = &extras.OwnName;
+    TX3DFieldRow& row = OwnRow();
+    m_extras->OwnName = name;
+    row.Name = &m_extras->OwnName;
+}
+
+void TX3DFieldOrEvent::TakeRow(const TX3DFieldOrEvent& source)
+{
+    if (m_row == source.m_row)
+        return;
+    if (!source.OwnsRow()) {
+        ShareRow(*source.m_row);
+        return;
+    }
+    const TX3DFieldRow& from = *source.m_row;
+    const TX3DFieldOrEventExtras& sourceExtras = *source.m_extras;
+    // The own parts of this row go before the ones copied take their place.
+    std::unique_ptr<TX3DField> oldDefault = m_extras ? std::move(m_extras->OwnDefault) : nullptr;
+    TX3DFieldRow& row = OwnRow();
+    row.Class = from.Class;
+    row.ChangeFlags = from.ChangeFlags;
+    if (from.Name == &sourceExtras.OwnName) {
+        m_extras->OwnName = sourceExtras.OwnName;
+        row.Name = &m_extras->OwnName;
+    } else {
+        row.Name = from.Name;
+        m_extras->OwnName.clear();
+    }
+    row.Default = from.Default;
+    if (from.Default && from.Default == sourceExtras.OwnDefault.get()) {
+        m_extras->OwnDefault.reset(from.Default->FieldClass()->CreateUndefined(nullptr, "", false));
+        m_extras->OwnDefault->AssignValue(*from.Default);
+        row.Default = m_extras->OwnDefault.get();
+    }
 }
 
 void TX3DFieldOrEvent::SetParentInterfaceDeclaration(TX3DFileItem* declaration)
@@ -249,19 +315,18 @@ void TX3DFieldOrEvent::WriteIsClausesClassic(TX3DWriter& writer) const
 void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
 {
     // Each part only where it differs: every field of a new node is
-    // assigned from its row's prototype, of the same name and nothing else set.
-    if (m_name != source.m_name && Name() != source.Name()) {
+    // assigned from its row's prototype, of the same row and nothing else set.
+    if (m_row != source.m_row && Name() != source.Name()) {
         // A lasting text stays shared; an own name is copied.
         const TX3DFieldOrEventExtras* sourceExtras = source.m_extras.get();
-        if (!sourceExtras || source.m_name != &sourceExtras->OwnName) {
-            m_name = source.m_name;
-            if (m_extras)
-                m_extras->OwnName.clear();
+        if (!sourceExtras || source.m_row->Name != &sourceExtras->OwnName) {
+            OwnRow().Name = source.m_row->Name;
+            m_extras->OwnName.clear();
         } else {
             SetName(source.Name());
         }
     }
-    PositionInParent = source.PositionInParent;
+    SetPositionInParent(source.PositionInParent());
     if (!m_extras && !source.m_extras)
         return;
     SetIsClauseNames(source.m_extras ? &source.m_extras->IsClauseNames : nullptr);
@@ -284,9 +349,33 @@ void ExposedEventReceiveThunk(void* data, TX3DEvent* event, const TX3DField& val
 }  // namespace
 
 TX3DField::TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)
-    : TX3DFieldOrEvent(parentNode, name), m_class(fieldClass)
+    : TX3DFieldOrEvent(parentNode, fieldClass->PlainRow(), name)
 {
     SetExposed(exposed);
+}
+
+void TX3DField::SetChangeFlags(const TX3DChanges& flags)
+{
+    if (flags != ChangeFlags())
+        OwnRow().ChangeFlags = flags;
+}
+
+TX3DField& TX3DField::OwnDefaultField()
+{
+    TX3DFieldRow& row = OwnRow();
+    std::unique_ptr<TX3DField>& own = ExtrasIfAny()->OwnDefault;
+    if (!own)
+        own.reset(FieldClass()->CreateUndefined(nullptr, "", false));
+    row.Default = own.get();
+    return *own;
+}
+
+void TX3DField::ForgetDefault()
+{
+    if (!DefaultField())
+        return;
+    OwnRow().Default = nullptr;
+    ExtrasIfAny()->OwnDefault.reset();
 }
 
 TX3DField::~TX3DField()
@@ -312,22 +401,28 @@ std::string ExposedEventName(const std::string& fieldName, bool inEvent)
     return inEvent ? "set_" + fieldName : fieldName + "_changed";
 }
 
-// The name of an exposed event, kept once for the process: a read scene
+// The row of an exposed event, kept once for the process: a read scene
 // makes the events of hundreds of thousands of fields, of a few hundred
 // names, and a name of its own would be an allocation each. Made on any
 // thread; never freed (nodes may go after the statics).
-const std::string& LastingExposedEventName(const std::string& fieldName, bool inEvent)
+const TX3DFieldRow& LastingExposedEventRow(const std::string& fieldName, bool inEvent, TX3DFieldClass carried)
 {
     static std::mutex mutex;
-    static std::unordered_set<std::string>& names = *new std::unordered_set<std::string>;
-    thread_local std::string name;
-    name.assign(inEvent ? "set_" : "");
-    name.append(fieldName);
+    static auto& rows = *new std::map<std::pair<std::string, TX3DFieldClass>, TX3DFieldRow>;
+    thread_local std::pair<std::string, TX3DFieldClass> key;
+    key.first.assign(inEvent ? "set_" : "");
+    key.first.append(fieldName);
     if (!inEvent)
-        name.append("_changed");
+        key.first.append("_changed");
+    key.second = carried;
     const std::lock_guard<std::mutex> lock(mutex);
-    const auto found = names.find(name);
-    return found != names.end() ? *found : *names.insert(name).first;
+    auto found = rows.find(key);
+    if (found == rows.end()) {
+        found = rows.emplace(key, TX3DFieldRow{}).first;
+        found->second.Name = &found->first.first;
+        found->second.Class = carried;
+    }
+    return found->second;
 }
 
 }  // namespace
@@ -348,9 +443,9 @@ void TX3DField::LinkExposedEvents(bool link)
 TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
 {
     auto* self = const_cast<TX3DField*>(this);
-    const std::string& name = LastingExposedEventName(Name(), inEvent);
-    const TLastingName lasting(name);
-    std::unique_ptr<TX3DEvent> event(m_class->CreateEvent(ParentNode, name, inEvent));
+    const TX3DFieldRow& row = LastingExposedEventRow(Name(), inEvent, ExposedEventsFieldClass());
+    const TLastingRow lasting(row);
+    std::unique_ptr<TX3DEvent> event(FieldClass()->CreateEvent(ParentNode, *row.Name, inEvent));
     event->ParentExposedField = self;
     if (HasAlternativeNames())
         for (std::size_t i = 0; i < AlternativeNameCount; ++i)
@@ -479,12 +574,14 @@ void TX3DField::AddAlternativeName(const std::string& name, int index)
             event->AddAlternativeName(ExposedEventName(name, inEvent), index);
 }
 
-void TX3DField::AssignCommon(const TX3DField& source)
+void TX3DField::AssignCommon(const TX3DField& source, bool takeDefault)
 {
     // Only events made already need the comparison (a new node's have none yet).
     const bool hasEvents = MadeExposedEvent(false) || MadeExposedEvent(true);
     const bool nameChanged = hasEvents && Name() != source.Name();
     const bool exposedDiffers = m_exposed != source.m_exposed;
+    if (&Row() != &source.Row())
+        TakeRowKeepingOwnParts(source, takeDefault);
     AssignFieldOrEventCommon(source);
     ValueFromIsClause = source.ValueFromIsClause;
     SetExposed(source.m_exposed);
@@ -499,6 +596,27 @@ void TX3DField::AssignCommon(const TX3DField& source)
             const std::string& a = AlternativeName(i);
             event->AddAlternativeName(a.empty() ? std::string() : ExposedEventName(a, inEvent), static_cast<int>(i));
         }
+    }
+}
+
+void TX3DField::TakeRowKeepingOwnParts(const TX3DField& source, bool takeDefault)
+{
+    const TX3DFieldClass fieldClass = FieldClass();
+    const TX3DChanges flags = ChangeFlags();
+    const TX3DField* keptDefault = DefaultField();
+    std::unique_ptr<TX3DField> keptOwnDefault;
+    if (!takeDefault && OwnsRow())
+        keptOwnDefault = std::move(ExtrasIfAny()->OwnDefault);
+    TakeRow(source);
+    const TX3DFieldRow& taken = Row();
+    if (taken.Class == fieldClass && taken.ChangeFlags == flags && (takeDefault || taken.Default == keptDefault))
+        return;
+    TX3DFieldRow& row = OwnRow();
+    row.Class = fieldClass;
+    row.ChangeFlags = flags;
+    if (!takeDefault) {
+        ExtrasIfAny()->OwnDefault = std::move(keptOwnDefault);
+        row.Default = keptDefault;
     }
 }
 
@@ -540,7 +658,7 @@ void TX3DMultField::CheckCountEqual(const TX3DMultField& second) const
 
 TX3DSingleField* TX3DSimpleMultField::CreateItemBeforeParse()
 {
-    TX3DField* item = m_itemClass->CreateUndefined(ParentNode, "", false);
+    TX3DField* item = ItemClass()->CreateUndefined(ParentNode, "", false);
     return static_cast<TX3DSingleField*>(item);
 }
 
@@ -611,12 +729,15 @@ bool TX3DSimpleMultField::Equals(const TX3DField& second, double equalityEpsilon
     if (!TX3DMultField::Equals(second, equalityEpsilon))
         return false;
     const auto* s = dynamic_cast<const TX3DSimpleMultField*>(&second);
-    return s && s->Count() == Count() && s->m_itemClass == m_itemClass;
+    return s && s->Count() == Count() && s->ItemClass() == ItemClass();
 }
 
 void TX3DSimpleMultField::WarnInvalidIndex(std::int32_t index, std::int32_t actualCount)
 {
     constexpr std::uint32_t maxWarnings = 10;
+    // Nothing is said after the notice: the count stops there.
+    if (InvalidIndexWarnings > maxWarnings)
+        return;
     ++InvalidIndexWarnings;
     if (InvalidIndexWarnings < maxWarnings)
         OnWarning(wtMajor, "VRML/X3D",

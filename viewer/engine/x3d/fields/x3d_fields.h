@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -109,6 +110,7 @@ ZIDARI_EXCEPTION_CLASS(EInvalidCast, Exception);
 class TX3DField;
 class TX3DEvent;
 class TX3DEventReceiveList;
+struct TX3DFieldRow;
 class TX3DReader;
 class TX3DNode;
 class TX3DNodeList;
@@ -146,6 +148,18 @@ struct TX3DFieldClassInfo {
     const TX3DFieldClassInfo* ExposedEventsFieldClass() const { return ExposedEventsClass ? ExposedEventsClass : this; }
     // This class or a descendant of the other.
     bool InheritsFrom(const TX3DFieldClassInfo* other) const;
+    // The row of a field or event of this class made outside any class
+    // table: no name, flags nor default. Made on first need, on any thread.
+    const TX3DFieldRow& PlainRow() const
+    {
+        const TX3DFieldRow* row = PlainRowMade.load(std::memory_order_acquire);
+        return row ? *row : MakePlainRow();
+    }
+
+    mutable std::atomic<const TX3DFieldRow*> PlainRowMade{nullptr};
+
+private:
+    const TX3DFieldRow& MakePlainRow() const;
 };
 using TX3DFieldClass = const TX3DFieldClassInfo*;
 
@@ -203,6 +217,26 @@ template <class T> const T* X3DCastLike(const T& self, const TPersistent& source
     return dynamic_cast<const T*>(&source);
 }
 
+struct TX3DAllowedNodes;
+
+// What the fields of one class table row have in common, kept once for all
+// of them rather than in each of the thousands of fields a read scene makes
+// of a row: name, class, change flags, default and the node types accepted.
+// An event has one of its name and the class of the values it carries.
+// Rows of class tables and plain rows last as long as the process; a field
+// or event whose part differs from every lasting row (a name, flags or
+// default of its own) keeps its own row in its extras.
+struct TX3DFieldRow {
+    // Never null.
+    const std::string* Name = nullptr;
+    TX3DFieldClass Class = nullptr;
+    // What the scene updates when the value changes.
+    TX3DChanges ChangeFlags{};
+    // A field of the class whose value is the default; null when no default
+    // is remembered.
+    const TX3DField* Default = nullptr;
+};
+
 // What few fields and events of a read scene have, gathered in one object
 // made on first need: nearly every field has the lasting name of its class
 // table row and nothing of this, and a node has thousands of fields.
@@ -215,13 +249,16 @@ struct TX3DFieldOrEventExtras {
     TX3DFieldOrEventExtras& operator=(const TX3DFieldOrEventExtras&) = delete;
 
     // Nothing is kept: the object can go.
-    bool Unused(const std::string* name) const;
+    bool Unused(const TX3DFieldRow* row) const;
 
     // The names in files of each major version, empty where the usual name serves.
     std::array<std::string, AlternativeNameCount> AlternativeNames;
     TX3DFileItem* ParentInterfaceDeclaration = nullptr;
-    // The name when it is no lasting text.
+    // The row when no lasting one serves; the name and default it refers to
+    // when they are no lasting ones either.
+    TX3DFieldRow OwnRow;
     std::string OwnName;
+    std::unique_ptr<TX3DField> OwnDefault;
     TZidariStringList IsClauseNames;
     // A field's exposed events once made: [0] out, [1] in.
     TX3DEvent* ExposedEvents[2] = {nullptr, nullptr};
@@ -238,26 +275,29 @@ class TX3DFieldOrEvent : public TX3DFileItem {
 public:
     static constexpr std::size_t AlternativeNameCount = TX3DFieldOrEventExtras::AlternativeNameCount;
 
-    TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name);
+    // The row is the plain row of the item's class.
+    TX3DFieldOrEvent(TX3DFileItem* parentNode, const TX3DFieldRow& plainRow, const std::string& name);
     ~TX3DFieldOrEvent() override;
 
-    const std::string& Name() const { return *m_name; }
+    const std::string& Name() const { return *m_row->Name; }
     void SetName(const std::string& name);
 
-    // While one lives, fields and events made on its thread with this text
-    // as their name refer to it instead of keeping a copy: the names of
-    // class table rows live as long as the process, and a copy would cost
+    // While one lives, the fields and events made on its thread with the
+    // row's name and class take the row (which must last as long as they
+    // do) instead of a plain one and a name of their own: a copy would cost
     // an allocation per field of every node read. Scopes nest.
-    class TLastingName {
+    class TLastingRow {
     public:
-        explicit TLastingName(const std::string& name);
-        ~TLastingName();
-        TLastingName(const TLastingName&) = delete;
-        TLastingName& operator=(const TLastingName&) = delete;
+        explicit TLastingRow(const TX3DFieldRow& row);
+        ~TLastingRow();
+        TLastingRow(const TLastingRow&) = delete;
+        TLastingRow& operator=(const TLastingRow&) = delete;
 
     private:
-        const std::string* m_previous;
+        const TX3DFieldRow* m_previous;
     };
+    // The row shared with other fields or events, or the own one.
+    const TX3DFieldRow& Row() const { return *m_row; }
 
     // The node that owns this field or event; null for free-standing values.
     TX3DFileItem* ParentNode = nullptr;
@@ -297,10 +337,13 @@ public:
     // One line "<name> IS <interface name>" per IS clause.
     void WriteIsClausesClassic(TX3DWriter& writer) const;
 
+    std::int32_t PositionInParent() const final { return m_positionInParent; }
+    void SetPositionInParent(std::int32_t position) final { m_positionInParent = position; }
+
     const char* ClassName() const override { return "TX3DFieldOrEvent"; }
 
 protected:
-    // Name, IS names, PositionInParent and the alternative names.
+    // Name, IS names, file position and the alternative names.
     void AssignFieldOrEventCommon(const TX3DFieldOrEvent& source);
     // Null until something rare is kept.
     TX3DFieldOrEventExtras* ExtrasIfAny() const { return m_extras.get(); }
@@ -308,11 +351,22 @@ protected:
     TX3DFieldOrEventExtras& Extras();
     // Frees the extras when they keep nothing any more.
     void DropUnusedExtras();
+    // The row is the extras' own one.
+    bool OwnsRow() const { return m_extras && m_row == &m_extras->OwnRow; }
+    // The own row, a copy of the shared one when there was none: change its parts.
+    TX3DFieldRow& OwnRow();
+    // The row of the source when it lasts, else the parts of the source's
+    // own: the name and default shared where they last, else copied.
+    void TakeRow(const TX3DFieldOrEvent& source);
+    // Takes a lasting row, dropping the own one.
+    void ShareRow(const TX3DFieldRow& row);
 
 private:
-    // The own name (in the extras) or a lasting text; never null.
-    const std::string* m_name;
+    // A lasting row or the own one (in the extras); never null.
+    const TX3DFieldRow* m_row;
     std::unique_ptr<TX3DFieldOrEventExtras> m_extras;
+    // Last: the derived classes' flags share its word.
+    std::int32_t m_positionInParent = -1;
 };
 
 class TX3DField : public TX3DFieldOrEvent {
@@ -322,9 +376,13 @@ public:
     ~TX3DField() override;
 
     // The class of this object.
-    TX3DFieldClass FieldClass() const { return m_class; }
-    std::string X3DType() const { return m_class->X3DType; }
-    const char* ClassName() const override { return m_class->ClassName; }
+    TX3DFieldClass FieldClass() const { return Row().Class; }
+    std::string X3DType() const { return FieldClass()->X3DType; }
+    const char* ClassName() const override { return FieldClass()->ClassName; }
+    // What the scene updates when the value changes: the row's, unless
+    // set on this field.
+    TX3DChanges ChangeFlags() const { return Row().ChangeFlags; }
+    void SetChangeFlags(const TX3DChanges& flags);
 
     // An exposed field (inputOutput) owns the events "set_" + name and name +
     // "_changed"; switching it off frees them. Each is made when first asked
@@ -356,7 +414,7 @@ public:
     // Writes the value only.
     virtual void SaveToStreamValue(TX3DWriter& writer) = 0;
     virtual TXmlSaveKind XmlValueSaveKind() const { return xsAttribute; }
-    TX3DFieldClass ExposedEventsFieldClass() const { return m_class->ExposedEventsFieldClass(); }
+    TX3DFieldClass ExposedEventsFieldClass() const { return FieldClass()->ExposedEventsFieldClass(); }
     // Installed on EventIn: assigns the value, sends it on EventOut, tells the
     // scene when it differed.
     virtual void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
@@ -381,7 +439,7 @@ public:
     virtual void AssignLerp(double a, const TX3DField& value1, const TX3DField& value2) { }
     virtual bool CanAssignLerp() const { return false; }
     // The flags the scene acts on.
-    virtual TX3DChanges ChangesToExecute() const { return ChangeFlags; }
+    virtual TX3DChanges ChangesToExecute() const { return ChangeFlags(); }
     // The memory the value holds outside the field object (items, text,
     // pixels): what a copy of the field costs beyond the object itself.
     virtual std::size_t ValueBytes() const { return 0; }
@@ -407,10 +465,22 @@ public:
 protected:
     TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed);
     // The common part of every Assign: names, IS names, position, exposed
-    // state (events renamed to match).
-    void AssignCommon(const TX3DField& source);
+    // state (events renamed to match), and the default when takeDefault.
+    // The class and change flags stay this field's.
+    void AssignCommon(const TX3DField& source, bool takeDefault = true);
+    // The field holding the default as its value (of this field's class or
+    // one it is assigned from); null when none is remembered.
+    const TX3DField* DefaultField() const { return Row().Default; }
+    // The default becomes this field's own, held by a field of its class,
+    // which the caller fills.
+    TX3DField& OwnDefaultField();
+    // No default is remembered.
+    void ForgetDefault();
 
 private:
+    // The source's row, but this field's class and change flags, and its
+    // default unless takeDefault.
+    void TakeRowKeepingOwnParts(const TX3DField& source, bool takeDefault);
     void LinkExposedEvents(bool link);
     // The exposed event of the direction with the field's present names.
     TX3DEvent* MakeExposedEvent(bool inEvent) const;
@@ -418,19 +488,15 @@ private:
     // Frees both exposed events.
     void DeleteExposedEvents();
 
-    TX3DFieldClass m_class;
-
-    // The flags last and together: they share one word, whose rest the
-    // derived classes' own flags may take.
+    // The flags first: they share the word of the file position.
 public:
-    // What the scene updates when the value changes.
-    TX3DChanges ChangeFlags;
     // The value was copied from a prototype's interface through IS; it is not written.
     bool ValueFromIsClause = false;
 
 private:
     bool m_exposed = false;
     bool m_exposedEventsLinked = true;
+
 };
 
 // Base of the single-value field classes.
@@ -462,10 +528,11 @@ class TX3DSimpleMultField : public TX3DMultField {
 public:
     static const TX3DFieldClassInfo ClassInfo;
 
-    // Invalid-index warnings already given for this field.
-    std::uint32_t InvalidIndexWarnings = 0;
+    // Invalid-index warnings already given for this field, up to the
+    // notice that ends them; first, to take the room the base leaves.
+    std::uint8_t InvalidIndexWarnings = 0;
     // The single-value class that parses and prints one item.
-    TX3DFieldClass ItemClass() const { return m_itemClass; }
+    virtual TX3DFieldClass ItemClass() const = 0;
 
     void Clear() { SetCount(0); }
 
@@ -487,11 +554,7 @@ public:
     void WarnInvalidIndex(std::int32_t index, std::int32_t actualCount);
 
 protected:
-    TX3DSimpleMultField(TX3DFieldClass fieldClass, TX3DFieldClass itemClass, TX3DFileItem* parentNode,
-                        const std::string& name, bool exposed)
-        : TX3DMultField(fieldClass, parentNode, name, exposed), m_itemClass(itemClass)
-    {
-    }
+    using TX3DMultField::TX3DMultField;
     // The classic value: a bracketed list or one item. parseItem reads one
     // item at the current token and appends it.
     template <class TParseItem> void ParseClassicItems(TX3DLexer& lexer, const TParseItem& parseItem)
@@ -517,9 +580,6 @@ protected:
     }
     // Reserves room before a list is read (nothing for string lists).
     virtual void RawItemsReserve(std::int32_t capacity) = 0;
-
-private:
-    TX3DFieldClass m_itemClass;
 };
 
 // ---------------------------------------------------------------------------

@@ -59,9 +59,19 @@ public:
     using TItemList = TList;
 
     // 0: the default is the empty list, 1: the list of DefaultValue alone,
-    // -1: not remembered.
-    std::int32_t DefaultValuesCount = -1;
-    TItem DefaultValue{};
+    // -1: not remembered. Held by the row the field shares with the others
+    // of its class table row, unless the field keeps one of its own.
+    std::int32_t DefaultValuesCount() const
+    {
+        const TX3DValueMultField* d = DefaultItemsField();
+        return d ? d->Count() : -1;
+    }
+    // The item of a default of one item, else the zero value.
+    TItem DefaultValue() const
+    {
+        const TX3DValueMultField* d = DefaultItemsField();
+        return d && d->Count() == 1 ? d->Item(0) : TItem{};
+    }
 
     // The field keeps ownership; setting copies the values.
     TList& Items() { return m_items; }
@@ -69,6 +79,7 @@ public:
     void SetItems(const TList& items) { m_items.Assign(items); }
     const TItem& Item(std::int32_t index) const { return x3d_list_ops::Get(m_items, index); }
 
+    TX3DFieldClass ItemClass() const override { return &TItemField::ClassInfo; }
     std::int32_t Count() const override { return m_items.Count(); }
     std::size_t ValueBytes() const override
     {
@@ -82,8 +93,8 @@ public:
 
     bool EqualsDefaultValue() const override
     {
-        return (DefaultValuesCount == 0 && Count() == 0)
-            || (DefaultValuesCount == 1 && Count() == 1 && TTraits::Exact(Item(0), DefaultValue));
+        const TX3DValueMultField* d = DefaultItemsField();
+        return d && d->Count() == Count() && (Count() == 0 || TTraits::Exact(Item(0), d->Item(0)));
     }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override
     {
@@ -105,16 +116,17 @@ public:
         TX3DSimpleMultField::AssignValue(source);
         m_items.Assign(s->m_items);
     }
+    // Only an empty list or one of one item is remembered.
     void AssignDefaultValueFromValue() override
     {
-        if (Count() == 0) {
-            DefaultValuesCount = 0;
-        } else if (Count() == 1) {
-            DefaultValuesCount = 1;
-            DefaultValue = Item(0);
-        } else {
-            DefaultValuesCount = -1;
+        if (Count() > 1) {
+            ForgetDefault();
+            return;
         }
+        if (EqualsDefaultValue())
+            return;
+        auto& d = static_cast<TX3DValueMultField&>(OwnDefaultField());
+        d.m_items.Assign(m_items);
     }
     void AssignLerp(double a, const TX3DField& value1, const TX3DField& value2) override
     {
@@ -162,8 +174,6 @@ public:
             TX3DSimpleMultField::Assign(source);
             return;
         }
-        DefaultValuesCount = s->DefaultValuesCount;
-        DefaultValue = s->DefaultValue;
         m_items.Assign(s->m_items);
         AssignCommon(*s);
     }
@@ -171,7 +181,7 @@ public:
 protected:
     // The undefined form: no items, the default not remembered.
     TX3DValueMultField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)
-        : TX3DSimpleMultField(fieldClass, &TItemField::ClassInfo, parentNode, name, exposed)
+        : TX3DSimpleMultField(fieldClass, parentNode, name, exposed)
     {
     }
     // The items given at construction, which become the default.
@@ -197,6 +207,11 @@ protected:
     TList m_items;
 
 private:
+    // Fields of this class or of one assigned to it hold the default, of at most one item.
+    const TX3DValueMultField* DefaultItemsField() const
+    {
+        return static_cast<const TX3DValueMultField*>(DefaultField());
+    }
     // The numbers of an item that the value kind takes from the lexer's
     // numbers read ahead; 0 when it parses each item itself.
     static constexpr int ReadAheadNumbersPerItem()

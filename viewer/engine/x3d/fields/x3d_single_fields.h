@@ -25,14 +25,21 @@ public:
     // Through the class's value rule (the absolute value of a non-negative field).
     void SetValue(const TValue& value) { StoreValue(value); }
 
+    // Held by the row the field shares with the others of its class table
+    // row, unless the field keeps one of its own; the zero value when none
+    // is remembered.
+    TValue DefaultValue() const
+    {
+        const TX3DValueField* d = DefaultValueField();
+        return d ? d->m_value : TValue{};
+    }
+    bool DefaultValueExists() const { return DefaultField() != nullptr; }
+
 protected:
     // First: a small value takes the room the base leaves in its last word.
     TValue m_value{};
 
 public:
-    TValue DefaultValue{};
-    bool DefaultValueExists = false;
-
     void SaveToStreamValue(TX3DWriter& writer) override { TKind::Save(writer, m_value); }
     void ParseValue(TX3DLexer& lexer, TX3DReader& reader) override
     {
@@ -40,7 +47,11 @@ public:
         TKind::Parse(m_value, lexer, reader);
         StoreValue(m_value);
     }
-    bool EqualsDefaultValue() const override { return DefaultValueExists && TKind::Exact(DefaultValue, m_value); }
+    bool EqualsDefaultValue() const override
+    {
+        const TX3DValueField* d = DefaultValueField();
+        return d && TKind::Exact(d->m_value, m_value);
+    }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override
     {
         const auto* s = X3DCastLike(*this, second);
@@ -61,8 +72,11 @@ public:
     }
     void AssignDefaultValueFromValue() override
     {
-        DefaultValue = m_value;
-        DefaultValueExists = true;
+        // Already so when the value equals the default (a field of a row
+        // assigned from the row's prototype).
+        if (const TX3DValueField* d = DefaultValueField(); d && TKind::Exact(d->m_value, m_value))
+            return;
+        static_cast<TX3DValueField&>(OwnDefaultField()).m_value = m_value;
     }
     void AssignLerp(double a, const TX3DField& value1, const TX3DField& value2) override
     {
@@ -83,12 +97,8 @@ public:
             return;
         }
         m_value = s->m_value;
-        if constexpr (TKind::AssignCopiesDefault) {
-            DefaultValue = s->DefaultValue;
-            DefaultValueExists = s->DefaultValueExists;
-        }
         AssignExtra(*s);
-        AssignCommon(*s);
+        AssignCommon(*s, TKind::AssignCopiesDefault);
     }
 
 protected:
@@ -110,6 +120,10 @@ protected:
     }
     // What Assign copies besides the value and default.
     virtual void AssignExtra(const TX3DValueField& source) { }
+
+private:
+    // Fields of this class or of one assigned to it hold the default.
+    const TX3DValueField* DefaultValueField() const { return static_cast<const TX3DValueField*>(DefaultField()); }
 };
 
 // The construction every field class has: the descriptor, the undefined
@@ -367,8 +381,12 @@ class TSFRotation : public TX3DValueField<x3d_values::TRotationValue> {
     }
     float Angle() const { return m_value[3]; }
     void SetAngle(float angle) { m_value[3] = angle; }
-    TVector3Single DefaultAxis() const { return {DefaultValue[0], DefaultValue[1], DefaultValue[2]}; }
-    float DefaultAngle() const { return DefaultValue[3]; }
+    TVector3Single DefaultAxis() const
+    {
+        const TVector4Single d = DefaultValue();
+        return {d[0], d[1], d[2]};
+    }
+    float DefaultAngle() const { return DefaultValue()[3]; }
     // The axis as given, the angle converted from degrees.
     void SetValueDeg(const TVector4Single& value);
 

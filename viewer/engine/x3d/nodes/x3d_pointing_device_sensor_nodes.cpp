@@ -119,7 +119,7 @@ TAbstractDragSensorNode::TAbstractDragSensorNode(const std::string& nodeName, co
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractDragSensorNode);
     // Disabled while dragged: the scene deactivates the sensor.
-    FdEnabled->ChangeFlags.Include(chDragSensorSwitch);
+    FdEnabled->SetChangeFlags(FdEnabled->ChangeFlags() + TX3DChanges{chDragSensorSwitch});
 }
 
 TAbstractTouchSensorNode::TAbstractTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)

@@ -13,7 +13,7 @@
 class TX3DLexer;
 class TX3DReaderNames;
 
-class TX3DImport : public TX3DFileItem {
+class TX3DImport : public TX3DPositionedFileItem {
 public:
     std::string InlineNodeName;
     std::string ImportedNodeName;
@@ -29,7 +29,7 @@ public:
     const char* ClassName() const override { return "TX3DImport"; }
 };
 
-class TX3DExport : public TX3DFileItem {
+class TX3DExport : public TX3DPositionedFileItem {
 public:
     std::string ExportedNodeName;
     std::string ExportedNodeAlias;

@@ -203,7 +203,7 @@ TX3DInterfaceDeclaration* TX3DInterfaceDeclaration::DeepCopy(TX3DNode* newParent
 {
     auto result = std::make_unique<TX3DInterfaceDeclaration>(newParentNode);
     // The copied node writes its declarations back in the order of the original.
-    result->PositionInParent = PositionInParent;
+    result->SetPositionInParent(PositionInParent());
     result->SetFieldOrEvent(CopyFieldOrEvent(newParentNode));
     result->FieldOrEvent->SetParentInterfaceDeclaration(result.get());
     return result.release();

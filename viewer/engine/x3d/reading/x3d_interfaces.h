@@ -21,7 +21,7 @@ ZIDARI_EXCEPTION_CLASS(EX3DXmlError, EX3DError);
 // "outputOnly", "initializeOnly", "inputOutput").
 const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords);
 
-class TX3DInterfaceDeclaration : public TX3DFileItem {
+class TX3DInterfaceDeclaration : public TX3DPositionedFileItem {
 public:
     // parentNode: the node whose body holds the declaration; null for
     // prototype interfaces.

@@ -28,7 +28,7 @@ void ParseOwnedStatement(TX3DLexer& lexer, TX3DReaderNames& reader, TX3DFileItem
     auto* item = new TItem();
     list.Add(item);
     item->Parse(lexer, reader);
-    item->PositionInParent = position;
+    item->SetPositionInParent(position);
 }
 
 // A declaration inside a node is known by name to the rest of the reading,
@@ -58,7 +58,7 @@ void TX3DNode::ParseNodeBody(TX3DLexer& lexer, TX3DReaderNames& reader)
                            "VRML 1.0-style children) inside \"%s\": got %s",
                            {NodeTypeName(), lexer.DescribeToken()}));
             TX3DNode* child = ParseClassicNode(lexer, reader, false);
-            child->PositionInParent = position;
+            child->SetPositionInParent(position);
             try {
                 AddVrml1Child(child);
             } catch (...) {
@@ -89,13 +89,13 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
             else
                 lexer.NextToken();
             field->Parse(lexer, reader, true);
-            field->PositionInParent = position;
+            field->SetPositionInParent(position);
             return true;
         }
         if (TX3DEvent* event = FindEvent(name)) {
             lexer.NextToken();
             event->Parse(lexer);
-            event->PositionInParent = position;
+            event->SetPositionInParent(position);
             return true;
         }
         if (name == "fields") {
@@ -116,7 +116,7 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
         auto* declaration = new TX3DInterfaceDeclaration(this);
         InterfaceDeclarations()->Add(declaration);
         declaration->Parse(lexer, reader, true, true);
-        declaration->PositionInParent = position;
+        declaration->SetPositionInParent(position);
         InterfaceDeclarationAdded(declaration);
         return true;
     }

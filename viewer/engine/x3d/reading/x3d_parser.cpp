@@ -88,7 +88,7 @@ void ParseRootStatement(TX3DLexer& lexer, TX3DReaderNames& names, TX3DFileItemLi
 {
     std::unique_ptr<TItem> item(new TItem());
     item->Parse(lexer, names);
-    item->PositionInParent = position;
+    item->SetPositionInParent(position);
     list.Add(item.release());
 }
 
@@ -111,7 +111,7 @@ void ParseClassicStatement(TX3DLexer& lexer, TX3DReaderNames& names, TX3DRootNod
     TX3DNode* node = ParseClassicNode(lexer, names, true);
     if (!node)
         return;
-    node->PositionInParent = position;
+    node->SetPositionInParent(position);
     root.FdChildren->Add(node);
     if (isFileTop)
         root.CheckTopLevelNode(node);

@@ -34,7 +34,7 @@ public:
     bool Repeated;
 };
 
-class TX3DPrototypeBase : public TX3DFileItem {
+class TX3DPrototypeBase : public TX3DPositionedFileItem {
 public:
     TX3DPrototypeBase();
     ~TX3DPrototypeBase() override;

@@ -253,7 +253,7 @@ TX3DRoute* TX3DRoute::DeepCopy(TX3DNodeDeepCopyState& copyState) const
 {
     auto result = std::make_unique<TX3DRoute>();
     result->IsInternal = IsInternal;
-    result->PositionInParent = PositionInParent;
+    result->SetPositionInParent(PositionInParent());
     static constexpr const char* missingEvent[2] = {
         "Route source node \"%s\" (%s) has event \"%s\", which is not found in this node's deep copy",
         "Route destination node \"%s\" (%s) has event \"%s\", which is not found in this node's deep copy"};

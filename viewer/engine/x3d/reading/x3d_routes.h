@@ -18,7 +18,7 @@ ZIDARI_EXCEPTION_CLASS(ERouteSetEndingError, EX3DError);
 // A route end that cannot be written; always turned into a warning.
 ZIDARI_EXCEPTION_CLASS(EX3DRouteSaveError, EX3DError);
 
-class TX3DRoute : public TX3DFileItem {
+class TX3DRoute : public TX3DPositionedFileItem {
 public:
     TX3DRoute();
     ~TX3DRoute() override;

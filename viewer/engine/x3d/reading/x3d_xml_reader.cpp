@@ -114,7 +114,7 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
 template <class TItem, class TList> TItem* AppendXmlItem(TList& list, std::int32_t position)
 {
     auto* item = new TItem();
-    item->PositionInParent = position;
+    item->SetPositionInParent(position);
     list.Add(item);
     return item;
 }
@@ -183,7 +183,7 @@ void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReade
         ParseXmlFieldAttribute(*field, value.value(), names);
     else
         field->ParseXmlElement(element, names);
-    field->PositionInParent = position++;
+    field->SetPositionInParent(position++);
 }
 
 TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::string& nodeName, TX3DReaderNames& names)
@@ -299,7 +299,7 @@ void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DRead
     TX3DNode* child = ParseXmlNode(element, containerField, names, true);
     if (!child)
         return;
-    child->PositionInParent = position;
+    child->SetPositionInParent(position);
     std::int32_t index = parent.Fields().IndexOfName(containerField);
     if (index < 0 && containerField != child->DefaultContainerField && !child->DefaultContainerField.empty()) {
         index = parent.Fields().IndexOfName(child->DefaultContainerField);
@@ -313,11 +313,11 @@ void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DRead
     if (auto* single = dynamic_cast<TSFNode*>(field)) {
         if (single->Value())
             VrmlX3DWarning("X3D XML: More than one value specified for SFNode field " + single->NiceName());
-        single->PositionInParent = position;
+        single->SetPositionInParent(position);
         single->SetValue(child);
         single->WarnIfChildNotAllowed(child);
     } else if (auto* multiple = dynamic_cast<TMFNode*>(field)) {
-        multiple->PositionInParent = position;
+        multiple->SetPositionInParent(position);
         multiple->Add(child);
         multiple->WarnIfChildNotAllowed(child);
     } else {
@@ -374,7 +374,7 @@ void ParseXmlIsElement(TX3DNode& node, const pugi::xml_node& isElement, std::int
             continue;
         }
         item->AddIsClauseName(protoField.value());
-        item->PositionInParent = position++;
+        item->SetPositionInParent(position++);
     }
 }
 
@@ -399,7 +399,7 @@ TX3DRootNode* ParseXmlScene(const pugi::xml_node& element, bool isFileTop, const
                 ++position;
                 continue;
             }
-            node->PositionInParent = position;
+            node->SetPositionInParent(position);
             root->FdChildren->Add(node);
             if (isFileTop)
                 root->CheckTopLevelNode(node);
@@ -462,7 +462,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
             continue;
         }
         ParseXmlFieldAttribute(*field, attribute.value(), reader);
-        field->PositionInParent = position++;
+        field->SetPositionInParent(position++);
     }
 
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling(), ++position) {
@@ -482,7 +482,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
         if (name == "field") {
             auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
             declaration->ParseXml(child, reader, true);
-            declaration->PositionInParent = position;
+            declaration->SetPositionInParent(position);
             if (!DeclarationAccessTypes().Contains(declaration->AccessType())) {
                 VrmlX3DWarning("X3D XML: specified <field> inside node, but this node doesn't allow interface "
                                "declaration with such accessType");
