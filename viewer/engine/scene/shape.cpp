@@ -311,6 +311,9 @@ void TShape::NoteGeometryFailure(const std::exception& error)
 TAbstractGeometryNode* TShape::Geometry(bool refined)
 {
     const std::size_t r = refined ? 1 : 0;
+    // Asked many times for every shape drawn; known after the first.
+    if (TAbstractGeometryNode* known = m_usedGeometry[r])
+        return known;
     GuardGeometry(false, [&] {
         ValidateProxy(refined);
         return true;
