@@ -50,9 +50,21 @@ TEST_P(MirscopeSignal, LeavesNoSocketBehind)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // A program started with the signal ignored (as a shell's background
+    // job starts) rightly keeps ignoring it; the program here must hear it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t heard;
+    sigemptyset(&heard);
+    sigaddset(&heard, GetParam());
+    posix_spawnattr_setsigdefault(&attributes, &heard);
+    sigemptyset(&heard);
+    posix_spawnattr_setsigmask(&attributes, &heard);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ASSERT_EQ(spawned, 0);
 
     // The window listens once it is shown.
