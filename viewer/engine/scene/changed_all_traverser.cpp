@@ -12,11 +12,30 @@
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_node_class_cast.h"
 
+#include <typeindex>
+#include <unordered_map>
+
+namespace {
+
+// Asked of nearly every node the traversal meets, so answered once per C++
+// class: the cast to the interface climbs the class's whole hierarchy, with
+// name comparisons, for every node that is not transforming.
+bool IsTransformNode(const TX3DNode& node)
+{
+    static thread_local std::unordered_map<std::type_index, bool> answers;
+    const auto [answer, added] = answers.try_emplace(std::type_index(typeid(node)), false);
+    if (added)
+        answer->second = X3DNodeSupports<ITransformNode>(node);
+    return answer->second;
+}
+
+}  // namespace
+
 void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
                                         const TTraverseParentInfo* parentInfo)
 {
     const std::int32_t stackCount = stateStack.Count();
-    if (X3DNodeSupports<ITransformNode>(*node) && !(m_stateBefore && m_stateBefore->SameAs(*stateStack.Top())))
+    if (IsTransformNode(*node) && !(m_stateBefore && m_stateBefore->SameAs(*stateStack.Top())))
         m_stateBefore = std::make_shared<TX3DGraphTraverseState>(*stateStack.Top());
     try {
         node->TraverseWithStack(
@@ -112,7 +131,7 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
         TraverseChoices(node, *lod->FdChildren, *group, group->ActiveLevel, stateStack, parentInfo);
         traverseIntoChildren = false;
         return;
-    } else if (X3DNodeSupports<ITransformNode>(*node)) {
+    } else if (IsTransformNode(*node)) {
         auto* group = new TShapeTreeTransform(OwnerScene, m_stateBefore);
         group->GroupingNode = node;
         TargetGroup->Members().Add(group);

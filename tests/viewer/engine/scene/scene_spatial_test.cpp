@@ -335,37 +335,56 @@ TEST(SceneSpatial, MainLightFromTheRebuildIsTheOneAWalkFinds)
     struct TCase {
         std::string Name;
         std::string Scene;
-        // A field of a named node given a value after the load, before the first question.
-        std::string Node, Field, Value;
         bool Found;
         TVector4Single Vector;
+        // A field of a named node ("Node.field") given a value after the load, before the first question.
+        std::string Field = "";
+        std::string Value = "";
     };
     const TCase cases[] = {
-        {"under a Transform", "Transform { translation 10 0 0 children PointLight { location 1 2 3" + main + "} }", "",
-         "", "", true, {11, 2, 3, 1}},
+        {"under a Transform",
+         "Transform { translation 10 0 0 children PointLight { location 1 2 3" + main + "} }",
+         true,
+         {11, 2, 3, 1}},
         {"the chosen Switch child",
          "Switch { whichChoice 1 choice [ PointLight { location 1 0 0" + main + "} PointLight { location 2 0 0" + main
              + "} ] }",
-         "", "", "", true, {2, 0, 0, 1}},
+         true,
+         {2, 0, 0, 1}},
         {"past the first level of an LOD",
-         "LOD { level [ Group { } PointLight { location 3 0 0" + main + "} ] } PointLight { location 4 0 0" + main + "}",
-         "", "", "", true, {4, 0, 0, 1}},
-        {"in an Inline's file", "Transform { translation 0 1 0 children Inline { url \"inner.wrl\" } }", "", "", "",
-         true, {7, 1, 0, 1}},
+         "LOD { level [ Group { } PointLight { location 3 0 0" + main + "} ] } PointLight { location 4 0 0" + main
+             + "}",
+         true,
+         {4, 0, 0, 1}},
+        {"in an Inline's file",
+         "Transform { translation 0 1 0 children Inline { url \"inner.wrl\" } }",
+         true,
+         {7, 1, 0, 1}},
         {"in a PROTO body",
-         "PROTO Lamp [ ] { Transform { translation 0 6 0 children PointLight {" + main + "} } } Lamp { }", "", "", "",
-         true, {0, 6, 0, 1}},
-        {"held by a Script only", "Script { field SFNode held PointLight {" + main + "} }", "", "", "", false, {}},
-        {"moved before the first question", "DEF Moving Transform { children PointLight { location 1 0 0" + main + "} }",
-         "Moving", "translation", "0 5 0", true, {1, 5, 0, 1}},
+         "PROTO Lamp [ ] { Transform { translation 0 6 0 children PointLight {" + main + "} } } Lamp { }",
+         true,
+         {0, 6, 0, 1}},
+        {"held by a Script only", "Script { field SFNode held PointLight {" + main + "} }", false, {}},
+        {"moved before the first question",
+         "DEF Moving Transform { children PointLight { location 1 0 0" + main + "} }",
+         true,
+         {1, 5, 0, 1},
+         "Moving.translation",
+         "0 5 0"},
         {"another Switch child chosen before the first question",
-         "DEF Choice Switch { whichChoice 0 choice [ PointLight { location 1 0 0" + main + "} PointLight { location 2 0 0"
-             + main + "} ] }",
-         "Choice", "whichChoice", "1", true, {2, 0, 0, 1}},
+         "DEF Choice Switch { whichChoice 0 choice [ PointLight { location 1 0 0" + main
+             + "} PointLight { location 2 0 0" + main + "} ] }",
+         true,
+         {2, 0, 0, 1},
+         "Choice.whichChoice",
+         "1"},
         {"made the main light before the first question",
          "DirectionalLight { direction 0 -3 0 shadowVolumes TRUE } DEF Late DirectionalLight { direction 0 0 -2 "
          "shadowVolumes TRUE }",
-         "Late", "shadowVolumesMain", "TRUE", true, {0, 0, -1, 0}},
+         true,
+         {0, 0, -1, 0},
+         "Late.shadowVolumesMain",
+         "TRUE"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -374,8 +393,11 @@ TEST(SceneSpatial, MainLightFromTheRebuildIsTheOneAWalkFinds)
         folder.WriteFile("scene.wrl", "#VRML V2.0 utf8\n" + c.Scene + " DEF Flip Switch { } " + Cube);
         TTestScene scene;
         scene.LoadURL("file://" + (folder.Path / "scene.wrl").string(), false, true);
-        if (!c.Node.empty()) {
-            TX3DField* field = scene.RootNode()->FindNode(&TX3DNode::ClassInfo, c.Node, false)->FindField(c.Field);
+        if (!c.Field.empty()) {
+            const std::size_t dot = c.Field.find('.');
+            TX3DField* field = scene.RootNode()
+                                   ->FindNode(&TX3DNode::ClassInfo, c.Field.substr(0, dot), false)
+                                   ->FindField(c.Field.substr(dot + 1));
             const std::unique_ptr<TX3DField> value(field->FieldClass()->CreateUndefined(nullptr, "", false));
             x3d_test::ParseInto(*value, c.Value);
             field->Send(*value);
@@ -401,7 +423,8 @@ TEST(SceneSpatial, TheMainLightFollowsATransformationChangedAfterItWasFound)
     scene.Load("DEF Moving Transform { children PointLight { location 1 0 0 shadowVolumes TRUE shadowVolumesMain TRUE "
                "} } "
                + Cube);
-    auto* moving = static_cast<TTransformNode*>(scene.RootNode()->FindNode(&TTransformNode::ClassInfo, "Moving", false));
+    auto* moving =
+        static_cast<TTransformNode*>(scene.RootNode()->FindNode(&TTransformNode::ClassInfo, "Moving", false));
     for (const float y : {0.0f, 5.0f, -2.0f}) {
         moving->FdTranslation->Send(TSFVec3f(nullptr, "", {0, y, 0}));
         TVector4Single light{9, 9, 9, 9};

@@ -94,8 +94,8 @@ TEST_F(RebuildPasses, TheShadowMapsPassIsLeftOutOnlyWhereItWouldChangeNothing)
         const std::string typeName = nodeClass->TypeName;
         if (nodeClass->InheritsFrom(&TAbstractLightNode::ClassInfo)
             && registry.NodeTypeNameToClass(typeName, x3d_test::Vrml97) == nodeClass)
-            cases.push_back({{"a " + typeName + " with shadows", typeName + " { shadows TRUE } Shape { geometry QUAD }"},
-                             true});
+            cases.push_back(
+                {{"a " + typeName + " with shadows", typeName + " { shadows TRUE } Shape { geometry QUAD }"}, true});
     }
     ASSERT_GE(cases.size(), 8u) << "the three lights of VRML 97 at least";
 
@@ -106,7 +106,8 @@ TEST_F(RebuildPasses, TheShadowMapsPassIsLeftOutOnlyWhereItWouldChangeNothing)
         if (c.Load.DuringRebuild)
             c.Load.DuringRebuild(*reference.RootNode());
         const std::string unchanged = GraphText(*reference.RootNode());
-        ProcessShadowMapsReceivers(reference.RootNode(), reference.ShapeTree(), true, reference.ShadowMapsDefaultSize());
+        ProcessShadowMapsReceivers(reference.RootNode(), reference.ShapeTree(), true,
+                                   reference.ShadowMapsDefaultSize());
         const std::string processed = GraphText(*reference.RootNode());
         EXPECT_EQ(processed != unchanged, c.Changes);
 
