@@ -309,8 +309,12 @@ struct TX3DRowPrototype {
 
 TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
 {
+    // A lasting name, never freed as the prototype: a name of its own would
+    // keep it in extras, and every field assigned from it would go through them.
+    const std::string& name = *new std::string(descriptor.Name);
+    const TX3DFieldOrEvent::TLastingName lastingName(name);
     std::unique_ptr<TX3DField> field(
-        descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
+        descriptor.Type->CreateUndefined(nullptr, name, descriptor.Access == atInputOutput));
     if (descriptor.NonNegative) {
         if (auto* f = dynamic_cast<TSFFloat*>(field.get()))
             f->MustBeNonnegative = true;
