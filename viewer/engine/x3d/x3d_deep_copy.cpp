@@ -14,6 +14,25 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// Which node-valued class the field is of, found in one walk of its class
+// chain: every field of every copied node is asked.
+enum class TNodeValuedKind { None, Single, Multiple };
+
+TNodeValuedKind NodeValuedKind(const TX3DField& field)
+{
+    for (TX3DFieldClass c = field.FieldClass(); c; c = c->Parent) {
+        if (c == &TSFNode::ClassInfo)
+            return TNodeValuedKind::Single;
+        if (c == &TMFNode::ClassInfo)
+            return TNodeValuedKind::Multiple;
+    }
+    return TNodeValuedKind::None;
+}
+
+}  // namespace
+
 TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
     if (TX3DNode* copy = CopyOf(node))
@@ -106,10 +125,12 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
                 continue;
             TX3DField* target = r.m_fields.Items(i);
             target->Assign(*source);
-            if (auto* sf = AsSFNode(target)) {
+            if (const TNodeValuedKind kind = NodeValuedKind(*target); kind == TNodeValuedKind::Single) {
+                auto* sf = static_cast<TSFNode*>(target);
                 if (TX3DNode* value = sf->Value())
                     sf->SetValue(copyState.DeepCopy(value));
-            } else if (auto* mf = AsMFNode(target)) {
+            } else if (kind == TNodeValuedKind::Multiple) {
+                auto* mf = static_cast<TMFNode*>(target);
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* item = mf->GetItem(j))
                         mf->SetItem(j, copyState.DeepCopy(item));

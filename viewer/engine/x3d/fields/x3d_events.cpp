@@ -88,7 +88,7 @@ TX3DEventsEngine* TX3DEvent::ParentScene() const
 
 void TX3DEvent::Assign(const TPersistent& source)
 {
-    const auto* e = dynamic_cast<const TX3DEvent*>(&source);
+    const auto* e = X3DCastLike(*this, source);
     if (!e)
         return;
     TakeRow(*e);

@@ -325,7 +325,7 @@ bool TSFNode::FastEqualsValue(const TX3DField& second) const
 
 void TSFNode::Assign(const TPersistent& source)
 {
-    const auto* s = dynamic_cast<const TSFNode*>(&source);
+    const auto* s = X3DCastLike(*this, source);
     if (!s) {
         TX3DSingleField::Assign(source);
         return;
@@ -626,7 +626,7 @@ bool TMFNode::FastEqualsValue(const TX3DField& second) const
 
 void TMFNode::Assign(const TPersistent& source)
 {
-    const auto* s = dynamic_cast<const TMFNode*>(&source);
+    const auto* s = X3DCastLike(*this, source);
     if (!s) {
         TX3DMultField::Assign(source);
         return;
