@@ -463,9 +463,9 @@ struct TX3DRowMaking {
     TX3DFieldRow Row;
 
     explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor, bool lasting = false)
-        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting),
-          Row{.Class = descriptor.Type, .ChangeFlags = descriptor.Flags, .AllowedNodes = RowAllowedNodes(descriptor)}
+        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting)
     {
+        Row = {.Class = descriptor.Type, .ChangeFlags = descriptor.Flags, .AllowedNodes = RowAllowedNodes(descriptor)};
         PointRowAtName();
         if (descriptor.IsEvent()) {
             const std::unique_ptr<TX3DEvent> probe(

@@ -55,9 +55,8 @@ const TX3DFieldRow& TX3DFieldClassInfo::MakePlainRow() const
     // one; the first stays.
     auto* made = new TX3DFieldRow{.Name = &NoName(), .Class = this};
     const TX3DFieldRow* expected = nullptr;
-    if (PlainRowMade.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+    if (PlainRowMade.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
         return *made;
-    }
     delete made;
     return *expected;
 }

@@ -156,6 +156,8 @@ struct TX3DFieldClassInfo {
         return row ? *row : MakePlainRow();
     }
 
+    // Set once by PlainRow; a member of the aggregate, so that the
+    // descriptors stay constant-initialised.
     mutable std::atomic<const TX3DFieldRow*> PlainRowMade{nullptr};
 
 private:
@@ -469,7 +471,7 @@ protected:
     TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed);
     // The common part of every Assign: names, IS names, position, exposed
     // state (events renamed to match), and the default when takeDefault.
-    // The class and change flags stay this field's.
+    // The class, change flags and accepted node types stay this field's.
     void AssignCommon(const TX3DField& source, bool takeDefault = true);
     // The field holding the default as its value (of this field's class or
     // one it is assigned from); null when none is remembered.
@@ -503,7 +505,6 @@ public:
 private:
     bool m_exposed = false;
     bool m_exposedEventsLinked = true;
-
 };
 
 // Base of the single-value field classes.
