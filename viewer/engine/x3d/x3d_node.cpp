@@ -298,6 +298,16 @@ void TX3DFieldSlot::RaiseSlotMismatch(TX3DFieldOrEvent* item)
 
 namespace {
 
+// The node types the fields of the row accept; null for any node.
+const TX3DAllowedNodes* RowAllowedNodes(const TX3DFieldDescriptor& descriptor)
+{
+    if (descriptor.AllowedInterface)
+        return X3DLastingAllowedNodes(nrInterface, {}, descriptor.AllowedInterface);
+    if (!descriptor.AllowedClasses.empty())
+        return X3DLastingAllowedNodes(nrClasses, descriptor.AllowedClasses, nullptr);
+    return nullptr;
+}
+
 // The field of a row holding its parsed default, so that the default text is
 // read once per row, not once per node; the row its fields share, with the
 // default as a field remembers one of its value; and whether its class holds
@@ -314,7 +324,10 @@ struct TX3DRowPrototype {
 void MakeRowPrototype(const TX3DFieldDescriptor& descriptor, TX3DRowPrototype& row)
 {
     row.Name = descriptor.Name;
-    row.Row = {.Name = &row.Name, .Class = descriptor.Type, .ChangeFlags = descriptor.Flags};
+    row.Row = {.Name = &row.Name,
+               .Class = descriptor.Type,
+               .ChangeFlags = descriptor.Flags,
+               .AllowedNodes = RowAllowedNodes(descriptor)};
     std::unique_ptr<TX3DField> field;
     {
         // Made with the row, which the fields assigned from it then share.
@@ -421,6 +434,18 @@ std::size_t BlockItemSize(const TX3DFieldDescriptor& descriptor)
     return placement.Size;
 }
 
+// Restricts a node-valued field as its row: the interface, else the
+// classes, else any node.
+template <class TField> void RestrictAsRow(TField& field, const TX3DFieldDescriptor& descriptor)
+{
+    if (descriptor.AllowedInterface)
+        field.AllowInterface(descriptor.AllowedInterface);
+    else if (!descriptor.AllowedClasses.empty())
+        field.AllowLastingClasses(descriptor.AllowedClasses);
+    else
+        field.AllowAnyNode();
+}
+
 // What making the field or event of a row needs besides the row: its parsed
 // default (rows of a default, not node-valued and without their own
 // construction) and its name as a string.
@@ -438,9 +463,9 @@ struct TX3DRowMaking {
     TX3DFieldRow Row;
 
     explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor, bool lasting = false)
-        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting),
-          Row{.Class = descriptor.Type, .ChangeFlags = descriptor.Flags}
+        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting)
     {
+        Row = {.Class = descriptor.Type, .ChangeFlags = descriptor.Flags, .AllowedNodes = RowAllowedNodes(descriptor)};
         PointRowAtName();
         if (descriptor.IsEvent()) {
             const std::unique_ptr<TX3DEvent> probe(
@@ -468,46 +493,27 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     std::optional<TX3DFieldOrEvent::TLastingRow> lastingRow;
     if (const TX3DFieldRow* lasting = making.LastingRow())
         lastingRow.emplace(*lasting);
-    // The node types a node-valued field accepts; cast to only where the
-    // class is not known here: every field of every node comes here.
-    TX3DNodeFieldRestriction* restriction = nullptr;
     if (descriptor.CreateProc) {
         field.reset(descriptor.CreateProc(parentNode, descriptor));
-        restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     } else if (descriptor.Type == &TSFNode::ClassInfo) {
-        TSFNode* node;
-        if (descriptor.AllowedInterface) {
-            node = NewField<TSFNode>(place, ownerNode, making.Name, descriptor.AllowedInterface);
-        } else {
-            node = NewField<TSFNode>(place, ownerNode, making.Name, std::span<const TX3DNodeClass>());
-            node->AllowLastingClasses(descriptor.AllowedClasses);
-        }
-        field.reset(node);
-        restriction = node;
+        field.reset(NewField<TSFNode>(place, ownerNode, making.Name));
     } else if (descriptor.Type == &TMFNode::ClassInfo) {
-        TMFNode* nodes;
-        if (descriptor.AllowedInterface) {
-            nodes = NewField<TMFNode>(place, ownerNode, making.Name, descriptor.AllowedInterface);
-        } else {
-            nodes = NewField<TMFNode>(place, ownerNode, making.Name, std::span<const TX3DNodeClass>());
-            nodes->AllowLastingClasses(descriptor.AllowedClasses);
-        }
-        field.reset(nodes);
-        restriction = nodes;
+        field.reset(NewField<TMFNode>(place, ownerNode, making.Name));
     } else {
-        const TX3DRowPrototype& row = *making.Prototype;
-        const TX3DField& prototype = *row.Field;
+        const TX3DField& prototype = *making.Prototype->Field;
         // The prototype's name: the row's text is not copied anew for every field.
         const std::string& name = prototype.Name();
         field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, name, prototype.Exposed())
                           : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
-        if (row.NodeValued)
-            restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     }
-    // A row that names no allowed type accepts any node.
-    if (restriction && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
-        restriction->AllowAnyNode();
+    // The node types the row accepts (a lasting row has them already).
+    if (descriptor.CreateProc || !making.Prototype || making.Prototype->NodeValued) {
+        if (TSFNode* node = AsSFNode(field.get()))
+            RestrictAsRow(*node, descriptor);
+        else if (TMFNode* nodes = AsMFNode(field.get()))
+            RestrictAsRow(*nodes, descriptor);
+    }
     field->ParentNode = parentNode;
     field->SetExposed(descriptor.Access == atInputOutput);
     if (descriptor.AlternativeName)

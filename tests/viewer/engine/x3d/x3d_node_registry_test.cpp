@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -180,7 +181,7 @@ std::string ValueText(TX3DField& field)
 
 std::string Restriction(const TX3DField& field)
 {
-    const auto* r = dynamic_cast<const TX3DNodeFieldRestriction*>(&field);
+    const std::optional<TX3DNodeFieldRestriction> r = X3DNodeFieldRestrictionOf(field);
     if (!r)
         return "";
     switch (r->Restriction()) {
@@ -426,6 +427,12 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMakesItsTableItemsTogetherUnderTheT
             EXPECT_EQ(first->MadeInFieldBlock(item), placeable);
             EXPECT_FALSE(second->MadeInFieldBlock(item));
             EXPECT_EQ(&item.Name(), &same.Name()) << "one text for the row's name";
+            // Fields a class gives a default or flags of their own after
+            // making them keep rows of their own.
+            const bool ownParts = !event
+                && (DefaultReplacedAfterCreation(nodeClass, row->Name) || DefaultChangedByClass(nodeClass, row->Name)
+                    || !(ExpectedFlags(nodeClass, *row) == row->Flags));
+            EXPECT_EQ(&item.Row() == &same.Row(), !ownParts) << "one row for the row's fields";
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include <cmath>
@@ -54,9 +55,8 @@ const TX3DFieldRow& TX3DFieldClassInfo::MakePlainRow() const
     // one; the first stays.
     auto* made = new TX3DFieldRow{.Name = &NoName(), .Class = this};
     const TX3DFieldRow* expected = nullptr;
-    if (PlainRowMade.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+    if (PlainRowMade.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
         return *made;
-    }
     delete made;
     return *expected;
 }
@@ -156,6 +156,7 @@ void TX3DFieldOrEvent::ShareRow(const TX3DFieldRow& row)
     if (m_extras) {
         m_extras->OwnName.clear();
         m_extras->OwnDefault.reset();
+        m_extras->OwnAllowedNodes.reset();
         DropUnusedExtras();
     }
 }
@@ -179,6 +180,7 @@ void TX3DFieldOrEvent::TakeRow(const TX3DFieldOrEvent& source)
     const TX3DFieldOrEventExtras& sourceExtras = *source.m_extras;
     // The own parts of this row go before the ones copied take their place.
     std::unique_ptr<TX3DField> oldDefault = m_extras ? std::move(m_extras->OwnDefault) : nullptr;
+    std::unique_ptr<TX3DAllowedNodes> oldAllowed = m_extras ? std::move(m_extras->OwnAllowedNodes) : nullptr;
     TX3DFieldRow& row = OwnRow();
     row.Class = from.Class;
     row.ChangeFlags = from.ChangeFlags;
@@ -194,6 +196,11 @@ void TX3DFieldOrEvent::TakeRow(const TX3DFieldOrEvent& source)
         m_extras->OwnDefault.reset(from.Default->FieldClass()->CreateUndefined(nullptr, "", false));
         m_extras->OwnDefault->AssignValue(*from.Default);
         row.Default = m_extras->OwnDefault.get();
+    }
+    row.AllowedNodes = from.AllowedNodes;
+    if (from.AllowedNodes && from.AllowedNodes == sourceExtras.OwnAllowedNodes.get()) {
+        m_extras->OwnAllowedNodes = std::make_unique<TX3DAllowedNodes>(*from.AllowedNodes);
+        row.AllowedNodes = m_extras->OwnAllowedNodes.get();
     }
 }
 
@@ -376,6 +383,21 @@ void TX3DField::ForgetDefault()
         return;
     OwnRow().Default = nullptr;
     ExtrasIfAny()->OwnDefault.reset();
+}
+
+void TX3DField::SetAllowedNodes(const TX3DAllowedNodes* lasting)
+{
+    if (Row().AllowedNodes == lasting)
+        return;
+    OwnRow().AllowedNodes = lasting;
+    ExtrasIfAny()->OwnAllowedNodes.reset();
+}
+
+void TX3DField::SetOwnAllowedNodes(std::unique_ptr<TX3DAllowedNodes> own)
+{
+    TX3DFieldRow& row = OwnRow();
+    row.AllowedNodes = own.get();
+    ExtrasIfAny()->OwnAllowedNodes = std::move(own);
 }
 
 TX3DField::~TX3DField()
@@ -601,22 +623,27 @@ void TX3DField::AssignCommon(const TX3DField& source, bool takeDefault)
 
 void TX3DField::TakeRowKeepingOwnParts(const TX3DField& source, bool takeDefault)
 {
-    const TX3DFieldClass fieldClass = FieldClass();
-    const TX3DChanges flags = ChangeFlags();
-    const TX3DField* keptDefault = DefaultField();
+    const TX3DFieldRow kept = Row();
     std::unique_ptr<TX3DField> keptOwnDefault;
-    if (!takeDefault && OwnsRow())
-        keptOwnDefault = std::move(ExtrasIfAny()->OwnDefault);
+    std::unique_ptr<TX3DAllowedNodes> keptOwnAllowed;
+    if (OwnsRow()) {
+        if (!takeDefault)
+            keptOwnDefault = std::move(ExtrasIfAny()->OwnDefault);
+        keptOwnAllowed = std::move(ExtrasIfAny()->OwnAllowedNodes);
+    }
     TakeRow(source);
     const TX3DFieldRow& taken = Row();
-    if (taken.Class == fieldClass && taken.ChangeFlags == flags && (takeDefault || taken.Default == keptDefault))
+    if (taken.Class == kept.Class && taken.ChangeFlags == kept.ChangeFlags && taken.AllowedNodes == kept.AllowedNodes
+        && (takeDefault || taken.Default == kept.Default))
         return;
     TX3DFieldRow& row = OwnRow();
-    row.Class = fieldClass;
-    row.ChangeFlags = flags;
+    row.Class = kept.Class;
+    row.ChangeFlags = kept.ChangeFlags;
+    row.AllowedNodes = kept.AllowedNodes;
+    ExtrasIfAny()->OwnAllowedNodes = std::move(keptOwnAllowed);
     if (!takeDefault) {
         ExtrasIfAny()->OwnDefault = std::move(keptOwnDefault);
-        row.Default = keptDefault;
+        row.Default = kept.Default;
     }
 }
 

@@ -156,6 +156,8 @@ struct TX3DFieldClassInfo {
         return row ? *row : MakePlainRow();
     }
 
+    // Set once by PlainRow; a member of the aggregate, so that the
+    // descriptors stay constant-initialised.
     mutable std::atomic<const TX3DFieldRow*> PlainRowMade{nullptr};
 
 private:
@@ -235,11 +237,13 @@ struct TX3DFieldRow {
     // A field of the class whose value is the default; null when no default
     // is remembered.
     const TX3DField* Default = nullptr;
+    // Node-valued fields: the node types accepted; null for any node.
+    const TX3DAllowedNodes* AllowedNodes = nullptr;
 };
 
 // What few fields and events of a read scene have, gathered in one object
-// made on first need: nearly every field has the lasting name of its class
-// table row and nothing of this, and a node has thousands of fields.
+// made on first need: nearly every field shares the lasting row of its class
+// table and has nothing of this, and a scene has millions of fields.
 struct TX3DFieldOrEventExtras {
     static constexpr std::size_t AlternativeNameCount = 4;
 
@@ -259,6 +263,7 @@ struct TX3DFieldOrEventExtras {
     TX3DFieldRow OwnRow;
     std::string OwnName;
     std::unique_ptr<TX3DField> OwnDefault;
+    std::unique_ptr<TX3DAllowedNodes> OwnAllowedNodes;
     TZidariStringList IsClauseNames;
     // A field's exposed events once made: [0] out, [1] in.
     TX3DEvent* ExposedEvents[2] = {nullptr, nullptr};
@@ -466,7 +471,7 @@ protected:
     TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed);
     // The common part of every Assign: names, IS names, position, exposed
     // state (events renamed to match), and the default when takeDefault.
-    // The class and change flags stay this field's.
+    // The class, change flags and accepted node types stay this field's.
     void AssignCommon(const TX3DField& source, bool takeDefault = true);
     // The field holding the default as its value (of this field's class or
     // one it is assigned from); null when none is remembered.
@@ -476,10 +481,14 @@ protected:
     TX3DField& OwnDefaultField();
     // No default is remembered.
     void ForgetDefault();
+    // Node-valued fields: the node types accepted, lasting ones (null for
+    // any node) or the field's own.
+    void SetAllowedNodes(const TX3DAllowedNodes* lasting);
+    void SetOwnAllowedNodes(std::unique_ptr<TX3DAllowedNodes> own);
 
 private:
-    // The source's row, but this field's class and change flags, and its
-    // default unless takeDefault.
+    // The source's row, but this field's class, change flags and accepted
+    // node types, and its default unless takeDefault.
     void TakeRowKeepingOwnParts(const TX3DField& source, bool takeDefault);
     void LinkExposedEvents(bool link);
     // The exposed event of the direction with the field's present names.
@@ -496,7 +505,6 @@ public:
 private:
     bool m_exposed = false;
     bool m_exposedEventsLinked = true;
-
 };
 
 // Base of the single-value field classes.

@@ -86,14 +86,11 @@ bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child)
     return owner && child && (child == owner || child->IsNodePresent(owner, false));
 }
 
-namespace {
-
-// The types of the fields of one class table row, or of one interface,
-// made once for the process: a read scene has node-valued fields by the
-// hundred thousand, of a few hundred rows. Never freed (nodes may go after
-// the statics).
-const TX3DAllowedNodes* LastingAllowedNodes(TNodeFieldRestriction restriction, std::span<const TX3DNodeClass> classes,
-                                            const TX3DNodeInterface* allowedInterface)
+// A read scene has node-valued fields by the hundred thousand, of a few
+// hundred rows. Never freed (nodes may go after the statics).
+const TX3DAllowedNodes* X3DLastingAllowedNodes(TNodeFieldRestriction restriction,
+                                               std::span<const TX3DNodeClass> classes,
+                                               const TX3DNodeInterface* allowedInterface)
 {
     using TKey = std::tuple<TNodeFieldRestriction, const TX3DNodeClass*, std::size_t, const TX3DNodeInterface*>;
     const TKey key{restriction, classes.empty() ? nullptr : classes.data(), classes.size(), allowedInterface};
@@ -118,6 +115,8 @@ const TX3DAllowedNodes* LastingAllowedNodes(TNodeFieldRestriction restriction, s
     return last;
 }
 
+namespace {
+
 const TX3DNodeClassesList& NoClasses()
 {
     static const TX3DNodeClassesList& none = *new TX3DNodeClassesList;
@@ -131,45 +130,29 @@ const TX3DNodeClassesList& TX3DNodeFieldRestriction::AllowedClasses() const
     return m_allowed ? m_allowed->Classes : NoClasses();
 }
 
-void TX3DNodeFieldRestriction::Release()
-{
-    if (m_allowed && m_allowed->Owned)
-        delete m_allowed;
-    m_allowed = nullptr;
-}
-
-void TX3DNodeFieldRestriction::Take(const TX3DAllowedNodes* allowed)
-{
-    Release();
-    m_allowed = allowed;
-}
-
-void TX3DNodeFieldRestriction::AllowAnyNode()
-{
-    Release();
-}
-
-void TX3DNodeFieldRestriction::AllowClasses(std::span<const TX3DNodeClass> classes)
+template <class TBase> void TX3DNodeValuedField<TBase>::AllowClasses(std::span<const TX3DNodeClass> classes)
 {
     if (classes.empty()) {
-        Take(LastingAllowedNodes(nrClasses, classes, nullptr));
+        AllowLastingClasses(classes);
         return;
     }
     auto owned = std::make_unique<TX3DAllowedNodes>();
     owned->Restriction = nrClasses;
     owned->Classes.AssignArray(classes);
-    owned->Owned = true;
-    Take(owned.release());
+    this->SetOwnAllowedNodes(std::move(owned));
 }
 
-void TX3DNodeFieldRestriction::AllowLastingClasses(std::span<const TX3DNodeClass> classes)
-{
-    Take(LastingAllowedNodes(nrClasses, classes, nullptr));
-}
+template class TX3DNodeValuedField<TX3DSingleField>;
+template class TX3DNodeValuedField<TX3DMultField>;
 
-void TX3DNodeFieldRestriction::AllowInterface(const TX3DNodeInterface* allowedInterface)
+std::optional<TX3DNodeFieldRestriction> X3DNodeFieldRestrictionOf(const TX3DField& field)
 {
-    Take(LastingAllowedNodes(nrInterface, {}, allowedInterface));
+    auto* f = const_cast<TX3DField*>(&field);
+    if (const TSFNode* sf = AsSFNode(f))
+        return sf->Allowed();
+    if (const TMFNode* mf = AsMFNode(f))
+        return mf->Allowed();
+    return std::nullopt;
 }
 
 bool TX3DNodeFieldRestriction::ChildAllowed(const TX3DNode* child) const
@@ -202,6 +185,12 @@ TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeIn
     TakeParentAsOwner();
     AllowInterface(allowedInterface);
     SetValue(value);
+    AssignDefaultValueFromValue();
+}
+
+TSFNode::TSFNode(TX3DNode* parentNode, const std::string& name) : TSFNode(&ClassInfo, parentNode, name, true)
+{
+    TakeParentAsOwner();
     AssignDefaultValueFromValue();
 }
 
@@ -242,7 +231,7 @@ void TSFNode::SetDefaultValue(TX3DNode* node)
 
 void TSFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
 {
-    WarnNotAllowed(*this, *this, OwnerNode(), child);
+    WarnNotAllowed(Allowed(), *this, OwnerNode(), child);
 }
 
 void TSFNode::EnumerateValidChild(const TX3DNodeChildHandler& handler) const
@@ -378,6 +367,12 @@ TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeIn
 {
     TakeParentAsOwner();
     AllowInterface(allowedInterface);
+    m_defaultValueExists = true;
+}
+
+TMFNode::TMFNode(TX3DNode* parentNode, const std::string& name) : TMFNode(&ClassInfo, parentNode, name, true)
+{
+    TakeParentAsOwner();
     m_defaultValueExists = true;
 }
 
@@ -518,7 +513,7 @@ void TMFNode::AssignDefaultItems(const TX3DNodeList& list)
 
 void TMFNode::WarnIfChildNotAllowed(const TX3DNode* child) const
 {
-    WarnNotAllowed(*this, *this, OwnerNode(), child);
+    WarnNotAllowed(Allowed(), *this, OwnerNode(), child);
 }
 
 void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const

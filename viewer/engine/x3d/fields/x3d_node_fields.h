@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -44,58 +45,76 @@ enum TNodeFieldRestriction : std::uint8_t { nrAny, nrClasses, nrInterface };
 bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child);
 
 // The node types a node-valued field accepts. Every field of one class
-// table row shares one that lasts as long as the process; a field given a
-// class list of its own owns a copy.
+// table row shares one that lasts as long as the process (in the row); a
+// field given a class list of its own owns a copy (in its own row).
 struct TX3DAllowedNodes {
     TNodeFieldRestriction Restriction = nrAny;
     // With nrClasses.
     TX3DNodeClassesList Classes;
     // With nrInterface.
     const TX3DNodeInterface* Interface = nullptr;
-    // Freed with the field; else lasting and shared.
-    bool Owned = false;
 };
 
-// What SFNode and MFNode share: the allowed node types, one pointer in the field.
+// The types of the fields of one class table row, or of one interface,
+// made once for the process and never freed: the same for the same
+// restriction, table (classes that outlive them) and interface.
+const TX3DAllowedNodes* X3DLastingAllowedNodes(TNodeFieldRestriction restriction,
+                                               std::span<const TX3DNodeClass> classes,
+                                               const TX3DNodeInterface* allowedInterface);
+
+// A look at the node types a field accepts.
 class TX3DNodeFieldRestriction {
 public:
     // Any node.
     TX3DNodeFieldRestriction() = default;
-    // The types, which outlive this restriction.
+    // The types (null: any node), which outlive this restriction.
+    explicit TX3DNodeFieldRestriction(const TX3DAllowedNodes* allowed) : m_allowed(allowed) { }
     explicit TX3DNodeFieldRestriction(const TX3DAllowedNodes& lasting) : m_allowed(&lasting) { }
-    ~TX3DNodeFieldRestriction() { Release(); }
-    TX3DNodeFieldRestriction(const TX3DNodeFieldRestriction&) = delete;
-    TX3DNodeFieldRestriction& operator=(const TX3DNodeFieldRestriction&) = delete;
 
     TNodeFieldRestriction Restriction() const { return m_allowed ? m_allowed->Restriction : nrAny; }
     // Empty unless nrClasses.
     const TX3DNodeClassesList& AllowedClasses() const;
     // Null unless nrInterface.
     const TX3DNodeInterface* AllowedInterface() const { return m_allowed ? m_allowed->Interface : nullptr; }
-
-    void AllowAnyNode();
-    // Nodes of the classes or their descendants; the classes are copied.
-    void AllowClasses(std::span<const TX3DNodeClass> classes);
-    // As AllowClasses, for the classes of a table that outlives the field (a
-    // class descriptor's row): they are shared with every field of that row.
-    void AllowLastingClasses(std::span<const TX3DNodeClass> classes);
-    // Nodes supporting the interface (a lasting descriptor, as every one is).
-    void AllowInterface(const TX3DNodeInterface* allowedInterface);
-
     // nrAny: true; nrClasses: none or a node of an allowed class or a
     // descendant; nrInterface: none or a node supporting the interface.
     bool ChildAllowed(const TX3DNode* child) const;
 
 private:
-    void Release();
-    void Take(const TX3DAllowedNodes* allowed);
-
-    // Null for any node.
     const TX3DAllowedNodes* m_allowed = nullptr;
 };
 
-class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
-    X3D_FIELD_CLASS(TSFNode, TX3DSingleField)
+// What SFNode and MFNode share: the node types accepted, kept in the row
+// the field shares with the others of its class table row.
+template <class TBase> class TX3DNodeValuedField : public TBase {
+public:
+    TX3DNodeFieldRestriction Allowed() const { return TX3DNodeFieldRestriction(this->Row().AllowedNodes); }
+    TNodeFieldRestriction Restriction() const { return Allowed().Restriction(); }
+    const TX3DNodeClassesList& AllowedClasses() const { return Allowed().AllowedClasses(); }
+    const TX3DNodeInterface* AllowedInterface() const { return Allowed().AllowedInterface(); }
+    bool ChildAllowed(const TX3DNode* child) const { return Allowed().ChildAllowed(child); }
+
+    void AllowAnyNode() { this->SetAllowedNodes(nullptr); }
+    // Nodes of the classes or their descendants; the classes are copied.
+    void AllowClasses(std::span<const TX3DNodeClass> classes);
+    // As AllowClasses, for the classes of a table that outlives the field (a
+    // class descriptor's row): they are shared with every field of that row.
+    void AllowLastingClasses(std::span<const TX3DNodeClass> classes)
+    {
+        this->SetAllowedNodes(X3DLastingAllowedNodes(nrClasses, classes, nullptr));
+    }
+    // Nodes supporting the interface (a lasting descriptor, as every one is).
+    void AllowInterface(const TX3DNodeInterface* allowedInterface)
+    {
+        this->SetAllowedNodes(X3DLastingAllowedNodes(nrInterface, {}, allowedInterface));
+    }
+
+protected:
+    using TBase::TBase;
+};
+
+class TSFNode : public TX3DNodeValuedField<TX3DSingleField> {
+    X3D_FIELD_CLASS(TSFNode, TX3DNodeValuedField)
     // Restricted to the classes (none: any node); the value becomes the default.
     TSFNode(TX3DNode* parentNode, const std::string& name, std::span<const TX3DNodeClass> allowedClasses,
             TX3DNode* value = nullptr);
@@ -107,6 +126,9 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
     }
     TSFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface,
             TX3DNode* value = nullptr);
+    // Restricted as its row: the lasting row of a class table in scope (see
+    // TLastingRow), else any node. The default is no node.
+    TSFNode(TX3DNode* parentNode, const std::string& name);
     ~TSFNode() override;
 
     // The node that owns the field: the parent node it was made for; null
@@ -153,14 +175,15 @@ protected:
     void TakeParentAsOwner() { m_parentIsOwner = ParentNode != nullptr; }
 
 private:
-    TX3DNode* m_value = nullptr;
-    bool m_defaultValueExists = false;
+    // The flags first, in one byte: they take the room the base leaves.
+    bool m_defaultValueExists : 1 = false;
     // ParentNode is a node and owns the field.
-    bool m_parentIsOwner = false;
+    bool m_parentIsOwner : 1 = false;
+    TX3DNode* m_value = nullptr;
 };
 
-class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
-    X3D_FIELD_CLASS(TMFNode, TX3DMultField)
+class TMFNode : public TX3DNodeValuedField<TX3DMultField> {
+    X3D_FIELD_CLASS(TMFNode, TX3DNodeValuedField)
     // The default is the empty list.
     TMFNode(TX3DNode* parentNode, const std::string& name, std::span<const TX3DNodeClass> allowedClasses);
     TMFNode(TX3DNode* parentNode, const std::string& name, std::initializer_list<TX3DNodeClass> allowedClasses)
@@ -168,6 +191,8 @@ class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
     {
     }
     TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface);
+    // As the TSFNode constructor of that form; the default is the empty list.
+    TMFNode(TX3DNode* parentNode, const std::string& name);
     ~TMFNode() override;
 
     // As TSFNode::OwnerNode.
@@ -225,9 +250,10 @@ private:
     static void AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DField* field);
     static void ClearList(TX3DNodeList& list, TX3DField* field);
 
+    // The flags first, in one byte: they take the room the base leaves.
+    bool m_defaultValueExists : 1 = false;
+    bool m_parentIsOwner : 1 = false;
     TX3DNodeList m_items{false};
-    bool m_defaultValueExists = false;
-    bool m_parentIsOwner = false;
 };
 
 using TSFNodeEvent = TX3DFieldEvent<TSFNode>;
@@ -244,3 +270,5 @@ inline TMFNode* AsMFNode(TX3DField* field)
 {
     return field->FieldClass()->InheritsFrom(&TMFNode::ClassInfo) ? static_cast<TMFNode*>(field) : nullptr;
 }
+// The node types a node-valued field accepts; empty for another field.
+std::optional<TX3DNodeFieldRestriction> X3DNodeFieldRestrictionOf(const TX3DField& field);

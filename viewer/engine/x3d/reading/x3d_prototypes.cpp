@@ -36,10 +36,10 @@ void Warning(int kind, const std::string& message)
 // nodes copied, 24 Boxes shared, their shapes sharing one set of arrays),
 // the estimate is 0.98 of what the process takes; with one texture on the
 // boxes, whose shapes then have arrays of their own (196 kB more an
-// instance), 0.99. A node adds little to its fields: what it rarely has is
+// instance), 1.01. A node adds little to its fields: what it rarely has is
 // made only when it has it.
 constexpr std::int64_t BytesPerNode = 80;
-constexpr std::int64_t BytesPerFieldOrEvent = 128;
+constexpr std::int64_t BytesPerFieldOrEvent = 88;
 constexpr std::int64_t BytesPerShapePlace = 1536;
 constexpr std::int64_t BytesPerOwnArrays = 8192;
 
