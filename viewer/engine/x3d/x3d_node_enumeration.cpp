@@ -5,6 +5,13 @@
 
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 // Leave the walk at the first hit; caught by the operation that raised them.
@@ -16,23 +23,121 @@ public:
 };
 ZIDARI_BREAKER_CLASS(BreakIsNodePresent, TCodeBreaker);
 
+enum class TNodeValued { No, Single, Multiple };
+
+// Whether the field holds nodes, from one walk up its class chain: most
+// fields of a node hold none, and a walk of a large graph asks this of
+// every field of every node (a walk per kind asked it twice).
+TNodeValued NodeValued(const TX3DField* field)
+{
+    for (TX3DFieldClass c = field->FieldClass(); c; c = c->Parent) {
+        if (c == &TSFNode::ClassInfo)
+            return TNodeValued::Single;
+        if (c == &TMFNode::ClassInfo)
+            return TNodeValued::Multiple;
+    }
+    return TNodeValued::No;
+}
+
+// Where a node of a class keeps its node-valued fields among those its
+// class tables make: the constructors make the tables' fields first, the
+// ancestors' before the class's own, and reading adds the fields of an
+// interface after them. A walk of a large graph then looks only at the
+// fields that may hold nodes, not at every field of every node.
+struct TNodeFieldsLayout {
+    // The fields made from the tables, and which of them hold nodes.
+    std::int32_t TableFields = 0;
+    std::vector<std::int32_t> NodeValued;
+    // False when the first node of the class seen does not lay its fields
+    // out so (a constructor that makes fields of its own): all are looked at.
+    bool Usable = false;
+
+    explicit TNodeFieldsLayout(const TX3DNode& node)
+    {
+        std::vector<TX3DNodeClass> chain;
+        for (TX3DNodeClass c = node.NodeClass(); c; c = c->Parent)
+            chain.push_back(c);
+        for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+            for (const TX3DFieldDescriptor& descriptor : (*c)->Fields) {
+                if (descriptor.IsEvent())
+                    continue;
+                if (descriptor.Type->InheritsFrom(&TSFNode::ClassInfo)
+                    || descriptor.Type->InheritsFrom(&TMFNode::ClassInfo))
+                    NodeValued.push_back(TableFields);
+                ++TableFields;
+            }
+        const TX3DFieldList& fields = node.Fields();
+        if (fields.Count() < TableFields)
+            return;
+        std::size_t next = 0;
+        for (std::int32_t f = 0; f < TableFields; ++f) {
+            const bool listed = next < NodeValued.size() && NodeValued[next] == f;
+            if (listed)
+                ++next;
+            if (listed != (::NodeValued(fields.Items(f)) != TNodeValued::No))
+                return;
+        }
+        Usable = true;
+    }
+};
+
+// Found once per class, and by a thread once more: a few slots by address
+// answer nearly every node of a walk before the shared table.
+const TNodeFieldsLayout& FieldsLayout(const TX3DNode& node)
+{
+    struct TRecent {
+        TX3DNodeClass Class = nullptr;
+        const TNodeFieldsLayout* Layout = nullptr;
+    };
+    thread_local std::array<TRecent, 64> recent;
+    const TX3DNodeClass nodeClass = node.NodeClass();
+    TRecent& slot = recent[(reinterpret_cast<std::uintptr_t>(nodeClass) / alignof(TX3DNodeClassInfo)) % recent.size()];
+    if (slot.Class == nodeClass)
+        return *slot.Layout;
+    // Never freed, as the classes: nodes may be walked after the statics go.
+    static auto& mutex = *new std::mutex;
+    static auto& known = *new std::unordered_map<TX3DNodeClass, std::unique_ptr<const TNodeFieldsLayout>>;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<const TNodeFieldsLayout>& layout = known[nodeClass];
+    if (!layout)
+        layout = std::make_unique<const TNodeFieldsLayout>(node);
+    slot = {nodeClass, layout.get()};
+    return *layout;
+}
+
+void VisitNodeField(TX3DNode* parent, TX3DField* field, const TX3DNodeChildHandler& handler)
+{
+    switch (NodeValued(field)) {
+    case TNodeValued::No: break;
+    case TNodeValued::Single:
+        if (TX3DNode* child = static_cast<TSFNode*>(field)->Value())
+            handler(parent, child);
+        break;
+    case TNodeValued::Multiple: {
+        auto* mf = static_cast<TMFNode*>(field);
+        for (std::int32_t i = 0; i < mf->Count(); ++i)
+            if (TX3DNode* child = mf->GetItem(i))
+                handler(parent, child);
+        break;
+    }
+    }
+}
+
 }  // namespace
 
 void TX3DNode::EnumerateAllChildren(const TX3DNodeChildHandler& handler)
 {
     for (std::int32_t i = 0; i < Vrml1ChildrenCount(); ++i)
         handler(this, m_rare->Vrml1Children.Items(i));
-    for (std::int32_t f = 0; f < m_fields.Count(); ++f) {
-        TX3DField* field = m_fields.Items(f);
-        if (auto* sf = AsSFNode(field)) {
-            if (sf->Value())
-                handler(this, sf->Value());
-        } else if (auto* mf = AsMFNode(field)) {
-            for (std::int32_t i = 0; i < mf->Count(); ++i)
-                if (TX3DNode* child = mf->GetItem(i))
-                    handler(this, child);
-        }
+    std::int32_t scanFrom = 0;
+    const TNodeFieldsLayout& layout = FieldsLayout(*this);
+    if (layout.Usable && m_fields.Count() >= layout.TableFields) {
+        for (std::int32_t f : layout.NodeValued)
+            VisitNodeField(this, m_fields.Items(f), handler);
+        scanFrom = layout.TableFields;
     }
+    for (std::int32_t f = scanFrom; f < m_fields.Count(); ++f)
+        VisitNodeField(this, m_fields.Items(f), handler);
     if (IsPrototypeInstance()) {
         if (TX3DNode* source = InstanceSourceNode())
             handler(this, source);
@@ -141,7 +246,9 @@ std::int32_t TX3DNode::ReplaceChildNodes(const TX3DNodeReplaceHandler& handler)
     }
     for (std::int32_t f = 0; f < m_fields.Count(); ++f) {
         TX3DField* field = m_fields.Items(f);
-        if (auto* sf = dynamic_cast<TSFNode*>(field)) {
+        const TNodeValued kind = NodeValued(field);
+        if (kind == TNodeValued::Single) {
+            auto* sf = static_cast<TSFNode*>(field);
             TX3DNode* child = sf->Value();
             if (!child)
                 continue;
@@ -153,7 +260,8 @@ std::int32_t TX3DNode::ReplaceChildNodes(const TX3DNodeReplaceHandler& handler)
                 sf->SetValue(replacement);
                 ++result;
             }
-        } else if (auto* mf = dynamic_cast<TMFNode*>(field)) {
+        } else if (kind == TNodeValued::Multiple) {
+            auto* mf = static_cast<TMFNode*>(field);
             std::int32_t j = 0;
             while (j < mf->Count()) {
                 TX3DNode* child = mf->GetItem(j);

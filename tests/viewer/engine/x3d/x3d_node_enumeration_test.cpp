@@ -1,6 +1,8 @@
 #include "viewer/engine/x3d/x3d_node.h"
 
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,37 @@ TEST(X3DNodeEnumeration, AllChildrenOfAnExpandedInstanceIncludeItsPrototypeParts
     EXPECT_EQ(Walk(instance, false),
               (std::vector<std::string>{"Group:I", "Shape:Body", "Group:Source", "Group:Helpers"}));
     EXPECT_EQ(Walk(instance, true), (std::vector<std::string>{"Group:I", "Shape:Body"}));
+}
+
+// Every place a node holds children, in the walk's order: VRML 1.0
+// children, the class table's node-valued fields, then fields added while
+// reading (a Script's or a prototype's interface) of any node-valued class,
+// descendants too; empty values are passed over, other fields hold none.
+TEST(X3DNodeEnumeration, AllChildrenComeFromEveryNodeValuedFieldInFieldOrder)
+{
+    TGroupNode group("G");
+    auto* separator = new TTestSeparatorNode("Sep");
+    separator->AddVrml1Child(new TTestPlainNode("Material", "Old"));
+    group.FdChildren->Add(separator);
+    auto* shape = new TTestShapeNode("S");
+    shape->FdGeometry->SetValue(new TTestPlainNode("Box", "B"));
+    shape->Fields().Add(new TSFFloat(shape, "size", 1));
+    auto* single = new TSFNode(shape, "single", std::initializer_list<TX3DNodeClass>{});
+    single->SetValue(new TTestPlainNode("Box", "Single"));
+    shape->Fields().Add(single);
+    shape->Fields().Add(new TSFNode(shape, "empty", std::initializer_list<TX3DNodeClass>{}));
+    auto* multiple = new TMFNode(shape, "multiple", std::initializer_list<TX3DNodeClass>{});
+    multiple->Add(new TTestPlainNode("Box", "M1"));
+    multiple->Add(new TTestPlainNode("Box", "M2"));
+    shape->Fields().Add(multiple);
+    auto* shaders = new TMFNodeShaders(shape, "shaders");
+    shaders->Add(new TTestPlainNode("Material", "Shader"));
+    shape->Fields().Add(shaders);
+    group.FdChildren->Add(shape);
+
+    const std::vector<std::string> expected{"Group:G",    "Separator:Sep", "Material:Old", "Shape:S",        "Box:B",
+                                            "Box:Single", "Box:M1",        "Box:M2",       "Material:Shader"};
+    EXPECT_EQ(Walk(group, false), expected);
 }
 
 TEST(X3DNodeSearch, FindNodeByClassAndName)

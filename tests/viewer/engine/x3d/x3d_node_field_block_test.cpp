@@ -269,3 +269,39 @@ TEST(X3DNodeFieldBlock, TheNextScopeTakesTheSlabFreedLast)
     std::memset(first, 1, Size);
     EXPECT_TRUE(next.Holds(first + Size - 1));
 }
+
+// A large graph's slab memory goes back to the system once the graph goes,
+// but for a little kept for the next file, whichever thread frees it.
+TEST(X3DNodeFieldBlock, SlabMemoryOfAFreedGraphGoesBackButForALittle)
+{
+    const std::size_t heldBefore = TX3DNodeFieldBlock::SlabMemoryHeld();
+    constexpr std::size_t Blocks = 3000;
+    constexpr std::size_t Size = 3000;
+    std::vector<TFilledBlock> blocks;
+    {
+        const TX3DNodeFieldBlock::TSharedSlabs slabs;
+        for (std::size_t i = 0; i < Blocks; ++i)
+            blocks.emplace_back(Size, static_cast<unsigned char>(i));
+    }
+    const std::size_t heldFull = TX3DNodeFieldBlock::SlabMemoryHeld();
+    EXPECT_GE(heldFull, Blocks * Size) << "slab memory is counted";
+    // Freed on two threads, interleaved, so regions empty out of order.
+    std::vector<std::thread> freers;
+    for (std::size_t t = 0; t < 2; ++t)
+        freers.emplace_back([&blocks, t] {
+            for (std::size_t i = t; i < blocks.size(); i += 2)
+                blocks[i].Block.reset();
+        });
+    for (std::thread& t : freers)
+        t.join();
+    const std::size_t heldAfter = TX3DNodeFieldBlock::SlabMemoryHeld();
+    EXPECT_LE(heldAfter, std::max(heldBefore, std::size_t(4) << 20)) << "of " << heldFull;
+    // What is kept serves the next graph.
+    {
+        const TX3DNodeFieldBlock::TSharedSlabs slabs;
+        TFilledBlock next(Size, 1);
+        EXPECT_TRUE(next.Block->InSharedSlab());
+        EXPECT_TRUE(next.Intact());
+        EXPECT_LE(TX3DNodeFieldBlock::SlabMemoryHeld(), std::max(heldAfter, std::size_t(4) << 20));
+    }
+}

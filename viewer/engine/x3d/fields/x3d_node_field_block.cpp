@@ -7,57 +7,208 @@
 
 #include <sanitizer/asan_interface.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRVALE_SLABS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRVALE_SLABS_FROM_HEAP 1
+#endif
+#endif
+
+#ifndef MIRVALE_SLABS_FROM_HEAP
+#include <sys/mman.h>
+#endif
+
 namespace {
 
-// Large enough that the heap sees few slabs per file; small enough that
-// nodes kept from a file freed otherwise hold little.
-constexpr std::size_t SlabBytes = std::size_t(64) << 10;
+// The memory of one slab, its header included. Large enough that the heap
+// sees few slabs per file; small enough that nodes kept from a file freed
+// otherwise hold little.
+constexpr std::size_t SlabMemoryBytes = std::size_t(64) << 10;
+constexpr std::size_t SlabHeaderBytes = alignof(std::max_align_t);
 
-// The memory of the last slabs freed, kept for the next ones: when a read
-// graph goes, the heap gives the top of its memory back to the system, and
-// the next file's nodes would meet it again as fresh pages, a fault every
-// 4 KiB (microseconds each on a virtual machine). A few MiB at most.
-// Every slab's memory has the one size. The sanitizer sees kept memory as
-// freed until it is taken again.
-class TFreeSlabMemory {
+#ifdef MIRVALE_SLABS_FROM_HEAP
+
+// The sanitizer build takes every slab from the heap, so that the memory
+// checker's bounds and the leak checker's reports cover slabs one by one.
+// The memory of the last slabs freed is kept for the next ones, which the
+// checker sees as freed until it is taken again.
+class TSlabMemory {
 public:
     static constexpr std::size_t Kept = 32;
 
-    void* Take(std::size_t bytes)
+    void* Take()
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_count > 0) {
                 void* memory = m_memory[--m_count];
-                ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+                ASAN_UNPOISON_MEMORY_REGION(memory, SlabMemoryBytes);
                 return memory;
             }
+            m_held += SlabMemoryBytes;
         }
-        return ::operator new(bytes);
+        return ::operator new(SlabMemoryBytes);
     }
-    void Give(void* memory, std::size_t bytes)
+    void Give(void* memory)
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_count < Kept) {
-                ASAN_POISON_MEMORY_REGION(memory, bytes);
+                ASAN_POISON_MEMORY_REGION(memory, SlabMemoryBytes);
                 m_memory[m_count++] = memory;
                 return;
             }
+            m_held -= SlabMemoryBytes;
         }
         ::operator delete(memory);
+    }
+    std::size_t Held()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held;
     }
 
 private:
     std::mutex m_mutex;
     void* m_memory[Kept] = {};
     std::size_t m_count = 0;
+    std::size_t m_held = 0;
 };
 
+#else
+
+// Slabs are cut from regions mapped apart from the heap, aligned to and
+// sized as a huge page and marked for one: a large scene's nodes fill
+// hundreds of megabytes, and a fault for every 4 KiB page costs it more
+// than a tenth of its reading (tens of microseconds each on a virtual
+// machine). A region is cut slab by slab as slabs are needed, so that its
+// untouched rest costs nothing where the system gives no huge pages.
+// Freed slabs serve the next ones, the last freed first (its memory is
+// the likeliest still in the caches); a region none of whose slabs is used
+// goes back to the system, but for the one freed last, which the next
+// file's nodes take again rather than meet fresh pages.
+class TSlabMemory {
+public:
+    static constexpr std::size_t RegionBytes = std::size_t(2) << 20;
+    static constexpr std::uint32_t SlabsPerRegion = RegionBytes / SlabMemoryBytes;
+
+    struct TRegion {
+        char* Base = nullptr;
+        // Slabs cut from the region so far, and of them in use.
+        std::uint32_t Cut = 0;
+        std::uint32_t Used = 0;
+        // Freed slabs, linked through their first bytes.
+        void* FreeSlabs = nullptr;
+        // The list of regions with room, the one freed into last first.
+        TRegion* Previous = nullptr;
+        TRegion* Next = nullptr;
+    };
+
+    // Memory for a slab, and the region it lies in.
+    void* Take(TRegion*& region)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        region = m_withRoom ? m_withRoom : MapRegion();
+        if (region->Used++ == 0 && region == m_empty)
+            m_empty = nullptr;
+        void* memory;
+        if (region->FreeSlabs) {
+            memory = region->FreeSlabs;
+            region->FreeSlabs = *static_cast<void**>(memory);
+        } else {
+            memory = region->Base + std::size_t(region->Cut++) * SlabMemoryBytes;
+        }
+        if (region->Used == SlabsPerRegion)
+            Unlink(region);
+        return memory;
+    }
+    void Give(void* memory, TRegion* region)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        *static_cast<void**>(memory) = region->FreeSlabs;
+        region->FreeSlabs = memory;
+        if (region->Used-- < SlabsPerRegion)
+            Unlink(region);
+        LinkFirst(region);
+        if (region->Used > 0)
+            return;
+        if (m_empty) {
+            Unlink(m_empty);
+            UnmapRegion(m_empty);
+        }
+        m_empty = region;
+    }
+    std::size_t Held()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_regions * RegionBytes;
+    }
+
+private:
+    TRegion* MapRegion()
+    {
+        // Twice the size, so that an aligned region lies within; the rest
+        // goes back at once.
+        void* mapped = mmap(nullptr, 2 * RegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (begin + RegionBytes - 1) & ~(RegionBytes - 1);
+        if (aligned > begin)
+            munmap(mapped, aligned - begin);
+        if (const std::uintptr_t tail = begin + 2 * RegionBytes - (aligned + RegionBytes))
+            munmap(reinterpret_cast<void*>(aligned + RegionBytes), tail);
+        auto* base = reinterpret_cast<char*>(aligned);
+        // Only advice: where the system has no huge pages, small ones serve.
+        madvise(base, RegionBytes, MADV_HUGEPAGE);
+        TRegion* region;
+        try {
+            region = new TRegion;
+        } catch (...) {
+            munmap(base, RegionBytes);
+            throw;
+        }
+        region->Base = base;
+        ++m_regions;
+        LinkFirst(region);
+        return region;
+    }
+    void UnmapRegion(TRegion* region)
+    {
+        munmap(region->Base, RegionBytes);
+        delete region;
+        --m_regions;
+    }
+    void LinkFirst(TRegion* region)
+    {
+        region->Previous = nullptr;
+        region->Next = m_withRoom;
+        if (m_withRoom)
+            m_withRoom->Previous = region;
+        m_withRoom = region;
+    }
+    void Unlink(TRegion* region)
+    {
+        (region->Previous ? region->Previous->Next : m_withRoom) = region->Next;
+        if (region->Next)
+            region->Next->Previous = region->Previous;
+        region->Previous = region->Next = nullptr;
+    }
+
+    std::mutex m_mutex;
+    TRegion* m_withRoom = nullptr;
+    // The region kept though none of its slabs is used.
+    TRegion* m_empty = nullptr;
+    std::size_t m_regions = 0;
+};
+
+#endif
+
 // Never destroyed: nodes may be freed after the statics.
-TFreeSlabMemory& FreeSlabMemory()
+TSlabMemory& SlabMemory()
 {
-    static TFreeSlabMemory& memory = *new TFreeSlabMemory;
+    static TSlabMemory& memory = *new TSlabMemory;
     return memory;
 }
 
@@ -67,16 +218,48 @@ TFreeSlabMemory& FreeSlabMemory()
 // A node may be freed on another thread than the one that made it.
 struct alignas(std::max_align_t) TX3DNodeFieldBlock::TSlab {
     std::atomic<std::uint32_t> Users{1};
+#ifndef MIRVALE_SLABS_FROM_HEAP
+    // The TSlabMemory::TRegion the slab lies in (a type of this file only).
+    void* Region;
+#endif
 
-    char* Begin() { return reinterpret_cast<char*>(this + 1); }
+    static TSlab* Make()
+    {
+        static_assert(sizeof(TSlab) == SlabHeaderBytes);
+#ifdef MIRVALE_SLABS_FROM_HEAP
+        return new (SlabMemory().Take()) TSlab;
+#else
+        TSlabMemory::TRegion* region = nullptr;
+        auto* slab = new (SlabMemory().Take(region)) TSlab;
+        slab->Region = region;
+        return slab;
+#endif
+    }
+    char* Begin()
+    {
+        return reinterpret_cast<char*>(this + 1);
+    }
     void Release()
     {
         if (Users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+#ifdef MIRVALE_SLABS_FROM_HEAP
             this->~TSlab();
-            FreeSlabMemory().Give(this, sizeof(TSlab) + SlabBytes);
+            SlabMemory().Give(this);
+#else
+            auto* region = static_cast<TSlabMemory::TRegion*>(Region);
+            this->~TSlab();
+            SlabMemory().Give(this, region);
+#endif
         }
     }
 };
+
+namespace {
+
+// Room for pieces in a slab, after its header.
+constexpr std::size_t SlabBytes = SlabMemoryBytes - SlabHeaderBytes;
+
+}  // namespace
 
 namespace {
 
@@ -116,7 +299,7 @@ struct TX3DNodeFieldBlock::TSlabCursor {
         bytes = (bytes + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
         if (static_cast<std::size_t>(End - Free) < bytes) {
             Drop();
-            Slab = new (FreeSlabMemory().Take(sizeof(TSlab) + SlabBytes)) TSlab;
+            Slab = TSlab::Make();
             Free = Asked = Slab->Begin();
             End = Free + SlabBytes;
         }
@@ -256,4 +439,9 @@ bool TX3DNodeFieldBlock::InSharedSlab() const
         if (piece->Slab)
             return true;
     return false;
+}
+
+std::size_t TX3DNodeFieldBlock::SlabMemoryHeld()
+{
+    return SlabMemory().Held();
 }

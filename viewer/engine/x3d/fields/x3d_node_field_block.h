@@ -78,6 +78,9 @@ public:
     bool Holds(const void* address) const;
     // Some piece of the block lies in a shared slab.
     bool InSharedSlab() const;
+    // The memory taken from the system for slabs: in use, free or not yet
+    // cut.
+    static std::size_t SlabMemoryHeld();
 
 private:
     struct TPiece;
