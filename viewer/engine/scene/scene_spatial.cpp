@@ -131,6 +131,9 @@ std::unique_ptr<TShapeOctree> TZidariSceneCore::BuildShapeOctree(bool collidable
         TBox3D rootBox = BoundingBox();
         auto tree = std::make_unique<TShapeOctree>(SceneOctreeLimits(ShapeOctreeLimits, collidable ? 1 : 0), rootBox,
                                                    shapes, true);
+        // Only the tree the renderer culls by: the collision queries keep their small leaves.
+        if (!collidable)
+            tree->SetDuplicationLimit(RenderingShapeDuplicationLimit);
         TOptionalProgress progress(ShapeOctreeProgressTitle, shapes->Count());
         std::vector<std::int32_t> items;
         items.reserve(static_cast<std::size_t>(shapes->Count()));
