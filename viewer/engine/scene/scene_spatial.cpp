@@ -101,7 +101,7 @@ void TZidariSceneCore::GiveShapesTriangleOctrees()
         return;
     TShapeTreeIterator it(*m_shapeTree, false, false, true);
     while (it.Advance()) {
-        it.Current()->OctreeProgressCaption = TriangleOctreeProgressTitle;
+        it.Current()->OctreeProgressCaption = &TriangleOctreeProgressTitle;
         it.Current()->SetSpatialStructures(1u << sssTriangleOctree);
     }
 }

@@ -1,6 +1,7 @@
 #include "scene_core_test_support.h"
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
 
+#include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/ray_collision.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 
@@ -131,6 +132,19 @@ TEST(SceneSpatial, ShapeOctreesOnFirstUseWaitForTheFirstCollisionQuery)
     EXPECT_TRUE(shapes[1]->HasTriangleOctree());
     EXPECT_FALSE(shapes[2]->HasTriangleOctree());
     EXPECT_FALSE(scene.SphereCollision({5, 1, 1.95f}, 0.1f, NoneIgnored));
+}
+
+TEST(SceneSpatial, AShapesOwnOctreeBuiltOnFirstUseShowsTheScenesProgressTitle)
+{
+    TTestScene scene;
+    scene.Load(Cube);
+    scene.TriangleOctreeProgressTitle = "Building triangle octree";
+    scene.ShapeOctreesOnFirstUse = true;
+    scene.SetSpatial(Bit(ssDynamicCollisions));
+    Progress().Init(0, "before");
+    Progress().Fini();
+    ASSERT_NE(AllShapes(scene)[0]->OctreeTriangles(), nullptr);
+    EXPECT_EQ(Progress().Title(), "Building triangle octree");
 }
 
 TEST(SceneSpatial, ASingularTransformNeverHitsNorStopsTheQuery)
