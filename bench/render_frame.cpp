@@ -125,12 +125,11 @@ public:
         return new render_test::TTestGLShape(this, geometry, state, parentInfo, Renderer);
     }
 
-    void RenderFrame(const TMatrix4Single& view)
+    void RenderFrame()
     {
         Renderer.BeginPass(nullptr, nullptr, 0);
         for (render_test::TTestGLShape* shape : Shapes) {
             shape->PrepareResources(false);
-            shape->ModelViewMatrix = view;
             Renderer.DrawShape(*shape, nullptr);
         }
         Renderer.EndPass();
@@ -165,11 +164,11 @@ void RendererFrame(benchmark::State& state)
     const TMatrix4Single view = ViewOf(scene);
     ClearFrame();
     GLLoadMatrix(view);
-    scene.RenderFrame(view);  // arrays and buffers made outside the timing
+    scene.RenderFrame();  // arrays and buffers made outside the timing
     for (auto _ : state) {
         ClearFrame();
         GLLoadMatrix(view);
-        scene.RenderFrame(view);
+        scene.RenderFrame();
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -150,7 +150,6 @@ public:
             shape.PrepareResources(false);
             if (shape.BlendingNeeded != blendedPass)
                 continue;
-            shape.ModelViewMatrix = viewMatrix;
             Renderer.DrawShape(shape, nullptr);
         }
         Renderer.EndPass();

@@ -688,7 +688,6 @@ void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObje
     }
     glPushMatrix();
     GLMultMatrix(state->Transform);
-    shape.ModelViewMatrix = shape.ModelViewMatrix * state->Transform;
     try {
         RenderShapeMeshDrawer(shape, fog, shapeLighting, shapeOpacity);
     } catch (...) {

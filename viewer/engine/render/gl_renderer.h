@@ -49,9 +49,6 @@ public:
     TShaderProgramCache::TItem* PassPrograms[2] = {nullptr, nullptr};
     // The cache that holds PassPrograms.
     TGLRendererContextCache* ProgramsCache = nullptr;
-    // Set by the caller to the camera matrix before DrawShape; the chain
-    // multiplies in the shape's transformation.
-    TMatrix4Single ModelViewMatrix = IdentityMatrix4Single;
 
     // Gives the arrays and the programs back to the cache (at context close or when the shape goes).
     void ReleaseArraysEntry();

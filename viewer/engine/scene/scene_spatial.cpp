@@ -102,7 +102,7 @@ void TZidariSceneCore::GiveShapesTriangleOctrees()
         return;
     TShapeTreeIterator it(*m_shapeTree, false, false, true);
     while (it.Advance()) {
-        it.Current()->OctreeProgressCaption = TriangleOctreeProgressTitle;
+        it.Current()->OctreeProgressCaption = &TriangleOctreeProgressTitle;
         it.Current()->SetSpatialStructures(1u << sssTriangleOctree);
     }
 }
@@ -132,6 +132,9 @@ std::unique_ptr<TShapeOctree> TZidariSceneCore::BuildShapeOctree(bool collidable
         TBox3D rootBox = BoundingBox();
         auto tree = std::make_unique<TShapeOctree>(SceneOctreeLimits(ShapeOctreeLimits, collidable ? 1 : 0), rootBox,
                                                    shapes, true);
+        // Only the tree the renderer culls by: the collision queries keep their small leaves.
+        if (!collidable)
+            tree->SetDuplicationLimit(RenderingShapeDuplicationLimit);
         TOptionalProgress progress(ShapeOctreeProgressTitle, shapes->Count());
         std::vector<std::int32_t> items;
         items.reserve(static_cast<std::size_t>(shapes->Count()));

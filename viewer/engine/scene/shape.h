@@ -199,7 +199,10 @@ public:
     using TParentNodeNames = std::array<std::string, 3>;
     const TParentNodeNames& ParentNodeNames() const;
     bool DetectedDynamic() const { return m_detectedDynamic; }
-    std::string OctreeProgressCaption;
+    // The title of the progress shown while the shape's own triangle octree
+    // is built alone; null: none. The scene's one title, which outlives its
+    // shapes, rather than a copy in each of them.
+    const std::string* OctreeProgressCaption = nullptr;
 
     // The geometry and state actually used (a proxy when the node has
     // one), made on first use; never null.

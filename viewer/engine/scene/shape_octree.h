@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+// The DuplicationLimit of the octree the renderer culls by: at most this
+// many entries per shape in its leaves. Shapes spread over a plane of the
+// scene's box are cut in two by every split across it and would otherwise
+// fill every leaf of the depth limit; a leaf that stays larger only tests
+// more boxes against the frustum, which decides what is drawn all the same.
+constexpr float RenderingShapeDuplicationLimit = 8;
+
 class TShapeOctreeNode : public TBaseTrianglesOctreeNode {
 public:
     using TBaseTrianglesOctreeNode::TBaseTrianglesOctreeNode;

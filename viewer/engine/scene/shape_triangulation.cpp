@@ -26,6 +26,11 @@
 
 namespace {
 
+std::string ProgressTitleOf(const TShape& shape)
+{
+    return shape.OctreeProgressCaption ? *shape.OctreeProgressCaption : std::string();
+}
+
 // The local vertex numbers of the triangles of one run of n positions.
 template <class THandler> void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
 {
@@ -183,7 +188,7 @@ TOctreeLimitPair TShape::EffectiveOctreeLimits()
 TTriangleOctree* TShape::OctreeTriangles()
 {
     if ((m_spatial & (1u << sssTriangleOctree)) && !m_octreeTriangles) {
-        std::unique_ptr<TTriangleOctree> tree = BuildTriangleOctree(EffectiveOctreeLimits(), OctreeProgressCaption);
+        std::unique_ptr<TTriangleOctree> tree = BuildTriangleOctree(EffectiveOctreeLimits(), ProgressTitleOf(*this));
         tree->AddPendingTriangles();
         m_octreeTriangles = std::move(tree);
     }
@@ -257,7 +262,7 @@ void TShape::BuildTriangleOctrees(const std::vector<TShape*>& shapes)
             try {
                 // A progress of its own only when one shape follows the other.
                 trees[i] =
-                    wanted[i]->BuildTriangleOctree(limits[i], alone ? wanted[i]->OctreeProgressCaption : std::string());
+                    wanted[i]->BuildTriangleOctree(limits[i], alone ? ProgressTitleOf(*wanted[i]) : std::string());
             } catch (...) {
                 failures[i] = std::current_exception();
                 return;

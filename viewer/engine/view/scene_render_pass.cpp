@@ -170,10 +170,8 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
                 lightOn = false;
         };
 
-    m_passModelView = ActiveRenderingCamera().ViewMatrix();
     const bool pushed = !params.ExtraTransformIsIdentity;
     if (pushed) {
-        m_passModelView = m_passModelView * params.ExtraTransform;
         glPushMatrix();
         GLMultMatrix(params.ExtraTransform);
     }
@@ -298,7 +296,6 @@ void TZidariScene::DrawShape(TGLShape& shape, TRenderParams& params)
         ++params.ShapesRendered;
     if ((Attributes().VertexColorCallback().Call || Attributes().RadianceTransferCallback().Call) && shape.ArraysEntry)
         shape.ArraysEntry->ReleaseArraysEntry(AllBufferKinds);
-    shape.ModelViewMatrix = m_passModelView;
     m_renderer->DrawShape(shape, ShapeFog(shape));
 }
 

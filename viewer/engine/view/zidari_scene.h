@@ -208,7 +208,6 @@ private:
     TShapeList m_occlusionShapes;
     std::unique_ptr<TBlendingRenderer> m_blending;
     TOcclusionBoxState m_boxState;
-    TMatrix4Single m_passModelView = IdentityMatrix4Single;
     std::int32_t m_busy = 0;
     std::unique_ptr<TGLSLProgram> m_depthMomentsShader;
     std::unique_ptr<TGLSLProgram> m_depthMomentsShaderAlphaTest;

@@ -99,7 +99,6 @@ TEST_F(OcclusionQueries, AShapeHiddenInOneFrameIsDrawnAsItsBoxInTheNext)
             RenderShapeWithOcclusionQuery(
                 shape,
                 [&](TGLShape& s) {
-                    s.ModelViewMatrix = scene.ViewMatrix();
                     scene.Renderer.DrawShape(s, nullptr);
                     drawn.push_back(s.BoundingBox().Data[0][2] < -1 ? "far" : "near");
                 },

@@ -84,10 +84,7 @@ public:
         GLLoadMatrix(view);
         IAbstractFogObject* fog = FogStack()->TopNode();
 
-        const auto draw = [&](TGLShape& shape) {
-            shape.ModelViewMatrix = view;
-            Renderer.DrawShape(shape, fog);
-        };
+        const auto draw = [&](TGLShape& shape) { Renderer.DrawShape(shape, fog); };
         Renderer.BeginPass(GlobalLights.get(), nullptr, 0);
         std::vector<TTestGLShape*> blended;
         for (TTestGLShape* shape : Shapes()) {

@@ -82,10 +82,10 @@ struct TExpectedHashes {
     const char* ShapesOwnTriangles;
 };
 #if defined(__clang__)
-constexpr TExpectedHashes kExpected{"0x112e2a0136a47b33", "0x2ea8af52207624b4", "0xd7d0a2e7ef6ccfc2",
+constexpr TExpectedHashes kExpected{"0x616b3eb5e5da5ead", "0x2ea8af52207624b4", "0xd7d0a2e7ef6ccfc2",
                                     "0x2e3a3949674e3fef", "0x506842c32778a941"};
 #else
-constexpr TExpectedHashes kExpected{"0x53e49b7a589239e9", "0x60b7532059a42c1c", "0x5582fd2d183c325a",
+constexpr TExpectedHashes kExpected{"0x0ac38b5be8a55935", "0x60b7532059a42c1c", "0x5582fd2d183c325a",
                                     "0x3adf1dc0bebe71e9", "0x1fe6ba676cdb4e00"};
 #endif
 

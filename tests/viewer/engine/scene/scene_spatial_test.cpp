@@ -2,6 +2,7 @@
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
 #include "tests/viewer/engine/x3d/x3d_test_support.h"
 
+#include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/ray_collision.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 
@@ -134,6 +135,19 @@ TEST(SceneSpatial, ShapeOctreesOnFirstUseWaitForTheFirstCollisionQuery)
     EXPECT_FALSE(scene.SphereCollision({5, 1, 1.95f}, 0.1f, NoneIgnored));
 }
 
+TEST(SceneSpatial, AShapesOwnOctreeBuiltOnFirstUseShowsTheScenesProgressTitle)
+{
+    TTestScene scene;
+    scene.Load(Cube);
+    scene.TriangleOctreeProgressTitle = "Building triangle octree";
+    scene.ShapeOctreesOnFirstUse = true;
+    scene.SetSpatial(Bit(ssDynamicCollisions));
+    Progress().Init(0, "before");
+    Progress().Fini();
+    ASSERT_NE(AllShapes(scene)[0]->OctreeTriangles(), nullptr);
+    EXPECT_EQ(Progress().Title(), "Building triangle octree");
+}
+
 TEST(SceneSpatial, ASingularTransformNeverHitsNorStopsTheQuery)
 {
     TTestScene scene;
@@ -185,6 +199,84 @@ TEST(SceneSpatial, FiftyThousandUsesOfOneShapeInOnePlaceStayAtTheOctreesRoot)
         EXPECT_TRUE(octree->Root()->IsLeaf());
         EXPECT_EQ(octree->Root()->ItemsCount(), 50001);
     }
+}
+
+// A layout wide in x, narrow in y and flat in z, as a room's furniture or
+// a plan's rows of copies: every split of the root's thin z cuts each box in two.
+std::string FlatRowsOfBoxes(int columns, int rows)
+{
+    std::string text;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y)
+            text += "Transform { translation " + std::to_string(x) + " " + std::to_string(3 * y) + " 0 children "
+                + (text.empty() ? "DEF B Shape { geometry Box { size 0.5 0.5 0.5 } }" : "USE B") + " }\n";
+    return text;
+}
+
+// The indexes of the rendering octree's shapes the renderer takes as in
+// view: those in a node wholly inside, and those of the nodes partly inside
+// whose own box meets the frustum.
+std::vector<std::int32_t> InViewThroughOctree(TShapeOctree& octree, const TFrustum& frustum)
+{
+    std::vector<bool> in(static_cast<std::size_t>(octree.ShapeItems().Count()));
+    octree.ForEachItemInFrustum(frustum, [&](std::int32_t index, bool forSure) {
+        if (forSure || frustum.BoxMayCollide(octree.ShapeItems().GetItem(index)->BoundingBox()))
+            in[static_cast<std::size_t>(index)] = true;
+    });
+    std::vector<std::int32_t> indexes;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i])
+            indexes.push_back(static_cast<std::int32_t>(i));
+    return indexes;
+}
+
+TEST(SceneSpatial, RenderingOctreeFindsInViewExactlyTheShapesWhoseBoxesAreInView)
+{
+    TTestScene scene;
+    scene.Load(FlatRowsOfBoxes(64, 24));
+    scene.SetSpatial(Bit(ssRendering));
+    TShapeOctree* octree = scene.OctreeRendering();
+    ASSERT_NE(octree, nullptr);
+    ASSERT_EQ(octree->ShapeItems().Count(), 64 * 24);
+    const struct {
+        const char* Name;
+        TVector3Single Eye, Direction;
+        float FieldOfView;
+    } views[] = {
+        {"all from above", {32, 36, 200}, {0, 0, -1}, 60},      {"a corner, near", {4, 6, 6}, {0, 0, -1}, 50},
+        {"the middle, narrow", {31.5f, 35, 30}, {0, 0, -1}, 8}, {"along the rows", {-10, 34.5f, 0}, {1, 0, 0}, 20},
+        {"slanting across", {70, -20, 15}, {-1, 1, -0.4f}, 35}, {"away from all", {32, 36, 20}, {0, 0, 1}, 60},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.Name);
+        TFrustum frustum;
+        frustum.InitFromMatrices(PerspectiveProjMatrixDeg(view.FieldOfView, 1, 0.1f, 500),
+                                 LookDirMatrix(view.Eye, view.Direction, {0, 0, 1}));
+        std::vector<std::int32_t> byBoxes;
+        for (std::int32_t i = 0; i < octree->ShapeItems().Count(); ++i)
+            if (frustum.BoxMayCollide(octree->ShapeItems().GetItem(i)->BoundingBox()))
+                byBoxes.push_back(i);
+        EXPECT_EQ(InViewThroughOctree(*octree, frustum), byBoxes);
+    }
+}
+
+TEST(SceneSpatial, RenderingOctreeKeepsFlatRowsOfShapesInFewLeavesEach)
+{
+    TTestScene scene;
+    scene.Load(FlatRowsOfBoxes(64, 24));
+    scene.SetSpatial(Bit(ssRendering));
+    std::int64_t leafEntries = 0;
+    std::vector<const TOctreeNode*> nodes{scene.OctreeRendering()->Root()};
+    while (!nodes.empty()) {
+        const TOctreeNode* node = nodes.back();
+        nodes.pop_back();
+        if (node->IsLeaf())
+            leafEntries += node->ItemsCount();
+        else
+            for (std::int32_t bits = 0; bits < 8; ++bits)
+                nodes.push_back(node->SubNodeAt(bits));
+    }
+    EXPECT_LE(static_cast<float>(leafEntries) / (64 * 24), RenderingShapeDuplicationLimit);
 }
 
 // --- shadow volume data
