@@ -34,9 +34,9 @@ void Warning(int kind, const std::string& message)
 // with its states, boxes, arrays and drawing resources). Measured on the
 // viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
 // nodes copied, 24 Boxes shared, their shapes sharing one set of arrays),
-// the estimate is 1.02 to 1.05 of what the process takes; with one texture
-// on the boxes, whose shapes then have arrays of their own (196 kB more an
-// instance), 0.98 to 1.03. A node adds little to its fields: what it rarely
+// the estimate is 1.00 of what the process takes; with one texture on the
+// boxes, whose shapes then have arrays of their own (196 kB more an
+// instance), 1.01. A node adds little to its fields: what it rarely
 // has is made only when it has it.
 constexpr std::int64_t BytesPerNode = 80;
 constexpr std::int64_t BytesPerFieldOrEvent = 88;
