@@ -14,25 +14,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// Which node-valued class the field is of, found in one walk of its class
-// chain: every field of every copied node is asked.
-enum class TNodeValuedKind { None, Single, Multiple };
-
-TNodeValuedKind NodeValuedKind(const TX3DField& field)
-{
-    for (TX3DFieldClass c = field.FieldClass(); c; c = c->Parent) {
-        if (c == &TSFNode::ClassInfo)
-            return TNodeValuedKind::Single;
-        if (c == &TMFNode::ClassInfo)
-            return TNodeValuedKind::Multiple;
-    }
-    return TNodeValuedKind::None;
-}
-
-}  // namespace
-
 TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
     if (TX3DNode* copy = CopyOf(node))
@@ -125,11 +106,11 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
                 continue;
             TX3DField* target = r.m_fields.Items(i);
             target->Assign(*source);
-            if (const TNodeValuedKind kind = NodeValuedKind(*target); kind == TNodeValuedKind::Single) {
+            if (const TX3DNodeValued kind = X3DNodeValued(*target); kind == TX3DNodeValued::Single) {
                 auto* sf = static_cast<TSFNode*>(target);
                 if (TX3DNode* value = sf->Value())
                     sf->SetValue(copyState.DeepCopy(value));
-            } else if (kind == TNodeValuedKind::Multiple) {
+            } else if (kind == TX3DNodeValued::Multiple) {
                 auto* mf = static_cast<TMFNode*>(target);
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* item = mf->GetItem(j))

@@ -507,8 +507,11 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                           : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
     }
-    // The node types the row accepts (a lasting row has them already).
-    if (descriptor.CreateProc || !making.Prototype || making.Prototype->NodeValued) {
+    // The node types the row accepts; a field that shares its lasting row
+    // has them from it (looking them up again costs every node-valued field
+    // of every node read a search of the process-wide table).
+    const bool mayHoldNodes = descriptor.CreateProc || !making.Prototype || making.Prototype->NodeValued;
+    if (mayHoldNodes && &field->Row() != making.LastingRow()) {
         if (TSFNode* node = AsSFNode(field.get()))
             RestrictAsRow(*node, descriptor);
         else if (TMFNode* nodes = AsMFNode(field.get()))

@@ -23,22 +23,6 @@ public:
 };
 ZIDARI_BREAKER_CLASS(BreakIsNodePresent, TCodeBreaker);
 
-enum class TNodeValued { No, Single, Multiple };
-
-// Whether the field holds nodes, from one walk up its class chain: most
-// fields of a node hold none, and a walk of a large graph asks this of
-// every field of every node (a walk per kind asked it twice).
-TNodeValued NodeValued(const TX3DField* field)
-{
-    for (TX3DFieldClass c = field->FieldClass(); c; c = c->Parent) {
-        if (c == &TSFNode::ClassInfo)
-            return TNodeValued::Single;
-        if (c == &TMFNode::ClassInfo)
-            return TNodeValued::Multiple;
-    }
-    return TNodeValued::No;
-}
-
 // Where a node of a class keeps its node-valued fields among those its
 // class tables make: the constructors make the tables' fields first, the
 // ancestors' before the class's own, and reading adds the fields of an
@@ -74,7 +58,7 @@ struct TNodeFieldsLayout {
             const bool listed = next < NodeValued.size() && NodeValued[next] == f;
             if (listed)
                 ++next;
-            if (listed != (::NodeValued(fields.Items(f)) != TNodeValued::No))
+            if (listed != (X3DNodeValued(*fields.Items(f)) != TX3DNodeValued::None))
                 return;
         }
         Usable = true;
@@ -107,13 +91,13 @@ const TNodeFieldsLayout& FieldsLayout(const TX3DNode& node)
 
 void VisitNodeField(TX3DNode* parent, TX3DField* field, const TX3DNodeChildHandler& handler)
 {
-    switch (NodeValued(field)) {
-    case TNodeValued::No: break;
-    case TNodeValued::Single:
+    switch (X3DNodeValued(*field)) {
+    case TX3DNodeValued::None: break;
+    case TX3DNodeValued::Single:
         if (TX3DNode* child = static_cast<TSFNode*>(field)->Value())
             handler(parent, child);
         break;
-    case TNodeValued::Multiple: {
+    case TX3DNodeValued::Multiple: {
         auto* mf = static_cast<TMFNode*>(field);
         for (std::int32_t i = 0; i < mf->Count(); ++i)
             if (TX3DNode* child = mf->GetItem(i))
@@ -246,8 +230,8 @@ std::int32_t TX3DNode::ReplaceChildNodes(const TX3DNodeReplaceHandler& handler)
     }
     for (std::int32_t f = 0; f < m_fields.Count(); ++f) {
         TX3DField* field = m_fields.Items(f);
-        const TNodeValued kind = NodeValued(field);
-        if (kind == TNodeValued::Single) {
+        const TX3DNodeValued kind = X3DNodeValued(*field);
+        if (kind == TX3DNodeValued::Single) {
             auto* sf = static_cast<TSFNode*>(field);
             TX3DNode* child = sf->Value();
             if (!child)
@@ -260,7 +244,7 @@ std::int32_t TX3DNode::ReplaceChildNodes(const TX3DNodeReplaceHandler& handler)
                 sf->SetValue(replacement);
                 ++result;
             }
-        } else if (kind == TNodeValued::Multiple) {
+        } else if (kind == TX3DNodeValued::Multiple) {
             auto* mf = static_cast<TMFNode*>(field);
             std::int32_t j = 0;
             while (j < mf->Count()) {

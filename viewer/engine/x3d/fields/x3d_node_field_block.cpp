@@ -259,10 +259,6 @@ namespace {
 // Room for pieces in a slab, after its header.
 constexpr std::size_t SlabBytes = SlabMemoryBytes - SlabHeaderBytes;
 
-}  // namespace
-
-namespace {
-
 // Larger pieces have a slab no fuller than one allocation of their own.
 constexpr std::size_t LargestSharedPiece = SlabBytes / 4;
 constexpr std::size_t CacheLine = 64;

@@ -270,5 +270,19 @@ inline TMFNode* AsMFNode(TX3DField* field)
 {
     return field->FieldClass()->InheritsFrom(&TMFNode::ClassInfo) ? static_cast<TMFNode*>(field) : nullptr;
 }
+// Which kind of node-valued field it is, from one walk up its class chain
+// (AsSFNode and then AsMFNode walk it twice): copies and walks of a large
+// graph ask it of every field of every node.
+enum class TX3DNodeValued { None, Single, Multiple };
+inline TX3DNodeValued X3DNodeValued(const TX3DField& field)
+{
+    for (TX3DFieldClass c = field.FieldClass(); c; c = c->Parent) {
+        if (c == &TSFNode::ClassInfo)
+            return TX3DNodeValued::Single;
+        if (c == &TMFNode::ClassInfo)
+            return TX3DNodeValued::Multiple;
+    }
+    return TX3DNodeValued::None;
+}
 // The node types a node-valued field accepts; empty for another field.
 std::optional<TX3DNodeFieldRestriction> X3DNodeFieldRestrictionOf(const TX3DField& field);
