@@ -188,10 +188,19 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
         return path;
     };
     const auto copiedWhole = [](std::string text) {
-        // The Box stays a copy: a route could reach it by its name.
-        std::size_t at = 0, n = 0;
-        while ((at = text.find("geometry Box", at)) != std::string::npos)
-            text.replace(at, 12, "geometry DEF B" + std::to_string(n++) + " Box");
+        // Named nodes stay copies, and so does what holds them: a route could
+        // reach them by their names. The Boxes would be shared, the Materials
+        // of one instance (twins) held once.
+        const auto name = [&](const std::string& what, const std::string& prefix) {
+            std::size_t at = 0, n = 0;
+            while ((at = text.find(what, at)) != std::string::npos) {
+                const std::string named = prefix + std::to_string(n++) + " ";
+                text.insert(at + what.find(' ') + 1, named);
+                at += what.size() + named.size();
+            }
+        };
+        name("geometry Box", "DEF B");
+        name("material Material", "DEF M");
         return text;
     };
     const std::string scene = x3d_large_scenes::ThousandInstances(200);
@@ -215,7 +224,7 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
             text.insert(at + material.size(), " texture PixelTexture { image 1 1 3 0xFF0000 }");
         return text;
     };
-    const int instances = 2000;
+    const int instances = 8000;
     for (const bool withTexture : {false, true}) {
         SCOPED_TRACE(withTexture ? "textured" : "plain");
         const auto body = [&](int count) {

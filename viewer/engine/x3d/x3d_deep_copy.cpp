@@ -18,8 +18,18 @@ TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
     if (TX3DNode* copy = CopyOf(node))
         return copy;
-    if (SharedNodes && SharedNodes->Contains(node))
-        return node;
+    if (SharedNodes) {
+        if (const TX3DNode* twin = MergeTwins ? SharedNodes->TwinOf(node) : nullptr) {
+            // Its copy stands for the twin too, also when the clauses of the
+            // body's nodes are looked up.
+            TX3DNode* copy = DeepCopy(const_cast<TX3DNode*>(twin));
+            if (copy != twin)
+                Add(node, copy);
+            return copy;
+        }
+        if (SharedNodes->Contains(node))
+            return node;
+    }
     return node->DeepCopyCore(*this);
 }
 

@@ -307,6 +307,8 @@ public:
     // Nodes the copy holds as they are, not copied (a PROTO body's parts
     // that are the same in every instance); null: every node is copied.
     const TX3DSharedBodyNodes* SharedNodes = nullptr;
+    // Twins among them are held once (see TX3DSharedBodyNodes::TwinOf).
+    bool MergeTwins = false;
 
     // The copy made of the node in this state, else its DeepCopyCore.
     TX3DNode* DeepCopy(TX3DNode* node);

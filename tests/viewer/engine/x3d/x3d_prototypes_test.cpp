@@ -222,10 +222,11 @@ TEST_F(PrototypeTest, ThousandInstancesOfALargeBodyExpandWhole)
             false);
     }
     EXPECT_EQ(shapes, 24000);
-    // Each instance copies the 97 nodes an IS clause reaches (Transforms,
-    // Shapes, Appearances, Materials) and adds its prototype node and the
-    // copied body root; the 24 Boxes are the body's own, shared by all.
-    EXPECT_EQ(DistinctNodes(*root), 1u + 1000u * (97u + 2u) + 24u);
+    // Each instance copies the 25 Transforms and, of the 24 placed Shapes
+    // with their Appearances and Materials that an IS clause reaches, one:
+    // they are twins. It adds its prototype node and the copied body root;
+    // the first of the 24 equal Boxes is the body's own, shared by all.
+    EXPECT_EQ(DistinctNodes(*root), 1u + 1000u * (25u + 3u + 2u) + 1u);
 }
 
 namespace {
@@ -300,13 +301,131 @@ TEST_F(PrototypeTest, InstancesShareOnlyTheBodyPartsNoInstanceCanTellApart)
     }
 }
 
+namespace {
+
+// The nodes of that type in the node and below it, once per place.
+std::vector<TX3DNode*> PlacesOfType(TX3DNode& node, const std::string& type)
+{
+    std::vector<TX3DNode*> places;
+    node.EnumerateNodes(
+        [&](TX3DNode* n) {
+            if (n->NodeTypeName() == type)
+                places.push_back(n);
+        },
+        false);
+    return places;
+}
+
+}  // namespace
+
+TEST_F(PrototypeTest, TwinsOfOneInstanceAreOneNodeWhenNothingTellsThemApart)
+{
+    const auto twoParts = [](const std::string& first, const std::string& second) {
+        return "Transform { children [ Transform { translation 1 0 0 children " + first
+            + " } Transform { translation 2 0 0 children " + second + " } ] }";
+    };
+    const auto part = [](const std::string& material, const std::string& geometry = "Box {}") {
+        return "Shape { appearance Appearance { material Material { " + material + " } } geometry " + geometry + " }";
+    };
+    const std::string coloured = part("diffuseColor IS color");
+    const struct {
+        std::string interface;
+        std::string body;
+        std::string type;
+        bool twins;
+    } cases[] = {
+        // The instance's colour, brought in by an initializeOnly field, is the same in both places.
+        {"field SFColor color 1 1 1", twoParts(coloured, coloured), "Material", true},
+        {"field SFColor color 1 1 1", twoParts(coloured, coloured), "Appearance", true},
+        {"field SFColor color 1 1 1", twoParts(coloured, coloured), "Shape", true},
+        {"field SFColor color 1 1 1", twoParts(part("shininess 0.5"), part("shininess 0.5")), "Shape", true},
+        // What holds them differs by its value.
+        {"field SFColor color 1 1 1", twoParts(coloured, coloured), "Transform", false},
+        {"field SFColor color 1 1 1", twoParts(coloured, part("diffuseColor IS color shininess 0.5")), "Material",
+         false},
+        {"field SFColor color 1 1 1 field SFColor other 1 1 1", twoParts(coloured, part("diffuseColor IS other")),
+         "Material", false},
+        // A different Box below makes different Shapes above, the same Materials beside it.
+        {"field SFColor color 1 1 1", twoParts(coloured, part("diffuseColor IS color", "Box { size 1 1 1 }")), "Shape",
+         false},
+        {"field SFColor color 1 1 1", twoParts(coloured, part("diffuseColor IS color", "Box { size 1 1 1 }")),
+         "Material", true},
+        // An exposed interface field sends events to each place of its own.
+        {"exposedField SFColor color 1 1 1", twoParts(coloured, coloured), "Material", false},
+        // Names are reached by routes; sensors and nodes brought in by an IS clause are the instance's own.
+        {"field SFColor color 1 1 1",
+         twoParts(
+             coloured,
+             "Shape { appearance Appearance { material DEF M Material { diffuseColor IS color } } geometry Box {} }"),
+         "Shape", false},
+        {"field SFColor color 1 1 1", twoParts("TouchSensor {}", "TouchSensor {}"), "TouchSensor", false},
+        {"field SFNode material NULL",
+         twoParts("Shape { appearance Appearance { material IS material } }",
+                  "Shape { appearance Appearance { material IS material } }"),
+         "Appearance", false},
+    };
+    for (const auto& c : cases) {
+        warnings.Warnings().clear();
+        auto root = Read(Header + "PROTO P [ " + c.interface + " ] { " + c.body + " }\nP {}\n");
+        ASSERT_TRUE(warnings.Messages().empty()) << c.body << ": " << warnings.Messages().front();
+        const std::vector<TX3DNode*> places = PlacesOfType(*Child(*root, 0), c.type);
+        ASSERT_GE(places.size(), 2u) << c.body << " " << c.type;
+        EXPECT_EQ(places[places.size() - 2] == places.back(), c.twins) << c.interface << " " << c.body << " " << c.type;
+    }
+}
+
+TEST_F(PrototypeTest, TwinsTakeTheValuesOfTheirOwnInstanceAndEventsReachEveryPlace)
+{
+    // Leg's colour is initializeOnly: its twins are one node in every
+    // instance, also where an outer body passes its own interface on to it
+    // (what an exposed outer field later receives never reaches a field).
+    // Moving's colour is exposed: its twins stay two nodes, each told of a
+    // new colour.
+    const std::string twinLegs = "Transform { children [\n"
+                                 "  Transform { translation 1 0 0 children Shape { appearance Appearance {\n"
+                                 "    material Material { diffuseColor IS color } } geometry Box {} } }\n"
+                                 "  Transform { translation 2 0 0 children Shape { appearance Appearance {\n"
+                                 "    material Material { diffuseColor IS color } } geometry Box {} } } ] }\n";
+    const std::string text = Header + "PROTO Leg [ field SFColor color 1 1 1 ] { " + twinLegs
+        + "}\nPROTO Moving [ exposedField SFColor color 1 1 1 ] { " + twinLegs
+        + "}\n"
+          "PROTO Fixed [ field SFColor tint 0 0 1 ] { Group { children Leg { color IS tint } } }\n"
+          "PROTO Passed [ exposedField SFColor tint 0 0 1 ] { Group { children Leg { color IS tint } } }\n"
+          "Leg { color 1 0 0 }\nLeg { color 0 1 0 }\nFixed { tint 0 1 1 }\nPassed { tint 1 1 0 }\n"
+          "Moving { color 1 0 1 }\n";
+    auto root = Read(text);
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    const auto materials = [&](int instance) {
+        std::vector<TMaterialNode*> found;
+        for (TX3DNode* node : PlacesOfType(*Child(*root, instance), "Material"))
+            found.push_back(static_cast<TMaterialNode*>(node));
+        return found;
+    };
+    const TVector3Single colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 0}, {1, 0, 1}};
+    for (int i = 0; i < 5; ++i) {
+        const std::vector<TMaterialNode*> placed = materials(i);
+        ASSERT_EQ(placed.size(), 2u) << i;
+        for (TMaterialNode* material : placed)
+            EXPECT_TRUE(VectorsEqualEpsilon(material->FdDiffuseColor->Value(), colours[i], 0.0f)) << i;
+        EXPECT_EQ(placed[0] == placed[1], i < 4) << i;
+    }
+    EXPECT_NE(materials(0)[0], materials(1)[0]);
+
+    TX3DNode* moving = Child(*root, 4)->InstanceSourceNode();
+    ASSERT_NE(moving, nullptr);
+    TSFColor value(nullptr, "color", {0, 0, 1});
+    moving->FindEvent("set_color")->Send(value, TX3DTime{1, 0});
+    for (TMaterialNode* material : materials(4))
+        EXPECT_TRUE(VectorsEqualEpsilon(material->FdDiffuseColor->Value(), TVector3Single{0, 0, 1}, 0.0f));
+}
+
 TEST_F(PrototypeTest, SharedBodyPartsAreWrittenAndFreedAsBefore)
 {
     const std::string text = Header
         + "PROTO Many [ field SFColor color 1 1 1 ] {\n"
           "  Transform { children [ Shape { geometry Box { size 2 2 2 } }\n"
           "    Shape { appearance Appearance { material Material { diffuseColor IS color } } "
-          "geometry Box {} } ] }\n}\n"
+          "geometry Box { size 1 1 1 } } ] }\n}\n"
           "Many {}\nGroup { children Many { color 1 0 0 } }\n";
     auto root = Read(text);
     ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();

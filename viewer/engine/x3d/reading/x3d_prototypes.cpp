@@ -32,12 +32,12 @@ void Warning(int kind, const std::string& message)
 // for), and the values the fields hold (items, text, pixels); and what the
 // scene makes by the first frame for each place of a shape node (the shape
 // with its states, boxes, arrays and drawing resources). Measured on the
-// viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
-// nodes copied, 24 Boxes shared, their shapes sharing one set of arrays),
+// viewer's first frame of 4,000 more instances of a body of 24 placed boxes
+// (25 Transforms copied and one of the 24 twin Shapes, Appearances and
+// Materials; the Boxes shared, their shapes sharing one set of arrays),
 // the estimate is 1.00 of what the process takes; with one texture on the
-// boxes, whose shapes then have arrays of their own (196 kB more an
-// instance), 1.01. A node adds little to its fields: what it rarely
-// has is made only when it has it.
+// boxes, whose shape then has arrays of its own, 0.95. A node adds little
+// to its fields: what it rarely has is made only when it has it.
 constexpr std::int64_t BytesPerNode = 80;
 constexpr std::int64_t BytesPerFieldOrEvent = 88;
 constexpr std::int64_t BytesPerShapePlace = 1280;
@@ -63,14 +63,16 @@ std::int64_t NodeBytes(TX3DNode& node)
 // What the scene makes for each place of a shape node by its first frame:
 // the shape with its states, boxes and drawing resources, and the arrays
 // and buffers of its own that a textured or shaded appearance takes (other
-// shapes share those of their geometry).
-std::int64_t SceneBytes(const TX3DNode& node)
+// shapes share those of their geometry). A twin is another place of its
+// twin's copy, whose arrays it shares.
+std::int64_t SceneBytes(const TX3DNode& node, bool twin = false)
 {
     const auto* shape = dynamic_cast<const TAbstractShapeNode*>(&node);
     if (!shape)
         return 0;
     const TAppearanceNode* appearance = shape->GetAppearance();
-    const bool ownArrays = appearance && (appearance->FdTexture->Value() || appearance->FdShaders->Count() > 0);
+    const bool ownArrays =
+        !twin && appearance && (appearance->FdTexture->Value() || appearance->FdShaders->Count() > 0);
     return BytesPerShapePlace + (ownArrays ? BytesPerOwnArrays : 0);
 }
 
@@ -291,9 +293,12 @@ void TX3DPrototype::CountBody()
         if (found != depths.end())
             return found->second;
         depths.emplace(node, 0);
-        // A shared node costs an instance nothing of its own, but what the
-        // scene makes for each place of it.
-        bytes = AddBytes(bytes, shared.Contains(node) ? SceneBytes(*node) : NodeBytes(*node) + SceneBytes(*node));
+        // A shared node or a twin costs an instance nothing of its own, but
+        // what the scene makes for each place of it.
+        if (shared.TwinOf(node))
+            bytes = AddBytes(bytes, SceneBytes(*node, true));
+        else
+            bytes = AddBytes(bytes, shared.Contains(node) ? SceneBytes(*node) : NodeBytes(*node) + SceneBytes(*node));
         std::int32_t below = 0;
         node->EnumerateAllChildren([&](TX3DNode*, TX3DNode* child) { below = std::max(below, self(self, child)); });
         std::int32_t depth = std::min(UnboundedDepth, below + 1);
@@ -341,8 +346,8 @@ std::int32_t TX3DPrototype::ExpansionDepth()
 const TX3DSharedBodyNodes& TX3DPrototype::SharedBodyNodes()
 {
     if (!m_sharedBodyNodes)
-        m_sharedBodyNodes =
-            Node ? std::make_unique<TX3DSharedBodyNodes>(*Node) : std::make_unique<TX3DSharedBodyNodes>();
+        m_sharedBodyNodes = Node ? std::make_unique<TX3DSharedBodyNodes>(*Node, InterfaceDeclarations())
+                                 : std::make_unique<TX3DSharedBodyNodes>();
     return *m_sharedBodyNodes;
 }
 
@@ -904,12 +909,21 @@ void TX3DPrototypeNode::ExpandIsClauses(TX3DPrototype& prototype, TX3DRootNode& 
     // them: most of a large body has none, and a walk over the whole copy
     // for each instance would cost more than the clauses themselves.
     if (const std::vector<TX3DNode*>* bodyNodes = prototype.IsClauseBodyNodes()) {
+        // Twins have one copy, whose clauses are expanded once.
         std::vector<TX3DNode*> copies;
         copies.reserve(bodyNodes->size());
+        std::size_t found = 0;
         for (const TX3DNode* bodyNode : *bodyNodes)
-            if (TX3DNode* copy = copyState.CopyOf(bodyNode))
-                copies.push_back(copy);
-        if (copies.size() == bodyNodes->size()) {
+            if (TX3DNode* copy = copyState.CopyOf(bodyNode)) {
+                ++found;
+                if (!copy->ExpansionMark) {
+                    copy->ExpansionMark = true;
+                    copies.push_back(copy);
+                }
+            }
+        for (TX3DNode* copy : copies)
+            copy->ExpansionMark = false;
+        if (found == bodyNodes->size()) {
             TIsClauseExpansion(*this).RunOn(copies);
             return;
         }
@@ -923,6 +937,7 @@ TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
     TX3DNodeDeepCopyState copyState;
     if (prototype.Node) {
         copyState.SharedNodes = &prototype.SharedBodyNodes();
+        copyState.MergeTwins = copyState.SharedNodes->MergesTwinsIn(*this);
         copyState.Reserve(static_cast<std::int32_t>(
             std::min<std::int64_t>(prototype.BodyNodeCount(), std::numeric_limits<std::int32_t>::max() / 4)));
     }
