@@ -295,8 +295,12 @@ void TMain::HideWaiting(bool overView)
     if (overView) {
         m_waitControl->SetExists(false);
     } else {
-        BrowserWidget->show();
         ImgWaiter->hide();
+        BrowserWidget->show();
+        // The view takes its place now, not at the next turn of the event
+        // loop: a large scene's first frame, drawn at once, would be drawn
+        // at the size of a view that shared its place with the picture.
+        layout()->activate();
     }
     BrowserWidget->setFocus();
 }

@@ -373,5 +373,33 @@ TEST_F(StartUp, WithoutParametersNothingLoadsAndNoWaitingPictureShows)
     EXPECT_EQ(Main->windowTitle(), QStringLiteral("3D Viewer - Mirvale"));
 }
 
+// The sizes of the frames drawn, as the engine's controls see their container.
+class TDrawnSizes : public TUIControl {
+public:
+    TDrawnSizes() : TUIControl(nullptr) { }
+    void BeforeDraw() override { Sizes.emplace_back(int(Container()->Width()), int(Container()->Height())); }
+    std::vector<QSize> Sizes;
+};
+
+// The waiting picture takes the view's place while a scene loads; the
+// first frame of the scene is drawn at the size of the whole view, also
+// when loading it takes long (a frame of a large scene may take a second,
+// and one drawn at the size the view had beside the picture stays).
+TEST_F(StartUp, TheFirstFrameOfALoadedSceneHasTheWholeView)
+{
+    Start({});
+    TDrawnSizes drawn;
+    Main->Browser->Container().Controls().Add(&drawn);
+    const auto scene = WriteFile(NewFolder("first_frame"), "scene.wrl", GoodScene);
+    ASSERT_TRUE(Main->LoadScene(scene.string(), true));
+    // Nothing has been handled since: the view already has its place.
+    const QSize place(Main->width(), Main->height() - Main->PanelBottom->height());
+    EXPECT_EQ(Main->BrowserWidget->size(), place);
+    ASSERT_TRUE(WaitFor([&] { return !drawn.Sizes.empty(); }));
+    const qreal ratio = Main->Browser->devicePixelRatio();
+    EXPECT_EQ(drawn.Sizes.front(), QSize(qRound(place.width() * ratio), qRound(place.height() * ratio)));
+    Main->Browser->Container().Controls().Remove(&drawn);
+}
+
 }  // namespace
 }  // namespace viewertest
