@@ -187,10 +187,14 @@ void ReadAlone(benchmark::State& state)
 }
 BENCHMARK(ReadAlone)->DenseRange(0, SceneCount - 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Its goal is five times the 0.41 s that reading the file took when the goal
+// was set; the read has become four times faster since, while the first
+// frame is bound by the fill of 1.34 billion fragments on a software
+// rasteriser, so the goal stays that time rather than a ratio to the read.
 const bench::SFigure kLongTriangles("ScreenshotFirstFrame/0", "ReadAlone/0",
                                     "first frame of a 50 MB scene of long random triangles from process start "
                                     "(mirscope --screenshot), peak memory beside",
-                                    "5x, 1.5 GB");
+                                    "2 s, 1.5 GB");
 const bench::SFigure kUsedShapes("ScreenshotFirstFrame/1", "ReadAlone/1", "the same for 50,000 USEd shapes",
                                  "3 s, 500 MB");
 const bench::SFigure kThousand("ScreenshotFirstFrame/2", "ReadAlone/2",
