@@ -281,6 +281,9 @@ TEST_F(PrototypeTest, InstancesShareOnlyTheBodyPartsNoInstanceCanTellApart)
          false},
         {"Group { children [ Viewpoint {} ] }", "Viewpoint", false},
         {"Group { children [ Inline {} ] }", "Inline", false},
+        // A generated texture is rendered from its own place.
+        {"Transform { children Shape { appearance Appearance { texture GeneratedCubeMapTexture {} } } }",
+         "GeneratedCubeMapTexture", false},
         // A Script may change any node it holds: nothing of its body is shared.
         {"Group { children [ Script { field SFNode n NULL } " + placedBox + " ] }", "Box", false},
         // An instance inside the body is an instance of its own; its parts may still be shared.
@@ -359,6 +362,10 @@ TEST_F(PrototypeTest, TwinsOfOneInstanceAreOneNodeWhenNothingTellsThemApart)
              "Shape { appearance Appearance { material DEF M Material { diffuseColor IS color } } geometry Box {} }"),
          "Shape", false},
         {"field SFColor color 1 1 1", twoParts("TouchSensor {}", "TouchSensor {}"), "TouchSensor", false},
+        {"field SFColor color 1 1 1",
+         twoParts("Shape { appearance Appearance { texture GeneratedCubeMapTexture {} } }",
+                  "Shape { appearance Appearance { texture GeneratedCubeMapTexture {} } }"),
+         "GeneratedCubeMapTexture", false},
         {"field SFNode material NULL",
          twoParts("Shape { appearance Appearance { material IS material } }",
                   "Shape { appearance Appearance { material IS material } }"),

@@ -11,7 +11,8 @@
 // brought in by one, no connected event, no routes, prototypes, imports
 // or exports of their own, and no behaviour of their own (Scripts,
 // sensors, interpolators, time-dependent and bindable nodes, Inline, other
-// prototype instances, any node that sends events by itself). The first
+// prototype instances, generated textures, any node that sends events by
+// itself). The first
 // node of the body is never shared: it becomes the instance itself. A body
 // with a Script shares nothing: a Script may change any node it holds.
 //
