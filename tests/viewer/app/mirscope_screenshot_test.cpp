@@ -254,6 +254,59 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
     }
 }
 
+// What is rendered from its own place (a generated texture, a light's
+// shadow map) stays each instance's own: two instances draw as instances
+// whose such parts are named, and so copied, draw.
+TEST(MirscopeScreenshot, PartsRenderedFromTheirPlaceStayEachInstancesOwn)
+{
+    TScratchFolder scratch;
+    const struct {
+        const char* Why;
+        std::string Body;
+        std::string Part;
+    } cases[] = {
+        {"reflecting balls",
+         "Shape { appearance Appearance { material Material {} texture GeneratedCubeMapTexture { update \"ALWAYS\" "
+         "size 64 } } geometry Sphere {} }",
+         "GeneratedCubeMapTexture"},
+        {"lamps casting shadows",
+         "Group { children [ SpotLight { location 0 4 0 direction 0 -1 0 cutOffAngle 0.9 beamWidth 0.8 shadows TRUE } "
+         "Transform { translation 0 1.5 0 children Shape { appearance Appearance { material Material {} } "
+         "geometry Box { size 1 1 1 } } } ] }",
+         "SpotLight"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const auto scene = [&](const std::string& body) {
+            return "#VRML V2.0 utf8\nViewpoint { position 0 6 14 orientation 1 0 0 -0.4 }\nPROTO Part [] { Transform { "
+                   "children "
+                + body
+                + " } }\n"
+                  "Transform { translation -3 0 0 children Part {} }\nTransform { translation 3 0 0 children Part {} "
+                  "}\n"
+                  "Transform { translation -6 0 0 children Shape { appearance Appearance { material Material { "
+                  "emissiveColor 1 0 0 } } geometry Box { size 1 6 6 } } }\n"
+                  "Shape { appearance Appearance { material Material {} } geometry Box { size 16 0.1 8 } }\n";
+        };
+        std::string named = c.Body;
+        named.insert(named.find(c.Part), "DEF P ");
+        std::string pictures[2];
+        for (int copied = 0; copied < 2; ++copied) {
+            const std::string file = (scratch.Path / (std::to_string(copied) + ".wrl")).string();
+            std::ofstream(file, std::ios::binary) << scene(copied ? named : c.Body);
+            const std::string errors = file + ".txt";
+            ASSERT_EQ(RunMirscope({"--screenshot", file + ".png", "--size", "200x100", file}, errors), 0);
+            std::ifstream text(errors);
+            const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(said.find("at least two different"), std::string::npos) << said;
+            std::unique_ptr<TRGBImage> picture = LoadRGB(file + ".png");
+            pictures[copied].assign(reinterpret_cast<const char*>(picture->RawPixels()),
+                                    std::size_t(3) * picture->Width() * picture->Height());
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
+}
+
 TEST(MirscopeScreenshot, AProblemExitsOneAndWritesNothing)
 {
     const struct {

@@ -281,9 +281,11 @@ TEST_F(PrototypeTest, InstancesShareOnlyTheBodyPartsNoInstanceCanTellApart)
          false},
         {"Group { children [ Viewpoint {} ] }", "Viewpoint", false},
         {"Group { children [ Inline {} ] }", "Inline", false},
-        // A generated texture is rendered from its own place.
+        // A generated texture and a light's shadow map are rendered from their own places.
         {"Transform { children Shape { appearance Appearance { texture GeneratedCubeMapTexture {} } } }",
          "GeneratedCubeMapTexture", false},
+        {"Transform { children Group { children SpotLight { shadows TRUE } } }", "SpotLight", false},
+        {"Transform { children Group { children SpotLight { shadows TRUE } } }", "Group", false},
         // A Script may change any node it holds: nothing of its body is shared.
         {"Group { children [ Script { field SFNode n NULL } " + placedBox + " ] }", "Box", false},
         // An instance inside the body is an instance of its own; its parts may still be shared.

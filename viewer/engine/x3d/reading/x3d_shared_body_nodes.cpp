@@ -4,6 +4,7 @@
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_generated_texture_handler.h"
 #include "viewer/engine/x3d/nodes/x3d_interpolation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_networking_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
@@ -17,15 +18,16 @@
 
 namespace {
 
-// A generated texture is rendered from the scene at its place: one node
-// in two places would show the view from one of them in both.
+// A generated texture is rendered from the scene at its place, and so is
+// a light's shadow map: one node in two places would show the view from
+// one of them in both.
 bool HasBehaviour(const TX3DNode& node)
 {
     return node.IsPrototypeInstance() || node.NodeClass() == &TX3DPrototypeNode::ClassInfo
         || dynamic_cast<const TAbstractScriptNode*>(&node) || dynamic_cast<const TInlineNode*>(&node)
         || dynamic_cast<const TAbstractSensorNode*>(&node) || dynamic_cast<const TAbstractBindableNode*>(&node)
         || dynamic_cast<const TAbstractInterpolatorNode*>(&node) || dynamic_cast<const IX3DTimeDependentNode*>(&node)
-        || dynamic_cast<const IX3DGeneratedTextureNode*>(&node);
+        || dynamic_cast<const IX3DGeneratedTextureNode*>(&node) || dynamic_cast<const IX3DLightNode*>(&node);
 }
 
 // Connected to something of one instance, or able to send by itself.

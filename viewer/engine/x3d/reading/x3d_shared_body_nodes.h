@@ -11,8 +11,9 @@
 // brought in by one, no connected event, no routes, prototypes, imports
 // or exports of their own, and no behaviour of their own (Scripts,
 // sensors, interpolators, time-dependent and bindable nodes, Inline, other
-// prototype instances, generated textures, any node that sends events by
-// itself). The first
+// prototype instances, generated textures and lights, whose pictures and
+// shadow maps are rendered from their places, any node that sends events
+// by itself). The first
 // node of the body is never shared: it becomes the instance itself. A body
 // with a Script shares nothing: a Script may change any node it holds.
 //
