@@ -19,10 +19,10 @@ TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
     if (TX3DNode* copy = CopyOf(node))
         return copy;
     if (SharedNodes) {
-        if (const TX3DNode* twin = MergeTwins ? SharedNodes->TwinOf(node) : nullptr) {
+        if (TX3DNode* twin = MergeTwins ? SharedNodes->TwinOf(node) : nullptr) {
             // Its copy stands for the twin too, also when the clauses of the
             // body's nodes are looked up.
-            TX3DNode* copy = DeepCopy(const_cast<TX3DNode*>(twin));
+            TX3DNode* copy = DeepCopy(twin);
             if (copy != twin)
                 Add(node, copy);
             return copy;

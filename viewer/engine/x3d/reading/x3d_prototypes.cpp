@@ -65,7 +65,7 @@ std::int64_t NodeBytes(TX3DNode& node)
 // and buffers of its own that a textured or shaded appearance takes (other
 // shapes share those of their geometry). A twin is another place of its
 // twin's copy, whose arrays it shares.
-std::int64_t SceneBytes(const TX3DNode& node, bool twin = false)
+std::int64_t SceneBytes(const TX3DNode& node, bool twin)
 {
     const auto* shape = dynamic_cast<const TAbstractShapeNode*>(&node);
     if (!shape)
@@ -295,10 +295,9 @@ void TX3DPrototype::CountBody()
         depths.emplace(node, 0);
         // A shared node or a twin costs an instance nothing of its own, but
         // what the scene makes for each place of it.
-        if (shared.TwinOf(node))
-            bytes = AddBytes(bytes, SceneBytes(*node, true));
-        else
-            bytes = AddBytes(bytes, shared.Contains(node) ? SceneBytes(*node) : NodeBytes(*node) + SceneBytes(*node));
+        const bool twin = shared.TwinOf(node);
+        const bool copied = !twin && !shared.Contains(node);
+        bytes = AddBytes(bytes, (copied ? NodeBytes(*node) : 0) + SceneBytes(*node, twin));
         std::int32_t below = 0;
         node->EnumerateAllChildren([&](TX3DNode*, TX3DNode* child) { below = std::max(below, self(self, child)); });
         std::int32_t depth = std::min(UnboundedDepth, below + 1);

@@ -174,7 +174,7 @@ constexpr std::size_t MaxCandidatesPerKey = 16;
 
 }  // namespace
 
-const TX3DNode* TX3DSharedBodyNodes::TwinOf(const TX3DNode* node) const
+TX3DNode* TX3DSharedBodyNodes::TwinOf(const TX3DNode* node) const
 {
     const auto found = m_twinOf.find(node);
     return found == m_twinOf.end() ? nullptr : found->second;
@@ -230,7 +230,7 @@ void TX3DSharedBodyNodes::FindTwins(TX3DRootNode& body, const TX3DInterfaceDecla
     std::unordered_set<const TX3DNode*> visited{&body};
     for (std::int32_t i = 0; i < body.FdChildren->Count(); ++i)
         visited.insert(body.FdChildren->GetItem(i));
-    std::unordered_map<std::vector<const void*>, std::vector<const TX3DNode*>, TTwinKeyHash> candidates;
+    std::unordered_map<std::vector<const void*>, std::vector<TX3DNode*>, TTwinKeyHash> candidates;
     std::vector<const void*> key;
     // Below first, so that a node's key holds the representatives of what it holds.
     auto visit = [&](auto& self, TX3DNode* node) -> void {
@@ -259,8 +259,8 @@ void TX3DSharedBodyNodes::FindTwins(TX3DRootNode& body, const TX3DInterfaceDecla
             }
             }
         }
-        std::vector<const TX3DNode*>& earlier = candidates[key];
-        for (const TX3DNode* candidate : earlier)
+        std::vector<TX3DNode*>& earlier = candidates[key];
+        for (TX3DNode* candidate : earlier)
             if (SameValues(*node, *candidate)) {
                 m_twinOf.emplace(node, candidate);
                 return;

@@ -49,7 +49,7 @@ public:
 
     // The body node that an instance holds in this one's place, an earlier
     // twin of it; null when the node stands for itself.
-    const TX3DNode* TwinOf(const TX3DNode* node) const;
+    TX3DNode* TwinOf(const TX3DNode* node) const;
     std::size_t TwinCount() const { return m_twinOf.size(); }
     // Twins are held once in this instance: the interface fields that the
     // twins' IS clauses name are initializeOnly there too and have no IS
@@ -68,6 +68,6 @@ private:
 
     std::unordered_set<const TX3DNode*> m_shared;
     std::unordered_set<const TX3DNode*> m_decided;
-    std::unordered_map<const TX3DNode*, const TX3DNode*> m_twinOf;
+    std::unordered_map<const TX3DNode*, TX3DNode*> m_twinOf;
     std::vector<std::string> m_twinInterfaceNames;
 };
