@@ -3,10 +3,14 @@
 
 #include "tests/viewer/engine/scene/scene_test_support.h"
 
+#include "viewer/engine/base/sound_engine.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace view_test;
 
@@ -344,4 +348,85 @@ TEST_F(SceneManager, BindingAnotherViewpointMovesTheCameraAtOnceOrAnimated)
         EXPECT_EQ(VectorsEqualEpsilon(Manager->Camera()->GetPosition(), {4, 0, 0}, 1e-5f), !c.Animated);
         Manager->OnBoundViewpointChanged = nullptr;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The sound engine
+
+namespace {
+
+// Installed while it lives; keeps what the scene manager asks of it.
+class TListeningSoundEngine : public TNodeSoundEngine {
+public:
+    TListeningSoundEngine() { InstallSoundEngine(this); }
+    ~TListeningSoundEngine() override { InstallSoundEngine(nullptr); }
+    TNodeSoundBuffer* LoadBuffer(const std::string&) override { return nullptr; }
+    void FreeBuffer(TNodeSoundBuffer*) override { }
+    TNodeSound* PlaySound(TNodeSoundBuffer*, const TSoundPlayParameters&) override { return nullptr; }
+    bool DeviceOpen() const override { return Open; }
+    void UpdateListener(const TVector3Single& position, const TVector3Single& direction,
+                        const TVector3Single& up) override
+    {
+        Position = position;
+        Direction = direction;
+        Up = up;
+    }
+    void Refresh() override { ++Refreshes; }
+
+    bool Open = true;
+    TVector3Single Position{}, Direction{}, Up{};
+    int Refreshes = 0;
+};
+
+::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-5f)
+            return ::testing::AssertionFailure()
+                << a[0] << " " << a[1] << " " << a[2] << " is not " << b[0] << " " << b[1] << " " << b[2];
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(SceneManager, TheSoundListenerIsAtTheCameraFromItsFirstViewOn)
+{
+    TListeningSoundEngine sound;
+    Show(OneQuad);
+    Manager->SetCamera(Manager->CreateCameraForWorld());
+    TVector3Single position, direction, up;
+    Manager->Camera()->GetView(position, direction, up);
+    EXPECT_TRUE(Near(sound.Position, position));
+    EXPECT_TRUE(Near(sound.Direction, direction));
+
+    auto* camera = dynamic_cast<TUniversalCamera*>(Manager->Camera());
+    ASSERT_NE(camera, nullptr);
+    camera->SetView({1, 2, 3}, {1, 0, 0}, {0, 1, 0});
+    EXPECT_TRUE(Near(sound.Position, {1, 2, 3}));
+    EXPECT_TRUE(Near(sound.Direction, {1, 0, 0}));
+    EXPECT_TRUE(Near(sound.Up, {0, 1, 0}));
+}
+
+TEST_F(SceneManager, IdleRefreshesAnOpenSoundDeviceAtMostEveryTenthOfASecond)
+{
+    TListeningSoundEngine sound;
+    Show(OneQuad);
+    bool handleInput = true;
+    const TMilisecTime start = GetTickCount();
+    for (int i = 0; i < 50; ++i)
+        Manager->Idle(0.001f, handleInput);
+    const TMilisecTime elapsed = TimeTickDiff(start, GetTickCount());
+    EXPECT_GE(sound.Refreshes, 1);
+    EXPECT_LE(sound.Refreshes, 1 + static_cast<int>(elapsed / TZidariSceneManager::SoundRefreshMilliseconds));
+
+    const int before = sound.Refreshes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(TZidariSceneManager::SoundRefreshMilliseconds + 10));
+    Manager->Idle(0.001f, handleInput);
+    EXPECT_EQ(sound.Refreshes, before + 1);
+
+    // Without a device there is nothing to refresh.
+    sound.Open = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(TZidariSceneManager::SoundRefreshMilliseconds + 10));
+    Manager->Idle(0.001f, handleInput);
+    EXPECT_EQ(sound.Refreshes, before + 1);
 }
