@@ -351,7 +351,7 @@ TEST_F(SceneManager, BindingAnotherViewpointMovesTheCameraAtOnceOrAnimated)
 }
 
 // ---------------------------------------------------------------------------
-// The sound engine
+// The sound engine and the wobble under water
 
 namespace {
 
@@ -386,6 +386,16 @@ public:
                 << a[0] << " " << a[1] << " " << a[2] << " is not " << b[0] << " " << b[1] << " " << b[2];
     return ::testing::AssertionSuccess();
 }
+
+// A player of the game layer as the viewport sees it.
+class TDiver : public T3D, public IUnderwaterView {
+public:
+    TDiver() : T3D(nullptr) { }
+    TBox3D BoundingBox() override { return EmptyBox3D; }
+    bool ViewUnderWater() const override { return UnderWater; }
+    float ViewWobbleSpeed() const override { return 2; }
+    bool UnderWater = true;
+};
 
 }  // namespace
 
@@ -429,4 +439,43 @@ TEST_F(SceneManager, IdleRefreshesAnOpenSoundDeviceAtMostEveryTenthOfASecond)
     std::this_thread::sleep_for(std::chrono::milliseconds(TZidariSceneManager::SoundRefreshMilliseconds + 10));
     Manager->Idle(0.001f, handleInput);
     EXPECT_EQ(sound.Refreshes, before + 1);
+}
+
+TEST_F(SceneManager, UnderWaterTheProjectionWobblesByAtMostThreePercent)
+{
+    Show(OneQuad);
+    Manager->SetCamera(Manager->CreateCameraForWorld());
+    Manager->SetupProjection();
+    const TMatrix4Single still = Manager->Camera()->ProjectionMatrix();
+    TDiver diver;
+    Manager->SetPlayer(&diver);
+    bool handleInput = true;
+    float lowest = 1, highest = 1;
+    for (int step = 1; step <= 40; ++step) {
+        SCOPED_TRACE(step);
+        Manager->Idle(0.1f, handleInput);
+        const double angle = 2 * 0.1 * step;
+        EXPECT_NEAR(Manager->UnderwaterWobbleTime, 0.1 * step, 1e-5);
+        EXPECT_NEAR(Manager->FieldOfViewDistortion, 1 + 0.03 * std::cos(angle), 1e-5);
+        EXPECT_NEAR(Manager->AspectDistortion, 1 + 0.03 * std::sin(angle), 1e-5);
+        lowest = std::min({lowest, Manager->FieldOfViewDistortion, Manager->AspectDistortion});
+        highest = std::max({highest, Manager->FieldOfViewDistortion, Manager->AspectDistortion});
+    }
+    EXPECT_LT(lowest, 0.975f);
+    EXPECT_GT(highest, 1.025f);
+    // The projection takes it: a wider angle shows less, a wider aspect squeezes x.
+    Manager->SetupProjection();
+    const TMatrix4Single wobbled = Manager->Camera()->ProjectionMatrix();
+    const float fovRatio = std::tan(Manager->ViewAngleY() * Manager->FieldOfViewDistortion * 3.14159265f / 360)
+        / std::tan(Manager->ViewAngleY() * 3.14159265f / 360);
+    EXPECT_NEAR(wobbled[1][1], still[1][1] / fovRatio, 1e-4f * still[1][1]);
+    EXPECT_NEAR(wobbled[0][0], still[0][0] / fovRatio / Manager->AspectDistortion, 1e-4f * still[0][0]);
+
+    // Out of the water the view is still again and the phase stays.
+    diver.UnderWater = false;
+    Manager->Idle(0.1f, handleInput);
+    EXPECT_FLOAT_EQ(Manager->FieldOfViewDistortion, 1);
+    EXPECT_FLOAT_EQ(Manager->AspectDistortion, 1);
+    EXPECT_NEAR(Manager->UnderwaterWobbleTime, 4, 1e-5);
+    Manager->SetPlayer(nullptr);
 }
