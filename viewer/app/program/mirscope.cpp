@@ -21,7 +21,8 @@
 
 namespace {
 
-// Options belong to the run without a window (which refuses those it does not know).
+// Options other than --no-sound belong to the run without a window (which
+// refuses those it does not know).
 bool WantsScreenshot(const std::vector<std::string>& arguments)
 {
     return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a.rfind("--", 0) == 0; });
@@ -39,7 +40,7 @@ int RunScreenshot(const std::vector<std::string>& arguments)
     std::string error;
     if (!ParseScreenshotOptions(arguments, options, error) || options.ScreenshotFile.empty()) {
         if (error.empty())
-            error = "--size needs --screenshot FILE";  // a window run takes no options
+            error = "--size needs --screenshot FILE";  // a window run takes no other options
         std::cerr << "mirscope: " << error << "\n"
                   << "Usage: mirscope [--no-sound] SCENE\n"
                   << "       mirscope --screenshot FILE [--size WxH] SCENE\n";
