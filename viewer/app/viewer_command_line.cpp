@@ -1,5 +1,6 @@
 #include "viewer/app/viewer_command_line.h"
 
+#include <algorithm>
 #include <charconv>
 
 std::uint64_t ParseWindowHandle(const std::string& text)
@@ -37,4 +38,9 @@ TViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& parame
         result.StdViewsAtEnd = views > 0;
     }
     return result;
+}
+
+bool TakeNoSoundOption(std::vector<std::string>& arguments)
+{
+    return std::erase(arguments, std::string("--no-sound")) > 0;
 }

@@ -14,6 +14,9 @@ struct TViewerCommandLine {
     bool StdViewsAtEnd = true;
 };
 
+// Takes every "--no-sound" out of the arguments, wherever it stands (the
+// other parameters keep their places); whether there was one.
+bool TakeNoSoundOption(std::vector<std::string>& arguments);
 // Parameters counted from the first after the program name.
 TViewerCommandLine ParseViewerCommandLine(const std::vector<std::string>& parameters);
 // Decimal, or hexadecimal after "0x"; 0 for text that is no number.

@@ -1,5 +1,7 @@
-/* Writes the Ogg Vorbis fixtures of the sound tests (a 440 Hz tone, 1 s at
- * 22050 Hz, mono and stereo). Build and run from this folder:
+/* Writes the fixtures of the sound tests: Ogg Vorbis files of a 440 Hz
+ * tone, 1 s at 22050 Hz, mono and stereo, and a WAV file of a 1000 Hz tone,
+ * 0.5 s of 16-bit mono at 8000 Hz (whole periods, so that it loops without
+ * a click). Build and run from this folder:
  *   cc make_test_sounds.c -lvorbisenc -lvorbis -logg -lm -o /tmp/mk && /tmp/mk */
 #include <math.h>
 #include <stdio.h>
@@ -65,8 +67,44 @@ static int write_tone(const char* name, int channels, long rate, long frames)
     return 0;
 }
 
+static void put16(FILE* f, unsigned v)
+{
+    fputc((int)(v & 0xFF), f);
+    fputc((int)((v >> 8) & 0xFF), f);
+}
+
+static void put32(FILE* f, unsigned long v)
+{
+    put16(f, (unsigned)(v & 0xFFFF));
+    put16(f, (unsigned)((v >> 16) & 0xFFFF));
+}
+
+static int write_wav_tone(const char* name, double frequency, unsigned long rate, unsigned long frames)
+{
+    FILE* f = fopen(name, "wb");
+    if (!f)
+        return 1;
+    fwrite("RIFF", 1, 4, f);
+    put32(f, 36 + 2 * frames);
+    fwrite("WAVEfmt ", 1, 8, f);
+    put32(f, 16);
+    put16(f, 1); /* PCM */
+    put16(f, 1); /* mono */
+    put32(f, rate);
+    put32(f, 2 * rate);
+    put16(f, 2);
+    put16(f, 16);
+    fwrite("data", 1, 4, f);
+    put32(f, 2 * frames);
+    for (unsigned long i = 0; i < frames; ++i)
+        put16(f, (unsigned)(short)lrint(16000.0 * sin(2.0 * M_PI * frequency * (double)i / (double)rate)) & 0xFFFF);
+    fclose(f);
+    return 0;
+}
+
 int main(void)
 {
     return write_tone("tone_mono_22050.ogg", 1, 22050, 22050)
-        || write_tone("tone_stereo_22050.ogg", 2, 22050, 22050);
+        || write_tone("tone_stereo_22050.ogg", 2, 22050, 22050)
+        || write_wav_tone("tone_1000_8000.wav", 1000.0, 8000, 4000);
 }

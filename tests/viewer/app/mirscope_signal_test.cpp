@@ -41,10 +41,7 @@ TEST_P(MirscopeSignal, LeavesNoSocketBehind)
         if (variable.rfind("XDG_RUNTIME_DIR=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0)
             variables.push_back(variable);
     }
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = SpawnVector(variables);
     std::string program = MIRSCOPE_PROGRAM;
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t actions;

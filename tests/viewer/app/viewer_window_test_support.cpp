@@ -41,10 +41,7 @@ bool StartServer(std::string& display)
         return false;
     const std::string fd = std::to_string(pipeEnds[1]);
     std::vector<std::string> words{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = SpawnVector(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
@@ -132,6 +129,15 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new TXServ
             return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
                                                  << ", " << b[1] << ", " << b[2] << ")";
     return ::testing::AssertionSuccess();
+}
+
+std::vector<char*> SpawnVector(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 QApplication* Application()

@@ -26,6 +26,8 @@ QApplication* Application();
 const std::string& SkipReason();
 
 std::filesystem::path NewFolder(const std::string& name);
+// The words as posix_spawn takes them: pointers into them, ended by a null.
+std::vector<char*> SpawnVector(std::vector<std::string>& words);
 std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::string& name,
                                 const std::string& content);
 // Each coordinate within the tolerance.

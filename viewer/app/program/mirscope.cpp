@@ -1,11 +1,14 @@
 // The 3D viewer: "mirscope FILE" opens its window on the scene (the plan
 // editor adds its window handle, a language file and the standard-views
-// flag); with "--screenshot FILE" it saves the scene's first frame
-// without any window and exits.
+// flag) and plays the scene's sounds, unless "--no-sound" is given; with
+// "--screenshot FILE" it saves the scene's first frame without any window
+// (and without sound) and exits.
 #include "viewer/app/main_form.h"
 #include "platform/termination_cleanup.h"
 #include "viewer/app/scene_screenshot.h"
+#include "viewer/app/viewer_command_line.h"
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/extras/sound/node_sound_engine_adapter.h"
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/view/game_shortcuts.h"
 
@@ -18,7 +21,8 @@
 
 namespace {
 
-// Options belong to the run without a window (which refuses those it does not know).
+// Options other than --no-sound belong to the run without a window (which
+// refuses those it does not know).
 bool WantsScreenshot(const std::vector<std::string>& arguments)
 {
     return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a.rfind("--", 0) == 0; });
@@ -36,9 +40,10 @@ int RunScreenshot(const std::vector<std::string>& arguments)
     std::string error;
     if (!ParseScreenshotOptions(arguments, options, error) || options.ScreenshotFile.empty()) {
         if (error.empty())
-            error = "--size needs --screenshot FILE";  // a window run takes no options
+            error = "--size needs --screenshot FILE";  // a window run takes no other options
         std::cerr << "mirscope: " << error << "\n"
-                  << "Usage: mirscope --screenshot FILE [--size WxH] SCENE\n";
+                  << "Usage: mirscope [--no-sound] SCENE\n"
+                  << "       mirscope --screenshot FILE [--size WxH] SCENE\n";
         return 1;
     }
     SetOnWarning(WarningToStandardError);
@@ -53,7 +58,8 @@ int RunScreenshot(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool noSound = TakeNoSoundOption(arguments);
     // Script nodes of the scenes shown or captured run RedeveZudaro programs.
     RegisterCasScriptX3DLanguage();
     if (WantsScreenshot(arguments))
@@ -61,6 +67,9 @@ int main(int argc, char** argv)
 
     // Ended by SIGTERM or SIGINT, the window's message socket goes too.
     platform::RemoveNotedFilesOnTermination();
+    // The scenes of the window play their sounds through the process-wide
+    // engine; it stays installed until the window has gone.
+    TNodeSoundEngineAdapter sound(!noSound);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirscope"));
     QApplication::setApplicationDisplayName(QStringLiteral("3D Viewer - Mirvale"));

@@ -1,7 +1,9 @@
-// What the X3D sound nodes need of a sound engine: buffers loaded from URLs,
-// playing sounds that can be moved and released, and word of the device
-// opening or closing. The real engine lives in a higher layer and installs
-// itself here; until one does, nothing loads and nothing plays.
+// What the layers below the sound engine need of it: for the X3D sound
+// nodes, buffers loaded from URLs, playing sounds that can be moved and
+// released, and word of the device opening or closing; for the scene
+// manager, the listener at the camera and the release of finished sounds.
+// The real engine lives in a higher layer and is installed here by the
+// program; until one is, nothing loads and nothing plays.
 #pragma once
 
 #include "viewer/engine/base/vectors.h"
@@ -12,24 +14,24 @@
 #include <vector>
 
 // A loaded sound file, owned by the engine that loaded it.
-class TSoundBuffer {
+class TNodeSoundBuffer {
 public:
-    virtual ~TSoundBuffer() = default;
+    virtual ~TNodeSoundBuffer() = default;
     // Seconds.
     virtual double Duration() const = 0;
 };
 
 // A sound being played, owned by the engine.
-class TSound {
+class TNodeSound {
 public:
-    virtual ~TSound() = default;
+    virtual ~TNodeSound() = default;
     // Stops the sound and gives its source back; the release handler runs
     // once, and the sound must not be used after.
     virtual void Release() = 0;
     virtual void SetPosition(const TVector3Single& position) = 0;
     // Called once when the engine releases the sound (on Release, at its
     // end, or when the device closes).
-    std::function<void(TSound&)> OnRelease;
+    std::function<void(TNodeSound&)> OnRelease;
 };
 
 struct TSoundPlayParameters {
@@ -50,11 +52,18 @@ class TNodeSoundEngine {
 public:
     virtual ~TNodeSoundEngine() = default;
     // Throws the loader's exception when the file cannot be read.
-    virtual TSoundBuffer* LoadBuffer(const std::string& url) = 0;
-    virtual void FreeBuffer(TSoundBuffer* buffer) = 0;
+    // None while sound is off or unavailable.
+    virtual TNodeSoundBuffer* LoadBuffer(const std::string& url) = 0;
+    virtual void FreeBuffer(TNodeSoundBuffer* buffer) = 0;
     // None when no source is free or the device is closed.
-    virtual TSound* PlaySound(TSoundBuffer* buffer, const TSoundPlayParameters& parameters) = 0;
+    virtual TNodeSound* PlaySound(TNodeSoundBuffer* buffer, const TSoundPlayParameters& parameters) = 0;
     virtual bool DeviceOpen() const = 0;
+    // Where the sounds are heard from: the camera's view.
+    virtual void UpdateListener(const TVector3Single& position, const TVector3Single& direction,
+                                const TVector3Single& up) = 0;
+    // Gives the sources of sounds that have ended back (their release
+    // handlers run).
+    virtual void Refresh() = 0;
 
     // The handlers run, in the order added, after the device opened or
     // closed; a handler is removed by the owner it was added with.

@@ -22,6 +22,8 @@ namespace {
 
 constexpr float DefaultFieldOfView = 0.7853982f;
 constexpr float UnlimitedRadius = 3.4e38f;
+// The largest part by which the view angle and the aspect wobble under water.
+constexpr double UnderwaterWobble = 0.03;
 
 float Degrees(float radians)
 {
@@ -238,9 +240,16 @@ void TZidariAbstractViewport::Idle(float secondsPassed, bool& handleInput)
         return;
     if (m_camera)
         m_camera->Idle(secondsPassed, handleInput);
-    // Only a swimming player of the game layer distorts the view.
+    // Only a player of the game layer under water distorts the view.
     FieldOfViewDistortion = 1;
     AspectDistortion = 1;
+    const auto* underwater = dynamic_cast<IUnderwaterView*>(ManagerPlayer());
+    if (underwater && underwater->ViewUnderWater()) {
+        UnderwaterWobbleTime += secondsPassed;
+        const double angle = underwater->ViewWobbleSpeed() * UnderwaterWobbleTime;
+        FieldOfViewDistortion = static_cast<float>(1 + UnderwaterWobble * std::cos(angle));
+        AspectDistortion = static_cast<float>(1 + UnderwaterWobble * std::sin(angle));
+    }
 }
 
 TRectangle TZidariAbstractViewport::Rect()

@@ -49,6 +49,16 @@ public:
     virtual float ViewFadeIntensity() const = 0;
 };
 
+// How a player sees under water: the world's player item tells whether it
+// is, and how fast the view then wobbles.
+class IUnderwaterView {
+public:
+    virtual ~IUnderwaterView() = default;
+    virtual bool ViewUnderWater() const = 0;
+    // Radians of the wobble per second under water.
+    virtual float ViewWobbleSpeed() const = 0;
+};
+
 // Buffers and colour of the clear at the start of a frame.
 struct TViewportClear {
     TClearBuffers Buffers = 0;
@@ -78,8 +88,12 @@ public:
     float DefaultVisibilityLimit = 0;
 
     TVector4Single ClearColor{0, 0, 0, 1};
+    // Factors of the vertical view angle and of the aspect ratio of the
+    // perspective projection; 1 but for a player under water.
     float FieldOfViewDistortion = 1;
     float AspectDistortion = 1;
+    // Seconds of idle steps spent under water, the phase of the wobble.
+    double UnderwaterWobbleTime = 0;
 
     // --- the last projection
     bool IsPerspective() const { return m_isPerspective; }

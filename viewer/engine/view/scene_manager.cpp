@@ -1,6 +1,7 @@
 #include "viewer/engine/view/scene_manager.h"
 
 #include "viewer/engine/base/progress.h"
+#include "viewer/engine/base/sound_engine.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/view/zidari_scene.h"
@@ -12,6 +13,17 @@ namespace {
 
 // What a click on nothing tells the main scene: its sensors lost the pointer.
 constexpr float FarAwayDistance = 3.4e38f;
+
+// Sounds are heard from where the camera is and as it looks.
+void PlaceSoundListener(TCamera& camera)
+{
+    TNodeSoundEngine* sound = NodeSoundEngine();
+    if (!sound)
+        return;
+    TVector3Single position, direction, up;
+    camera.GetView(position, direction, up);
+    sound->UpdateListener(position, direction, up);
+}
 
 }  // namespace
 
@@ -215,6 +227,10 @@ void TZidariSceneManager::SetCamera(TCamera* value)
     TZidariAbstractViewport::SetCamera(value);
     if (Camera() && m_mainScene)
         m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
+    // A new camera is a change of the view too: sounds are not heard from
+    // the old one until the user first moves.
+    if (Camera())
+        PlaceSoundListener(*Camera());
     if (m_mainScene)
         m_mainScene->ViewChangedSuddenly();
     NotifyBoundNavigationInfoChanged();
@@ -253,6 +269,8 @@ void TZidariSceneManager::CameraViewChanged(TInputListener& sender)
     if (Camera() && m_mainScene)
         m_mainScene->UpdateFromCamera(*Camera(), CameraChangeFlags());
     VisibleChange();
+    if (auto* camera = dynamic_cast<TCamera*>(&sender))
+        PlaceSoundListener(*camera);
     if (OnCameraChanged)
         OnCameraChanged(*this);
 }
@@ -264,6 +282,15 @@ void TZidariSceneManager::Idle(float secondsPassed, bool& handleInput)
         return;
     TRemoveRequest removeMe = rrKeep;
     m_items->Idle(secondsPassed, removeMe);
+    TNodeSoundEngine* sound = NodeSoundEngine();
+    if (sound && sound->DeviceOpen()) {
+        const TMilisecTime now = GetTickCount();
+        // The unsigned difference stays right across a wrap of the counter.
+        if (TimeTickDiff(m_lastSoundUpdateTick, now) >= SoundRefreshMilliseconds) {
+            m_lastSoundUpdateTick = now;
+            sound->Refresh();
+        }
+    }
 }
 
 bool TZidariSceneManager::PositionInside(std::int32_t x, std::int32_t y)

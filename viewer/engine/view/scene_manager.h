@@ -5,6 +5,7 @@
 // world through another camera.
 #pragma once
 
+#include "viewer/engine/base/timing.h"
 #include "viewer/engine/render/shadow_volume_renderer.h"
 #include "viewer/engine/view/abstract_viewport.h"
 
@@ -118,10 +119,13 @@ public:
                            const TTriangle*& ground) override;
     std::unique_ptr<TRayCollision> CameraRayCollision(const TVector3Single& rayOrigin,
                                                       const TVector3Single& rayDirection) override;
+    // The main scene and the sound listener follow the camera.
     void CameraViewChanged(TInputListener& sender) override;
 
-    // The camera, then the world.
+    // The camera, then the world; the sound engine gives finished sounds'
+    // sources back at most every SoundRefreshMilliseconds.
     void Idle(float secondsPassed, bool& handleInput) override;
+    static constexpr TMilisecTime SoundRefreshMilliseconds = 100;
     bool PositionInside(std::int32_t x, std::int32_t y) override;
 
 protected:
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<TRayCollision> m_pointerRayHit;
     TZidariAbstractViewport* m_generatedTexturesViewport = nullptr;
     bool m_generatedTexturesDue = false;
+    TMilisecTime m_lastSoundUpdateTick = 0;
 };
 
 // A further view of a scene manager's world through its own camera.

@@ -3,10 +3,14 @@
 
 #include "tests/viewer/engine/scene/scene_test_support.h"
 
+#include "viewer/engine/base/sound_engine.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace view_test;
 
@@ -344,4 +348,134 @@ TEST_F(SceneManager, BindingAnotherViewpointMovesTheCameraAtOnceOrAnimated)
         EXPECT_EQ(VectorsEqualEpsilon(Manager->Camera()->GetPosition(), {4, 0, 0}, 1e-5f), !c.Animated);
         Manager->OnBoundViewpointChanged = nullptr;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The sound engine and the wobble under water
+
+namespace {
+
+// Installed while it lives; keeps what the scene manager asks of it.
+class TListeningSoundEngine : public TNodeSoundEngine {
+public:
+    TListeningSoundEngine() { InstallSoundEngine(this); }
+    ~TListeningSoundEngine() override { InstallSoundEngine(nullptr); }
+    TNodeSoundBuffer* LoadBuffer(const std::string&) override { return nullptr; }
+    void FreeBuffer(TNodeSoundBuffer*) override { }
+    TNodeSound* PlaySound(TNodeSoundBuffer*, const TSoundPlayParameters&) override { return nullptr; }
+    bool DeviceOpen() const override { return Open; }
+    void UpdateListener(const TVector3Single& position, const TVector3Single& direction,
+                        const TVector3Single& up) override
+    {
+        Position = position;
+        Direction = direction;
+        Up = up;
+    }
+    void Refresh() override { ++Refreshes; }
+
+    bool Open = true;
+    TVector3Single Position{}, Direction{}, Up{};
+    int Refreshes = 0;
+};
+
+::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-5f)
+            return ::testing::AssertionFailure()
+                << a[0] << " " << a[1] << " " << a[2] << " is not " << b[0] << " " << b[1] << " " << b[2];
+    return ::testing::AssertionSuccess();
+}
+
+// A player of the game layer as the viewport sees it.
+class TDiver : public T3D, public IUnderwaterView {
+public:
+    TDiver() : T3D(nullptr) { }
+    TBox3D BoundingBox() override { return EmptyBox3D; }
+    bool ViewUnderWater() const override { return UnderWater; }
+    float ViewWobbleSpeed() const override { return 2; }
+    bool UnderWater = true;
+};
+
+}  // namespace
+
+TEST_F(SceneManager, TheSoundListenerIsAtTheCameraFromItsFirstViewOn)
+{
+    TListeningSoundEngine sound;
+    Show(OneQuad);
+    Manager->SetCamera(Manager->CreateCameraForWorld());
+    TVector3Single position, direction, up;
+    Manager->Camera()->GetView(position, direction, up);
+    EXPECT_TRUE(Near(sound.Position, position));
+    EXPECT_TRUE(Near(sound.Direction, direction));
+
+    auto* camera = dynamic_cast<TUniversalCamera*>(Manager->Camera());
+    ASSERT_NE(camera, nullptr);
+    camera->SetView({1, 2, 3}, {1, 0, 0}, {0, 1, 0});
+    EXPECT_TRUE(Near(sound.Position, {1, 2, 3}));
+    EXPECT_TRUE(Near(sound.Direction, {1, 0, 0}));
+    EXPECT_TRUE(Near(sound.Up, {0, 1, 0}));
+}
+
+TEST_F(SceneManager, IdleRefreshesAnOpenSoundDeviceAtMostEveryTenthOfASecond)
+{
+    TListeningSoundEngine sound;
+    Show(OneQuad);
+    bool handleInput = true;
+    const TMilisecTime start = GetTickCount();
+    for (int i = 0; i < 50; ++i)
+        Manager->Idle(0.001f, handleInput);
+    const TMilisecTime elapsed = TimeTickDiff(start, GetTickCount());
+    EXPECT_GE(sound.Refreshes, 1);
+    EXPECT_LE(sound.Refreshes, 1 + static_cast<int>(elapsed / TZidariSceneManager::SoundRefreshMilliseconds));
+
+    const int before = sound.Refreshes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(TZidariSceneManager::SoundRefreshMilliseconds + 10));
+    Manager->Idle(0.001f, handleInput);
+    EXPECT_EQ(sound.Refreshes, before + 1);
+
+    // Without a device there is nothing to refresh.
+    sound.Open = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(TZidariSceneManager::SoundRefreshMilliseconds + 10));
+    Manager->Idle(0.001f, handleInput);
+    EXPECT_EQ(sound.Refreshes, before + 1);
+}
+
+TEST_F(SceneManager, UnderWaterTheProjectionWobblesByAtMostThreePercent)
+{
+    Show(OneQuad);
+    Manager->SetCamera(Manager->CreateCameraForWorld());
+    Manager->SetupProjection();
+    const TMatrix4Single still = Manager->Camera()->ProjectionMatrix();
+    TDiver diver;
+    Manager->SetPlayer(&diver);
+    bool handleInput = true;
+    float lowest = 1, highest = 1;
+    for (int step = 1; step <= 40; ++step) {
+        SCOPED_TRACE(step);
+        Manager->Idle(0.1f, handleInput);
+        const double angle = 2 * 0.1 * step;
+        EXPECT_NEAR(Manager->UnderwaterWobbleTime, 0.1 * step, 1e-5);
+        EXPECT_NEAR(Manager->FieldOfViewDistortion, 1 + 0.03 * std::cos(angle), 1e-5);
+        EXPECT_NEAR(Manager->AspectDistortion, 1 + 0.03 * std::sin(angle), 1e-5);
+        lowest = std::min({lowest, Manager->FieldOfViewDistortion, Manager->AspectDistortion});
+        highest = std::max({highest, Manager->FieldOfViewDistortion, Manager->AspectDistortion});
+    }
+    EXPECT_LT(lowest, 0.975f);
+    EXPECT_GT(highest, 1.025f);
+    // The projection takes it: a wider angle shows less, a wider aspect squeezes x.
+    Manager->SetupProjection();
+    const TMatrix4Single wobbled = Manager->Camera()->ProjectionMatrix();
+    const float fovRatio = std::tan(Manager->ViewAngleY() * Manager->FieldOfViewDistortion * 3.14159265f / 360)
+        / std::tan(Manager->ViewAngleY() * 3.14159265f / 360);
+    EXPECT_NEAR(wobbled[1][1], still[1][1] / fovRatio, 1e-4f * still[1][1]);
+    EXPECT_NEAR(wobbled[0][0], still[0][0] / fovRatio / Manager->AspectDistortion, 1e-4f * still[0][0]);
+
+    // Out of the water the view is still again and the phase stays.
+    diver.UnderWater = false;
+    Manager->Idle(0.1f, handleInput);
+    EXPECT_FLOAT_EQ(Manager->FieldOfViewDistortion, 1);
+    EXPECT_FLOAT_EQ(Manager->AspectDistortion, 1);
+    EXPECT_NEAR(Manager->UnderwaterWobbleTime, 4, 1e-5);
+    Manager->SetPlayer(nullptr);
 }

@@ -20,7 +20,7 @@ ZIDARI_EXCEPTION_CLASS(ESoundFileError, Exception);
 // after "good" in seconds. Other URLs fail. Every play and release is kept.
 class TFakeSoundEngine : public TNodeSoundEngine {
 public:
-    class TFakeBuffer : public TSoundBuffer {
+    class TFakeBuffer : public TNodeSoundBuffer {
     public:
         explicit TFakeBuffer(double duration) : m_duration(duration) { }
         double Duration() const override { return m_duration; }
@@ -28,7 +28,7 @@ public:
     private:
         double m_duration;
     };
-    class TFakeSound : public TSound {
+    class TFakeSound : public TNodeSound {
     public:
         explicit TFakeSound(TFakeSoundEngine& engine) : m_engine(engine) { }
         void Release() override
@@ -44,7 +44,7 @@ public:
         TFakeSoundEngine& m_engine;
     };
 
-    TSoundBuffer* LoadBuffer(const std::string& url) override
+    TNodeSoundBuffer* LoadBuffer(const std::string& url) override
     {
         const std::size_t at = url.find("good");
         if (at == std::string::npos || at + 4 >= url.size())
@@ -52,8 +52,8 @@ public:
         Buffers.push_back(std::make_unique<TFakeBuffer>(url[at + 4] - '0'));
         return Buffers.back().get();
     }
-    void FreeBuffer(TSoundBuffer*) override { ++FreedBuffers; }
-    TSound* PlaySound(TSoundBuffer*, const TSoundPlayParameters& parameters) override
+    void FreeBuffer(TNodeSoundBuffer*) override { ++FreedBuffers; }
+    TNodeSound* PlaySound(TNodeSoundBuffer*, const TSoundPlayParameters& parameters) override
     {
         if (!Open)
             return nullptr;
@@ -62,6 +62,9 @@ public:
         return Sounds.back().get();
     }
     bool DeviceOpen() const override { return Open; }
+    // The scene manager's part: not the nodes'.
+    void UpdateListener(const TVector3Single&, const TVector3Single&, const TVector3Single&) override { }
+    void Refresh() override { }
     void SetOpen(bool open)
     {
         Open = open;

@@ -50,7 +50,7 @@ private:
 
 enum TPlayerSwimming : std::int32_t { psNo, psAboveWater, psUnderWater };
 
-class TPlayer : public T3DAliveWithInventory, public IViewFade {
+class TPlayer : public T3DAliveWithInventory, public IViewFade, public IUnderwaterView {
 public:
     explicit TPlayer(TComponent* owner);
     ~TPlayer() override;
@@ -58,6 +58,9 @@ public:
     // The fade-out after a loss of life, over the viewport that shows the player's world.
     TVector4Single ViewFadeColor() const override { return FadeOutColor; }
     float ViewFadeIntensity() const override { return FadeOutIntensity; }
+    // Under water the viewport's view wobbles at SickProjectionSpeed.
+    bool ViewUnderWater() const override { return m_swimming == psUnderWater; }
+    float ViewWobbleSpeed() const override { return SickProjectionSpeed; }
 
     TWalkCamera& Camera() { return *m_camera; }
 

@@ -143,7 +143,7 @@ void TAudioClipNode::UpdatePlaying()
         return;
     m_playingSound = m_engine->PlaySound(m_soundBuffer, sound->PlayParameters(*this));
     if (m_playingSound)
-        m_playingSound->OnRelease = [this](TSound& released) {
+        m_playingSound->OnRelease = [this](TNodeSound& released) {
             if (m_playingSound == &released)
                 m_playingSound = nullptr;
         };

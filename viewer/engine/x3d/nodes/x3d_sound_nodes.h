@@ -57,8 +57,8 @@ public:
     // True: the first url item that loads gives the buffer (each failure a
     // warning); false: the buffer is freed.
     void SetSoundLoaded(bool value);
-    TSoundBuffer* SoundBuffer() const { return m_soundBuffer; }
-    TSound* PlayingSound() const { return m_playingSound; }
+    TNodeSoundBuffer* SoundBuffer() const { return m_soundBuffer; }
+    TNodeSound* PlayingSound() const { return m_playingSound; }
     // Plays while the time handler is active and not paused, else releases.
     void UpdatePlaying();
     // The Sound whose field holds this clip first; none otherwise.
@@ -74,8 +74,8 @@ private:
 
     TNodeSoundEngine* m_engine = nullptr;
     bool m_soundLoaded = false;
-    TSoundBuffer* m_soundBuffer = nullptr;
-    TSound* m_playingSound = nullptr;
+    TNodeSoundBuffer* m_soundBuffer = nullptr;
+    TNodeSound* m_playingSound = nullptr;
     std::int32_t m_loadingDepth = 0;
 };
 

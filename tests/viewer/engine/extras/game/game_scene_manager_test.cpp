@@ -1,15 +1,20 @@
 // The game scene manager and its level, the played flags of the available
-// levels in the configuration, and script output on the game notifications.
+// levels in the configuration, script output on the game notifications, and
+// the view of a player under water.
 #include "game_test_support.h"
 #include "tests/viewer/engine/extras/script/script_test_support.h"
 #include "viewer/engine/base/file_utils.h"
+#include "viewer/engine/cameras/walk_camera.h"
 #include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/extras/game/game_layer.h"
 #include "viewer/engine/extras/game/game_scene_manager.h"
 #include "viewer/engine/extras/game/levels.h"
+#include "viewer/engine/extras/game/player.h"
 #include "viewer/engine/ui/notifications.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace game_test;
 
@@ -90,4 +95,30 @@ TEST(GameNotifications, ScriptWritelnIsShownNotLogged)
     ASSERT_FALSE(Notifications().Messages().empty());
     EXPECT_EQ(Notifications().Messages().back().Text, "door opens");
     EXPECT_TRUE(scene_test::Warnings().empty());
+}
+
+TEST(GameSceneManager, APlayerUnderWaterWobblesTheView)
+{
+    InitializeGameLayer();
+    TGameSceneManager manager(nullptr);
+    auto* player = new TPlayer(&manager.Items());
+    player->Camera().SetView({0, 1.6f, 0}, {1, 0, 0}, {0, 1, 0});
+    manager.Items().Add(player);
+    manager.SetPlayer(player);
+    bool handleInput = true;
+    manager.Idle(0.1f, handleInput);
+    EXPECT_FLOAT_EQ(manager.FieldOfViewDistortion, 1);
+
+    // The player finds the water in the world's part of the step, the view wobbles from the next.
+    manager.WaterBox = TBox3D{{{-10, -10, -10}, {10, 10, 10}}};
+    manager.Idle(0.1f, handleInput);
+    ASSERT_EQ(player->Swimming(), psUnderWater);
+    EXPECT_FLOAT_EQ(manager.FieldOfViewDistortion, 1);
+    for (int step = 1; step <= 3; ++step) {
+        manager.Idle(0.25f, handleInput);
+        const double angle = player->SickProjectionSpeed * 0.25 * step;
+        EXPECT_NEAR(manager.FieldOfViewDistortion, 1 + 0.03 * std::cos(angle), 1e-6);
+        EXPECT_NEAR(manager.AspectDistortion, 1 + 0.03 * std::sin(angle), 1e-6);
+    }
+    manager.SetPlayer(nullptr);
 }
