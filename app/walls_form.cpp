@@ -712,11 +712,8 @@ void TFormWalls::Relocalize()
     GroupBox1->setTitle(text(8, GroupBox1->title()));
     m_lbPreview->setText(text(9, m_lbPreview->text()));
     BtnRemove->setText(text(10, BtnRemove->text()));
-    CPlStringW height = texts.GetText(section, 13, u"Height:");
-    if (!height.empty() && height[height.size() - 1] == u':')
-        height = height.Left(height.Length() - 1);
-    m_lbFromZHeight->setText(QtText(height + u" (" + texts.GetText(section, 3, u"From") + u"):"));
-    m_lbToZHeight->setText(QtText(height + u" (" + texts.GetText(section, 4, u"To") + u"):"));
+    m_lbFromZHeight->setText(QtText(WallHeightLabel(texts, section, 3)));
+    m_lbToZHeight->setText(QtText(WallHeightLabel(texts, section, 4)));
     const CPlStringW pick = texts.GetText(section, 15, u"Pick");
     BtnPickX->setText(QtText(pick + u" x"));
     BtnPickY->setText(QtText(pick + u" y"));
