@@ -181,12 +181,30 @@ int TFormTextProps::ShowModal()
     return exec();
 }
 
+namespace {
+
+// A label's position as its edit shows it: to the hundredths that the plan's lengths keep,
+// since a label placed with the mouse sits at any fraction of a unit.
+QString PositionText(double value)
+{
+    return FloatText(RoundToCent(value));
+}
+
+// The coordinate the edit gives: the exact one while the edit still shows it, so that OK
+// without a change leaves the label where it was.
+double TypedPosition(const QLineEdit& edit, double value)
+{
+    return edit.text() == PositionText(value) ? value : EditDouble(edit, value);
+}
+
+}  // namespace
+
 void TFormTextProps::LoadFromPart(const CPlPart& part)
 {
     double x = part.PosX, y = part.PosY;
     m_core.ToDisplayCoords(x, y);
-    EdPosX->setText(FloatText(x));
-    EdPosY->setText(FloatText(y));
+    EdPosX->setText(PositionText(x));
+    EdPosY->setText(PositionText(y));
     EdRotation->setText(FloatText(part.Rotation));
     CbAlign->setCurrentIndex(part.LineColor <= 2 ? static_cast<int>(part.LineColor) : -1);
     MmText->setPlainText(QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -217,8 +235,8 @@ void TFormTextProps::LoadFromSelection(CPlFloor& floor)
         MergeMemoMark(*MmText, QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         double x = part.PosX, y = part.PosY;
         m_core.ToDisplayCoords(x, y);
-        MergeNumberEdit(*EdPosX, x);
-        MergeNumberEdit(*EdPosY, y);
+        MergeEditBlank(*EdPosX, PositionText(x));
+        MergeEditBlank(*EdPosY, PositionText(y));
         MergeNumberEdit(*EdRotation, part.Rotation);
         MergeColorCheckBox(*ChkTextColor, *ImgTextColor, part.TextColor);
         MergeColorCheckBox(*ChkFill, *ImgFill, part.AppearFill.color);
@@ -240,8 +258,8 @@ void TFormTextProps::ApplyToPart(CPlPart& part, bool multi)
     }
     double x = part.PosX, y = part.PosY;
     m_core.ToDisplayCoords(x, y);
-    x = EditDouble(*EdPosX, x);
-    y = EditDouble(*EdPosY, y);
+    x = TypedPosition(*EdPosX, x);
+    y = TypedPosition(*EdPosY, y);
     m_core.FromDisplayCoords(x, y);
     part.PosX = x;
     part.PosY = y;
