@@ -17,6 +17,7 @@
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
 #include "core/application_core.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/length_entry.h"
 #include "dialogs/sample_combo.h"
 #include "drawing/device_context.h"
@@ -161,7 +162,7 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         CPlWall probe;
         probe.Init();
-        if (SaveWall(probe))
+        if (AcceptNumberEntries(*this) && SaveWall(probe))
             accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -172,6 +173,7 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     resize(300, 310);
     m_wallEdits->muted = false;
     WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
 }
 
 TFormWallProp::~TFormWallProp() = default;

@@ -22,6 +22,7 @@
 #include "drawing/qt_text.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
+#include "dialogs/dialog_text.h"
 #include "core/application_core.h"
 #include "dialogs/length_entry.h"
 #include "project/floor.h"
@@ -270,6 +271,7 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     resize(736, 343);
     LogPrintf("TFormWalls\n");
     WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
 }
 
 TFormWalls::~TFormWalls() = default;
@@ -421,7 +423,7 @@ void TFormWalls::LsWallsClick(int index)
 void TFormWalls::BtnSaveClick()
 {
     PickMode = 0;
-    if (!StoreWall())
+    if (!AcceptNumberEntries(*this) || !StoreWall())
         return;
     const int count = WallCount();
     if (count == CurrentWall + 1) {
@@ -641,7 +643,7 @@ void TFormWalls::BtnFloorUpClick(int tag)
 
 void TFormWalls::BtnOKClick()
 {
-    if (!SelectWall(CurrentWall))
+    if (!AcceptNumberEntries(*this) || !SelectWall(CurrentWall))
         return;
     for (const std::unique_ptr<CPlFloor>& floor : WorkProject.Floors) {
         CPlFloorPlan plan;

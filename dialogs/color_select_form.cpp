@@ -299,6 +299,9 @@ void TFormColorSelect::BuildTileControls()
     ImgJoint = new CPlImageBox(GroupTiling, "ImgJoint", 75, 17);
     ImgJoint->move(80, 278);
     EdJoint = MakeEdit(GroupTiling, "EdJoint", 160, 276, 40);
+    MarkNumberFields({EdTileWidth, EdTileHeight}, EPlNumberField::Length);
+    MarkNumberFields({EdH, EdS, EdB, EdTransp, EdJoint}, EPlNumberField::Number);
+    MarkNumberFields({EdHTML}, EPlNumberField::Text);
     EdJoint->setText(QStringLiteral("100"));
     RdgTileDesign = new QGroupBox(QStringLiteral("Pattern"), GroupTiling);
     RdgTileDesign->setObjectName(QStringLiteral("RdgTileDesign"));
@@ -376,7 +379,7 @@ void TFormColorSelect::WireHandlers()
         RbTileCheck1Click(false);
     };
     connect(BtnOK, &QPushButton::clicked, this, [this] {
-        if (AcceptNumberEntries(*this, {EdTileWidth, EdTileHeight}))
+        if (AcceptNumberEntries(*this))
             done(1);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });

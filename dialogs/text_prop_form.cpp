@@ -102,6 +102,7 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     LbRotation = MakeLabel(this, "LbRotation", "Rotation:", 8, 120);
     EdRotation = Make<QLineEdit>(this, "EdRotation", 80, 118);
     EdRotation->resize(50, 21);
+    MarkNumberFields({EdPosX, EdPosY, EdRotation}, EPlNumberField::Number);
     Label15 = MakeLabel(this, "Label15", "\u00b0", 134, 120);
     ImgRot = new CPlImageBox(this, "ImgRot", 30, 30);
     ImgRot->move(146, 112);
@@ -146,7 +147,10 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     for (const char* item : {"Left", "Center", "Right"})
         CbAlign->addItem(QString::fromLatin1(item));
 
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (AcceptNumberEntries(*this))
+            done(1);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(BtnFont, &QPushButton::clicked, this, [this] { BtnFontClick(); });
     connect(EdRotation, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
