@@ -14,6 +14,7 @@
 #include "app/window_helpers.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/image_box.h"
 #include "project/project.h"
 #include "drawing/draw_helpers.h"
@@ -86,6 +87,7 @@ TFormExportHTML::TFormExportHTML(CPlAppCore& core, QWidget* parent) : QDialog(pa
     Ed3DHeight = NewEdit(BoxContent, "Ed3DHeight");
     Lb3DLabel = NewLabel(BoxContent, "Lb3DLabel", "Label:");
     Ed3DLabel = NewEdit(BoxContent, "Ed3DLabel");
+    MarkNumberFields({Ed2DWidth, Ed2DHeight, Ed3DWidth, Ed3DHeight}, EPlNumberField::Number);
     content->addWidget(LbTitle, 0, 0);
     content->addWidget(EdTitle, 0, 1, 1, 3);
     content->addWidget(LbSubtitle, 1, 0);
@@ -375,6 +377,8 @@ void TFormExportHTML::ApplySettingsText(const CPlStringW& text)
 
 bool TFormExportHTML::BtnOKClick()
 {
+    if (!AcceptNumberEntries(*this))
+        return false;
     IPlAppHelperCallback& helper = *CurrentAppHelper();
     const CPlStringW folder = PlText(EdOutputFolder->text()).BackslashesToSlashes();
     if (!IsAcceptableOutputFolder(folder)) {

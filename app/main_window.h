@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/main_window_actions.h"
+#include "app/main_window_forms.h"
 #include "app/start_up.h"
 #include "app/view_state.h"
 #include "output/plugin.h"
@@ -29,7 +30,7 @@
 
 class CPlAppCore;
 class CPlAppHelperVCL;
-class CPlLibraryPanel;
+MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_CLASS)
 class QDockWidget;
 class QDate;
 class QPrinter;
@@ -39,39 +40,8 @@ class CPlPlanView;
 class CPlStatusPanel;
 class QMenu;
 class QToolBar;
-class TFormAlign;
-class TFormPartsList;
-class TFormLayers;
-class TFormImportListing;
-class TFormLibraryFiles;
-class TFormRename;
-class TFormViewpointProp;
-class CPlAttachmentView;
 class CPlViewpoint;
-class TFormShoppingCart;
-class TFormTextureLibrary;
-class TFormWallScanCalibrate;
-class TFormWallVertex;
-class TFormWallHoleProp;
-class TFormCoord;
-class TFormRoom;
 enum EPlRoomFormResult : int;
-class TFormTransform;
-class TFormMerge;
-class TFormPrint;
-class TFormExportHTML;
-class TFormExportTransport;
-class TForm3DSetup;
-class TForm3DView;
-class TFormWallProp;
-class TFormWalls;
-class TFormNewRoom;
-class TFormOptions;
-class TFormLang;
-class TFormSplash;
-class TFormRoomMng;
-class TFormSideEdit;
-class TWizNewProject;
 class CPlWall;
 class CPlHoleInFloor;
 class CPlProject;
@@ -137,15 +107,15 @@ public:
     // 0 after OK (the working copy became the project), 1 otherwise.
     int ShowRoomManager(int room);
     // Every form, dialog and panel the window makes, by its object name, each with the
-    // call that makes it (or gives the one made already); a new form joins the list.
+    // call that makes it (or gives the one made already): the rows of
+    // MIRVALE_WINDOW_FORMS, then the forms the window reaches through its helpers.
     struct SPlWindowForm {
         const char* name;
         QWidget* (*make)(TForm1& window);
     };
     static const std::vector<SPlWindowForm>& Forms();
-    TFormNewRoom* NewRoomForm();
-    TWizNewProject* NewProjectWizard();
-    TFormRoomMng* RoomManagerForm();
+    // The accessors of the listed forms (main_window_forms.h).
+    MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_ACCESSOR)
     void LocalizeNewProjectForms();
     void ProjectOpen1Click();
     void Recent1Click(int tag);
@@ -219,16 +189,10 @@ public:
     void OnCreateObjectPopupClick(int group, int tag);
     void AdditionalLibraries1Click();
     void ImportObjectListing1Click();
-    TFormLibraryFiles& LibraryFilesForm();
-    TFormImportListing& ImportListingForm();
-    // The shared name prompt and the texture library window, made on first use.
-    TFormRename& RenameForm();
     // The name prompt with the caption for one showing (its own when empty); true on OK
     // with the name typed.
     bool AskName(const QString& caption, QString& name);
-    TFormTextureLibrary& TextureLibraryForm();
     // Command 52: the catalogue textures of the project.
-    TFormShoppingCart& ShoppingCartForm();
     void ShoppingCart1Click();
     // The cart button is shown only when some catalogue page has sub-pages.
     void UpdateCartButton();
@@ -238,7 +202,6 @@ public:
     QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
     // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
-    CPlLibraryPanel* LibraryPanel() const { return m_libPanel; }
     void ShowLibraryPanel(bool show);
     // At start-up: the library panel's stored width, or the width of its widest item.
     void ApplyLibraryPanelWidth();
@@ -255,14 +218,12 @@ public:
     void UpdateFloorControls();
 
     // ---- Layers window (layers_window.cpp)
-    TFormLayers* LayersForm() const { return m_layersForm; }
     void ShowLayersWindow(bool show);
     // The layers window's list first when asked, then the Place to Layer menu.
     void RefreshLayersMenu(bool refreshWindow);
     void RefreshLayersWindow();
 
     // ---- Objects list (parts_list_window.cpp)
-    TFormPartsList* PartsListForm() const { return m_partsList.get(); }
     // F9: shows or hides the list (and the right dock panel with a docked one).
     void ShowObjectListing1Click();
     // Rebuilds the list's rows when it is shown.
@@ -280,9 +241,6 @@ public:
     void HelpAbout1Click();
     // The start timer's language question: first start, or no country chosen yet.
     void AskLanguageAtStart();
-    TFormOptions& OptionsForm();
-    TFormLang& LangForm();
-    TFormSplash& SplashForm();
     // The dialog through runDialog, else modally.
     int RunModal(QDialog* dialog);
 
@@ -325,7 +283,6 @@ public:
     // The Plugins menu from the key store, hidden while it has no items.
     void BuildPluginMenu();
     void PluginMenuClick(int id);
-    TFormPrint* PrintForm();
     const std::vector<CPlPlugin>& Plugins() const { return m_plugins; }
 
     // ---- Web page, transport copy and the 3D setup (web_export_commands.cpp); each form
@@ -334,10 +291,6 @@ public:
     void HTMLPagewith3D1Click();
     // "Collect for Output...": the dialog, which does the work.
     void PrepareProjectForTransport1Click();
-    TFormExportHTML* ExportHTMLForm();
-    TFormExportTransport* ExportTransportForm();
-    TForm3DSetup* Explore3DSetupForm();
-    TForm3DView* View3DForm();
     // The 3D setup beside the viewpoints editing mode, in the right dock.
     void Show3DSetup(bool show);
     // The folder picker of the export dialogs; empty when cancelled.
@@ -457,26 +410,19 @@ public:
     void BkgScanRemove1Click();
     // The calibration window, not modal.
     void ShowScanCalibration();
-    TFormWallScanCalibrate* ScanCalibrationForm() const { return m_scanCalibrateForm; }
     // The control point dialog, modal; after OK its values go to the wall editor. 0 after
     // OK, else the modal result minus one.
     int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit);
-    TFormWallVertex* WallVertexForm() const { return m_wallVertexForm; }
     // The floor opening dialog, the same way.
     int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit);
-    TFormWallHoleProp* WallHoleForm() const { return m_wallHoleForm; }
     // The wall properties dialog; samples drawn in the colour.
     void EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t sampleColour);
-    TFormWallProp* WallPropertiesForm() const { return m_wallPropForm; }
     // The numerical wall editor on a copy of the project, copied back after OK; 0 after
     // OK, 1 otherwise.
     int EditWallsNumerically(CPlProject& project);
-    TFormWalls* WallsForm() const { return m_wallsForm; }
     // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
     std::function<int(QDialog*)> runDialog;
     // ---- Attachments and viewpoints (main_window_attachments.cpp)
-    // The attachment list beside the plan while the attachments mode runs.
-    CPlAttachmentView* AttachmentView() const { return m_attachmentView; }
     // "Add Attachment": in the attachments mode the chosen pictures are added in the
     // dialog's order; otherwise command 43.
     void ToolButtonAttachAddClick();
@@ -484,7 +430,6 @@ public:
     std::function<QStringList()> chooseAttachmentFiles;
     // The viewpoint properties dialog; after OK the viewpoints mode takes the result.
     void EditViewpoint(CPlViewpoint& viewpoint);
-    TFormViewpointProp& ViewpointPropForm();
     // The dock with the attachment list and the Remove button of the attachments mode.
     void CreateAttachmentView();
     void UpdateBackgroundImageCommands();
@@ -500,7 +445,6 @@ public:
     void EditSelectionfromSide1Click();
     // "Select the side" of the side view's tool bar: the chooser, then the other side.
     void ToolButtonSideSelectClick();
-    TFormSideEdit& SideEditForm();
     // The recoloured backdrop pattern as large as the screen; none without its picture.
     void CreateBackTileBitmap();
     // The visual style's tool-bar colours (home_panel_look.cpp).
@@ -521,7 +465,6 @@ public:
     void LocalCoordinates1Click();
     // Local coordinates off, or on with the dialog (anything but OK turns them off again).
     void ToolButtonCoordClick();
-    TFormCoord& CoordForm();
 
     // ---- Whole-project dialogs (project_dialogs_commands.cpp)
     void CreateProjectDialogCommands();
@@ -532,9 +475,6 @@ public:
     void WallEditorLeftForProjectDialog(bool discarded);
     int Transformations1Click();
     int MergeRooms1Click();
-    TFormRoom& RoomForm();
-    TFormTransform& TransformForm();
-    TFormMerge& MergeForm();
     void LocalizeProjectDialogs();
 
     // The window's controls of the lists (every one exists once the window is built:
@@ -549,7 +489,6 @@ public:
         m_controls.Add(which, made);
         return made;
     }
-    TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;
     // What the commands reach outside the window: a test replaces them.
     std::function<bool(const std::vector<CPlStringW>& arguments)> startProcess;
@@ -654,47 +593,16 @@ private:
     QToolBar* m_toolBar = nullptr;
     QMenu* m_emptyPlaceMenu = nullptr;
     QMenu* m_objectMenu = nullptr;
-    TFormAlign* m_alignForm = nullptr;
-    TFormPrint* m_printForm = nullptr;
-    TFormExportHTML* m_exportHtmlForm = nullptr;
-    TFormExportTransport* m_exportTransportForm = nullptr;
-    TForm3DSetup* m_3DSetupForm = nullptr;
+    MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_MEMBER)
     // What the right dock held before the 3D set-up took it, given back afterwards.
     QPointer<QWidget> m_rightDockHeld;
     bool m_rightDockHeldVisible = false;
-    TForm3DView* m_3DViewForm = nullptr;
     std::vector<CPlPlugin> m_plugins;
-    TFormLayers* m_layersForm = nullptr;
-    std::unique_ptr<TFormPartsList> m_partsList;
     bool m_partsListHiddenForMode = false;
     bool m_layersHiddenForMode = false;
     QMenu* m_addObjectMenu = nullptr;
-    CPlLibraryPanel* m_libPanel = nullptr;
     QDockWidget* m_libDock = nullptr;
-    TFormLibraryFiles* m_libraryFilesForm = nullptr;
-    TFormImportListing* m_importListingForm = nullptr;
-    TFormRename* m_renameForm = nullptr;
-    TFormSideEdit* m_sideEditForm = nullptr;
-    TFormViewpointProp* m_viewpointPropForm = nullptr;
-    CPlAttachmentView* m_attachmentView = nullptr;
     QDockWidget* m_attachmentDock = nullptr;
-    TFormTextureLibrary* m_textureLibraryForm = nullptr;
-    TFormShoppingCart* m_shoppingCartForm = nullptr;
-    TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
-    TFormWallVertex* m_wallVertexForm = nullptr;
-    TFormWallHoleProp* m_wallHoleForm = nullptr;
-    TFormCoord* m_coordForm = nullptr;
-    TFormRoom* m_roomForm = nullptr;
-    TFormTransform* m_transformForm = nullptr;
-    TFormMerge* m_mergeForm = nullptr;
-    TFormWallProp* m_wallPropForm = nullptr;
-    TFormWalls* m_wallsForm = nullptr;
-    TFormNewRoom* m_newRoomForm = nullptr;
-    TWizNewProject* m_newProjectWizard = nullptr;
-    TFormRoomMng* m_roomMngForm = nullptr;
-    TFormOptions* m_optionsForm = nullptr;
-    TFormLang* m_langForm = nullptr;
-    TFormSplash* m_splashForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     QTimer m_autoSaveTimer;

@@ -15,6 +15,8 @@
 #include "dialogs/layers_form.h"
 #include "drawing/qt_text.h"
 #include "app/wall_hole_form.h"
+#include "app/wall_properties_form.h"
+#include "app/walls_form.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_vertex_form.h"
 #include "dialogs/lang_form.h"
@@ -226,6 +228,10 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_wallVertexForm->Relocalize();
     if (m_wallHoleForm != nullptr)
         m_wallHoleForm->Relocalize();
+    if (m_wallPropForm != nullptr)
+        m_wallPropForm->Relocalize();
+    if (m_wallsForm != nullptr)
+        m_wallsForm->Relocalize();
     if (m_scanCalibrateForm != nullptr)
         m_scanCalibrateForm->Relocalize();
     if (m_layersForm != nullptr)

@@ -84,12 +84,16 @@ TWizNewProject::TWizNewProject(TFormNewRoom& newRoom, QWidget* parent) : QDialog
     Lb2Height = new QLabel("Height:", this);
     Ed2Height = new QLineEdit(this);
     Lb2Unit2 = new QLabel(this);
+    MarkNumberFields({Ed2Width, Ed2Height}, EPlNumberField::Length);
     Chk2OpenWallEdit = new QCheckBox("Open wall editor", this);
     BtnCancel = new QPushButton("Cancel", this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     BtnBack = new QPushButton("< Back", this);
+    BtnBack->setObjectName(QStringLiteral("BtnBack"));
     connect(BtnBack, &QPushButton::clicked, this, &TWizNewProject::BtnBackClick);
     BtnNext = new QPushButton("Next >", this);
+    BtnNext->setObjectName(QStringLiteral("BtnNext"));
     BtnNext->setDefault(true);
     connect(BtnNext, &QPushButton::clicked, this, &TWizNewProject::BtnNextClick);
 
@@ -223,6 +227,8 @@ void TWizNewProject::ShowPage(int page)
 void TWizNewProject::BtnNextClick()
 {
     if (m_page == 1) {
+        if (!AcceptNumberEntries(*this))
+            return;
         m_resultKind = Chk2OpenWallEdit->isChecked() ? kPlWizardOpenWallEditor : 0;
         accept();
         return;

@@ -152,6 +152,7 @@ TFormNewRoom::TFormNewRoom(CPlAppCore& core, QWidget* parent) : QDialog(parent),
         Edits[i] = new QLineEdit(this);
         Edits[i]->setProperty("Tag", i);
         connect(Edits[i], &QLineEdit::textChanged, this, [this, i] { EditAChange(i); });
+        MarkNumberFields({Edits[i]}, EPlNumberField::Length);
         LbUnits[i] = new QLabel("cm", this);
         const int row = i % 3;
         const int column = (i / 3) * 3;
@@ -422,6 +423,8 @@ void TFormNewRoom::hideEvent(QHideEvent* event)
 
 void TFormNewRoom::BtnOKClick()
 {
+    if (!AcceptNumberEntries(*this))
+        return;
     if (CPlWallEditor* editor = Editor()) {
         editor->EndEditing(false);
         editor->SetTarget(&m_core.m_project, m_core.m_floorPlan.get());

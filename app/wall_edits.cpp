@@ -102,6 +102,14 @@ void CPlWallEdits::PolarChanged()
     muted = false;
 }
 
+CPlStringW WallHeightLabel(const CPlLocalize& texts, int section, int endItem)
+{
+    CPlStringW height = texts.GetText(section, 13, u"Height:");
+    if (!height.empty() && height[height.size() - 1] == u':')
+        height = height.Left(height.Length() - 1);
+    return height + u" (" + texts.GetText(section, endItem, endItem == 3 ? u"From" : u"To") + u"):";
+}
+
 void ShowMissingWallValues(QWidget* owner)
 {
     const CPlLocalize& localize = *CPlLocalize::GetInstance();

@@ -6,6 +6,7 @@
 #include "editors/wall_dialog_values.h"
 
 struct CPlDPoint;
+class CPlLocalize;
 class CPlProjectUnits;
 class CPlWall;
 class QLineEdit;
@@ -53,3 +54,6 @@ private:
 
 // The error box of edits that make no wall, owned by the dialog.
 void ShowMissingWallValues(QWidget* owner);
+// "Height (From):" or "Height (To):" in the language: the wall dialogs' height (item 13,
+// its final colon dropped) with the end's name (item 3 or 4) of the section.
+CPlStringW WallHeightLabel(const CPlLocalize& texts, int section, int endItem);

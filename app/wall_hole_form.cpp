@@ -10,6 +10,7 @@
 
 #include "dialogs/image_control.h"
 #include "drawing/qt_text.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/length_entry.h"
 #include "drawing/draw_helpers.h"
 #include "editors/wall_dialog_values.h"
@@ -105,12 +106,13 @@ TFormWallHoleProp::TFormWallHoleProp(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     grid->addWidget(buttons, 3, 0, 1, 7);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (IsComplete())
+        if (AcceptNumberEntries(*this) && IsComplete())
             accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(362, 102);
     WireLengthEdits(this, {EdPosX, EdPosY, EdWidth, EdHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
 }
 
 void TFormWallHoleProp::LoadHole(const CPlHoleInFloor& hole, const CPlStringA& unitText)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
 #include "core/application_core.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/length_entry.h"
 #include "dialogs/sample_combo.h"
 #include "drawing/device_context.h"
@@ -96,23 +98,23 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     for (QLabel*& unit : m_units)
         unit = new QLabel(QStringLiteral("cm"));
     int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("From")), row, 0);
+    grid->addWidget(m_lbFrom = new QLabel(QStringLiteral("From")), row, 0);
     grid->addWidget(EdFromX, row, 1);
     grid->addWidget(EdFromY, row, 2);
     ++row;
-    grid->addWidget(new QLabel(QStringLiteral("To")), row, 0);
+    grid->addWidget(m_lbTo = new QLabel(QStringLiteral("To")), row, 0);
     grid->addWidget(EdToX, row, 1);
     grid->addWidget(EdToY, row, 2);
     ++row;
-    grid->addWidget(new QLabel(QStringLiteral("Length:")), row, 0);
+    grid->addWidget(m_lbLength = new QLabel(QStringLiteral("Length:")), row, 0);
     grid->addWidget(EdLength, row, 1);
     grid->addWidget(m_units[3], row, 2);
     ++row;
-    grid->addWidget(new QLabel(QStringLiteral("Rotation:")), row, 0);
+    grid->addWidget(m_lbRotation = new QLabel(QStringLiteral("Rotation:")), row, 0);
     grid->addWidget(EdRotation, row, 1);
     grid->addWidget(ImgRot, row, 2);
     ++row;
-    grid->addWidget(new QLabel(QStringLiteral("Alignment:")), row, 0);
+    grid->addWidget(m_lbAlign = new QLabel(QStringLiteral("Alignment:")), row, 0);
     for (int i = 0; i < 3; ++i) {
         Radio[i] = new QRadioButton(QString::number(i + 1));
         grid->addWidget(Radio[i], row, 1 + i);
@@ -123,11 +125,12 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
         const char* text;
         QLineEdit* edit;
         QLabel* unit;
-    } sized[] = {{"Thickness:", EdThick, m_units[0]},
-                 {"Height (From):", EdFromZHeight, m_units[1]},
-                 {"Height (To):", EdToZHeight, m_units[2]}};
+        QLabel*& label;
+    } sized[] = {{"Thickness:", EdThick, m_units[0], m_lbThickness},
+                 {"Height (From):", EdFromZHeight, m_units[1], m_lbFromZHeight},
+                 {"Height (To):", EdToZHeight, m_units[2], m_lbToZHeight}};
     for (const auto& item : sized) {
-        grid->addWidget(new QLabel(QString::fromLatin1(item.text)), row, 0);
+        grid->addWidget(item.label = new QLabel(QString::fromLatin1(item.text)), row, 0);
         grid->addWidget(item.edit, row, 1);
         grid->addWidget(item.unit, row, 2);
         ++row;
@@ -148,18 +151,18 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
         CbLineStyle->addItem(QString::number(i));
     for (int i = 0; i < 8; ++i)
         CbFillStyle->addItem(QString::number(i));
-    grid->addWidget(new QLabel(QStringLiteral("Style:")), row, 0);
+    grid->addWidget(m_lbLineStyle = new QLabel(QStringLiteral("Style:")), row, 0);
     grid->addWidget(CbLineStyle, row, 1);
     ++row;
-    grid->addWidget(new QLabel(QStringLiteral("Fill style:")), row, 0);
+    grid->addWidget(m_lbFillStyle = new QLabel(QStringLiteral("Fill style:")), row, 0);
     grid->addWidget(CbFillStyle, row, 1);
     ++row;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     grid->addWidget(buttons, row, 0, 1, 4);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         CPlWall probe;
         probe.Init();
-        if (SaveWall(probe))
+        if (AcceptNumberEntries(*this) && SaveWall(probe))
             accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -170,9 +173,38 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     resize(300, 310);
     m_wallEdits->muted = false;
     WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
 }
 
 TFormWallProp::~TFormWallProp() = default;
+
+void TFormWallProp::Relocalize()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    if (texts.WallPropertiesDlgSection < 0)
+        return;
+    // Each text keeps what it shows when its section or item is missing.
+    const auto set = [&texts](QLabel* label, int section, int item) {
+        label->setText(QtText(texts.GetText(section, item, PlText(label->text()))));
+    };
+    setWindowTitle(QtText(texts.GetText(texts.WallPropertiesDlgSection, 1, PlText(windowTitle()))));
+    const int walls = texts.EditWallsDlgSection;
+    set(m_lbFrom, walls, 3);
+    set(m_lbTo, walls, 4);
+    set(m_lbAlign, walls, 5);
+    set(m_lbThickness, walls, 6);
+    set(m_lbLength, walls, 16);
+    m_lbFromZHeight->setText(QtText(WallHeightLabel(texts, walls, 3)));
+    m_lbToZHeight->setText(QtText(WallHeightLabel(texts, walls, 4)));
+    const int object = texts.ObjectPropertiesDlgSection;
+    set(m_lbRotation, object, 8);
+    set(m_lbLineStyle, object, 42);
+    set(m_lbFillStyle, object, 43);
+    for (const auto& [which, item] : {std::pair{QDialogButtonBox::Ok, 1}, std::pair{QDialogButtonBox::Cancel, 2}}) {
+        QPushButton* button = m_buttons->button(which);
+        button->setText(QtText(texts.GetMessageText(item, PlText(button->text()))));
+    }
+}
 
 void TFormWallProp::LoadWall(const CPlWall& wall, const CPlStringA& unitText)
 {

@@ -12,6 +12,7 @@ class CPlRotationDial;
 class CPlWall;
 class CPlWallEdits;
 class QComboBox;
+class QDialogButtonBox;
 class QPainter;
 class QRect;
 class QLabel;
@@ -36,6 +37,9 @@ public:
     // selection colour when selected), then the style in SampleColour.
     void CbLineStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
     void CbFillStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
+    // The texts of the current language; none change when it has no section of this
+    // dialog.
+    void Relocalize();
 
     QLineEdit* EdFromX = nullptr;
     QLineEdit* EdFromY = nullptr;
@@ -55,4 +59,15 @@ public:
 private:
     std::unique_ptr<CPlWallEdits> m_wallEdits;
     QLabel* m_units[4] = {};
+    QLabel* m_lbFrom = nullptr;
+    QLabel* m_lbTo = nullptr;
+    QLabel* m_lbLength = nullptr;
+    QLabel* m_lbRotation = nullptr;
+    QLabel* m_lbAlign = nullptr;
+    QLabel* m_lbThickness = nullptr;
+    QLabel* m_lbFromZHeight = nullptr;
+    QLabel* m_lbToZHeight = nullptr;
+    QLabel* m_lbLineStyle = nullptr;
+    QLabel* m_lbFillStyle = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/main_window.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
@@ -55,6 +56,9 @@ TFormWallScanCalibrate::TFormWallScanCalibrate(TForm1& window) : QDialog(&window
     grid->addWidget(m_btnOK, 3, 2);
     resize(381, 129);
     connect(m_btnScaleSet, &QPushButton::clicked, this, [this] { BtnScaleSetClick(); });
+    // Enter in the length sets it, as the Set button beside it does.
+    m_btnScaleSet->setDefault(true);
+    MarkNumberFields({EdScaleLen}, EPlNumberField::Number);
     connect(m_btnOK, &QPushButton::clicked, this, [this] { hide(); });
 }
 
@@ -80,6 +84,8 @@ void TFormWallScanCalibrate::Relocalize()
 
 void TFormWallScanCalibrate::BtnScaleSetClick()
 {
+    if (!AcceptNumberEntries(*this))
+        return;
     const QString text = EdScaleLen->text();
     bool ok = false;
     const double length = StrToDoubleDef(PlText(text), 0.0, &ok);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "drawing/qt_text.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/length_entry.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
@@ -33,7 +34,10 @@ TFormWallVertex::TFormWallVertex(QWidget* parent) : QDialog(parent)
     grid->addWidget(LbUnit2, 1, 3);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     grid->addWidget(buttons, 2, 0, 1, 5);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (AcceptNumberEntries(*this))
+            accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(267, 87);
     WireLengthEdits(this, {EdFromX, EdFromY, EdFromZHeight});

@@ -22,6 +22,7 @@
 #include "drawing/qt_text.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
+#include "dialogs/dialog_text.h"
 #include "core/application_core.h"
 #include "dialogs/length_entry.h"
 #include "project/floor.h"
@@ -270,6 +271,7 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     resize(736, 343);
     LogPrintf("TFormWalls\n");
     WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
 }
 
 TFormWalls::~TFormWalls() = default;
@@ -421,7 +423,7 @@ void TFormWalls::LsWallsClick(int index)
 void TFormWalls::BtnSaveClick()
 {
     PickMode = 0;
-    if (!StoreWall())
+    if (!AcceptNumberEntries(*this) || !StoreWall())
         return;
     const int count = WallCount();
     if (count == CurrentWall + 1) {
@@ -641,7 +643,7 @@ void TFormWalls::BtnFloorUpClick(int tag)
 
 void TFormWalls::BtnOKClick()
 {
-    if (!SelectWall(CurrentWall))
+    if (!AcceptNumberEntries(*this) || !SelectWall(CurrentWall))
         return;
     for (const std::unique_ptr<CPlFloor>& floor : WorkProject.Floors) {
         CPlFloorPlan plan;
@@ -712,11 +714,8 @@ void TFormWalls::Relocalize()
     GroupBox1->setTitle(text(8, GroupBox1->title()));
     m_lbPreview->setText(text(9, m_lbPreview->text()));
     BtnRemove->setText(text(10, BtnRemove->text()));
-    CPlStringW height = texts.GetText(section, 13, u"Height:");
-    if (!height.empty() && height[height.size() - 1] == u':')
-        height = height.Left(height.Length() - 1);
-    m_lbFromZHeight->setText(QtText(height + u" (" + texts.GetText(section, 3, u"From") + u"):"));
-    m_lbToZHeight->setText(QtText(height + u" (" + texts.GetText(section, 4, u"To") + u"):"));
+    m_lbFromZHeight->setText(QtText(WallHeightLabel(texts, section, 3)));
+    m_lbToZHeight->setText(QtText(WallHeightLabel(texts, section, 4)));
     const CPlStringW pick = texts.GetText(section, 15, u"Pick");
     BtnPickX->setText(QtText(pick + u" x"));
     BtnPickY->setText(QtText(pick + u" y"));

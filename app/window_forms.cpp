@@ -1,4 +1,5 @@
-// The list of the window's forms: each made on first use by its accessor.
+// The list of the window's forms: each made on first use by its accessor, or given as
+// made where its mode or command started it.
 
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
@@ -44,42 +45,28 @@
 #include "output/parts_list_form.h"
 #include "libraries/texture_download_form.h"
 
+namespace {
+
+// A listed form as a widget, whichever way its accessor gives it.
+template <class T> QWidget* FormWidget(T* form)
+{
+    return form;
+}
+template <class T> QWidget* FormWidget(T& form)
+{
+    return &form;
+}
+
+}  // namespace
+
 const std::vector<TForm1::SPlWindowForm>& TForm1::Forms()
 {
+#define MIRVALE_WINDOW_FORM_ROW(kind, Class, accessor, member, name)                                                   \
+    {name, [](TForm1& w) { return FormWidget(w.accessor()); }},
     static const std::vector<SPlWindowForm> forms = {
-        {"FormAlign", [](TForm1& w) -> QWidget* { return w.AlignForm(); }},
-        {"LibraryPanel", [](TForm1& w) -> QWidget* { return w.LibraryPanel(); }},
-        {"AttachmentView", [](TForm1& w) -> QWidget* { return w.AttachmentView(); }},
-        {"FormLayers", [](TForm1& w) -> QWidget* { return w.LayersForm(); }},
-        {"FormPartsList", [](TForm1& w) -> QWidget* { return w.PartsListForm(); }},
-        {"FormWallScanCalibrate", [](TForm1& w) -> QWidget* { return w.ScanCalibrationForm(); }},
-        {"FormWallVertex", [](TForm1& w) -> QWidget* { return w.WallVertexForm(); }},
-        {"FormWallHoleProp", [](TForm1& w) -> QWidget* { return w.WallHoleForm(); }},
-        {"FormWallProp", [](TForm1& w) -> QWidget* { return w.WallPropertiesForm(); }},
-        {"FormWalls", [](TForm1& w) -> QWidget* { return w.WallsForm(); }},
-        {"FormNewRoom", [](TForm1& w) -> QWidget* { return w.NewRoomForm(); }},
-        {"WizNewProject", [](TForm1& w) -> QWidget* { return w.NewProjectWizard(); }},
-        {"FormRoomMng", [](TForm1& w) -> QWidget* { return w.RoomManagerForm(); }},
-        {"FormLibraryFiles", [](TForm1& w) -> QWidget* { return &w.LibraryFilesForm(); }},
-        {"FormImportListing", [](TForm1& w) -> QWidget* { return &w.ImportListingForm(); }},
-        {"FormRename", [](TForm1& w) -> QWidget* { return &w.RenameForm(); }},
-        {"FormTextureLibrary", [](TForm1& w) -> QWidget* { return &w.TextureLibraryForm(); }},
+        MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_ROW)
+        // The forms of the listed forms and of the window's helpers.
         {"FormTextureDownload", [](TForm1& w) -> QWidget* { return &w.TextureLibraryForm().TextureDownloadForm(); }},
-        {"FormShoppingCart", [](TForm1& w) -> QWidget* { return &w.ShoppingCartForm(); }},
-        {"FormOptions", [](TForm1& w) -> QWidget* { return &w.OptionsForm(); }},
-        {"FormLang", [](TForm1& w) -> QWidget* { return &w.LangForm(); }},
-        {"FormSplash", [](TForm1& w) -> QWidget* { return &w.SplashForm(); }},
-        {"FormPrint", [](TForm1& w) -> QWidget* { return w.PrintForm(); }},
-        {"FormExportHTML", [](TForm1& w) -> QWidget* { return w.ExportHTMLForm(); }},
-        {"FormExportTransport", [](TForm1& w) -> QWidget* { return w.ExportTransportForm(); }},
-        {"Form3DSetup", [](TForm1& w) -> QWidget* { return w.Explore3DSetupForm(); }},
-        {"Form3DView", [](TForm1& w) -> QWidget* { return w.View3DForm(); }},
-        {"FormViewpointProp", [](TForm1& w) -> QWidget* { return &w.ViewpointPropForm(); }},
-        {"FormSideEdit", [](TForm1& w) -> QWidget* { return &w.SideEditForm(); }},
-        {"FormCoord", [](TForm1& w) -> QWidget* { return &w.CoordForm(); }},
-        {"FormRoom", [](TForm1& w) -> QWidget* { return &w.RoomForm(); }},
-        {"FormTransform", [](TForm1& w) -> QWidget* { return &w.TransformForm(); }},
-        {"FormMerge", [](TForm1& w) -> QWidget* { return &w.MergeForm(); }},
         {"FormProp", [](TForm1& w) -> QWidget* { return &w.m_helper->PropertiesDialogs().Prop(); }},
         {"FormPropAdvanced", [](TForm1& w) -> QWidget* { return &w.m_helper->PropertiesDialogs().Advanced(); }},
         {"FormThumbSelect", [](TForm1& w) -> QWidget* { return &w.m_helper->PropertiesDialogs().Picker(); }},
@@ -87,5 +74,6 @@ const std::vector<TForm1::SPlWindowForm>& TForm1::Forms()
         {"FormTextProps", [](TForm1& w) -> QWidget* { return &w.m_helper->PropertiesDialogs().TextProps(); }},
         {"FormGroupColor", [](TForm1& w) -> QWidget* { return &w.m_helper->GroupColorForm(); }},
     };
+#undef MIRVALE_WINDOW_FORM_ROW
     return forms;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/color_select_form.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -298,6 +299,9 @@ void TFormColorSelect::BuildTileControls()
     ImgJoint = new CPlImageBox(GroupTiling, "ImgJoint", 75, 17);
     ImgJoint->move(80, 278);
     EdJoint = MakeEdit(GroupTiling, "EdJoint", 160, 276, 40);
+    MarkNumberFields({EdTileWidth, EdTileHeight}, EPlNumberField::Length);
+    MarkNumberFields({EdH, EdS, EdB, EdTransp, EdJoint}, EPlNumberField::Number);
+    MarkNumberFields({EdHTML}, EPlNumberField::Text);
     EdJoint->setText(QStringLiteral("100"));
     RdgTileDesign = new QGroupBox(QStringLiteral("Pattern"), GroupTiling);
     RdgTileDesign->setObjectName(QStringLiteral("RdgTileDesign"));
@@ -311,6 +315,14 @@ void TFormColorSelect::BuildTileControls()
     RbTileCheck1 = MakeRadio(this, "RbTileCheck1", "1", 236, 388);
     RbTileCheck2 = MakeRadio(this, "RbTileCheck2", "2", 330, 388);
     RbTileCheck1->setChecked(true);
+    // The colour model and the tile being coloured are two choices, though their buttons
+    // share the form: each pair excludes only its own other button, its first chosen.
+    for (auto [first, second] : {std::pair{RbHSB, RbRGB}, std::pair{RbTileCheck1, RbTileCheck2}}) {
+        auto* pair = new QButtonGroup(this);
+        pair->addButton(first);
+        pair->addButton(second);
+        first->setChecked(true);
+    }
     ImgTileColor1 = new CPlImageBox(this, "ImgTileColor1", 43, 25);
     ImgTileColor1->move(270, 384);
     ImgTileColor2 = new CPlImageBox(this, "ImgTileColor2", 43, 25);
@@ -367,7 +379,7 @@ void TFormColorSelect::WireHandlers()
         RbTileCheck1Click(false);
     };
     connect(BtnOK, &QPushButton::clicked, this, [this] {
-        if (AcceptNumberEntries(*this, {EdTileWidth, EdTileHeight}))
+        if (AcceptNumberEntries(*this))
             done(1);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });

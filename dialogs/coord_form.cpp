@@ -90,6 +90,8 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
     BtnHelp = new QPushButton("Help", this);
     BtnHelp->setAutoDefault(false);
     connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (!AcceptNumberEntries(*this))
+            return;
         BtnOKClick();
         done(1);
     });

@@ -27,48 +27,6 @@ double EditDouble(const QLineEdit& edit, double def)
     return value;
 }
 
-bool HoldsRefusedNumber(const QLineEdit& edit)
-{
-    double value = 0.0;
-    bool tooLarge = false;
-    return !TextToFloat(PlText(edit.text()), CPlFormatSettings::Current(), value, &tooLarge) && tooLarge;
-}
-
-bool HoldsRefusedLength(const QLineEdit& edit)
-{
-    double value = 0.0;
-    bool tooLarge = false;
-    const CPlStringW text = PlText(edit.text());
-    if (!TextToFloat(text, CPlFormatSettings::Current(), value, &tooLarge))
-        return tooLarge;
-    bool taken = false;
-    ParseLength(text, 0.0, &taken);
-    return !taken;
-}
-
-bool AcceptNumberEntries(QWidget& dialog, const std::vector<QLineEdit*>& lengths,
-                         const std::vector<QLineEdit*>& numbers)
-{
-    const auto offered = [&dialog](const QLineEdit* edit) {
-        return edit != nullptr && edit->isVisibleTo(&dialog) && edit->isEnabled();
-    };
-    QLineEdit* refused = nullptr;
-    for (QLineEdit* edit : lengths)
-        if (refused == nullptr && offered(edit) && HoldsRefusedLength(*edit))
-            refused = edit;
-    for (QLineEdit* edit : numbers)
-        if (refused == nullptr && offered(edit) && HoldsRefusedNumber(*edit))
-            refused = edit;
-    if (refused == nullptr)
-        return true;
-    const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    CurrentAppHelper()->ShowMessageBox(u"\"" + PlText(refused->text().trimmed()) + u"\" is not a valid number.",
-                                       texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, &dialog);
-    refused->setFocus();
-    refused->selectAll();
-    return false;
-}
-
 QString LengthText(double value, int kind)
 {
     return QtText(FormatLength(value, kind, false));

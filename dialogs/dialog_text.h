@@ -3,11 +3,13 @@
 // both ways, and lengths and plain numbers read from an edit with a fallback.
 
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 #include "drawing/qt_text.h"
 #include "foundation/feet_inches.h"
 #include "foundation/string_w.h"
+#include "libraries/number_fields.h"
 
 class CPlLocalize;
 class QLineEdit;
@@ -28,16 +30,6 @@ double EditLength(const QLineEdit& edit, double def);
 // The plain number typed into the edit in the user's notation; def when it does not
 // parse (also when empty).
 double EditDouble(const QLineEdit& edit, double def);
-// Whether the edit holds a number the rules refuse: one beyond the range of a double or,
-// as a length, one whose hundredths cannot be kept. Text that is no number at all is no
-// refused number: it leaves the value as it was.
-bool HoldsRefusedLength(const QLineEdit& edit);
-bool HoldsRefusedNumber(const QLineEdit& edit);
-// OK of a dialog: the first shown and enabled edit that holds a refused number gets the
-// message for a bad number over the dialog, the focus and its text selected, and the
-// answer is false (the dialog stays open); true when every entry is taken.
-bool AcceptNumberEntries(QWidget& dialog, const std::vector<QLineEdit*>& lengths,
-                         const std::vector<QLineEdit*>& numbers = {});
 // The length in the given unit kind, as the length formatter writes it.
 QString LengthText(double value, int kind);
 // The platform's float-to-text: the general form with 15 significant digits.

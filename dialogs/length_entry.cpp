@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "dialogs/calculator_form.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/feet_conv_form.h"
 #include "foundation/options.h"
 
@@ -125,6 +126,7 @@ private:
 
 void WireLengthEdit(QLineEdit* edit, QAbstractButton* button)
 {
+    MarkNumberFields({edit}, EPlNumberField::Length);
     edit->installEventFilter(new CLengthEditFilter(edit, button));
 }
 

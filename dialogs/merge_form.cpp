@@ -208,6 +208,7 @@ TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
     connect(BtnBrowse, &QPushButton::clicked, this, [this] { BtnBrowseClick(); });
     for (QLineEdit* shift : {EdSxC, EdSyC, EdSxW, EdSyW})
         connect(shift, &QLineEdit::textChanged, this, [this] { EdSxCChange(); });
+    MarkNumberFields({EdSxC, EdSyC, EdSxW, EdSyW}, EPlNumberField::Number);
     connect(ChkNewFloor, &QCheckBox::clicked, this, [this] { ChkNewFloorClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
@@ -434,6 +435,8 @@ void TFormMerge::UpdatePreview()
 
 void TFormMerge::BtnOKClick()
 {
+    if (!AcceptNumberEntries(*this))
+        return;
     if (Loaded) {
         ReadShifts();
         WorkProject.Translate(ShiftCurX, ShiftCurY, 0);

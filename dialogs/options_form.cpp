@@ -251,7 +251,10 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    MarkNumberFields({EdAutoSave, EdCheckVersion}, EPlNumberField::Number);
     connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (!AcceptNumberEntries(*this))
+            return;
         BtnOKClick();
         done(1);
     });

@@ -29,6 +29,7 @@
 
 #include "core/application_core.h"
 #include "core/print_setup.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "project/floor.h"
@@ -298,6 +299,7 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
     for (QCheckBox* box : {ChkTitle, ChkNote1, ChkNote2})
         connect(box, &QCheckBox::clicked, this, &TFormPrint::ChkTextClick);
     connect(EdPageBorder, &QLineEdit::textEdited, this, &TFormPrint::ChkTextClick);
+    MarkNumberFields({EdPrintInScale, EdPageBorder}, EPlNumberField::Number);
     connect(EdTitle, &QLineEdit::textEdited, this, [this] { m_titleAutomatic = false; });
     connect(EdNote1, &QLineEdit::textEdited, this, [this] { m_note1Automatic = false; });
     connect(ChkScale, &QCheckBox::clicked, this, &TFormPrint::ChkScaleClick);
@@ -891,6 +893,8 @@ int TFormPrint::ShowMessage(const CPlStringW& text, int captionItem, const char1
 
 void TFormPrint::BtnOKClick()
 {
+    if (!AcceptNumberEntries(*this))
+        return;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     m_calc.RequestedScale = -1.0;
     if (RbScale->isChecked()) {

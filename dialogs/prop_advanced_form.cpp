@@ -75,7 +75,12 @@ TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent) 
     BtnHelp->setGeometry(334, 190, 75, 25);
     BtnHelp->setAutoDefault(false);
 
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(1); });
+    MarkNumberFields({EdRotation3D, EdEmission, EdLib3DImgIdx, EdWrlWidth, EdWrlHeight, EdWrlZHeight},
+                     EPlNumberField::Number);
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (AcceptNumberEntries(*this))
+            done(1);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(BtnSoundClip, &QToolButton::clicked, this, [this] { BtnSoundClipClick(); });
     connect(BtnWrlProtoOpen, &QToolButton::clicked, this, [this] { BtnWrlProtoOpenClick(); });

@@ -247,6 +247,7 @@ void TFormProp::WireHandlers()
         connect(box, &QCheckBox::clicked, this, [this] { EdCaptionChange(); });
     for (QLineEdit* edit : {EdPosX, EdPosY, EdWidth, EdHeight, EdPosZ, EdZHeight})
         WireLengthEdit(edit, BtnCalc);
+    MarkNumberFields({EdRotation, EdPrice}, EPlNumberField::Number);
     connect(EdRotation, &QLineEdit::editingFinished, this, [this] { EdRotationExit(); });
     connect(BtnCalc, &QToolButton::clicked, this, [this] { BtnCalcClick(); });
     for (CPlImageBox* swatch : {ImgColor, ImgFill, ImgTextColor, ImgFrontColor})
@@ -265,9 +266,7 @@ void TFormProp::WireHandlers()
     connect(BtnLinkShow, &QToolButton::clicked, this, [this] { BtnLinkShowClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         // Browsing the library, OK only closes; otherwise a refused number keeps the dialog.
-        if (m_mode == kPlPropBrowseLibrary
-            || AcceptNumberEntries(*this, {EdPosX, EdPosY, EdWidth, EdHeight, EdPosZ, EdZHeight},
-                                   {EdRotation, EdPrice}))
+        if (m_mode == kPlPropBrowseLibrary || AcceptNumberEntries(*this))
             done(1);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });

@@ -251,6 +251,7 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     BtnCalc = WireLengthEdits(this,
                               {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom, EdGridSize,
                                EdGroundPosZ, EdThick, EdWallZHeight, EdFloorThickness});
+    MarkNumberFields({EdBaseZoom}, EPlNumberField::Number);
 
     auto* left = new QVBoxLayout();
     left->addWidget(BoxProject);
@@ -537,10 +538,7 @@ void TFormRoom::BtnWallsClick()
 
 bool TFormRoom::AcceptEntries()
 {
-    return AcceptNumberEntries(*this,
-                               {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom, EdGridSize,
-                                EdGroundPosZ, EdThick, EdWallZHeight, EdFloorThickness},
-                               {EdBaseZoom});
+    return AcceptNumberEntries(*this);
 }
 
 void TFormRoom::BtnRoomsClick()

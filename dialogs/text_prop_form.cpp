@@ -102,6 +102,7 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     LbRotation = MakeLabel(this, "LbRotation", "Rotation:", 8, 120);
     EdRotation = Make<QLineEdit>(this, "EdRotation", 80, 118);
     EdRotation->resize(50, 21);
+    MarkNumberFields({EdPosX, EdPosY, EdRotation}, EPlNumberField::Number);
     Label15 = MakeLabel(this, "Label15", "\u00b0", 134, 120);
     ImgRot = new CPlImageBox(this, "ImgRot", 30, 30);
     ImgRot->move(146, 112);
@@ -146,7 +147,10 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     for (const char* item : {"Left", "Center", "Right"})
         CbAlign->addItem(QString::fromLatin1(item));
 
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (AcceptNumberEntries(*this))
+            done(1);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(BtnFont, &QPushButton::clicked, this, [this] { BtnFontClick(); });
     connect(EdRotation, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
@@ -181,12 +185,30 @@ int TFormTextProps::ShowModal()
     return exec();
 }
 
+namespace {
+
+// A label's position as its edit shows it: to the hundredths that the plan's lengths keep,
+// since a label placed with the mouse sits at any fraction of a unit.
+QString PositionText(double value)
+{
+    return FloatText(RoundToCent(value));
+}
+
+// The coordinate the edit gives: the exact one while the edit still shows it, so that OK
+// without a change leaves the label where it was.
+double TypedPosition(const QLineEdit& edit, double value)
+{
+    return edit.text() == PositionText(value) ? value : EditDouble(edit, value);
+}
+
+}  // namespace
+
 void TFormTextProps::LoadFromPart(const CPlPart& part)
 {
     double x = part.PosX, y = part.PosY;
     m_core.ToDisplayCoords(x, y);
-    EdPosX->setText(FloatText(x));
-    EdPosY->setText(FloatText(y));
+    EdPosX->setText(PositionText(x));
+    EdPosY->setText(PositionText(y));
     EdRotation->setText(FloatText(part.Rotation));
     CbAlign->setCurrentIndex(part.LineColor <= 2 ? static_cast<int>(part.LineColor) : -1);
     MmText->setPlainText(QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -217,8 +239,8 @@ void TFormTextProps::LoadFromSelection(CPlFloor& floor)
         MergeMemoMark(*MmText, QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         double x = part.PosX, y = part.PosY;
         m_core.ToDisplayCoords(x, y);
-        MergeNumberEdit(*EdPosX, x);
-        MergeNumberEdit(*EdPosY, y);
+        MergeEditBlank(*EdPosX, PositionText(x));
+        MergeEditBlank(*EdPosY, PositionText(y));
         MergeNumberEdit(*EdRotation, part.Rotation);
         MergeColorCheckBox(*ChkTextColor, *ImgTextColor, part.TextColor);
         MergeColorCheckBox(*ChkFill, *ImgFill, part.AppearFill.color);
@@ -240,8 +262,8 @@ void TFormTextProps::ApplyToPart(CPlPart& part, bool multi)
     }
     double x = part.PosX, y = part.PosY;
     m_core.ToDisplayCoords(x, y);
-    x = EditDouble(*EdPosX, x);
-    y = EditDouble(*EdPosY, y);
+    x = TypedPosition(*EdPosX, x);
+    y = TypedPosition(*EdPosY, y);
     m_core.FromDisplayCoords(x, y);
     part.PosX = x;
     part.PosY = y;

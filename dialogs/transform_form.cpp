@@ -160,6 +160,7 @@ TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(pare
             showHelp(kTransformFormHelpContext);
     });
     connect(EdRotation, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
+    MarkNumberFields({EdSx, EdSy, EdScale, EdRotation}, EPlNumberField::Number);
     EdRotation->installEventFilter(this);
 }
 
@@ -239,12 +240,16 @@ void TFormTransform::BtnConvertClick()
 
 void TFormTransform::BtnShiftClick()
 {
+    if (!AcceptNumberEntries(*this, BoxShift))
+        return;
     m_core.ShiftProject(EditDouble(*EdSx, 0), EditDouble(*EdSy, 0));
     done(1);
 }
 
 void TFormTransform::BtnScaleClick()
 {
+    if (!AcceptNumberEntries(*this, BoxScale))
+        return;
     const double factor = EditDouble(*EdScale, 1.0);
     if (!(factor >= kSmallestScale))
         return;
@@ -254,6 +259,8 @@ void TFormTransform::BtnScaleClick()
 
 void TFormTransform::BtnRotateClick()
 {
+    if (!AcceptNumberEntries(*this, BoxRotation))
+        return;
     m_core.RotateProject(QuarterTurn(EditDouble(*EdRotation, 0)));
     done(1);
 }

@@ -94,7 +94,11 @@ TFormViewpointProp::TFormViewpointProp(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(ChkAutoZ, &QCheckBox::clicked, this, [this] { ChkAutoZClick(); });
+    MarkNumberFields({EdPosZ}, EPlNumberField::Length);
+    MarkNumberFields({EdFloor}, EPlNumberField::Number);
     connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (!AcceptNumberEntries(*this))
+            return;
         BtnOKClick();
         done(kPlViewpointPropOk);
     });

@@ -1,6 +1,7 @@
 #include "foundation/localize.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/app_helper.h"
 #include "foundation/log_file.h"
@@ -13,30 +14,11 @@ struct SKnownSection {
     int CPlLocalize::*Member;
 };
 
-// The sections the main window and the frequent dialogs use, found once per load.
-constexpr SKnownSection kKnownSections[21] = {
-    {"Messages", &CPlLocalize::MessagesSection},
-    {"Library", &CPlLocalize::LibrarySection},
-    {"MainMenu", &CPlLocalize::MainMenuSection},
-    {"LayersWindow", &CPlLocalize::LayersWindowSection},
-    {"Toolbar", &CPlLocalize::ToolbarSection},
-    {"OptionsDlg", &CPlLocalize::OptionsDlgSection},
-    {"Explore3DDlg", &CPlLocalize::Explore3DDlgSection},
-    {"TransformDlg", &CPlLocalize::TransformDlgSection},
-    {"ObjectPropertiesDlg", &CPlLocalize::ObjectPropertiesDlgSection},
-    {"ObjectAdvancedPropertiesDlg", &CPlLocalize::ObjectAdvancedPropertiesDlgSection},
-    {"RoomPropertiesDlg", &CPlLocalize::RoomPropertiesDlgSection},
-    {"RoomMngDlg", &CPlLocalize::RoomMngDlgSection},
-    {"ObjectPopupMenu", &CPlLocalize::ObjectPopupMenuSection},
-    {"WallPropertiesDlg", &CPlLocalize::WallPropertiesDlgSection},
-    {"EditWallsDlg", &CPlLocalize::EditWallsDlgSection},
-    {"NewObjectPopupMenu", &CPlLocalize::NewObjectPopupMenuSection},
-    {"PartsListDlg", &CPlLocalize::PartsListDlgSection},
-    {"PrintDlg", &CPlLocalize::PrintDlgSection},
-    {"LabelPropertiesDlg", &CPlLocalize::LabelPropertiesDlgSection},
-    {"RenameDlg", &CPlLocalize::RenameDlgSection},
-    {"ExportHTMLDlg", &CPlLocalize::ExportHTMLDlgSection},
-};
+// Where each well-known section's index goes.
+#define MIRVALE_KNOWN_LANGUAGE_SECTION_ROW(name) {#name, &CPlLocalize::name##Section},
+constexpr SKnownSection kKnownSections[] = {MIRVALE_KNOWN_LANGUAGE_SECTIONS(MIRVALE_KNOWN_LANGUAGE_SECTION_ROW)};
+#undef MIRVALE_KNOWN_LANGUAGE_SECTION_ROW
+static_assert(std::size(kKnownSections) == CPlLocalize::kKnownSectionCount);
 
 struct SEncoding {
     const char16_t* Name;
@@ -186,7 +168,7 @@ size_t CPlLocalize::ReadSections(CPlIniFileReader& reader, SLoadedSections& load
     reader.ReadFirstSection();
     while (!reader.SectionName.IsEmpty()) {
         const int index = static_cast<int>(loaded.Sections.size());
-        for (int k = 0; k < 21; ++k) {
+        for (int k = 0; k < CPlLocalize::kKnownSectionCount; ++k) {
             // A repeated name leaves the index of its last occurrence.
             if (reader.SectionName == kKnownSections[k].Name)
                 loaded.Known[k] = index;
@@ -208,7 +190,7 @@ bool CPlLocalize::LoadFromFile(unsigned index)
     if (ReadSections(reader, loaded) == 0)
         return false;  // the language loaded before stays
     m_sections = std::move(loaded.Sections);
-    for (int k = 0; k < 21; ++k)
+    for (int k = 0; k < CPlLocalize::kKnownSectionCount; ++k)
         this->*kKnownSections[k].Member = loaded.Known[k];
     return true;
 }

@@ -79,6 +79,31 @@ protected:
     ~IPlLocControl() = default;
 };
 
+// The sections the main window and the frequent dialogs use, found once per load: each
+// becomes the member `<Name>Section` of CPlLocalize, the index of that section.
+#define MIRVALE_KNOWN_LANGUAGE_SECTIONS(X)                                                                             \
+    X(Messages)                                                                                                        \
+    X(Library)                                                                                                         \
+    X(MainMenu)                                                                                                        \
+    X(LayersWindow)                                                                                                    \
+    X(Toolbar)                                                                                                         \
+    X(OptionsDlg)                                                                                                      \
+    X(Explore3DDlg)                                                                                                    \
+    X(TransformDlg)                                                                                                    \
+    X(ObjectPropertiesDlg)                                                                                             \
+    X(ObjectAdvancedPropertiesDlg)                                                                                     \
+    X(RoomPropertiesDlg)                                                                                               \
+    X(RoomMngDlg)                                                                                                      \
+    X(ObjectPopupMenu)                                                                                                 \
+    X(WallPropertiesDlg)                                                                                               \
+    X(EditWallsDlg)                                                                                                    \
+    X(NewObjectPopupMenu)                                                                                              \
+    X(PartsListDlg)                                                                                                    \
+    X(PrintDlg)                                                                                                        \
+    X(LabelPropertiesDlg)                                                                                              \
+    X(RenameDlg)                                                                                                       \
+    X(ExportHTMLDlg)
+
 class CPlLocalize {
 public:
     // The process-wide object, created on first use and never destroyed.
@@ -139,34 +164,19 @@ public:
 
     // The sections of a language file read by the reader into the vector, with the
     // well-known indexes found on the way (exposed for the fuzz target and tests).
+#define MIRVALE_KNOWN_LANGUAGE_SECTION_ONE(name) +1
+    static constexpr int kKnownSectionCount = 0 MIRVALE_KNOWN_LANGUAGE_SECTIONS(MIRVALE_KNOWN_LANGUAGE_SECTION_ONE);
+#undef MIRVALE_KNOWN_LANGUAGE_SECTION_ONE
     struct SLoadedSections {
         std::vector<CPlLocStrings> Sections;
-        int Known[21];
+        int Known[kKnownSectionCount];
     };
     static size_t ReadSections(CPlIniFileReader& reader, SLoadedSections& loaded);
 
     // The indexes of the well-known sections in the current file; -1 when absent.
-    int MessagesSection = -1;
-    int LibrarySection = -1;
-    int MainMenuSection = -1;
-    int LayersWindowSection = -1;
-    int ToolbarSection = -1;
-    int OptionsDlgSection = -1;
-    int Explore3DDlgSection = -1;
-    int TransformDlgSection = -1;
-    int ObjectPropertiesDlgSection = -1;
-    int ObjectAdvancedPropertiesDlgSection = -1;
-    int RoomPropertiesDlgSection = -1;
-    int RoomMngDlgSection = -1;
-    int ObjectPopupMenuSection = -1;
-    int WallPropertiesDlgSection = -1;
-    int EditWallsDlgSection = -1;
-    int NewObjectPopupMenuSection = -1;
-    int PartsListDlgSection = -1;
-    int PrintDlgSection = -1;
-    int LabelPropertiesDlgSection = -1;
-    int RenameDlgSection = -1;
-    int ExportHTMLDlgSection = -1;
+#define MIRVALE_KNOWN_LANGUAGE_SECTION_MEMBER(name) int name##Section = -1;
+    MIRVALE_KNOWN_LANGUAGE_SECTIONS(MIRVALE_KNOWN_LANGUAGE_SECTION_MEMBER)
+#undef MIRVALE_KNOWN_LANGUAGE_SECTION_MEMBER
 
 private:
     bool LocalizeCaption(int section, int item, IPlLocControl& control) const;

@@ -1,6 +1,7 @@
 #include "libraries/texture_library_form.h"
 
 #include "drawing/qt_text.h"
+#include "libraries/number_fields.h"
 #include "libraries/texture_download_form.h"
 
 #include <QActionGroup>
@@ -367,6 +368,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     connect(EdCaption, &QLineEdit::textChanged, this, [this] { EdCaptionChange(EdCaption); });
     connect(EdLink, &QLineEdit::textChanged, this, [this] { EdCaptionChange(EdLink); });
     connect(EdTileWidth, &QLineEdit::textChanged, this, [this] { EdCaptionChange(EdTileWidth); });
+    MarkNumberFields({EdTileWidth}, EPlNumberField::Length);
     connect(ChkTiles, &QCheckBox::clicked, this, [this] { ChkTilesClick(); });
     connect(BtnPageAdd, &QAction::triggered, this, [this] { BtnPageAddClick(); });
     connect(BtnPageRemove, &QAction::triggered, this, [this] { BtnPageRemoveClick(); });
@@ -374,7 +376,10 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     connect(BtnPageMoveUp, &QAction::triggered, this, [this] { BtnPageMoveUpClick(); });
     connect(BtnPageMoveDown, &QAction::triggered, this, [this] { BtnPageMoveDownClick(); });
     connect(BtnEdit, &QPushButton::clicked, this, [this] { BtnEditClick(); });
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (AcceptNumberEntries(*this))
+            done(QDialog::Accepted);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(Remove1, &QAction::triggered, this, [this] { Remove1Click(); });
     connect(TimerCheckClipboard, &QTimer::timeout, this, [this] { TimerCheckClipboardTimer(); });

@@ -27,6 +27,7 @@
 #include <sstream>
 
 #include "core/application_core.h"
+#include "project/floor.h"
 #include "platform/key_store.h"
 #include "platform/monotonic_clock.h"
 
@@ -236,6 +237,45 @@ QStringList LayoutFaults(const QWidget* form)
     QStringList faults;
     CollectLayoutFaults(form, form, faults);
     return faults;
+}
+
+void CObjectWindowTest::SetUp()
+{
+    run = StartWindow(UsualSettings(), {}, true);
+    core = &run->window->Core();
+}
+
+CPlPart& CObjectWindowTest::AddObject(EPlPartType type, double x, double y)
+{
+    CPlFloor& floor = core->CurrentFloor();
+    floor.AddPart(&index, true);
+    CPlPart& part = floor.Parts[index];
+    part.Type = type;
+    part.PosX = x;
+    part.PosY = y;
+    part.Present = true;
+    return part;
+}
+
+CPlPart& CObjectWindowTest::Part()
+{
+    return core->CurrentFloor().Parts[index];
+}
+
+void ForEachFormState(QWidget& form, const std::function<void(int state, int count)>& check)
+{
+    auto* declared = dynamic_cast<IPlFormStates*>(&form);
+    if (declared == nullptr) {
+        check(0, 1);
+        return;
+    }
+    const int count = declared->FormStateCount();
+    for (int state = 0; state < count; ++state) {
+        declared->ShowFormState(state);
+        QApplication::processEvents();
+        check(state, count);
+    }
+    declared->ShowFormState(0);
 }
 
 }  // namespace apptest

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "objects/part.h"
 #include "foundation/options.h"
+#include "objects/part_types.h"
 #include "tests/app/usual_settings.h"
 
 namespace apptest {
@@ -81,5 +83,22 @@ protected:
     TForm1* window = nullptr;
     CPlAppCore* core = nullptr;
 };
+
+// A shown window with the usual settings on a new project, for the journeys through an
+// object's dialogs: AddObject puts a present object of the type on the current floor.
+class CObjectWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    CPlPart& AddObject(EPlPartType type, double x, double y);
+    CPlPart& Part();
+
+    std::unique_ptr<CStartedWindow> run;
+    CPlAppCore* core = nullptr;
+    int index = 0;
+};
+
+// Calls `check` with the form in each state it declares (IPlFormStates) and its number,
+// once with 0 for a form without; the form is left in its first state.
+void ForEachFormState(QWidget& form, const std::function<void(int state, int count)>& check);
 
 }  // namespace apptest

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,24 +24,16 @@
 
 namespace {
 
-class ColorChooserWindow : public ::testing::Test {
+class ColorChooserWindow : public apptest::CObjectWindowTest {
 protected:
     void SetUp() override
     {
-        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
-        core = &run->window->Core();
-        CPlFloor& floor = core->CurrentFloor();
-        floor.AddPart(&index, true);
-        CPlPart& part = floor.Parts[index];
-        part.Type = EPlPartType::Rectangle;
-        part.PosX = 200;
-        part.PosY = 200;
+        CObjectWindowTest::SetUp();
+        CPlPart& part = AddObject(EPlPartType::Rectangle, 200, 200);
         part.Width = 100;
         part.Height = 60;
         part.AppearFill.color = 0xD9FFFF;
-        part.Present = true;
     }
-    CPlPart& Part() { return core->CurrentFloor().Parts[index]; }
     // Opens the object's dialog, clicks its fill swatch, lets `inChooser` work in the
     // chooser, then confirms the object's dialog.
     bool EditFill(const std::function<void(TFormColorSelect&)>& inChooser)
@@ -57,10 +51,6 @@ protected:
         });
         return core->ShowProperties(&Part());
     }
-
-    std::unique_ptr<apptest::CStartedWindow> run;
-    CPlAppCore* core = nullptr;
-    int index = 0;
 };
 
 TEST_F(ColorChooserWindow, APaletteFillIsOneUndoStep)
@@ -84,6 +74,33 @@ TEST_F(ColorChooserWindow, CancelInTheChooserChangesNothing)
         QTest::mouseClick(chooser.BtnCancel, Qt::LeftButton);
     }));
     EXPECT_EQ(Part().AppearFill.color, 0xD9FFFFu);
+}
+
+// The colour model is a choice of its own: "HSB" is chosen at first and shows hue,
+// saturation and lightness, "RGB" the three channels, and choosing the tile to colour
+// leaves the model as it is.
+TEST_F(ColorChooserWindow, TheColourModelStaysChosenBesideTheTileChoice)
+{
+    const auto fields = [](const TFormColorSelect& chooser) {
+        return QStringList{chooser.EdH->text(), chooser.EdS->text(), chooser.EdB->text()}.join(u' ');
+    };
+    ASSERT_TRUE(EditFill([&fields](TFormColorSelect& chooser) {
+        EXPECT_TRUE(chooser.RbHSB->isChecked());
+        EXPECT_FALSE(chooser.RbRGB->isChecked());
+        EXPECT_TRUE(chooser.RbTileCheck1->isChecked());
+        EXPECT_EQ(fields(chooser), QStringLiteral("60 100 92"));  // the fill D9FFFF
+        QTest::mouseClick(chooser.RbRGB, Qt::LeftButton);
+        EXPECT_FALSE(chooser.RbHSB->isChecked());
+        EXPECT_TRUE(chooser.RbTileCheck1->isChecked());
+        EXPECT_EQ(fields(chooser), QStringLiteral("255 255 217"));
+        chooser.RbTileCheck2->setChecked(true);  // as its tile's swatch does
+        EXPECT_TRUE(chooser.RbRGB->isChecked());
+        EXPECT_FALSE(chooser.RbTileCheck1->isChecked());
+        QTest::mouseClick(chooser.RbHSB, Qt::LeftButton);
+        EXPECT_TRUE(chooser.RbTileCheck2->isChecked());
+        EXPECT_EQ(fields(chooser), QStringLiteral("60 100 92"));
+        QTest::mouseClick(chooser.BtnCancel, Qt::LeftButton);
+    }));
 }
 
 TEST(ColorChooserScaling, FavouritesBarGrowsWithTheScreen)

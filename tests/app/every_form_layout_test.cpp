@@ -211,15 +211,9 @@ TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlapsInEachState)
         QApplication::processEvents();
         const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(entry.name)).arg(GetParam());
         CFormStates states(*form, pictures);
-        auto* declared = dynamic_cast<IPlFormStates*>(form);
-        const int count = declared != nullptr ? declared->FormStateCount() : 1;
-        for (int state = 0; state < count; ++state) {
-            if (declared != nullptr) {
-                declared->ShowFormState(state);
-                QApplication::processEvents();
-            }
+        apptest::ForEachFormState(*form, [&](int state, int count) {
             states.CheckAll(count == 1 ? name : name + QStringLiteral("-state%1").arg(state));
-        }
+        });
         // A docked panel also as narrow as the separator beside its dock makes it.
         if (auto* dock = qobject_cast<QDockWidget*>(form->parentWidget()); dock != nullptr && !dock->isFloating()) {
             const int width = dock->width();
@@ -230,8 +224,6 @@ TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlapsInEachState)
             QApplication::processEvents();
         }
         EXPECT_TRUE(states.Faults().isEmpty()) << states.Faults().join(QLatin1Char('\n')).toStdString();
-        if (declared != nullptr)
-            declared->ShowFormState(0);
         for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
             (*it)->hide();
         form->setProperty("mirvaleLaidOut", QVariant());
@@ -247,30 +239,70 @@ std::string ClassName(const QWidget& widget)
     return status == 0 ? std::string(name.get()) : std::string(typeid(widget).name());
 }
 
-// The list is the window's own account of its forms: every form class that an accessor of
-// the window's header gives out (a member without parameters returning a TForm... or
-// TWiz... pointer or reference) is made by some entry of the list, so that a form added
-// later is laid out by the test above as soon as it has its accessor.
-TEST(EveryFormList, MakesEveryFormTheWindowsAccessorsGiveOut)
+// The form classes a header's text gives out or keeps by hand: a member function without
+// parameters returning a TForm... or TWiz... pointer or reference, declared or defined
+// inline, and a member holding one (plain or unique pointer). The window's own forms are
+// rows of MIRVALE_WINDOW_FORMS, which this finds nothing in.
+std::set<std::string> HandWrittenForms(const std::string& header)
+{
+    static const std::regex accessor(R"((T(?:Form|Wiz)\w*)\s*[*&]\s*\w+\(\)\s*(?:const\s*)?[;{])");
+    static const std::regex member(
+        R"((?:(T(?:Form|Wiz)\w*)\s*\*|unique_ptr<\s*(T(?:Form|Wiz)\w*)\s*>)\s*m_\w+\s*[;={])");
+    std::set<std::string> found;
+    for (std::sregex_iterator it(header.begin(), header.end(), accessor), end; it != end; ++it)
+        found.insert((*it)[1].str());
+    for (std::sregex_iterator it(header.begin(), header.end(), member), end; it != end; ++it)
+        found.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+    return found;
+}
+
+// Each way a form can be given out or kept by hand is found; parameters and forward
+// declarations are not forms the window holds.
+TEST(EveryFormList, FindsFormsWrittenBesideTheList)
+{
+    const struct {
+        const char* line;
+        const char* found;
+    } rows[] = {
+        {"    TFormFoo* FooForm() const { return m_foo; }", "TFormFoo"},
+        {"    TFormFoo& FooForm();", "TFormFoo"},
+        {"    TWizFoo* FooWizard();", "TWizFoo"},
+        {"    TFormFoo* m_fooForm = nullptr;", "TFormFoo"},
+        {"    std::unique_ptr<TFormFoo> m_foo;", "TFormFoo"},
+        {"    bool PrintFromDialog(TFormFoo& form);", ""},
+        {"class TFormFoo;", ""},
+        {"    X(Kept, TFormFoo, FooForm, m_fooForm, \"FormFoo\")", ""},
+    };
+    for (const auto& row : rows) {
+        const std::set<std::string> found = HandWrittenForms(row.line);
+        EXPECT_EQ(found.empty() ? std::string() : *found.begin(), row.found) << row.line;
+    }
+}
+
+// The list is the window's own account of its forms: the window's header gives out and
+// keeps its forms through MIRVALE_WINDOW_FORMS, whose rows the list is made of, so every
+// accessor there has its row; any form given out or kept by hand beside the list must
+// still be made by some row, so that a form added later is laid out by the test above as
+// soon as it exists.
+TEST(EveryFormList, MakesEveryFormTheWindowGivesOut)
 {
     std::ifstream file(std::string(MIRVALE_TEST_DATA_DIR) + "/../../app/main_window.h");
     std::stringstream text;
     text << file.rdbuf();
     const std::string header = text.str();
-    ASSERT_FALSE(header.empty());
-    std::set<std::string> declared;
-    static const std::regex accessor(R"((T(?:Form|Wiz)\w*)\s*[*&]\s*\w+\(\)\s*;)");
-    for (std::sregex_iterator it(header.begin(), header.end(), accessor), end; it != end; ++it)
-        declared.insert((*it)[1].str());
-    ASSERT_GT(declared.size(), 10u);
+    ASSERT_NE(header.find("MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_ACCESSOR)"), std::string::npos);
 
     auto run = apptest::StartWindowOnSample();
     std::set<std::string> made;
-    for (const TForm1::SPlWindowForm& entry : TForm1::Forms())
-        if (QWidget* form = entry.make(*run->window))
+    std::set<std::string> names;
+    for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
+        EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " is listed twice";
+        QWidget* form = entry.make(*run->window);
+        if (form != nullptr)
             made.insert(ClassName(*form));
-    for (const std::string& form : declared)
-        EXPECT_TRUE(made.count(form)) << form << " has an accessor in the window but no entry in TForm1::Forms()";
+    }
+    for (const std::string& form : HandWrittenForms(header))
+        EXPECT_TRUE(made.count(form)) << form << " is given out by the window beside MIRVALE_WINDOW_FORMS";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EveryForm, ::testing::Values(1.0, 1.25),

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <fstream>
 
 #include "app/align_form.h"
 #include "app/library_panel.h"
+#include "app/walls_form.h"
+#include "app/wall_properties_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "foundation/localize.h"
@@ -20,6 +25,7 @@ namespace {
 constexpr int kNoMainMenu = 0x1407;
 constexpr int kWithMainMenu = 0x1408;
 constexpr int kMainMenuWithoutRoomItem = 0x1409;
+constexpr int kWallTexts = 0x140A;
 constexpr int kEnglish = 0x409;
 
 void WriteLanguage(const std::string& folder, const char* file, int id, const char* sections)
@@ -46,6 +52,11 @@ void AddTestLanguages()
                   "Item50=&Mitte\r\nItem62=&Palette\r\nItem93=Protokoll\r\nItem94=Anlagen\r\n"
                   "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "c.lng", kMainMenuWithoutRoomItem, "[MainMenu]\r\nItem3=&Neu\r\n[RoomPropertiesDlg]\r\n");
+    WriteLanguage(folder, "d.lng", kWallTexts,
+                  "[Messages]\r\nItem1=Gut\r\nItem2=Abbrechen\r\n"
+                  "[WallPropertiesDlg]\r\nItem1=Wandeigenschaften\r\n"
+                  "[EditWallsDlg]\r\nItem1=Waende\r\nItem3=Von\r\nItem4=Bis\r\nItem6=Dicke:\r\nItem13=Hoehe:\r\n"
+                  "[ObjectPropertiesDlg]\r\nItem8=Drehung:\r\nItem43=Fuellung:\r\n");
     CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
 }
 
@@ -153,6 +164,35 @@ TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)
               QStringLiteral("Align Horizontal Center"));
     window->LocalizeApplication(kWithMainMenu, false);
     EXPECT_EQ(left->toolTip(), QStringLiteral("Links ausrichten (Alt+left)"));
+}
+
+// The wall dialogs follow a change of language; a language without their sections leaves
+// them as they were.
+TEST_F(WindowTexts, TheWallDialogsTakeTheirTexts)
+{
+    QDialog* properties = window->WallPropertiesForm();
+    ASSERT_NE(properties, nullptr);
+    const auto labels = [](const QWidget* form) {
+        QStringList texts;
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    window->LocalizeApplication(kWithMainMenu, false);
+    EXPECT_EQ(properties->windowTitle(), QStringLiteral("Wall Properties"));
+    EXPECT_TRUE(labels(properties).contains(QStringLiteral("Thickness:")));
+    window->LocalizeApplication(kWallTexts, false);
+    EXPECT_EQ(properties->windowTitle(), QStringLiteral("Wandeigenschaften"));
+    const QStringList texts = labels(properties);
+    for (const char* text : {"Von", "Bis", "Dicke:", "Hoehe (Von):", "Hoehe (Bis):", "Drehung:", "Fuellung:",
+                             "Alignment:", "Length:", "Style:"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join(u'|').toStdString();
+    QStringList buttons;
+    for (const QPushButton* button : properties->findChildren<QPushButton*>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Gut"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen"))) << buttons.join(u'|').toStdString();
+    EXPECT_EQ(window->WallsForm()->windowTitle(), QStringLiteral("Waende"));
 }
 
 TEST_F(WindowTexts, AnUnknownLanguageChangesNothing)

@@ -83,7 +83,6 @@ TEST_F(OptionsForm, IntervalsKeepTheirMagnitudeAndTheBoxDecidesTheSign)
         {"unreadable keeps the magnitude", 7, true, "7", false, "abc", -7},
         {"beyond int keeps the magnitude", 7, true, "7", true, "3000000000", 7},
         {"beyond int unticked keeps the magnitude", 7, true, "7", false, "-99999999999", -7},
-        {"too large for a real keeps the magnitude", -7, false, "7", true, "1e999", 7},
         {"largest int", 7, true, "7", true, "2147483647", 2147483647},
     };
     for (const SRow& row : rows) {
@@ -107,6 +106,27 @@ TEST_F(OptionsForm, IntervalsKeepTheirMagnitudeAndTheBoxDecidesTheSign)
         EXPECT_EQ(options.AutoSaveInterval, row.stored);
         EXPECT_EQ(options.AutoCheckVersionInterval, row.stored);
     }
+}
+
+// A number too large for a real is refused: the dialog stays open with the message and
+// the settings stay as they were until the entry is mended.
+TEST_F(OptionsForm, AnIntervalTooLargeForARealKeepsTheDialogOpen)
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.AutoSaveInterval = 7;
+    options.AutoCheckVersionInterval = 7;
+    Show();
+    form->EdAutoSave->setText(QStringLiteral("1e999"));
+    helper.boxes.clear();
+    Ok();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(helper.boxes.size(), 1u);
+    EXPECT_EQ(helper.boxes[0].text, "\"1e999\" is not a valid number.");
+    EXPECT_EQ(options.AutoSaveInterval, 7);
+    form->EdAutoSave->setText(QStringLiteral("9"));
+    Ok();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(options.AutoSaveInterval, 9);
 }
 
 TEST_F(OptionsForm, DefaultUnitOfNoUnitIsWrittenAsCm)
