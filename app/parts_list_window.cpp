@@ -45,7 +45,6 @@ void TForm1::CreatePartsListWindow()
     QAction* show = new QAction(QStringLiteral("Show Object Listing"), this);
     Register(EPlAction::ShowObjectListing1, show);
     show->setCheckable(true);
-    show->setShortcut(QKeySequence(Qt::Key_F9));
     connect(show, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
     if (QMenu* view = Menu(EPlMenu::View1))
         view->addAction(show);

@@ -139,6 +139,25 @@ TEST_F(WindowTexts, TheViewAndObjectsItemsTakeTheirTexts)
     EXPECT_EQ(Text(EPlAction::ShowGrid1), QStringLiteral("&Raster")) << "a missing item keeps the text";
 }
 
+// The items' own captions stay while the language has no text for them; the zoom items
+// name the keys the plan takes (they are no menu shortcuts), Best Fit its command's key.
+TEST_F(WindowTexts, CaptionsWithoutATranslationStayTheWindowsOwn)
+{
+    const struct {
+        EPlAction item;
+        const char* caption;
+    } rows[] = {{EPlAction::ZoomIn1, "Zoom &In (+)"},
+                {EPlAction::ZoomOut1, "Zoom &Out (-)"},
+                {EPlAction::Zoom1001, "Zoom &100% (/)"},
+                {EPlAction::BestFit1, "Best Fit (*)"},
+                {EPlAction::SendasMail1, "Send as Mail..."}};
+    for (int language : {kEnglish, kWithMainMenu}) {
+        window->LocalizeApplication(language, true);
+        for (const auto& row : rows)
+            EXPECT_EQ(Text(row.item), QString::fromLatin1(row.caption)) << language;
+    }
+}
+
 TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)
 {
     window->ShowAlignment1Click();
