@@ -43,7 +43,7 @@ void TForm1::CreateLibraryCommands()
     })->setData(kPlCmdAdditionalLibraries);
 
     QMenu* project = Menu(EPlMenu::Project1);
-    QMenu* import = new QMenu(QStringLiteral("&Import"), project);
+    QMenu* import = new QMenu(QStringLiteral("Import"), project);
     Register(EPlMenu::Import1, import);
     project->insertMenu(Action(EPlAction::Exit1), import);
     AddCommand(import, EPlAction::ImportObjectListing1, QStringLiteral("Object Listing..."),

@@ -196,7 +196,7 @@ void TForm1::CreateMenus()
     const int mainMenu = texts.FindSection("MainMenu");
     QMenu* project = menuBar()->addMenu(QtText(texts.GetText(mainMenu, 1, u"&Project")));
     Register(EPlMenu::Project1, project);
-    QAction* action = project->addAction(QStringLiteral("&New"), this, [this] { ProjectNew1Click(); });
+    QAction* action = project->addAction(QStringLiteral("&New..."), this, [this] { ProjectNew1Click(); });
     Register(EPlAction::ProjectNew1, action);
     action = project->addAction(QStringLiteral("&Open..."), this, [this] { ProjectOpen1Click(); });
     Register(EPlAction::ProjectOpen1, action);

@@ -89,9 +89,9 @@ void TForm1::CreateEditMenus()
         AddCommand(align, kAlignItems[tag - 1], QString::fromLatin1(alignTexts[tag - 1]),
                    [this, tag] { AlignLeft1Click(tag); });
     align->addSeparator();
-    AddCommand(align, EPlAction::SpaceEquallyHoriz1, QStringLiteral("Distribute &Horizontally"),
+    AddCommand(align, EPlAction::SpaceEquallyHoriz1, QStringLiteral("Distribute H&orizontally"),
                [this] { SpaceEquallyVert1Click(7); });
-    AddCommand(align, EPlAction::SpaceEquallyVert1, QStringLiteral("Distribute &Vertically"),
+    AddCommand(align, EPlAction::SpaceEquallyVert1, QStringLiteral("Distribute V&ertically"),
                [this] { SpaceEquallyVert1Click(8); });
     AddCommand(align, EPlAction::SnapHorizontally1, QStringLiteral("Snap Horizontally"),
                [this] { SpaceEquallyVert1Click(9); });

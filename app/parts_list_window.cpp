@@ -50,7 +50,7 @@ void TForm1::CreatePartsListWindow()
         view->addAction(show);
     else
         addAction(show);
-    QAction* copy = new QAction(QStringLiteral("Copy Object Listing to Clipboard..."), this);
+    QAction* copy = new QAction(QStringLiteral("Copy &Object Listing to Clipboard..."), this);
     Register(EPlAction::CopyObjectListingtoClipboard1, copy);
     connect(copy, &QAction::triggered, this, [this] {
         m_partsList->RefreshListing();
