@@ -33,6 +33,19 @@ const SButton kButtons[] = {
     {"TBSnapVert", "Snap Vertically", 10, EPlAction::SnapVertically1},
 };
 
+// The drawing-order buttons run the object menu's items of the same commands.
+struct SOrderButton {
+    const char* name;
+    EPlAction twin;
+};
+
+const SOrderButton kOrderButtons[] = {
+    {"TBBringFront", EPlAction::BringToFront1},
+    {"TBBringForward", EPlAction::BringForward1},
+    {"TBSendBackward", EPlAction::SendBackward1},
+    {"TBSendBack", EPlAction::SendToBack1},
+};
+
 constexpr int kDesignLeft = 300;
 constexpr int kDesignTop = 246;
 constexpr int kDesignWidth = 390;
@@ -62,8 +75,11 @@ TFormAlign::TFormAlign(TForm1& window) : QWidget(&window, Qt::Tool | Qt::WindowS
     QAction* respect = AddButton(bar, "TBAlignRespectRoom", "Relative to Room", 11);
     respect->setCheckable(true);
     bar->addSeparator();
-    for (const char* name : {"TBBringFront", "TBBringForward", "TBSendBackward", "TBSendBack"})
-        AddButton(bar, name, "", 0);
+    for (const SOrderButton& order : kOrderButtons) {
+        const EPlAction twin = order.twin;
+        QObject::connect(AddButton(bar, order.name, "", 0), &QAction::triggered, this,
+                         [this, twin] { m_window.Action(twin)->trigger(); });
+    }
     auto* dockBar = new QToolBar(this);
     layout->addWidget(dockBar);
     AddButton(dockBar, "BtnDock", "", 0);
@@ -126,8 +142,8 @@ void TFormAlign::UpdateButtons()
     if (QAction* respect = m_window.Action(EPlAction::AlignRespecttoRoom1))
         Button("TBAlignRespectRoom")->setChecked(respect->isChecked());
     const bool anySelected = m_window.Action(EPlAction::Deselect1)->isEnabled();
-    for (const char* name : {"TBBringFront", "TBBringForward", "TBSendBackward", "TBSendBack"})
-        Button(name)->setEnabled(anySelected);
+    for (const SOrderButton& order : kOrderButtons)
+        Button(order.name)->setEnabled(anySelected);
 }
 
 void TFormAlign::Relocalize()

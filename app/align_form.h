@@ -1,7 +1,7 @@
 #pragma once
 // The floating alignment palette: buttons that run the main window's align, distribute
-// and snap commands and switch "Relative to Room"; their enabled states mirror the
-// main window's menu items.
+// and snap commands, switch "Relative to Room" and change the drawing order (through the
+// object menu's items); their enabled states mirror the main window's menu items.
 
 #include <QAction>
 #include <QWidget>

@@ -49,12 +49,10 @@ void TForm1::CreateExploreCommands()
 {
     QMenu* view = Menu(EPlMenu::View1);
     view->addSeparator();
-    QAction* direct = AddCommand(view, EPlAction::ExploreIn3DDirect, QStringLiteral("Explore in 3D"),
-                                 [this] { ToolButton3DDirectClick(); });
-    direct->setShortcut(QKeySequence(Qt::Key_F5));
-    QAction* setup = AddCommand(view, EPlAction::Explorein3D1, QStringLiteral("Explore in 3D - Setup..."),
-                                [this] { Explorein3D1Click(); });
-    setup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    AddCommand(view, EPlAction::ExploreIn3DDirect, QStringLiteral("Explore in 3D"),
+               [this] { ToolButton3DDirectClick(); });
+    AddCommand(view, EPlAction::Explorein3D1, QStringLiteral("Explore in 3D - Setup..."),
+               [this] { Explorein3D1Click(); });
 }
 
 bool TForm1::WriteExploreScene(CPlStringW& scenePath, int variant)

@@ -94,7 +94,6 @@ void TForm1::CreateHelpCommands()
     QAction* about = Action(EPlAction::HelpAbout1);
     QAction* contents = new QAction(QStringLiteral("View &Help File..."), help);
     Register(EPlAction::ViewHelpFile1, contents);
-    contents->setShortcut(QKeySequence(Qt::Key_F1));
     connect(contents, &QAction::triggered, this, [this] { ViewHelpFile1Click(); });
     help->insertAction(about, contents);
     help->insertSeparator(about);

@@ -25,7 +25,7 @@ void TForm1::CreateLayersWindow()
             item->setChecked(false);
     });
     if (QMenu* view = Menu(EPlMenu::View1)) {
-        QAction* show = AddCommand(view, EPlAction::LayersWindow1, QStringLiteral("Show Layers Window"),
+        QAction* show = AddCommand(view, EPlAction::LayersWindow1, QStringLiteral("Show Layers &Window"),
                                    [this] { ShowLayersWindow(!m_layersForm->isVisible()); });
         show->setCheckable(true);
     }

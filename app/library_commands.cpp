@@ -30,16 +30,11 @@ constexpr int kAddObjectMenuColumn = 38;
 constexpr int kGroupBasicType = 0;
 constexpr int kGroupLibraryObject = 1;
 
-QMenu* FindMenu(QWidget* owner, const char* name)
-{
-    return owner->findChild<QMenu*>(QString::fromLatin1(name));
-}
-
 }  // namespace
 
 void TForm1::CreateLibraryCommands()
 {
-    QMenu* objects = FindMenu(this, "Objects1");
+    QMenu* objects = Menu(EPlMenu::Objects1);
     objects->addSeparator();
     m_addObjectMenu = objects->addMenu(QStringLiteral("&Add Object"));
     Register(EPlMenu::AddObject1, m_addObjectMenu);
@@ -47,8 +42,8 @@ void TForm1::CreateLibraryCommands()
         AdditionalLibraries1Click();
     })->setData(kPlCmdAdditionalLibraries);
 
-    QMenu* project = FindMenu(this, "Project1");
-    QMenu* import = new QMenu(QStringLiteral("&Import"), project);
+    QMenu* project = Menu(EPlMenu::Project1);
+    QMenu* import = new QMenu(QStringLiteral("Import"), project);
     Register(EPlMenu::Import1, import);
     project->insertMenu(Action(EPlAction::Exit1), import);
     AddCommand(import, EPlAction::ImportObjectListing1, QStringLiteral("Object Listing..."),
@@ -177,7 +172,6 @@ void TForm1::CreateLibraryPanel()
                                    [this] { ShowLibraryPanel(!CPlOptions::GetInstance()->ShowLibTab); });
         show->setCheckable(true);
         show->setChecked(true);
-        show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     }
 }
 

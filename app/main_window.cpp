@@ -132,6 +132,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     // of the user's files, in every build.
     if (const std::vector<std::string> missing = m_controls.Missing(); !missing.empty())
         qFatal("The main window has no control named %s", missing.front().c_str());
+    ApplyCommandShortcuts();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
     ApplyHomePanelLook();
@@ -195,22 +196,20 @@ void TForm1::CreateMenus()
     const int mainMenu = texts.FindSection("MainMenu");
     QMenu* project = menuBar()->addMenu(QtText(texts.GetText(mainMenu, 1, u"&Project")));
     Register(EPlMenu::Project1, project);
-    QAction* action = project->addAction(QStringLiteral("&New"), this, [this] { ProjectNew1Click(); });
+    QAction* action = project->addAction(QStringLiteral("&New..."), this, [this] { ProjectNew1Click(); });
     Register(EPlAction::ProjectNew1, action);
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     action = project->addAction(QStringLiteral("&Open..."), this, [this] { ProjectOpen1Click(); });
     Register(EPlAction::ProjectOpen1, action);
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     // As menu commands the saves have told the user of a failure; nothing else follows.
     m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { static_cast<void>(SaveProject()); });
     Register(EPlAction::ProjectSave1, m_saveAction);
-    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     action = project->addAction(QStringLiteral("Save &As..."), this, [this] { static_cast<void>(SaveProjectAs()); });
     Register(EPlAction::ProjectSaveAs1, action);
-    action->setShortcut(QKeySequence(Qt::Key_F12));
     project->addSeparator();
     for (int i = 0; i < 4; ++i) {
-        m_recent[i] = project->addAction(QString(), this, [this, i] { Recent1Click(i + 1); });
+        // The first item's design caption; RefreshRecentFilesMenu gives the shown one.
+        const QString caption = i == 0 ? QStringLiteral("Recent file") : QString();
+        m_recent[i] = project->addAction(caption, this, [this, i] { Recent1Click(i + 1); });
         Register(static_cast<EPlAction>(static_cast<int>(EPlAction::Recent1) + i), m_recent[i]);
     }
     project->addSeparator();
@@ -219,15 +218,14 @@ void TForm1::CreateMenus()
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     Register(EPlMenu::View1, view);
-    action = view->addAction(QStringLiteral("Zoom &In"), this, [this] { m_planView->ZoomIn(); });
+    // The keys in the captions are the plan's own (TForm1::FormKeyPress), no menu shortcuts.
+    action = view->addAction(QStringLiteral("Zoom &In (+)"), this, [this] { m_planView->ZoomIn(); });
     Register(EPlAction::ZoomIn1, action);
-    action->setShortcut(QKeySequence(Qt::Key_Plus));
-    action = view->addAction(QStringLiteral("Zoom &Out"), this, [this] { m_planView->ZoomOut(); });
+    action = view->addAction(QStringLiteral("Zoom &Out (-)"), this, [this] { m_planView->ZoomOut(); });
     Register(EPlAction::ZoomOut1, action);
-    action->setShortcut(QKeySequence(Qt::Key_Minus));
-    action = view->addAction(QStringLiteral("Zoom &100%"), this, [this] { m_planView->Zoom100(); });
+    action = view->addAction(QStringLiteral("Zoom &100% (/)"), this, [this] { m_planView->Zoom100(); });
     Register(EPlAction::Zoom1001, action);
-    action = view->addAction(QStringLiteral("&Best Fit"), this, [this] { m_planView->BestFit(); });
+    action = view->addAction(QStringLiteral("Best &Fit (*)"), this, [this] { m_planView->BestFit(); });
     Register(EPlAction::BestFit1, action);
 }
 
@@ -274,14 +272,24 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormShow()
 {
     LogPrintf("FormShow - start\n");
-    if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); language > 1)
+    if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); !FirstRunFlag && language > 1) {
         LocalizeApplication(language, true);
+        LogPrintf("FormShow - after localizing application\n");
+    }
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    // The palette the user left open comes back.
+    if (options.ShowAlignPalette && (!options.AlignPaletteDock || options.ShowLibTab) && !m_alignForm->isVisible())
+        ShowAlignment1Click();
+    LogPrintf("FormShow - after show alignment palette\n");
     DockLayersWindowAtShow();
     LogPrintf("FormShow - after left docker update\n");
     DockPartsListAtShow();
+    LogPrintf("FormShow - after right docker update\n");
+    LogPrintf("FormShow - after ObjectListing1Click\n");
+    UpdateCartButton();
+    LogPrintf("FormShow - after HasManufacturerItems\n");
     // Painted once the window has taken its size.
     m_planView->RepaintPlanLater();
-    UpdateCartButton();
     m_startTimer.start();
 }
 
@@ -301,6 +309,7 @@ void TForm1::StartTimerTimer()
     BuildAddObjectMenu();
     if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); language > 1)
         LocalizeApplication(language, false);
+    LogPrintf("StartTimer - after localizing application\n");
     AskLanguageAtStart();
     m_helper->CloseStartupSplash();
     if (CPlOptions::GetInstance()->LastVersion < 740)

@@ -403,6 +403,9 @@ public:
     void RestoreViewState(const SPlViewState& state);
     // What a freshly placed object cannot do without.
     int CompleteNewObject(int index);
+    // The one-item menu's "Select Image...": a picture from the texture library's
+    // decorations for the object the item was offered for.
+    void GenericMenuItem1Click();
     void BkgScanShow1Click();
     // The background image menu of the wall editor's tool bar; only while it is active.
     void BkgScanSelectImage1Click();
@@ -483,6 +486,9 @@ public:
     QMenu* Menu(EPlMenu menu) const { return m_controls.Get(menu); }
     QToolBar* ToolBar(EPlToolBar bar) const { return m_controls.Get(bar); }
     const CPlWindowControls& Controls() const { return m_controls; }
+    // The menu items' keys from the core's command table (app/command_shortcuts.h), once
+    // every control is made.
+    void ApplyCommandShortcuts();
     // Enters a control made for the window into its table, under its enumerator's name.
     template <class E, class T> T* Register(E which, T* made)
     {

@@ -61,35 +61,25 @@ void TForm1::CreateEditMenus()
 {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     Register(EPlMenu::Edit1, edit);
-    AddGenericCommand(edit, EPlAction::Undo1, QStringLiteral("&Undo"), kPlCmdUndo)->setShortcut(QKeySequence::Undo);
-    AddGenericCommand(edit, EPlAction::Redo1, QStringLiteral("&Redo"), kPlCmdRedo)->setShortcut(QKeySequence::Redo);
+    AddGenericCommand(edit, EPlAction::Undo1, QStringLiteral("&Undo"), kPlCmdUndo);
+    AddGenericCommand(edit, EPlAction::Redo1, QStringLiteral("&Redo"), kPlCmdRedo);
     edit->addSeparator();
-    AddCommand(edit, EPlAction::Cut1, QStringLiteral("Cu&t"), [this] { Cut1Click(); })->setShortcut(QKeySequence::Cut);
-    AddCommand(edit, EPlAction::Copy1, QStringLiteral("&Copy"), [this] {
-        Copy1Click();
-    })->setShortcut(QKeySequence::Copy);
-    AddCommand(edit, EPlAction::Paste1, QStringLiteral("&Paste"), [this] {
-        Paste1Click();
-    })->setShortcut(QKeySequence::Paste);
+    AddCommand(edit, EPlAction::Cut1, QStringLiteral("Cu&t"), [this] { Cut1Click(); });
+    AddCommand(edit, EPlAction::Copy1, QStringLiteral("&Copy"), [this] { Copy1Click(); });
+    AddCommand(edit, EPlAction::Paste1, QStringLiteral("&Paste"), [this] { Paste1Click(); });
     edit->addSeparator();
-    AddCommand(edit, EPlAction::SelectAll1, QStringLiteral("&Select All"), [this] {
-        SelectAll1Click();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    AddCommand(edit, EPlAction::Deselect1, QStringLiteral("&Deselect"), [this] {
-        m_core->DeselectAll(true);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    AddCommand(edit, EPlAction::SelectAll1, QStringLiteral("&Select All"), [this] { SelectAll1Click(); });
+    AddCommand(edit, EPlAction::Deselect1, QStringLiteral("&Deselect"), [this] { m_core->DeselectAll(true); });
 
     QMenu* objects = menuBar()->addMenu(QStringLiteral("&Objects"));
     Register(EPlMenu::Objects1, objects);
     AddCommand(objects, EPlAction::Group1, QStringLiteral("&Group"), [this] { Group1Click(); });
     AddCommand(objects, EPlAction::Ungroup1, QStringLiteral("&Ungroup"), [this] { Ungroup1Click(); });
     objects->addSeparator();
-    AddCommand(objects, EPlAction::Rotate90degright1, QStringLiteral("Rotate 90 Degrees &Right"), [this] {
-        Rotate90Click(1);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    AddCommand(objects, EPlAction::Rotate90DegreesLeft1, QStringLiteral("Rotate 90 Degrees &Left"), [this] {
-        Rotate90Click(3);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    AddCommand(objects, EPlAction::Rotate90degright1, QStringLiteral("Rotate 90 Degrees &Right"),
+               [this] { Rotate90Click(1); });
+    AddCommand(objects, EPlAction::Rotate90DegreesLeft1, QStringLiteral("Rotate 90 Degrees &Left"),
+               [this] { Rotate90Click(3); });
     AddCommand(objects, EPlAction::Rotate180Degrees1, QStringLiteral("Rotate &180 Degrees"),
                [this] { Rotate90Click(2); });
     QMenu* align = Register(EPlMenu::Align1, objects->addMenu(QStringLiteral("Ali&gn or Distribute")));
@@ -99,9 +89,9 @@ void TForm1::CreateEditMenus()
         AddCommand(align, kAlignItems[tag - 1], QString::fromLatin1(alignTexts[tag - 1]),
                    [this, tag] { AlignLeft1Click(tag); });
     align->addSeparator();
-    AddCommand(align, EPlAction::SpaceEquallyHoriz1, QStringLiteral("Distribute &Horizontally"),
+    AddCommand(align, EPlAction::SpaceEquallyHoriz1, QStringLiteral("Distribute H&orizontally"),
                [this] { SpaceEquallyVert1Click(7); });
-    AddCommand(align, EPlAction::SpaceEquallyVert1, QStringLiteral("Distribute &Vertically"),
+    AddCommand(align, EPlAction::SpaceEquallyVert1, QStringLiteral("Distribute V&ertically"),
                [this] { SpaceEquallyVert1Click(8); });
     AddCommand(align, EPlAction::SnapHorizontally1, QStringLiteral("Snap Horizontally"),
                [this] { SpaceEquallyVert1Click(9); });
@@ -115,16 +105,12 @@ void TForm1::CreateEditMenus()
     QAction* show = AddCommand(objects, EPlAction::ShowAlignment1, QStringLiteral("Show &Alignment Palette"),
                                [this] { ShowAlignment1Click(); });
     show->setCheckable(true);
-    show->setShortcut(QKeySequence(Qt::Key_F11));
 
     QMenu* floors = menuBar()->addMenu(QStringLiteral("F&loor"));
     Register(EPlMenu::Floor1, floors);
-    AddCommand(floors, EPlAction::GoUpOneFloor1, QStringLiteral("Go Up One Floor"), [this] {
-        GoUpOneFloor1Click();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    AddCommand(floors, EPlAction::GoDownOneFloor1, QStringLiteral("Go Down One Floor"), [this] {
-        GoDownOneFloor1Click();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    AddCommand(floors, EPlAction::GoUpOneFloor1, QStringLiteral("Go Up One Floor"), [this] { GoUpOneFloor1Click(); });
+    AddCommand(floors, EPlAction::GoDownOneFloor1, QStringLiteral("Go Down One Floor"),
+               [this] { GoDownOneFloor1Click(); });
     QMenu* window = Register(EPlMenu::Window1, menuBar()->addMenu(QStringLiteral("&Window")));
     AddCommand(window, EPlAction::NewWindow1, QStringLiteral("New &Window"), [this] { NewWindow1Click(); });
 

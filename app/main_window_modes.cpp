@@ -36,6 +36,7 @@
 #include "project/floor.h"
 #include "editors/polygon_editor.h"
 #include "editors/wall_editor.h"
+#include "libraries/texture_library_form.h"
 #include "foundation/app_helper.h"
 #include "foundation/enum_members.h"
 #include "foundation/localize.h"
@@ -158,15 +159,13 @@ void TForm1::CreateEditingModeControls()
     m_wallPropForm = new TFormWallProp(*this);
     m_wallsForm = new TFormWalls(*this);
     if (QMenu* floors = Menu(EPlMenu::Floor1)) {
-        AddGenericCommand(floors, EPlAction::EditWalls1, QStringLiteral("Edit Walls..."), kPlCmdEditWalls)
-            ->setShortcut(QKeySequence(Qt::Key_F8));
+        AddGenericCommand(floors, EPlAction::EditWalls1, QStringLiteral("Edit Walls..."), kPlCmdEditWalls);
     }
     if (QMenu* edit = Menu(EPlMenu::Edit1)) {
         edit->addSeparator();
         QAction* fromSide =
             AddCommand(edit, EPlAction::EditSelectionfromSide1, QStringLiteral("Edit Selection from Side..."),
                        [this] { EditSelectionfromSide1Click(); });
-        fromSide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
         fromSide->setData(kPlCmdEditFromSideMenu);
     }
     if (QMenu* objects = Menu(EPlMenu::Objects1)) {
@@ -177,9 +176,7 @@ void TForm1::CreateEditingModeControls()
                    [this] { RemoveAllDimensionLines1Click(); });
         AddCommand(objects, EPlAction::RemoveAllLabels1, QStringLiteral("Remove All Labels"),
                    [this] { RemoveAllLabels1Click(); });
-        AddCommand(objects, EPlAction::AddLine1, QStringLiteral("Add Line..."), [this] {
-            AddLine1Click();
-        })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+        AddCommand(objects, EPlAction::AddLine1, QStringLiteral("Add Line..."), [this] { AddLine1Click(); });
     }
 
     m_wallEditorPopup = new QMenu(this);
@@ -211,7 +208,7 @@ void TForm1::CreateEditingModeControls()
 
     m_genericPopup = new QMenu(this);
     Register(EPlMenu::PopupMenuGeneric1, m_genericPopup);
-    Register(EPlAction::GenericMenuItem1, m_genericPopup->addAction(QString()));
+    AddCommand(m_genericPopup, EPlAction::GenericMenuItem1, QString(), [this] { GenericMenuItem1Click(); });
     CreateAttachmentView();
 }
 
@@ -454,6 +451,26 @@ int TForm1::CompleteNewObject(int index)
     if (part.Type == EPlPartType::Label && part.Caption.IsEmpty())
         return m_core->ExecuteCommand(kPlCmdProperties) ? 1 : 0;
     return 0;
+}
+
+void TForm1::GenericMenuItem1Click()
+{
+    // The object the item was offered for; the floor may have changed since it opened.
+    bool isIndex = false;
+    const int index = Action(EPlAction::GenericMenuItem1)->data().toInt(&isIndex);
+    if (!isIndex || index < 0 || index >= static_cast<int>(m_core->CurrentFloor().Parts.size()))
+        return;
+    TFormTextureLibrary& library = TextureLibraryForm();
+    library.SetCurrentTexture(CPlStringW(), 0, 0.0, CPlStringW());
+    library.SelectPageByName(u"Decorations");
+    if (RunModal(&library) != QDialog::Accepted)
+        return;
+    m_core->RecordUndo(true);
+    CPlPart& part = m_core->CurrentFloor().Parts[index];
+    double tileWidth = 0.0;
+    library.GetCurrentTexture(part.AppearFill.texture, tileWidth, part.AppearFill.textureOptions,
+                              part.AppearFill.textureKey);
+    m_core->ApplyObjectPicture(part, tileWidth);
 }
 
 void TForm1::BkgScanShow1Click()

@@ -21,10 +21,9 @@ void TForm1::CreatePrintCommands()
     QAction* exit = Action(EPlAction::Exit1);
     QAction* print = new QAction(QStringLiteral("&Print..."), project);
     Register(EPlAction::Print1, print);
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, [this] { Print1Click(); });
     project->insertAction(exit, print);
-    QAction* mail = new QAction(QStringLiteral("Send as E-mail..."), project);
+    QAction* mail = new QAction(QStringLiteral("Send as Mail..."), project);
     Register(EPlAction::SendasMail1, mail);
     connect(mail, &QAction::triggered, this, [this] { SendasMail1Click(); });
     project->insertAction(exit, mail);

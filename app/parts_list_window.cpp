@@ -45,13 +45,12 @@ void TForm1::CreatePartsListWindow()
     QAction* show = new QAction(QStringLiteral("Show Object Listing"), this);
     Register(EPlAction::ShowObjectListing1, show);
     show->setCheckable(true);
-    show->setShortcut(QKeySequence(Qt::Key_F9));
     connect(show, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
     if (QMenu* view = Menu(EPlMenu::View1))
         view->addAction(show);
     else
         addAction(show);
-    QAction* copy = new QAction(QStringLiteral("Copy Object Listing to Clipboard..."), this);
+    QAction* copy = new QAction(QStringLiteral("Copy &Object Listing to Clipboard..."), this);
     Register(EPlAction::CopyObjectListingtoClipboard1, copy);
     connect(copy, &QAction::triggered, this, [this] {
         m_partsList->RefreshListing();

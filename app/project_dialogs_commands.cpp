@@ -35,9 +35,7 @@ void TForm1::CreateProjectDialogCommands()
         project->insertAction(before, action);
         return action;
     };
-    add(EPlAction::ProjectProperties1, 2, u"Project &Properties...", [this] {
-        ProjectProperties1Click();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add(EPlAction::ProjectProperties1, 2, u"Project P&roperties...", [this] { ProjectProperties1Click(); });
     add(EPlAction::MergeRooms1, 58, u"&Merge Projects...", [this] { MergeRooms1Click(); });
     add(EPlAction::Transformations1, 59, u"&Transformations...", [this] { Transformations1Click(); });
     project->insertSeparator(before);

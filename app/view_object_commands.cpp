@@ -19,14 +19,6 @@
 
 namespace {
 
-// A second item of a command whose first item has the shortcut: the menu shows the key,
-// which stays with the first so that the key is not ambiguous.
-void ShowSharedShortcut(QAction* item, const QKeySequence& key)
-{
-    item->setShortcut(key);
-    item->setShortcutContext(Qt::WidgetShortcut);
-}
-
 QAction* Checkable(QAction* item, bool checked)
 {
     item->setCheckable(true);
@@ -59,28 +51,22 @@ void TForm1::CreateViewAndObjectCommands()
                          [this] { DrawFloorTextures1Click(); }),
               options.DrawFloorTextures);
     view->addSeparator();
-    QAction* palette =
-        Checkable(AddCommand(view, EPlAction::ShowAlignmentPalette1, QStringLiteral("Show &Alignment Palette"),
-                             [this] { ShowAlignment1Click(); }),
-                  false);
-    ShowSharedShortcut(palette, QKeySequence(Qt::Key_F11));
+    Checkable(AddCommand(view, EPlAction::ShowAlignmentPalette1, QStringLiteral("Show &Alignment Palette"),
+                         [this] { ShowAlignment1Click(); }),
+              false);
 
     QMenu* objects = Menu(EPlMenu::Objects1);
     objects->addSeparator();
-    AddCommand(objects, EPlAction::AddLabel1, QStringLiteral("Add La&bel..."), [this] {
-        m_core->AddLabel(false);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    AddCommand(objects, EPlAction::AddDimensionLine1, QStringLiteral("Add &Dimension Line..."), [this] {
-        m_core->ExecuteCommand(kPlCmdAddDimensionLine);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    AddCommand(objects, EPlAction::AddLabel1, QStringLiteral("Add La&bel..."), [this] { m_core->AddLabel(false); });
+    AddCommand(objects, EPlAction::AddDimensionLine1, QStringLiteral("Add &Dimension Line..."),
+               [this] { m_core->ExecuteCommand(kPlCmdAddDimensionLine); });
     AddCommand(objects, EPlAction::MoveCaptionstoNewLayer1, QStringLiteral("&Move Labels to New Layer"),
                [this] { MoveCaptionstoNewLayer1Click(); });
     AddCommand(objects, EPlAction::RemoveAllObjects1, QStringLiteral("&Remove All Objects"),
                [this] { m_core->RemoveAllObjects(); });
     objects->addSeparator();
-    ShowSharedShortcut(AddCommand(objects, EPlAction::ObjectListing1, QStringLiteral("&Listing..."),
-                                  [this] { ShowObjectListing1Click(); }),
-                       QKeySequence(Qt::Key_F9));
+    AddCommand(objects, EPlAction::ObjectListing1, QStringLiteral("&Listing..."),
+               [this] { ShowObjectListing1Click(); });
     AddCommand(objects, EPlAction::BrowseUserLibrary1, QStringLiteral("Browse &User Library..."),
                [this] { m_helper->PropertiesDialogs().BrowseUserLibrary(); });
 

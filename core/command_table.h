@@ -10,7 +10,7 @@
 #include "foundation/localize.h"
 
 struct SPlCommandEntry {
-    int id;
+    EPlCommand id;  // named, so that a bare number or a misspelt name does not compile
     const char16_t* english;  // may carry "&" accelerator marks
     int CPlLocalize::*section;  // the language section of the translation
     int item;

@@ -261,8 +261,13 @@ bool CPlAppCore::OnMouseUp(int button, int modifiers, double x, double y)
         m_dragStarted = false;
         return true;
     }
-    if (m_mouseMode == kPlMouseModeAfterInsert)
+    // An object dropped from the library is offered what it still lacks once the drop is
+    // complete, its undo step taken: what the offer changes is a step of its own.
+    int dropped = -1;
+    if (m_mouseMode == kPlMouseModeAfterInsert) {
+        dropped = m_heldPart;
         m_mouseMode = kPlMouseModeNormal;
+    }
     if (m_heldPart >= 0) {
         if (!m_dragStarted && (modifiers & (kPlShiftBit | kPlCtrlBit)) == 0 && SelectionCount() != 1) {
             DeselectAll(false);
@@ -280,6 +285,8 @@ bool CPlAppCore::OnMouseUp(int button, int modifiers, double x, double y)
         helper->RefreshPartsList();
         m_dragStarted = false;
     }
+    if (dropped >= 0)
+        helper->CompleteNewObject(dropped);
     if (m_mouseMode == kPlMouseModePlacing)
         m_mouseMode = kPlMouseModeNormal;
     if (m_mouseMode == kPlMouseModeHandleDrag) {

@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <filesystem>
 #include <unistd.h>
 
 #include "app/align_form.h"
 #include "app_test_support.h"
+#include "tests/test_time.h"
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "project/floor.h"
@@ -93,6 +96,48 @@ TEST_F(EditCommands, AlignRelativeToRoomCountsTheRoomAsOneMoreObject)
     EXPECT_TRUE(palette.Button("TBAlignRespectRoom")->isChecked());
     window->AlignRespecttoRoom1Click();
     EXPECT_FALSE(palette.Button("TBAlignLeft")->isEnabled());
+}
+
+// The palette's drawing-order buttons do what the object menu's items of the same names
+// do, clicked on the shown palette.
+TEST_F(EditCommands, ThePalettesDrawingOrderButtonsReorderTheSelection)
+{
+    for (const char16_t* caption : {u"A", u"B", u"C"})
+        core->CurrentFloor().Parts[AddObject(EPlPartType::Rectangle, 100.0, 100.0)].Caption = caption;
+    const auto order = [this] {
+        std::string captions;
+        for (const CPlPart& part : core->CurrentFloor().Parts)
+            if (part.Present && part.Caption.size() == 1)
+                captions += static_cast<char>(part.Caption[0]);
+        return captions;
+    };
+    ASSERT_EQ(order(), "ABC");
+    for (int i = 0; i < static_cast<int>(core->CurrentFloor().Parts.size()); ++i)
+        if (core->CurrentFloor().Parts[i].Caption == u"A")
+            core->SelectOnly(i, false);
+    window->UpdateSelectionCommands();
+    TFormAlign& palette = *window->AlignForm();
+    if (!palette.isVisible())
+        window->ShowAlignment1Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, testtime::Scaled(2000)));
+    const auto click = [&](const char* name) {
+        QAction* button = palette.Button(name);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QWidget* widget = nullptr;
+        for (QToolBar* bar : palette.findChildren<QToolBar*>())
+            if (QWidget* shown = bar->widgetForAction(button))
+                widget = shown;
+        ASSERT_NE(widget, nullptr) << name;
+        QTest::mouseClick(widget, Qt::LeftButton);
+    };
+    const struct {
+        const char* button;
+        const char* order;
+    } rows[] = {{"TBBringForward", "BAC"}, {"TBBringFront", "BCA"}, {"TBSendBackward", "BAC"}, {"TBSendBack", "ABC"}};
+    for (const auto& row : rows) {
+        click(row.button);
+        EXPECT_EQ(order(), row.order) << row.button;
+    }
 }
 
 TEST_F(EditCommands, RotateLeftTurnsByThreeQuartersAboutTheCentre)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -297,6 +298,21 @@ TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
     ASSERT_EQ(popped, window->GenericPopup());
     EXPECT_EQ(popped->actions().front()->text(), QStringLiteral("Select Image..."));
     EXPECT_EQ(popped->actions().front()->data().toInt(), index);
+
+    // Cancelled in the texture library, the object stays without a picture; an item whose
+    // object is gone opens nothing.
+    int shown = 0;
+    window->runDialog = [&](QDialog*) {
+        ++shown;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    popped->actions().front()->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(core->CurrentFloor().Parts[index].AppearFill.texture.IsEmpty());
+    popped->actions().front()->setData(static_cast<int>(core->CurrentFloor().Parts.size()));
+    popped->actions().front()->trigger();
+    EXPECT_EQ(shown, 1);
+    window->runDialog = nullptr;
 }
 
 TEST_F(EditingModes, ViewStateSavedMaximisedOnlyUpdatesTheViewOfANormalWindow)

@@ -6,6 +6,8 @@
 #include "tests/test_time.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QStyle>
 #include <QFile>
@@ -20,6 +22,9 @@
 #include "app/library_panel.h"
 #include "app/library_view_rules.h"
 #include "app/plan_view.h"
+#include "drawing/qt_text.h"
+#include "libraries/texture_library.h"
+#include "libraries/texture_library_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/appearance.h"
@@ -393,6 +398,58 @@ TEST_F(LibraryPanel, AnObjectDraggedOntoThePlanLandsAsThePointerEntersAndFollows
     EXPECT_DOUBLE_EQ(floor.Parts[placed].PosX, x1);
     EXPECT_EQ(floor.Parts.size(), before + 1);
     EXPECT_EQ(core->m_undoManager->GetSnapshotCount(), snapshots + 1);
+}
+
+// A picture object dropped without a picture offers "Select Image..."; chosen, it opens
+// the texture library on its decorations, and the picture picked there is the object's.
+TEST_F(LibraryPanel, APictureDroppedWithoutPictureTakesTheDecorationPickedForIt)
+{
+    AddObject(kPlLibraryPageAccessories, u"Frame", 60.0, 5.0).Type = EPlPartType::Logo;
+    Choose(EntryOfType(kPlLibraryPageAccessories));
+    ASSERT_EQ(panel->LibView->count(), 1);
+    QMenu* offered = nullptr;
+    window->showPopup = [&](QMenu* menu) { offered = menu; };
+    CPlStringW shownPage;
+    window->runDialog = [&](QDialog* dialog) {
+        auto* library = dynamic_cast<TFormTextureLibrary*>(dialog);
+        if (library == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        shownPage = library->GetCurrentPage() != nullptr ? library->GetCurrentPage()->Name : CPlStringW();
+        library->show();
+        (void)QTest::qWaitForWindowExposed(library, testtime::Scaled(2000));
+        const CPlIntRect cell = library->GetCellRect(0);
+        QTest::mouseClick(library->findChild<QWidget*>(QStringLiteral("ImgThumbs")), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        QTest::mouseClick(library->BtnOK, Qt::LeftButton);
+        return library->result();
+    };
+    CPlFloor& floor = core->CurrentFloor();
+    QWidget* view = panel->LibView->viewport();
+    QWidget* plan = window->PlanView()->viewport();
+    const QPoint start = panel->LibView->visualItemRect(panel->LibView->item(0)).center();
+    const QPoint drop = view->mapFromGlobal(plan->mapToGlobal(QPoint(200, 150)));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(view, start + QPoint(12, 0));
+    QTest::mouseMove(view, drop);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, drop);
+    ASSERT_NE(offered, nullptr) << "no offer after the drop";
+    const int placed = static_cast<int>(floor.Parts.size()) - 1;
+    ASSERT_EQ(floor.Parts[placed].Type, EPlPartType::Logo);
+    EXPECT_TRUE(floor.Parts[placed].AppearFill.texture.IsEmpty());
+    const double width = floor.Parts[placed].Width;
+
+    // The user clicks the offered item.
+    QAction* item = offered->actions().front();
+    EXPECT_EQ(item->text(), QStringLiteral("Select Image..."));
+    offered->popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(offered, testtime::Scaled(2000)));
+    QTest::mouseClick(offered, Qt::LeftButton, Qt::NoModifier, offered->actionGeometry(item).center());
+    EXPECT_TRUE(shownPage == u"Decorations");
+    const CPlPart& part = floor.Parts[placed];
+    EXPECT_TRUE(part.AppearFill.texture.ends_with(u"pic_sunset.jpg")) << QtText(part.AppearFill.texture).toStdString();
+    EXPECT_NE(part.GetPicture(), nullptr) << "the picture is loaded for the plan";
+    EXPECT_DOUBLE_EQ(part.Width, width);
+    EXPECT_NE(part.Height, 5.0) << "the object takes the picture's proportions";
 }
 
 TEST_F(LibraryPanel, F2GoesHomeAndF3ArmsTheSearchInTheBox)

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "app/align_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "foundation/log_file.h"
@@ -117,6 +118,29 @@ TEST(StartUpWindow, LogTracesTheLibraryPanelSteps)
         at = found;
     }
     EXPECT_FALSE(CPlOptions::GetInstance()->ShowLibTab) << "the panel stays hidden as set";
+}
+
+TEST(StartUpWindow, ShowingTheWindowLogsItsStepsAndBringsBackTheOpenPalette)
+{
+    CPlOptions settings = apptest::UsualSettings();
+    settings.ShowAlignPalette = true;
+    settings.AlignPaletteDock = false;
+    auto run = apptest::StartWindow(settings, {QStringLiteral("-log")}, true);
+    ASSERT_TRUE(IsLogOn());
+    EXPECT_TRUE(run->window->AlignForm()->isVisible()) << "the palette left open at the end";
+    CloseLogFile();
+    const std::string log =
+        apptest::ReadAll(QString::fromStdU16String(GetUserDataFolder() + kPlLogFileName).toStdString());
+    std::size_t at = 0;
+    for (const char* line : {"FormShow - start\r\n", "FormShow - after localizing application\r\n",
+                             "FormShow - after show alignment palette\r\n", "FormShow - after left docker update\r\n",
+                             "FormShow - after right docker update\r\n", "FormShow - after ObjectListing1Click\r\n",
+                             "FormShow - after HasManufacturerItems\r\n", "StartTimer - after subclassing\r\n",
+                             "StartTimer - after localizing application\r\n"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in\n" << log;
+        at = found;
+    }
 }
 
 TEST(StartUpWindow, MissingArgumentOpensTheLastProjectWithoutABox)

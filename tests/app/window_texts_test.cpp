@@ -150,6 +150,25 @@ TEST_F(WindowTexts, TheViewAndObjectsItemsTakeTheirTexts)
     EXPECT_EQ(Text(EPlAction::ShowGrid1), QStringLiteral("&Raster")) << "a missing item keeps the text";
 }
 
+// The items' own captions stay while the language has no text for them; the zoom items
+// name the keys the plan takes (they are no menu shortcuts), Best Fit its command's key.
+TEST_F(WindowTexts, CaptionsWithoutATranslationStayTheWindowsOwn)
+{
+    const struct {
+        EPlAction item;
+        const char* caption;
+    } rows[] = {{EPlAction::ZoomIn1, "Zoom &In (+)"},
+                {EPlAction::ZoomOut1, "Zoom &Out (-)"},
+                {EPlAction::Zoom1001, "Zoom &100% (/)"},
+                {EPlAction::BestFit1, "Best Fit (*)"},
+                {EPlAction::SendasMail1, "Send as Mail..."}};
+    for (int language : {kEnglish, kWithMainMenu}) {
+        window->LocalizeApplication(language, true);
+        for (const auto& row : rows)
+            EXPECT_EQ(Text(row.item), QString::fromLatin1(row.caption)) << language;
+    }
+}
+
 TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)
 {
     window->ShowAlignment1Click();
@@ -201,6 +220,117 @@ TEST_F(WindowTexts, AnUnknownLanguageChangesNothing)
     window->LocalizeApplication(0x7777, false);
     EXPECT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kWithMainMenu);
     EXPECT_EQ(MenuTitle("Project1"), QStringLiteral("&Projekt"));
+}
+
+// Before any language file speaks, each menu item and menu shows its own caption, which a
+// language file without the item leaves in place (the keys in the zoom captions are the
+// plan's own).
+TEST(WindowCaptions, EveryMainMenuItemStartsWithItsOwnCaption)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    using A = EPlAction;
+    const struct {
+        SPlControlRef control;
+        const char* caption;
+    } rows[] = {
+        {A::ProjectProperties1, "Project P&roperties..."},
+        {A::ProjectProperties2, "Project Properties..."},
+        {A::ProjectNew1, "&New..."},
+        {A::ProjectOpen1, "&Open..."},
+        {A::ProjectSave1, "&Save"},
+        {A::ProjectSaveAs1, "Save &As..."},
+        {A::SaveAsImage1, "Save As &Image..."},
+        {A::Exit1, "E&xit"},
+        {EPlMenu::Objects1, "&Objects"},
+        {EPlMenu::AddObject1, "&Add Object"},
+        {A::RemoveAllObjects1, "&Remove All Objects"},
+        {A::ObjectListing1, "&Listing..."},
+        {A::BrowseUserLibrary1, "Browse &User Library..."},
+        {A::BrowseUserLibrary2, "Browse User Library..."},
+        {A::Zoom1001, "Zoom &100% (/)"},
+        {A::ZoomIn1, "Zoom &In (+)"},
+        {A::ZoomOut1, "Zoom &Out (-)"},
+        {EPlMenu::Help1, "&Help"},
+        {A::HelpAbout1, "&About..."},
+        {EPlMenu::Configure1, "&Configure"},
+        {A::Language1, "&Language..."},
+        {A::ViewHelpFile1, "View &Help File..."},
+        {EPlMenu::Export1, "&Export"},
+        {A::CopytoClipboard1, "Copy to &Clipboard"},
+        {EPlMenu::View1, "&View"},
+        {A::ShowGrid1, "Show &Grid"},
+        {A::ShowCollisions1, "Show &Collisions"},
+        {A::ShowCaptions1, "Show Ca&ptions"},
+        // It opens the listing's export dialog first.
+        {A::CopyObjectListingtoClipboard1, "Copy &Object Listing to Clipboard..."},
+        {A::Print1, "&Print..."},
+        {A::BestFit1, "Best &Fit (*)"},
+        {A::Undo1, "&Undo"},
+        {A::AddLabel1, "Add La&bel..."},
+        {A::Options1, "&Options..."},
+        {A::ExploreIn3DDirect, "Explore in 3D"},
+        {A::Redo1, "&Redo"},
+        {A::LocalCoordinates1, "&Local Coordinates..."},
+        {A::LayersWindow1, "Show Layers &Window"},
+        {A::VisitWebSite1, "Visit &Web Site"},
+        {A::Whatsnew1, "What's new"},
+        {EPlMenu::Edit1, "&Edit"},
+        {A::Cut1, "Cu&t"},
+        {A::Copy1, "&Copy"},
+        {A::Paste1, "&Paste"},
+        {A::SelectAll1, "&Select All"},
+        {A::Deselect1, "&Deselect"},
+        {EPlMenu::Align1, "Ali&gn or Distribute"},
+        {A::AlignLeft1, "Align &Left"},
+        {A::AlignHorzCenters1, "Align &Horizontal Centers"},
+        {A::AlignRight1, "Align &Right"},
+        {A::AlignTop1, "Align &Top"},
+        {A::AlignVertCenters1, "Align &Vertical Centers"},
+        {A::AlignBottom1, "Align &Bottom"},
+        {A::SpaceEquallyHoriz1, "Distribute H&orizontally"},
+        {A::SpaceEquallyVert1, "Distribute V&ertically"},
+        {A::AlignRespecttoRoom1, "&With Respect to Room"},
+        {A::MergeRooms1, "&Merge Projects..."},
+        {A::Transformations1, "&Transformations..."},
+        {A::NewWindow1, "New &Window"},
+        {A::ShowAlignment1, "Show &Alignment Palette"},
+        {A::ShowAlignmentPalette1, "Show &Alignment Palette"},
+        {A::ShowObjectListing1, "Show Object Listing"},
+        {A::ShowGridLabels1, "Show Grid La&bels"},
+        {A::SendasMail1, "Send as Mail..."},
+        {A::MoveCaptionstoNewLayer1, "&Move Labels to New Layer"},
+        {A::HTMLPagewith3D1, "Web Page with 3D..."},
+        {A::AddDimensionLine1, "Add &Dimension Line..."},
+        {A::DimensionAllWalls1, "Dimension All Walls"},
+        {A::RemoveAllLabels1, "Remove All Labels"},
+        {A::RemoveAllDimensionLines1, "Remove All Dimension Lines"},
+        {A::ShowLibraryWindow1, "Show Library Window"},
+        {A::EditSelectionfromSide1, "Edit Selection from Side..."},
+        {A::LibSortbyName1, "Sort by Name"},
+        {A::LibSortbyType1, "Sort by Type"},
+        {A::LibSortbyID1, "Sort by ID"},
+        {A::AdditionalLibraries1, "Additional Libraries..."},
+        {A::AddLine1, "Add Line..."},
+        {A::SnapHorizontally1, "Snap Horizontally"},
+        {A::SnapVertically1, "Snap Vertically"},
+        {A::CheckforNewVersion1, "Check for New Version"},
+        {EPlMenu::Floor1, "&Floor"},
+        {A::AddNewFloor1, "Add New Floor"},
+        {A::AddNewFloor2, "Add New Floor"},
+        {A::RemoveFloor1, "Remove Floor..."},
+        {A::GoUpOneFloor1, "Go Up One Floor"},
+        {A::GoDownOneFloor1, "Go Down One Floor"},
+        {A::SwapwithHigherFloor1, "Swap with Higher Floor"},
+        {A::SwapwithLowerFloor1, "Swap with Lower Floor"},
+        {EPlMenu::Import1, "Import"},
+        {A::BkgScanShow1, "Show"},
+        {A::ViewLogFile1, "Show Log"},
+        {A::DrawFloorTextures1, "Draw Floor Textures"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(window.Controls().Get(row.control)->text(), QString::fromUtf8(row.caption))
+            << ControlName(row.control);
 }
 
 }  // namespace

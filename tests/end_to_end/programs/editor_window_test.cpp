@@ -47,6 +47,9 @@
 #include "objects/wall_snapping.h"
 #include "project/project.h"
 #include "libraries/listing_import.h"
+#include "libraries/texture_library.h"
+#include "libraries/texture_library_form.h"
+#include "drawing/library_pages.h"
 #include "listing_dialog.h"
 #include "program_session.h"
 
@@ -383,6 +386,79 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
             << "the opening spans " << seated.opening.start << " to " << seated.opening.end;
         Close();
     }
+}
+
+// A picture object of the user's library dropped onto the plan without a picture: the
+// offered "Select Image..." opens the texture library on its decorations, and the picture
+// clicked there, taken with OK, is the object's.
+TEST_F(EditorWindow, APictureDroppedFromTheLibraryTakesTheDecorationChosenForIt)
+{
+    StartOnSample();
+    CPlPart& frame = Core().m_userLibrary.Parts.emplace_back();
+    frame.Present = true;
+    frame.Type = EPlPartType::Logo;
+    frame.Caption = u"Frame";
+    frame.Width = 80.0;
+    frame.Height = 5.0;
+    frame.LibObjID = 5000;
+    frame.LibraryPageTypes = 1u << kPlLibraryPageTables;
+    QLabel* link = LibraryLink(QStringLiteral("Tables"));
+    ASSERT_NE(link, nullptr);
+    const QPoint linkAt = OnScreen(*link, QPoint(link->width() * 2 / 3, link->height() / 2));
+    x().Click(linkAt.x(), linkAt.y());
+    QListWidget* view = Window().LibraryPanel()->LibView;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 0; }, 5000));
+    int row = -1;
+    for (int i = 0; i < view->count() && row < 0; ++i)
+        if (Core().m_userLibrary.Parts[view->item(i)->data(Qt::UserRole).toInt()].Type == EPlPartType::Logo)
+            row = i;
+    ASSERT_GE(row, 0);
+
+    // The offer and the dialog run in loops of their own: their steps wait for them.
+    QMenu* offer = Window().GenericPopup();
+    bool offered = false;
+    auto* poll = new QTimer(&Window());
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        if (!offer->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        offered = true;
+        QTest::qWait(300);
+        pictures.emplace_back("offer", Window().grab().toImage());
+        const QPoint item = OnScreen(*offer, offer->actionGeometry(offer->actions().front()).center());
+        x().Click(item.x(), item.y());
+    });
+    poll->start();
+    CPlStringW page;
+    WhenModal<TFormTextureLibrary>([&](TFormTextureLibrary& library) {
+        if (const CPlTextureLibPage* shown = library.GetCurrentPage())
+            page = shown->Name;
+        pictures.emplace_back("texture_library", library.grab().toImage());
+        const CPlIntRect cell = library.GetCellRect(0);
+        const QPoint first = OnScreen(*library.findChild<QWidget*>(QStringLiteral("ImgThumbs")),
+                                      QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        x().Click(first.x(), first.y());
+        QTest::qWait(200);
+        const QPoint ok = OnScreen(*library.BtnOK, library.BtnOK->rect().center());
+        x().Click(ok.x(), ok.y());
+    });
+    const size_t before = Core().CurrentFloor().Parts.size();
+    const QPoint from = OnScreen(*view->viewport(), view->visualItemRect(view->item(row)).center());
+    const QPoint to = PlanPointOnScreen(250, 150);
+    x().Drag(from.x(), from.y(), to.x(), to.y(), 24);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeNormal && !offer->isVisible(); }, 8000));
+    EXPECT_TRUE(offered) << "no offer after the drop";
+    EXPECT_TRUE(page == u"Decorations");
+    const std::vector<CPlPart>& parts = Core().CurrentFloor().Parts;
+    ASSERT_GT(parts.size(), before);
+    const CPlPart& placed = parts.back();
+    ASSERT_EQ(placed.Type, EPlPartType::Logo);
+    EXPECT_TRUE(placed.AppearFill.texture.ends_with(u"pic_sunset.jpg"))
+        << QString::fromStdU16String(placed.AppearFill.texture).toStdString();
+    EXPECT_NE(placed.GetPicture(), nullptr);
+    pictures.emplace_back("picture_placed", Window().grab().toImage());
 }
 
 // The Tables page of the library as a user's runs of the program in a row show it, each
