@@ -162,8 +162,10 @@ void TForm1::CreateToolBars()
     m_toolBar = ToolBar(EPlToolBar::ToolBar1);
 
     // The states the buttons start in.
+    // The measuring buttons stay down while measuring (the platform services' measure mode).
     for (EPlAction checkable : {A::ToolButtonList, A::ToolButtonCoord, A::ToolButtonWallCoord, A::ToolButtonBkgScan,
-                                A::ToolButtonWallViewParts, A::ToolButtonPolyViewParts})
+                                A::ToolButtonWallViewParts, A::ToolButtonPolyViewParts, A::ToolButtonMeas,
+                                A::ToolButtonWallMeas, A::ToolButtonSideMeas})
         Action(checkable)->setCheckable(true);
     auto* tools = new QActionGroup(ToolBar(EPlToolBar::ToolBarWallEdit));
     for (EPlAction tool : {A::ToolButtonWallArrow, A::ToolButtonWallNewWall, A::ToolButtonWallNewPolyWall,
