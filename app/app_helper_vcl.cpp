@@ -262,9 +262,10 @@ void CPlAppHelperVCL::RefreshPartsListAndCommands()
 
 void CPlAppHelperVCL::SetMeasureMode(bool on)
 {
-    for (EPlAction button : {EPlAction::ToolButtonMeas, EPlAction::ToolButtonWallMeas, EPlAction::ToolButtonSideMeas})
+    for (EPlAction button : {EPlAction::ToolButtonMeas, EPlAction::ToolButtonWallMeas, EPlAction::ToolButtonSideMeas}) {
         if (QAction* action = m_window.Action(button))
             action->setChecked(on);
+    }
     IPlAppHelperCallback::SetMeasureMode(on);
 }
 
@@ -562,7 +563,7 @@ void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)
 
 CPlStringW CPlAppHelperVCL::GetUserName()
 {
-    // As long as the system's own limit for a user name.
+    // The texts that show it allow for 256 characters.
     constexpr int kMaxUserName = 256;
     return Utf8ToWide(platform::AccountName()).Left(kMaxUserName);
 }

@@ -161,8 +161,7 @@ void TForm1::CreateToolBars()
     }
     m_toolBar = ToolBar(EPlToolBar::ToolBar1);
 
-    // The states the buttons start in.
-    // The measuring buttons stay down while measuring (the platform services' measure mode).
+    // The states the buttons start in; the measuring buttons are held down while measuring.
     for (EPlAction checkable : {A::ToolButtonList, A::ToolButtonCoord, A::ToolButtonWallCoord, A::ToolButtonBkgScan,
                                 A::ToolButtonWallViewParts, A::ToolButtonPolyViewParts, A::ToolButtonMeas,
                                 A::ToolButtonWallMeas, A::ToolButtonSideMeas})
