@@ -12,9 +12,11 @@
 
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "app/date_time_pattern.h"
 #include "app/plan_view.h"
 #include "app/properties_dialogs.h"
 #include "core/application_core.h"
+#include "drawing/qr_picture.h"
 #include "drawing/qt_text.h"
 #include "dialogs/color_select_form.h"
 #include "dialogs/group_color_form.h"
@@ -25,6 +27,9 @@
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 #include "dialogs/splash_form.h"
+#include "foundation/code_page.h"
+#include "platform/qr_encode.h"
+#include "platform/user_folders.h"
 #include "project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
@@ -62,7 +67,7 @@ int MessageBoxAnswerCode(QMessageBox::StandardButton button)
     }
 }
 
-CPlAppHelperVCL::CPlAppHelperVCL(TForm1& window) : m_window(window) { }
+CPlAppHelperVCL::CPlAppHelperVCL(TForm1& window) : m_window(window), m_qrEncoder(&platform::SystemQrEncoder()) { }
 
 CPlAppHelperVCL::~CPlAppHelperVCL() = default;
 
@@ -253,6 +258,15 @@ void CPlAppHelperVCL::RefreshPartsListAndCommands()
 {
     UpdateSelectionCommands();
     RefreshPartsList();
+}
+
+void CPlAppHelperVCL::SetMeasureMode(bool on)
+{
+    for (EPlAction button : {EPlAction::ToolButtonMeas, EPlAction::ToolButtonWallMeas, EPlAction::ToolButtonSideMeas}) {
+        if (QAction* action = m_window.Action(button))
+            action->setChecked(on);
+    }
+    IPlAppHelperCallback::SetMeasureMode(on);
 }
 
 int CPlAppHelperVCL::RefreshCursor()
@@ -545,4 +559,23 @@ void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)
     if (accepted && merger.ObjectIndex >= 0 && merger.ObjectIndex < static_cast<int>(floor.Parts.size()))
         form.StoreChoices(floor.Parts[merger.ObjectIndex]);
     core.FinishGroupColors(accepted);
+}
+
+CPlStringW CPlAppHelperVCL::GetUserName()
+{
+    // The texts that show it allow for 256 characters.
+    constexpr int kMaxUserName = 256;
+    return Utf8ToWide(platform::AccountName()).Left(kMaxUserName);
+}
+
+CPlStringW CPlAppHelperVCL::FormatCurrentDateTime(const CPlStringW& pattern)
+{
+    const QDateTime now =
+        m_window.Hooks().currentDateTime ? m_window.Hooks().currentDateTime() : QDateTime::currentDateTime();
+    return PlText(FormatDateTimePattern(QtText(pattern), now, QLocale()));
+}
+
+CPlPicBuf* CPlAppHelperVCL::MakeQrCodePicture(const CPlStringW& text)
+{
+    return MakeQrPicture(text, *m_qrEncoder);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services of the plan editor's window: message boxes, the mouse, the plan
-// cursor and hint, the overlays of the plan view and the forwards to the main window.
-// The dialog operations keep the interface's answer "no dialog" until their forms exist.
+// cursor and hint, the overlays of the plan view, the forwards to the main window and its
+// dialogs, and the small services (user name, date text, QR pictures).
 
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -11,6 +11,10 @@
 #include "app/plan_view.h"
 #include "foundation/app_helper_desktop.h"
 #include "foundation/plan_cursor.h"
+
+namespace platform {
+class QrEncoder;
+}
 
 class CPlPropertiesDialogs;
 class TFormGroupColor;
@@ -42,6 +46,9 @@ public:
     void UpdateSelectionCommands() override;
     void RefreshPartsList() override;
     void RefreshPartsListAndCommands() override;
+    // Holds the measuring buttons of the plan and of the special editors down (or lets
+    // them up), then the interface's switch of the core's measuring state.
+    void SetMeasureMode(bool on) override;
     int RefreshCursor() override;
     int PopupContextMenu(int objectIndex) override;
     void RefreshRecentFilesMenu() override;
@@ -99,6 +106,17 @@ public:
     // The colour and material chooser, with the texture library and the name prompt of
     // the window.
     int ChooseColor(CPlColorDialogParams& params) override;
+    // The login name of the user.
+    CPlStringW GetUserName() override;
+    // Now (the window's clock) in the pattern language of FormatDateTimePattern, in the
+    // user's locale.
+    CPlStringW FormatCurrentDateTime(const CPlStringW& pattern) override;
+    // Through the QR library, loaded at the first call; null without it, silently.
+    CPlPicBuf* MakeQrCodePicture(const CPlStringW& text) override;
+    // The QR library the pictures come from (the system's until set); it must outlive
+    // the window.
+    void UseQrEncoder(platform::QrEncoder& encoder) { m_qrEncoder = &encoder; }
+
     // Made on first use.
     CPlPropertiesDialogs& PropertiesDialogs();
     // The colour choices of a new complex object; made on first use.
@@ -111,6 +129,7 @@ private:
     bool WindowReady() const;
 
     TForm1& m_window;
+    platform::QrEncoder* m_qrEncoder;
     CPlPlanCursor m_cursor;
     bool m_hintOn = false;
     std::unique_ptr<CPlPropertiesDialogs> m_properties;

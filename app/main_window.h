@@ -6,6 +6,7 @@
 // also carries the project file commands and the recent-file menu.
 
 #include <QAction>
+#include <QDateTime>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -67,6 +68,8 @@ struct SPlStartHooks {
     // 30 December 1899); the system's when empty.
     std::function<uint32_t()> tickCount;
     std::function<int()> dayNumber;
+    // The local date and time of the texts that show them; the system's when empty.
+    std::function<QDateTime()> currentDateTime;
 };
 
 // The backdrop's colour (red in the low byte) for a grey level of its picture, between

@@ -7,8 +7,13 @@
 
 CPlPicBuf* MakeQrPicture(const CPlStringW& text)
 {
+    return MakeQrPicture(text, platform::SystemQrEncoder());
+}
+
+CPlPicBuf* MakeQrPicture(const CPlStringW& text, platform::QrEncoder& encoder)
+{
     platform::QrMatrix matrix;
-    if (!platform::SystemQrEncoder().Encode(WideToUtf8(text), matrix))
+    if (!encoder.Encode(WideToUtf8(text), matrix))
         return nullptr;
     const int modules = matrix.size + 2 * kPlQrMarginModules;
     const int side = modules * kPlQrModulePixels;

@@ -81,6 +81,19 @@ std::string UserDirsEntry(const std::string& file, const std::string& key)
     return {};
 }
 
+// A text field of the account entry of the process's user; empty without an entry.
+std::string AccountField(char* passwd::*field)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || found->*field == nullptr)
+        return {};
+    return found->*field;
+}
+
 }  // namespace
 
 std::string HomeFolder()
@@ -88,15 +101,23 @@ std::string HomeFolder()
     std::string home = AbsoluteFromEnvironment("HOME");
     if (!home.empty())
         return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry;
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
-        && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return WithoutTrailingSlashes(found->pw_dir);
+    home = AccountField(&passwd::pw_dir);
+    return home.empty() || home[0] != '/' ? std::string() : WithoutTrailingSlashes(home);
+}
+
+std::string AccountName()
+{
+    std::string name = AccountField(&passwd::pw_name);
+    if (name.empty()) {
+        // A user without an account entry (a container's numeric user): the name the
+        // login gave the session, if any.
+        for (const char* variable : {"LOGNAME", "USER"}) {
+            const char* value = std::getenv(variable);
+            if (value != nullptr && value[0] != '\0')
+                return value;
+        }
     }
-    return {};
+    return name;
 }
 
 std::string DataHomeFolder()

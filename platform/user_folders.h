@@ -1,6 +1,6 @@
-// The user's folders after the XDG base-directory and user-dirs conventions.
-// Each result is an absolute path without a trailing "/", or empty when the
-// environment names no such folder and there is no home folder.
+// The user's folders after the XDG base-directory and user-dirs conventions, and the
+// name of the user's account. Each folder is an absolute path without a trailing "/",
+// or empty when the environment names no such folder and there is no home folder.
 #pragma once
 
 #include <string>
@@ -22,5 +22,9 @@ std::string DocumentsFolder();
 
 // $TMPDIR, else /tmp.
 std::string TemporaryFolder();
+
+// The login name of the process's user from the account database, else $LOGNAME or
+// $USER; empty when none names it.
+std::string AccountName();
 
 }  // namespace platform

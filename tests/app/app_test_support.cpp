@@ -21,11 +21,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/plan_view.h"
 #include "core/application_core.h"
 #include "project/floor.h"
 #include "platform/key_store.h"
@@ -122,6 +125,7 @@ std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, 
     };
     hooks.tickCount = [state] { return state->clock ? state->clock() : platform::MillisecondsSinceBoot(); };
     hooks.dayNumber = [state] { return state->today ? state->today() : TodayDayNumber(); };
+    hooks.currentDateTime = [state] { return state->now ? state->now() : QDateTime::currentDateTime(); };
     hooks.chooseFile = [state](bool, const CPlStringW&, const CPlStringW&) { return state->chosen; };
     hooks.answerMessageBox = [state](const CPlStringW& text, const CPlStringW& caption, int flags) {
         state->boxes.push_back({text, caption, flags});
@@ -135,6 +139,28 @@ std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, 
         (void)QTest::qWaitFor([&] { return started->window->StartUpFinished(); }, testtime::Scaled(2000));
     }
     return started;
+}
+
+QPoint PlanViewPixel(const TForm1& window, double x, double y)
+{
+    const CPlPlanView& view = *window.PlanView();
+    const CPlAppCore& core = window.Core();
+    const double px = x * core.m_zoom + core.m_originPx[0] - view.ScrollX() + view.PlanOffsetX();
+    const double py = y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY();
+    return QPoint(static_cast<int>(px), static_cast<int>(py));
+}
+
+QString FindTool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QString ToolOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(testtime::Scaled(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 std::unique_ptr<CStartedWindow> StartWindowOnSample()

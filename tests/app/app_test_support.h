@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -48,6 +49,8 @@ struct CStartedWindow {
     // The window's clock while set: its tick count and day number.
     std::function<uint32_t()> clock;
     std::function<int()> today;
+    // The window's local date and time while set.
+    std::function<QDateTime()> now;
 };
 
 // Writes the settings to the user's key, then starts a window on the arguments; shown
@@ -64,6 +67,14 @@ std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, 
 // and two visible controls on top of each other (a background filling its parent and the
 // size grip aside).
 QStringList LayoutFaults(const QWidget* form);
+
+// The plan view's pixel (of its viewport) that shows the point of the plan.
+QPoint PlanViewPixel(const TForm1& window, double x, double y);
+
+// The program of that name on the search path; empty when there is none.
+QString FindTool(const char* name);
+// What the program writes to its standard output, run to its end (within the test's bound).
+QString ToolOutput(const QString& tool, const QStringList& arguments);
 
 // A shown window with the usual settings on the sample project, no special mode left
 // running from an earlier test (the core outlives the windows), the normal mouse mode.

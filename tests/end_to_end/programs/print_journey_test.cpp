@@ -7,9 +7,7 @@
 #include "tests/test_time.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,19 +27,6 @@ constexpr unsigned long kKeyS = 's';
 constexpr int kRenderDpi = 300;
 // How far the printed bar may be off its stated length on paper, in millimetres.
 constexpr double kBarToleranceMm = 0.5;
-
-QString Tool(const char* name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
-QString Run(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(testtime::Scaled(30000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The printed scale bar: its stated length on paper (from the text under it) and its
 // measured length, both in millimetres.
@@ -67,7 +52,8 @@ std::optional<double> UnitCentimetres(const QString& unit)
 // its middle: the bar's horizontal line.
 std::optional<SScaleBar> MeasureScaleBar(const QString& pdf, const QString& prefix, std::string& why)
 {
-    const QString words = Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString words =
+        apptest::ToolOutput(apptest::FindTool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     struct SWord {
@@ -95,9 +81,9 @@ std::optional<SScaleBar> MeasureScaleBar(const QString& pdf, const QString& pref
         bar.text = all[i].text + QLatin1Char(' ') + all[i + 1].text + QStringLiteral(" 1 : ") + all[i + 4].text;
         bar.statedMm = length * *unit * 10.0 / scale;
 
-        Run(Tool("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(kRenderDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-             pdf, prefix});
+        apptest::ToolOutput(apptest::FindTool("pdftoppm"),
+                            {QStringLiteral("-r"), QString::number(kRenderDpi), QStringLiteral("-png"),
+                             QStringLiteral("-singlefile"), pdf, prefix});
         const QImage page(prefix + QStringLiteral(".png"));
         if (page.isNull()) {
             why = "pdftoppm rendered nothing";
@@ -130,7 +116,7 @@ class PrintJourney : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Tool("pdftotext").isEmpty() || Tool("pdftoppm").isEmpty())
+        if (apptest::FindTool("pdftotext").isEmpty() || apptest::FindTool("pdftoppm").isEmpty())
             FAIL() << "poppler-utils are part of the set-up";
         std::string reason;
         if (!x.Start(1280, 1024, reason))
