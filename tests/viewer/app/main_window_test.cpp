@@ -2,11 +2,16 @@
 // files that cannot be read and reloading.
 #include "tests/viewer/app/viewer_window_test_support.h"
 
+#include "tests/platform/irregular_entries.h"
+
 #include "tests/viewer/engine/scene/raising_geometry.h"
 #include "viewer/app/viewer_console.h"
+#include "viewer/engine/extras/script/script_x3d.h"
 
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/view/zidari_scene.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <QAction>
@@ -326,6 +331,46 @@ TEST_F(BadFiles, AShapeWhoseGeometryRaisesIsLeftOutTheRestShowsAndTheConsoleName
     EXPECT_NE(console.find("Shape of RaisingGeometry(Broken) left out: broken geometry"), std::string::npos) << console;
     EXPECT_TRUE(Main->Console->WarningLogged);
     EXPECT_TRUE(Main->Console->isVisible());
+}
+
+// A scene file, or a file a scene names, that is a pipe kept the window
+// black and the program waiting for good; folders, link loops and devices
+// are no files to read either.
+TEST_F(BadFiles, EntriesThatAreNoRegularFilesAreRefusedAndTheWindowRunsOn)
+{
+    std::filesystem::create_directory(Folder / "entries");
+    // Named as scenes, so that the reader is chosen and opens them, and as pictures.
+    mirvale_test::IrregularEntries scenes((Folder / "entries").string(), ".wrl");
+    mirvale_test::IrregularEntries entries((Folder / "entries").string());
+    for (const mirvale_test::SIrregularEntry& entry : scenes.All()) {
+        SCOPED_TRACE(entry.kind);
+        Errors.clear();
+        Start({entry.path});
+        ASSERT_EQ(Errors.size(), 1u);
+        // Refused on opening or, for the device, by its name already.
+        EXPECT_NE(Errors.front().find(entry.path), std::string::npos) << Errors.front();
+        EXPECT_EQ(Main->Browser->MainScene(), nullptr);
+        EXPECT_TRUE(Main->isVisible());
+    }
+
+    Errors.clear();
+    const std::string text =
+        "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n"
+        "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 "
+        "} texture ImageTexture { url \""
+        + entries.Pipe() + "\" } } geometry Box { size 2 2 2 } }\n";
+    Start({WriteFile(Folder, "pipe-texture.wrl", text).string()});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    Step(2);
+    const std::unique_ptr<TRGBImage> picture = Main->Browser->SaveScreen();
+    const TVector3Byte box = *picture->PixelPtr(picture->Width() / 2, picture->Height() / 2);
+    EXPECT_GT(box[0], 200);
+    const std::string console = Main->Console->Text();
+    EXPECT_NE(console.find("Unable to open file \"" + entries.Pipe() + "\": Not a regular file"), std::string::npos)
+        << console;
+    EXPECT_FALSE(scenes.PipeWasOpened());
+    EXPECT_FALSE(entries.PipeWasOpened());
 }
 
 TEST_F(BadFiles, AFailedReloadKeepsTheSceneTheCameraAndTheList)
