@@ -515,8 +515,9 @@ void WriteScene(const std::string& path, const std::string& text, bool compresse
 
 }  // namespace
 
-// What the file holds decides the reader, and one unknown prototype or undefined USE in
-// an XML file is a warning: the green box is drawn and the program ends with 0.
+// What the file holds decides the reader, and one unknown prototype, undefined USE or
+// unknown field type in an XML file is a warning: the green box is drawn and the
+// program ends with 0.
 TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesTheRestDrawn)
 {
     const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } } "
@@ -527,6 +528,7 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
     const std::string xmlBox = "<Shape><Appearance><Material diffuseColor=\"0 1 0\"/></Appearance><Box/></Shape>";
     const std::string xmlEnd = "</Scene></X3D>\n";
     const std::string xml = xmlStart + xmlBox + xmlEnd;
+    const std::string unknownType = "<field name=\"f\" type=\"SFNoSuchType\" accessType=\"inputOutput\"/>";
     const struct {
         const char* Name;
         std::string Content;
@@ -539,6 +541,17 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
         {"gzipped_xml.wrl", xml, true},
         {"unknown_prototype.x3d", xmlStart + "<ProtoInstance name=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
         {"undefined_use.x3d", xmlStart + "<Shape USE=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
+        {"unknown_field_type_in_proto.x3d",
+         xmlStart + "<ProtoDeclare name=\"P\"><ProtoInterface>" + unknownType
+             + "</ProtoInterface><ProtoBody><Group/></ProtoBody></ProtoDeclare><ProtoInstance name=\"P\"/>" + xmlBox
+             + xmlEnd,
+         false},
+        {"unknown_field_type_in_externproto.x3d",
+         xmlStart + "<ExternProtoDeclare name=\"E\" url='\"urn:web3d:x3d:node:Group\"'>" + unknownType
+             + "</ExternProtoDeclare>" + xmlBox + xmlEnd,
+         false},
+        {"unknown_field_type_in_script.x3d", xmlStart + "<Script>" + unknownType + "</Script>" + xmlBox + xmlEnd,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
 
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
@@ -149,6 +150,18 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
             Field->ParseXmlAttribute(valueAttribute.value(), reader);
         else
             Field->ParseXmlElement(element, reader);
+    }
+}
+
+bool TX3DInterfaceDeclaration::ParseXmlOrWarn(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue)
+{
+    try {
+        ParseXml(element, reader, fieldValue);
+        return true;
+    } catch (const EX3DXmlError& e) {
+        VrmlX3DWarning(e.what());
+        SetFieldOrEvent(nullptr);
+        return false;
     }
 }
 

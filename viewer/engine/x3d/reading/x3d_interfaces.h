@@ -49,6 +49,10 @@ public:
     void Parse(TX3DLexer& lexer, TX3DReaderNames& reader, bool fieldValue, bool isClauseAllowed);
     // An XML <field> element; EX3DXmlError for missing or unknown attributes.
     void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue);
+    // ParseXml where one faulty <field> element must not end the file: its
+    // EX3DXmlError is a warning and the answer false, and the caller leaves
+    // the declaration out.
+    bool ParseXmlOrWarn(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue);
 
     // A new field or event like the declared one, for the new parent node
     // (a field's value becomes the copy's default). The caller owns it.

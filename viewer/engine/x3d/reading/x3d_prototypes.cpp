@@ -151,9 +151,9 @@ void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi:
             Warning(wtMajor, "X3D XML: only <field> elements expected in prototype interface");
             continue;
         }
-        auto* declaration = new TX3DInterfaceDeclaration(nullptr);
-        m_interfaceDeclarations.Add(declaration);
-        declaration->ParseXml(child, reader, !external);
+        auto declaration = std::make_unique<TX3DInterfaceDeclaration>(nullptr);
+        if (declaration->ParseXmlOrWarn(child, reader, !external))
+            m_interfaceDeclarations.Add(declaration.release());
     }
 }
 
