@@ -446,5 +446,31 @@ TEST_F(StartUp, TheFirstFrameOfALoadedSceneHasTheWholeView)
     Main->Browser->Container().Controls().Remove(&drawn);
 }
 
+using Scripts = TViewerWindowTest;
+
+// A scene's script tells the user which keys walk forward, as the window's
+// shortcuts have them.
+TEST_F(Scripts, AScriptReadsHowTheWalkingShortcutIsTriggered)
+{
+    const std::string text = "#VRML V2.0 utf8\n"
+                             "DEF S Script { field SFString said \"\" field SFString unknown \"\" url "
+                             "\"redevezudaro:function initialize(time) said := shortcut('move_forward'); "
+                             "unknown := shortcut('fly_to_the_moon')\" }\n"
+                             "Shape { geometry Box { } }\n";
+    // As the program does before it makes its window.
+    RegisterCasScriptX3DLanguage();
+    Start({WriteFile(Folder, "shortcut.wrl", text).string()});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    Step(1);
+    RegisterScriptLanguage(nullptr);
+    TX3DNode* script = Main->Browser->MainScene()->RootNode()->FindNode(&TScriptNode::ClassInfo, "S", false);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(static_cast<TSFString*>(script->FindField("said"))->Value(), "key \"W\" or \"Up\"");
+    EXPECT_EQ(static_cast<TSFString*>(script->FindField("unknown"))->Value(),
+              "(shortcut name \"fly_to_the_moon\" undefined)")
+        << Main->Console->Text();
+}
+
 }  // namespace
 }  // namespace viewertest
