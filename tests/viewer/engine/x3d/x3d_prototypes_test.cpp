@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -713,6 +715,34 @@ TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
     auto again = Read(Header + text);
     EXPECT_EQ(WrittenClassic(*again), text);
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+}
+
+// A writer of neither encoding is a fault of the program, named by the
+// place that met it.
+TEST_F(PrototypeTest, AnEncodingOfNeitherKindIsAnInternalErrorOfItsPlace)
+{
+    auto root = Read(Header + DoorProto + "EXTERNPROTO Far [] \"far.wrl\"\n");
+    const auto unknown = static_cast<TX3DEncoding>(2);
+    const auto message = [&](const std::function<void()>& write) -> std::string {
+        try {
+            write();
+        } catch (const EInternalError& e) {
+            // The texts follow the prefix every internal error has.
+            const std::string what = e.what();
+            return what.rfind(InternalErrorPrefix, 0) == 0 ? what.substr(std::strlen(InternalErrorPrefix)) : what;
+        }
+        return "no error";
+    };
+    TMemoryStream stream;
+    TX3DWriter writer(stream, {2, 0}, unknown);
+    EXPECT_EQ(message([&] { root->Prototypes()[0]->SaveToStream(writer); }), "TX3DPrototype.SaveToStream Encoding?");
+    EXPECT_EQ(message([&] { root->Prototypes()[1]->SaveToStream(writer); }),
+              "TX3DExternalPrototype.SaveToStream Encoding?");
+    EXPECT_EQ(message([&] { PrototypeBodyOpening(unknown); }), "TX3DPrototype.SaveToStream 2 Encoding?");
+    EXPECT_EQ(message([&] { PrototypeBodyClosing(unknown); }), "TX3DPrototype.SaveToStream 3 Encoding?");
+    EXPECT_STREQ(PrototypeBodyOpening(TX3DEncoding::xeXml), "<ProtoBody>");
+    EXPECT_STREQ(PrototypeBodyClosing(TX3DEncoding::xeClassic), "}");
+    warnings.Warnings().clear();
 }
 
 TEST_F(PrototypeTest, ExternalPrototypeTakesTheLibraryDefaultsAndSkipsTheUrn)

@@ -231,6 +231,24 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
     reader.PrototypeNames().Bind(Name, this);
 }
 
+const char* PrototypeBodyOpening(TX3DEncoding encoding)
+{
+    switch (encoding) {
+    case TX3DEncoding::xeXml: return "<ProtoBody>";
+    case TX3DEncoding::xeClassic: return "{";
+    default: throw EInternalError("TX3DPrototype.SaveToStream 2 Encoding?");
+    }
+}
+
+const char* PrototypeBodyClosing(TX3DEncoding encoding)
+{
+    switch (encoding) {
+    case TX3DEncoding::xeXml: return "</ProtoBody>";
+    case TX3DEncoding::xeClassic: return "}";
+    default: throw EInternalError("TX3DPrototype.SaveToStream 3 Encoding?");
+    }
+}
+
 void TX3DPrototype::SaveBody(TX3DWriter& writer)
 {
     // DEF and USE inside the body are independent of the rest of the file.
@@ -239,13 +257,12 @@ void TX3DPrototype::SaveBody(TX3DWriter& writer)
     if (names)
         outer = names->SwapNodeNames(std::make_unique<TX3DNodeNames>(false));
     try {
-        const bool xml = writer.Encoding() == TX3DEncoding::xeXml;
-        writer.WritelnIndent(xml ? "<ProtoBody>" : "{");
+        writer.WritelnIndent(PrototypeBodyOpening(writer.Encoding()));
         writer.IncIndent();
         if (Node)
             Node->SaveToStream(writer);
         writer.DecIndent();
-        writer.WritelnIndent(xml ? "</ProtoBody>" : "}");
+        writer.WritelnIndent(PrototypeBodyClosing(writer.Encoding()));
     } catch (...) {
         if (names)
             names->SwapNodeNames(std::move(outer));
