@@ -516,8 +516,8 @@ void WriteScene(const std::string& path, const std::string& text, bool compresse
 }  // namespace
 
 // What the file holds decides the reader, and one unknown prototype, undefined USE or
-// unknown field type in an XML file is a warning: the green box is drawn and the
-// program ends with 0.
+// unknown field type in an XML file, or an unknown field type in a classic prototype
+// interface, is a warning: the green box is drawn and the program ends with 0.
 TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesTheRestDrawn)
 {
     const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } } "
@@ -551,6 +551,13 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
              + "</ExternProtoDeclare>" + xmlBox + xmlEnd,
          false},
         {"unknown_field_type_in_script.x3d", xmlStart + "<Script>" + unknownType + "</Script>" + xmlBox + xmlEnd,
+         false},
+        {"unknown_field_type_in_proto.x3dv",
+         "#X3D V3.2 utf8\nPROFILE Full\nPROTO P [ inputOutput SFNoSuchType f [ 1 2 ] ] { Group { } }\nP { }\n" + box,
+         false},
+        {"unknown_field_type_in_externproto.x3dv",
+         "#X3D V3.2 utf8\nPROFILE Full\nEXTERNPROTO E [ inputOutput SFNoSuchType f ] \"urn:web3d:x3d:node:Group\"\n"
+             + box,
          false},
     };
     for (const auto& c : cases) {

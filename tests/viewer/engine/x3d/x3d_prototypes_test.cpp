@@ -717,6 +717,37 @@ TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
 }
 
+// An interface declaration of a type no field class has is a warning: it
+// is passed over, whatever its value looks like, up to the next declaration,
+// and the rest of the interface and of the file is read.
+TEST_F(PrototypeTest, ADeclarationOfAnUnknownTypeIsPassedOverAndTheRestRead)
+{
+    const char* const values[] = {
+        "1", "[ 1 2, 3 ]", "\"text\"", "Script { field SFFloat inner 1 url [ \"a\" ] }", "",
+    };
+    for (const char* value : values)
+        for (const bool external : {false, true}) {
+            const std::string unknown = std::string("exposedField SFNoSuchType f ") + (external ? "" : value);
+            const std::string text = external
+                ? "EXTERNPROTO P [ " + unknown + " exposedField SFVec3f size ] \"urn:web3d:x3d:node:Group\"\n"
+                : "PROTO P [ " + unknown + " exposedField SFVec3f size 1 1 1 ] { Group { } }\n";
+            SCOPED_TRACE(text);
+            warnings.Warnings().clear();
+            auto root = Read(Header + text + "DEF After Group { }\n");
+            ASSERT_EQ(warnings.Messages().size(), 1u);
+            EXPECT_NE(warnings.Messages()[0].find("Expected field type name (like SFVec2f etc.) but found "
+                                                  "\"SFNoSuchType\""),
+                      std::string::npos)
+                << warnings.Messages()[0];
+            ASSERT_EQ(root->Prototypes().Count(), 1);
+            const TX3DInterfaceDeclarationList& declarations = root->Prototypes()[0]->InterfaceDeclarations();
+            ASSERT_EQ(declarations.Count(), 1);
+            EXPECT_EQ(declarations[0]->FieldOrEvent->Name(), "size");
+            ASSERT_EQ(root->FdChildren->Count(), 1);
+            EXPECT_EQ(Child(*root, 0)->NodeName, "After");
+        }
+}
+
 // A writer of neither encoding is a fault of the program, named by the
 // place that met it.
 TEST_F(PrototypeTest, AnEncodingOfNeitherKindIsAnInternalErrorOfItsPlace)

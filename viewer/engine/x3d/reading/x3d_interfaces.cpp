@@ -45,6 +45,12 @@ const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords
     return x3dWords ? X3DAccessTypeWords[accessType] : Vrml97AccessTypeWords[accessType];
 }
 
+bool IsInterfaceDeclarationKeyword(const TX3DLexer& lexer)
+{
+    TX3DAccessType ignored;
+    return AccessTypeOfKeyword(lexer, ignored);
+}
+
 // ---------------------------------------------------------------------------
 // TX3DInterfaceDeclaration
 

@@ -20,6 +20,9 @@ ZIDARI_EXCEPTION_CLASS(EX3DXmlError, EX3DError);
 // "eventOut", "field", "exposedField") or the X3D one ("inputOnly",
 // "outputOnly", "initializeOnly", "inputOutput").
 const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords);
+// Whether the current token is one of the eight keywords that begin a
+// classic declaration.
+bool IsInterfaceDeclarationKeyword(const TX3DLexer& lexer);
 
 class TX3DInterfaceDeclaration : public TX3DPositionedFileItem {
 public:
