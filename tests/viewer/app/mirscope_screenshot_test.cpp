@@ -340,10 +340,8 @@ TEST(MirscopeScreenshot, ASceneThatIsNoRegularFileExitsOneWithoutWaiting)
     TScratchFolder scratch;
     const std::string out = (scratch.Path / "out.png").string();
     const std::string errors = (scratch.Path / "errors.txt").string();
-    const std::filesystem::path entriesFolder = scratch.Path / "entries";
-    std::filesystem::create_directory(entriesFolder);
     // Named as scenes, so that the reader is chosen and opens them.
-    mirvale_test::IrregularEntries entries(entriesFolder.string(), ".wrl");
+    mirvale_test::IrregularEntries entries(scratch.Path.string(), ".wrl");
     for (const mirvale_test::SIrregularEntry& entry : entries.All()) {
         SCOPED_TRACE(entry.kind);
         EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", entry.path}, errors), 1);
@@ -365,9 +363,7 @@ TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesAreWarningsAndTheRe
     TScratchFolder scratch;
     const std::string out = (scratch.Path / "out.png").string();
     const std::string errors = (scratch.Path / "errors.txt").string();
-    const std::filesystem::path entriesFolder = scratch.Path / "entries";
-    std::filesystem::create_directory(entriesFolder);
-    every_node::TIrregularFiles entries(entriesFolder.string());
+    every_node::TIrregularFiles entries(scratch.Path.string());
     const std::vector<std::string>& files = entries.Paths();
     std::size_t warned = 0;
     const std::vector<TX3DNodeClass> classes = every_node::UrlClasses();
@@ -388,7 +384,7 @@ TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesAreWarningsAndTheRe
         EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 100) << centre[0] << " " << centre[1] << " " << centre[2];
         std::ifstream text(errors);
         for (std::string line; std::getline(text, line);)
-            if (line.find("Unable to open file \"" + entriesFolder.string()) != std::string::npos) {
+            if (line.find("Unable to open file \"" + scratch.Path.string()) != std::string::npos) {
                 ++warned;
                 EXPECT_TRUE(every_node::SaysWhyTheOpeningWasRefused(line)) << line;
             }
