@@ -512,8 +512,8 @@ void WriteScene(const std::string& path, const std::string& text, bool compresse
 }  // namespace
 
 // What the file holds decides the reader, and one unknown prototype, undefined USE or
-// unknown field type in an XML file, or an unknown field type in a classic prototype
-// interface, is a warning: the green box is drawn and the program ends with 0.
+// unknown field type in an XML file, or an unknown field type in a classic file,
+// is a warning: the green box is drawn and the program ends with 0.
 TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesTheRestDrawn)
 {
     const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } } "
@@ -550,6 +550,9 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
          false},
         {"unknown_field_type_in_proto.x3dv",
          "#X3D V3.2 utf8\nPROFILE Full\nPROTO P [ inputOutput SFNoSuchType f [ 1 2 ] ] { Group { } }\nP { }\n" + box,
+         false},
+        {"unknown_field_type_in_script.x3dv",
+         "#X3D V3.2 utf8\nPROFILE Full\nScript { inputOutput SFNoSuchType f Group { } url \"redevezudaro:\" }\n" + box,
          false},
         {"unknown_field_type_in_externproto.x3dv",
          "#X3D V3.2 utf8\nPROFILE Full\nEXTERNPROTO E [ inputOutput SFNoSuchType f ] \"urn:web3d:x3d:node:Group\"\n"

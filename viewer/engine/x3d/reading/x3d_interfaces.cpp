@@ -159,6 +159,46 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
     }
 }
 
+bool TX3DInterfaceDeclaration::PassedOverUnknownType(TX3DLexer& lexer, const EX3DParserError& error,
+                                                     const std::function<bool(const std::string&)>& startsItem)
+{
+    if (FieldOrEvent || lexer.TokenKind() != tkName || FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText()))
+        return false;
+    VrmlX3DWarning(error.Message());
+    const auto followsDeclaration = [&] {
+        switch (lexer.TokenKind()) {
+        case tkCloseBracket:
+        case tkCloseBrace: return true;
+        case tkName: return startsItem && startsItem(lexer.TokenNameText());
+        case tkKeyword:
+            switch (lexer.TokenKeywordId()) {
+            case vkPROTO:
+            case vkEXTERNPROTO:
+            case vkROUTE:
+            case vkIMPORT:
+            case vkEXPORT: return true;
+            default: return IsInterfaceDeclarationKeyword(lexer);
+            }
+        default: return false;
+        }
+    };
+    // Past the type and the declared name.
+    lexer.NextToken();
+    if (lexer.TokenKind() == tkName)
+        lexer.NextToken();
+    std::int32_t depth = 0;
+    for (; lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
+        if (depth == 0 && followsDeclaration())
+            break;
+        const TX3DTokenKind kind = lexer.TokenKind();
+        if (kind == tkOpenBracket || kind == tkOpenBrace)
+            ++depth;
+        else if (kind == tkCloseBracket || kind == tkCloseBrace)
+            --depth;
+    }
+    return true;
+}
+
 bool TX3DInterfaceDeclaration::ParseXmlOrWarn(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue)
 {
     try {

@@ -4,7 +4,6 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
-#include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
@@ -130,35 +129,6 @@ void TX3DPrototypeBase::ReleaseByOwner()
         m_ownerGone = true;
 }
 
-namespace {
-
-// A declaration of a type no field class has is warned of, and its name and
-// value are passed over up to the next declaration or the end of the
-// interface, so that one unknown type does not end the file: whatever the
-// value's syntax, no declaration keyword stands in it outside brackets.
-// False, with nothing read, for any other error.
-bool SkippedDeclarationOfUnknownType(TX3DLexer& lexer, const TX3DInterfaceDeclaration& declaration,
-                                     const EX3DParserError& error)
-{
-    if (declaration.FieldOrEvent || lexer.TokenKind() != tkName
-        || FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText()))
-        return false;
-    VrmlX3DWarning(error.Message());
-    std::int32_t depth = 0;
-    for (lexer.NextToken(); lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
-        const TX3DTokenKind kind = lexer.TokenKind();
-        if (depth == 0 && (kind == tkCloseBracket || IsInterfaceDeclarationKeyword(lexer)))
-            break;
-        if (kind == tkOpenBracket || kind == tkOpenBrace)
-            ++depth;
-        else if ((kind == tkCloseBracket || kind == tkCloseBrace) && depth > 0)
-            --depth;
-    }
-    return true;
-}
-
-}  // namespace
-
 void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lexer, TX3DReaderNames& reader)
 {
     while (lexer.TokenKind() != tkCloseBracket) {
@@ -167,7 +137,7 @@ void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lex
             // The declaration names its expected keywords in its own error.
             declaration->Parse(lexer, reader, !external, false);
         } catch (const EX3DParserError& e) {
-            if (SkippedDeclarationOfUnknownType(lexer, *declaration, e))
+            if (declaration->PassedOverUnknownType(lexer, e))
                 continue;
             // Kept, as a declaration that fails elsewhere is.
             m_interfaceDeclarations.Add(declaration.release());
