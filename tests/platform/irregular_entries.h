@@ -24,19 +24,22 @@ struct SIrregularEntry {
 
 class IrregularEntries {
 public:
-    // Made in the folder, which exists.
-    explicit IrregularEntries(const std::string& folder) : m_pipe(folder + "/pipe.png")
+    // Made in the folder, which exists, with names ending in the extension (a reader
+    // may take a file by its name's extension before it opens it); sets of two
+    // extensions may share a folder.
+    explicit IrregularEntries(const std::string& folder, const std::string& extension = ".png")
+        : m_pipe(folder + "/pipe" + extension)
     {
         ::mkfifo(m_pipe.c_str(), 0600);
         std::error_code ignored;
-        std::filesystem::create_directory(folder + "/folder.png", ignored);
-        std::filesystem::create_symlink("loop-b.png", folder + "/loop-a.png", ignored);
-        std::filesystem::create_symlink("loop-a.png", folder + "/loop-b.png", ignored);
-        std::filesystem::create_symlink(m_pipe, folder + "/to-pipe.png", ignored);
+        std::filesystem::create_directory(folder + "/folder" + extension, ignored);
+        std::filesystem::create_symlink("loop-b" + extension, folder + "/loop-a" + extension, ignored);
+        std::filesystem::create_symlink("loop-a" + extension, folder + "/loop-b" + extension, ignored);
+        std::filesystem::create_symlink(m_pipe, folder + "/to-pipe" + extension, ignored);
         m_entries = {{"pipe", m_pipe},
-                     {"folder", folder + "/folder.png"},
-                     {"link loop", folder + "/loop-a.png"},
-                     {"link to a pipe", folder + "/to-pipe.png"},
+                     {"folder", folder + "/folder" + extension},
+                     {"link loop", folder + "/loop-a" + extension},
+                     {"link to a pipe", folder + "/to-pipe" + extension},
                      {"device", "/dev/zero"}};
         m_releaser = std::thread([this] { ReleaseWaitingReaders(); });
     }

@@ -2,11 +2,16 @@
 // files that cannot be read and reloading.
 #include "tests/viewer/app/viewer_window_test_support.h"
 
+#include "tests/platform/irregular_entries.h"
+
 #include "tests/viewer/engine/scene/raising_geometry.h"
 #include "viewer/app/viewer_console.h"
+#include "viewer/engine/extras/script/script_x3d.h"
 
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/view/zidari_scene.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <QAction>
@@ -328,6 +333,46 @@ TEST_F(BadFiles, AShapeWhoseGeometryRaisesIsLeftOutTheRestShowsAndTheConsoleName
     EXPECT_TRUE(Main->Console->isVisible());
 }
 
+// A scene file, or a file a scene names, that is a pipe kept the window
+// black and the program waiting for good; folders, link loops and devices
+// are no files to read either.
+TEST_F(BadFiles, EntriesThatAreNoRegularFilesAreRefusedAndTheWindowRunsOn)
+{
+    std::filesystem::create_directory(Folder / "entries");
+    // Named as scenes, so that the reader is chosen and opens them, and as pictures.
+    mirvale_test::IrregularEntries scenes((Folder / "entries").string(), ".wrl");
+    mirvale_test::IrregularEntries entries((Folder / "entries").string());
+    for (const mirvale_test::SIrregularEntry& entry : scenes.All()) {
+        SCOPED_TRACE(entry.kind);
+        Errors.clear();
+        Start({entry.path});
+        ASSERT_EQ(Errors.size(), 1u);
+        // Refused on opening or, for the device, by its name already.
+        EXPECT_NE(Errors.front().find(entry.path), std::string::npos) << Errors.front();
+        EXPECT_EQ(Main->Browser->MainScene(), nullptr);
+        EXPECT_TRUE(Main->isVisible());
+    }
+
+    Errors.clear();
+    const std::string text =
+        "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n"
+        "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 "
+        "} texture ImageTexture { url \""
+        + entries.Pipe() + "\" } } geometry Box { size 2 2 2 } }\n";
+    Start({WriteFile(Folder, "pipe-texture.wrl", text).string()});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    Step(2);
+    const std::unique_ptr<TRGBImage> picture = Main->Browser->SaveScreen();
+    const TVector3Byte box = *picture->PixelPtr(picture->Width() / 2, picture->Height() / 2);
+    EXPECT_GT(box[0], 200);
+    const std::string console = Main->Console->Text();
+    EXPECT_NE(console.find("Unable to open file \"" + entries.Pipe() + "\": Not a regular file"), std::string::npos)
+        << console;
+    EXPECT_FALSE(scenes.PipeWasOpened());
+    EXPECT_FALSE(entries.PipeWasOpened());
+}
+
 TEST_F(BadFiles, AFailedReloadKeepsTheSceneTheCameraAndTheList)
 {
     const std::filesystem::path path = WriteFile(Folder, "scene.wrl", GoodScene);
@@ -399,6 +444,32 @@ TEST_F(StartUp, TheFirstFrameOfALoadedSceneHasTheWholeView)
     const qreal ratio = Main->Browser->devicePixelRatio();
     EXPECT_EQ(drawn.Sizes.front(), QSize(qRound(place.width() * ratio), qRound(place.height() * ratio)));
     Main->Browser->Container().Controls().Remove(&drawn);
+}
+
+using Scripts = TViewerWindowTest;
+
+// A scene's script tells the user which keys walk forward, as the window's
+// shortcuts have them.
+TEST_F(Scripts, AScriptReadsHowTheWalkingShortcutIsTriggered)
+{
+    const std::string text = "#VRML V2.0 utf8\n"
+                             "DEF S Script { field SFString said \"\" field SFString unknown \"\" url "
+                             "\"redevezudaro:function initialize(time) said := shortcut('move_forward'); "
+                             "unknown := shortcut('fly_to_the_moon')\" }\n"
+                             "Shape { geometry Box { } }\n";
+    // As the program does before it makes its window.
+    RegisterCasScriptX3DLanguage();
+    Start({WriteFile(Folder, "shortcut.wrl", text).string()});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    Step(1);
+    RegisterScriptLanguage(nullptr);
+    TX3DNode* script = Main->Browser->MainScene()->RootNode()->FindNode(&TScriptNode::ClassInfo, "S", false);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(static_cast<TSFString*>(script->FindField("said"))->Value(), "key \"W\" or \"Up\"");
+    EXPECT_EQ(static_cast<TSFString*>(script->FindField("unknown"))->Value(),
+              "(shortcut name \"fly_to_the_moon\" undefined)")
+        << Main->Console->Text();
 }
 
 }  // namespace

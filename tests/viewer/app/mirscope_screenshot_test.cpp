@@ -1,6 +1,7 @@
 // The viewer program's run without a window: "--screenshot FILE" renders
 // the scene's first frame on the surfaceless context and saves it.
 #include "tests/viewer/app/viewer_window_test_support.h"
+#include "tests/platform/irregular_entries.h"
 #include "tests/viewer/engine/view/every_node_scenes.h"
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
@@ -331,6 +332,89 @@ TEST(MirscopeScreenshot, AProblemExitsOneAndWritesNothing)
     }
 }
 
+// A scene file that is a pipe (whose opening would wait for a writer for
+// good), a folder, a link loop, a link to the pipe or a device is refused
+// with its reason like a missing one.
+TEST(MirscopeScreenshot, ASceneThatIsNoRegularFileExitsOneWithoutWaiting)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    // Named as scenes, so that the reader is chosen and opens them.
+    mirvale_test::IrregularEntries entries(scratch.Path.string(), ".wrl");
+    for (const mirvale_test::SIrregularEntry& entry : entries.All()) {
+        SCOPED_TRACE(entry.kind);
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", entry.path}, errors), 1);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        std::stringstream text;
+        text << std::ifstream(errors).rdbuf();
+        // Refused on opening or, for the device, by its name already.
+        EXPECT_NE(text.str().find(entry.path), std::string::npos) << text.str();
+    }
+    EXPECT_FALSE(entries.PipeWasOpened());
+}
+
+// Every node class whose fields name files (textures, inlines, scripts,
+// sounds, shaders, backgrounds ...), its files being entries that are no
+// regular files: nothing opens the pipe, each refused opening is a warning
+// on standard error that says why, and the white square beside it is drawn.
+TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesAreWarningsAndTheRestIsDrawn)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    every_node::TIrregularFiles entries(scratch.Path.string());
+    const std::vector<std::string>& files = entries.Paths();
+    std::size_t warned = 0;
+    const std::vector<TX3DNodeClass> classes = every_node::UrlClasses();
+    ASSERT_FALSE(classes.empty());
+    for (TX3DNodeClass nodeClass : classes) {
+        SCOPED_TRACE(nodeClass->ClassName);
+        const std::optional<every_node::TFileKind> kind = every_node::FileKindOf(nodeClass);
+        ASSERT_TRUE(kind) << "no file version reads its type name as this class";
+        const std::string scene = every_node::UrlScene(*kind, nodeClass, files);
+        ASSERT_FALSE(scene.empty()) << "no place for it in a scene";
+        SCOPED_TRACE(scene);
+        const std::string path = (scratch.Path / "scene.wrl").string();
+        std::ofstream(path, std::ios::binary) << scene;
+        std::filesystem::remove(out);
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", path}, errors), 0);
+        const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 32, 24);
+        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 100) << centre[0] << " " << centre[1] << " " << centre[2];
+        std::ifstream text(errors);
+        for (std::string line; std::getline(text, line);)
+            if (line.find("Unable to open file \"" + scratch.Path.string()) != std::string::npos) {
+                ++warned;
+                EXPECT_TRUE(every_node::SaysWhyTheOpeningWasRefused(line)) << line;
+            }
+    }
+    EXPECT_FALSE(entries.PipeWasOpened());
+    EXPECT_GT(warned, 0u);
+}
+
+// The case as a user met it: a texture file that is a pipe left the window
+// black and the program waiting until killed.
+TEST(MirscopeScreenshot, ATextureThatIsAPipeIsAWarningAndTheBoxIsDrawn)
+{
+    TScratchFolder scratch;
+    mirvale_test::IrregularEntries entries(scratch.Path.string());
+    const std::string scene = (scratch.Path / "scene.wrl").string();
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    // The scene names the pipe of the entries beside it.
+    std::filesystem::copy_file(DataDir + "/view/texture_pipe.wrl", scene);
+    EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene}, errors), 0);
+    const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+    const std::array<int, 3> centre = Pixel(*picture, 32, 24);
+    EXPECT_GT(centre[0], 100) << centre[0] << " " << centre[1] << " " << centre[2];
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    EXPECT_NE(text.str().find("Unable to open file \"" + entries.Pipe() + "\": Not a regular file"), std::string::npos)
+        << text.str();
+    EXPECT_FALSE(entries.PipeWasOpened());
+}
+
 TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
 {
     TScratchFolder scratch;
@@ -427,8 +511,9 @@ void WriteScene(const std::string& path, const std::string& text, bool compresse
 
 }  // namespace
 
-// What the file holds decides the reader, and one unknown prototype or undefined USE in
-// an XML file is a warning: the green box is drawn and the program ends with 0.
+// What the file holds decides the reader, and one unknown prototype, undefined USE or
+// unknown field type in an XML file, or an unknown field type in a classic file,
+// is a warning: the green box is drawn and the program ends with 0.
 TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesTheRestDrawn)
 {
     const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } } "
@@ -439,6 +524,7 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
     const std::string xmlBox = "<Shape><Appearance><Material diffuseColor=\"0 1 0\"/></Appearance><Box/></Shape>";
     const std::string xmlEnd = "</Scene></X3D>\n";
     const std::string xml = xmlStart + xmlBox + xmlEnd;
+    const std::string unknownType = "<field name=\"f\" type=\"SFNoSuchType\" accessType=\"inputOutput\"/>";
     const struct {
         const char* Name;
         std::string Content;
@@ -451,6 +537,27 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
         {"gzipped_xml.wrl", xml, true},
         {"unknown_prototype.x3d", xmlStart + "<ProtoInstance name=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
         {"undefined_use.x3d", xmlStart + "<Shape USE=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
+        {"unknown_field_type_in_proto.x3d",
+         xmlStart + "<ProtoDeclare name=\"P\"><ProtoInterface>" + unknownType
+             + "</ProtoInterface><ProtoBody><Group/></ProtoBody></ProtoDeclare><ProtoInstance name=\"P\"/>" + xmlBox
+             + xmlEnd,
+         false},
+        {"unknown_field_type_in_externproto.x3d",
+         xmlStart + "<ExternProtoDeclare name=\"E\" url='\"urn:web3d:x3d:node:Group\"'>" + unknownType
+             + "</ExternProtoDeclare>" + xmlBox + xmlEnd,
+         false},
+        {"unknown_field_type_in_script.x3d", xmlStart + "<Script>" + unknownType + "</Script>" + xmlBox + xmlEnd,
+         false},
+        {"unknown_field_type_in_proto.x3dv",
+         "#X3D V3.2 utf8\nPROFILE Full\nPROTO P [ inputOutput SFNoSuchType f [ 1 2 ] ] { Group { } }\nP { }\n" + box,
+         false},
+        {"unknown_field_type_in_script.x3dv",
+         "#X3D V3.2 utf8\nPROFILE Full\nScript { inputOutput SFNoSuchType f Group { } url \"redevezudaro:\" }\n" + box,
+         false},
+        {"unknown_field_type_in_externproto.x3dv",
+         "#X3D V3.2 utf8\nPROFILE Full\nEXTERNPROTO E [ inputOutput SFNoSuchType f ] \"urn:web3d:x3d:node:Group\"\n"
+             + box,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -3,6 +3,8 @@
 #include "viewer/engine/base/download.h"
 #include "viewer/engine/base/urls.h"
 
+#include "platform/descriptor_io.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -209,11 +211,27 @@ void THandleStream::SetSize(std::int64_t newSize)
 
 namespace {
 
+// A file a scene names may be a pipe, whose opening waits for a writer, or a
+// device: only a regular file is opened for reading, without waiting.
+int OpenForReading(const std::string& fileName)
+{
+    struct stat info;
+    const int fd = platform::OpenRegularFileForReading(fileName, info);
+    if (fd >= 0)
+        return fd;
+    const int cause = errno;
+    std::string reason = ::stat(fileName.c_str(), &info) != 0 ? std::strerror(errno)
+        : S_ISDIR(info.st_mode)                               ? std::strerror(EISDIR)
+        : !S_ISREG(info.st_mode)                              ? "Not a regular file"
+                                                              : std::strerror(cause);
+    throw EFOpenError("Unable to open file \"" + fileName + "\": " + reason);
+}
+
 int OpenHandle(const std::string& fileName, TFileMode mode)
 {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
+    case TFileMode::fmOpenRead: return OpenForReading(fileName);
     case TFileMode::fmOpenWrite: flags |= O_WRONLY; break;
     case TFileMode::fmOpenReadWrite: flags |= O_RDWR; break;
     case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;

@@ -4,6 +4,7 @@
 #include "viewer/engine/base/file_utils.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/mime_types.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/urls.h"
 
@@ -168,7 +169,11 @@ void TVideo::LoadFromDecoder(const std::string& url, std::uint32_t resizeToX, st
 
     std::string input = URIToFilenameSafe(url);
     std::unique_ptr<TTemporaryFile> downloaded;
-    if (input.empty()) {
+    if (!input.empty()) {
+        // The decoder would wait on a pipe for good: it gets only what our
+        // own opening accepts.
+        const TFileStream readable(input, TFileMode::fmOpenRead);
+    } else {
         // Not a local file: the decoder reads a copy.
         std::unique_ptr<TStream> stream = Download(url);
         downloaded = std::make_unique<TTemporaryFile>(GetTempFname());

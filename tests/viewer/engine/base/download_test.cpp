@@ -1,5 +1,6 @@
 #include "viewer/engine/base/download.h"
 
+#include "tests/platform/irregular_entries.h"
 #include "tests/platform/scratch_folder.h"
 #include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/gzip_stream.h"
@@ -16,6 +17,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -165,6 +169,41 @@ TEST(DownloadTest, FileNameAndFileUrlOpenTheSameFileWithItsMimeType)
     EXPECT_EQ(ReadGrowingStreamToString(*memory), content);
 
     EXPECT_THROW(Download(folder / "missing.wrl"), EFOpenError);
+}
+
+// A file a scene names may be a pipe, whose opening would wait for a
+// writer for good, or a device, which reads without end: only regular
+// files are opened, by every way of reading one, and the error says why.
+TEST(DownloadTest, EntriesThatAreNoRegularFilesAreRefusedWithoutWaiting)
+{
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    mirvale_test::IrregularEntries entries(folder.Path());
+    const std::map<std::string, std::string> reasons = {{"pipe", "Not a regular file"},
+                                                        {"folder", std::strerror(EISDIR)},
+                                                        {"link loop", std::strerror(ELOOP)},
+                                                        {"link to a pipe", "Not a regular file"},
+                                                        {"device", "Not a regular file"}};
+    for (const mirvale_test::SIrregularEntry& entry : entries.All()) {
+        SCOPED_TRACE(entry.kind);
+        const std::string expected = "Unable to open file \"" + entry.path + "\": " + reasons.at(entry.kind);
+        const std::function<void()> reads[] = {
+            [&] { TFileStream stream(entry.path, TFileMode::fmOpenRead); },
+            [&] { TMemoryStream().LoadFromFile(entry.path); },
+            [&] { Download(entry.path); },
+            [&] { Download(FilenameToURISafe(entry.path), soForceMemoryStream); },
+            [&] { Download(entry.path, soGzip); },
+        };
+        for (const auto& read : reads) {
+            try {
+                read();
+                ADD_FAILURE() << "opened";
+            } catch (const EFOpenError& e) {
+                EXPECT_EQ(e.what(), expected);
+            }
+        }
+    }
+    EXPECT_FALSE(entries.PipeWasOpened());
 }
 
 TEST(DownloadTest, GzipOptionDecompressesLocalFiles)

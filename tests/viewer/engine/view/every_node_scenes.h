@@ -5,6 +5,7 @@
 // and the viewer program's test both run them.
 #pragma once
 
+#include "tests/platform/irregular_entries.h"
 #include "tests/viewer/engine/scene/raising_geometry.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
@@ -14,7 +15,13 @@
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -223,6 +230,150 @@ inline std::string DrawingScene(TFileKind kind, TX3DNodeClass nodeClass)
     text += Square;
     text += " }\n";
     return text;
+}
+
+// The fields of the class that name files to read: the string fields
+// called url or filename, or ending in Url (backUrl, rootUrl ...).
+inline std::vector<const TX3DField*> UrlFields(const TX3DNode& instance)
+{
+    std::vector<const TX3DField*> fields;
+    for (std::int32_t i = 0; i < instance.FieldsCount(); ++i) {
+        const TX3DField* field = instance.Field(i);
+        const std::string& name = field->Name();
+        const bool named =
+            name == "url" || name == "filename" || (name.size() > 3 && name.compare(name.size() - 3, 3, "Url") == 0);
+        if (named && (dynamic_cast<const TMFString*>(field) || dynamic_cast<const TSFString*>(field)))
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+// Every concrete class of the registry with such a field.
+inline std::vector<TX3DNodeClass> UrlClasses()
+{
+    std::vector<TX3DNodeClass> result;
+    const TNodesManager& registry = NodesManagerInstance();
+    for (std::int32_t i = 0; i < registry.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = registry.Registered(i);
+        if (nodeClass == &TRaisingGeometry::ClassInfo || !nodeClass->CreateProc)
+            continue;
+        std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
+        if (!UrlFields(*instance).empty())
+            result.push_back(nodeClass);
+    }
+    return result;
+}
+
+inline TX3DVersionNumber VersionOf(TFileKind kind)
+{
+    return kind == TFileKind::X3D   ? TX3DVersionNumber{3, 3}
+        : kind == TFileKind::Vrml97 ? TX3DVersionNumber{2, 0}
+                                    : TX3DVersionNumber{1, 0};
+}
+
+// The node text placed where a file of the kind would hold it: among the
+// top nodes when its container is children, else in a field of that name
+// of another class that accepts it, that one placed the same way, with
+// the fewest holders (an appearance's field first, in a shape with the
+// square as its geometry). Empty when no holder takes it.
+inline std::string PlacedText(TX3DNodeClass nodeClass, const std::string& text, TFileKind kind, int holders = 3)
+{
+    std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
+    const std::string container(instance->DefaultContainerField.View());
+    if (container == "children")
+        return text;
+    if (holders == 0)
+        return "";
+    const TNodesManager& registry = NodesManagerInstance();
+    std::vector<TX3DNodeClass> candidates{&TAppearanceNode::ClassInfo, &TShapeNode::ClassInfo};
+    for (std::int32_t i = 0; i < registry.RegisteredCount(); ++i)
+        candidates.push_back(registry.Registered(i));
+    for (int allowed = 0; allowed < holders; ++allowed)
+        for (TX3DNodeClass holder : candidates) {
+            if (!holder->CreateProc || holder == &TRaisingGeometry::ClassInfo
+                || registry.NodeTypeNameToClass(holder->TypeName, VersionOf(kind)) != holder)
+                continue;
+            std::unique_ptr<TX3DNode> holding(holder->Create("", ""));
+            const TX3DField* field = holding->FindField(container);
+            const auto* single = dynamic_cast<const TSFNode*>(field);
+            const auto* multiple = dynamic_cast<const TMFNode*>(field);
+            if (!(single && single->ChildAllowed(instance.get()))
+                && !(multiple && multiple->ChildAllowed(instance.get())))
+                continue;
+            std::string held = std::string(holder->TypeName) + " { " + container + " " + text;
+            if (holder == &TShapeNode::ClassInfo)
+                held += " geometry " + Square;
+            held += " }";
+            const std::string placed = PlacedText(holder, held, kind, allowed);
+            if (!placed.empty())
+                return placed;
+        }
+    return "";
+}
+
+// The entries of the irregular-entries fixture once for each kind of file
+// a node may name, since a reader may take or refuse a file by its name's
+// extension before it opens it: images, scenes, scripts and sounds.
+class TIrregularFiles {
+public:
+    explicit TIrregularFiles(const std::string& folder)
+    {
+        for (const char* extension : {".png", ".wrl", ".redevezudaro", ".wav"}) {
+            m_sets.push_back(std::make_unique<mirvale_test::IrregularEntries>(folder, extension));
+            for (const mirvale_test::SIrregularEntry& entry : m_sets.back()->All())
+                if (std::find(m_paths.begin(), m_paths.end(), entry.path) == m_paths.end())
+                    m_paths.push_back(entry.path);
+        }
+    }
+    const std::vector<std::string>& Paths() const { return m_paths; }
+    bool PipeWasOpened() const
+    {
+        return std::any_of(m_sets.begin(), m_sets.end(), [](const auto& set) { return set->PipeWasOpened(); });
+    }
+
+private:
+    std::vector<std::unique_ptr<mirvale_test::IrregularEntries>> m_sets;
+    std::vector<std::string> m_paths;
+};
+
+// Whether a warning of a refused opening says why: the entry is no regular
+// file, a folder or a link loop.
+inline bool SaysWhyTheOpeningWasRefused(const std::string& warning)
+{
+    return warning.find("Not a regular file") != std::string::npos
+        || warning.find(std::strerror(EISDIR)) != std::string::npos
+        || warning.find(std::strerror(ELOOP)) != std::string::npos;
+}
+
+// A whole classic file with a node of the class whose URL fields name the
+// files, placed as PlacedText does (in VRML 1.0 before the square), beside
+// a white square that stays drawn whatever the files are. Empty when the
+// class has no place.
+inline std::string UrlScene(TFileKind kind, TX3DNodeClass nodeClass, const std::vector<std::string>& files)
+{
+    std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
+    std::string node = std::string(nodeClass->TypeName) + " {";
+    for (const TX3DField* field : UrlFields(*instance)) {
+        node += " " + field->Name() + " ";
+        if (dynamic_cast<const TSFString*>(field)) {
+            node += "\"" + files.front() + "\"";
+            continue;
+        }
+        node += "[";
+        for (const std::string& file : files)
+            node += " \"" + file + "\"";
+        node += " ]";
+    }
+    node += " }";
+    if (kind == TFileKind::Vrml1)
+        return FileHeader(kind) + "Separator { Material { emissiveColor 1 1 1 } " + node
+            + " Coordinate3 { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] } "
+              "}\n";
+    const std::string placed = PlacedText(nodeClass, node, kind);
+    if (placed.empty())
+        return "";
+    return FileHeader(kind) + placed
+        + "\nShape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry " + Square + " }\n";
 }
 
 }  // namespace every_node

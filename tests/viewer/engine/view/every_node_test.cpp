@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <sstream>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -302,4 +304,47 @@ TEST_F(EveryNode, EveryGeometryClassWithAWrongIndexSkipsItAndWarnsOnce)
             }
     });
     EXPECT_GT(listsChanged, 0);
+}
+
+// Every class whose fields name files, with every entry that is no regular
+// file in them (a pipe, whose opening would wait for good, a folder, a link
+// loop, a link to the pipe, a device): nothing opens the pipe, a refused
+// opening says why, and the rest is drawn.
+TEST_F(EveryNode, EveryClassNamingFilesRefusesEntriesThatAreNoRegularFiles)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "every-node-urls-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    {
+        TIrregularFiles entries(folder);
+        int refused = 0;
+        ForEachClass(UrlClasses(), [&](TX3DNodeClass nodeClass, TFileKind kind) {
+            // A single file name takes one entry at a time.
+            std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
+            std::vector<std::vector<std::string>> runs;
+            if (dynamic_cast<const TSFString*>(UrlFields(*instance).front()))
+                for (const std::string& file : entries.Paths())
+                    runs.push_back({file});
+            else
+                runs.push_back(entries.Paths());
+            for (const std::vector<std::string>& named : runs) {
+                const std::string scene = UrlScene(kind, nodeClass, named);
+                ASSERT_FALSE(scene.empty())
+                    << "no node takes it in its field " << instance->DefaultContainerField.View();
+                SCOPED_TRACE(scene);
+                for (const TOutcome& outcome : RunEncodings(kind, scene)) {
+                    EXPECT_GT(outcome.LitPixels, 0) << outcome.Warnings;
+                    std::istringstream lines(outcome.Warnings);
+                    for (std::string line; std::getline(lines, line);)
+                        if (line.find("Unable to open file \"" + folder) != std::string::npos) {
+                            ++refused;
+                            EXPECT_TRUE(every_node::SaysWhyTheOpeningWasRefused(line)) << line;
+                        }
+                }
+            }
+            EXPECT_FALSE(entries.PipeWasOpened());
+        });
+        EXPECT_GT(refused, 0);
+    }
+    std::filesystem::remove_all(folder);
 }

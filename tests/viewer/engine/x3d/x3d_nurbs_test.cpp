@@ -1,6 +1,8 @@
 // The NURBS mathematics: sample counts, default knots, the curve and patch
 // proxies, and the guards that keep bad orders, dimensions and weights
 // from reading outside the lists.
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_nurbs.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
@@ -134,6 +136,37 @@ TEST_F(X3DNurbsTest, ClosedPatchReusesItsFirstColumnOnlyWhenThePointsMatch)
     for (std::int32_t k = 0; k < open.FdIndex->Count(); ++k)
         highestColumn = std::max(highestColumn, open.FdIndex->Items()[k] % 7);
     EXPECT_EQ(highestColumn, 6);
+}
+
+// The log says for each closed flag whether the points meet; an open
+// direction is not looked at.
+TEST_F(X3DNurbsTest, TheClosedTestOfEachFlagIsLogged)
+{
+    const std::string yes = "NURBS: Checking if NURBS surface is really closed: yes\r\n";
+    const std::string no = "NURBS: Checking if NURBS surface is really closed (because it's VRML 97 NurbsSurface or "
+                           "NurbsPatchSurface with .xClosed is TRUE): no, ignoring (otherwise would cause invalid "
+                           "geometry/normals)\r\n";
+    TVector3SingleList uMeets = Grid(3, 3);
+    for (std::int32_t j = 0; j < 3; ++j)
+        uMeets[j * 3 + 2] = uMeets[j * 3];
+    struct TCase {
+        const TVector3SingleList& Points;
+        bool UClosed, VClosed;
+        std::string Log;
+    };
+    const TVector3SingleList grid = Grid(3, 3);
+    const TCase cases[] = {
+        {uMeets, true, false, yes}, {grid, true, false, no}, {uMeets, true, true, yes + no}, {grid, false, false, ""}};
+    for (const TCase& c : cases) {
+        TMemoryStream log;
+        SetLog(true, &log);
+        TIndexedQuadSetNode quads;
+        NurbsPatchSurfaceProxy(quads, c.Points, 0, 0, nullptr, true, true, c.UClosed, c.VClosed, NoWeights, NoKnots,
+                               NoKnots, 3, 3, 3, 3);
+        SetLog(false);
+        const auto* bytes = reinterpret_cast<const char*>(log.Memory());
+        EXPECT_EQ(bytes ? std::string(bytes, std::size_t(log.Size())) : std::string(), c.Log) << c.UClosed << c.VClosed;
+    }
 }
 
 TEST_F(X3DNurbsTest, InconsistentInputGivesAnEmptyProxyWithOneWarning)

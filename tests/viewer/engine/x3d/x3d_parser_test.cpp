@@ -5,6 +5,7 @@
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_import_export.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
@@ -150,6 +151,41 @@ TEST_F(ClassicParserTest, SyntaxErrorInAPrototypeStatementStopsTheReadingLikeAny
         EXPECT_NE(warnings.Messages()[0].find("Error when reading, will skip the rest of VRML/X3D file"),
                   std::string::npos);
     }
+}
+
+// A declaration of a type no field class has in a node's body is a warning:
+// it is passed over, whatever its value looks like, up to the next field,
+// declaration or the end of the body, and the rest of the file is read.
+TEST_F(ClassicParserTest, ADeclarationOfAnUnknownTypeInANodeBodyIsPassedOver)
+{
+    const char* const declarations[] = {
+        "initializeOnly SFNoSuchType f 1",
+        "inputOutput MFNoSuchType f [ 1 2, 3 ]",
+        "initializeOnly SFNoSuchType f Group { children [ Shape { } ] }",
+        "inputOnly SFNoSuchType f",
+        "inputOutput SFNoSuchType f IS g",
+    };
+    const char* const afters[] = {"url \"redevezudaro:\"", "initializeOnly SFFloat kept 2", "PROTO Q [ ] { Group { } }",
+                                  ""};
+    for (const char* declaration : declarations)
+        for (const char* after : afters) {
+            const std::string text = std::string("#X3D V3.2 utf8\nPROFILE Full\nDEF S Script { ") + declaration + " "
+                + after + " }\nDEF After Group { }\n";
+            SCOPED_TRACE(text);
+            warnings.Warnings().clear();
+            auto root = Read(text);
+            ASSERT_EQ(warnings.Messages().size(), 1u) << warnings.Messages().back();
+            EXPECT_NE(warnings.Messages()[0].find("Expected field type name (like SFVec2f etc.) but found \""),
+                      std::string::npos)
+                << warnings.Messages()[0];
+            ASSERT_EQ(root->FdChildren->Count(), 2);
+            TX3DNode* script = Child(*root, 0);
+            EXPECT_EQ(script->FindFieldOrEvent("f"), nullptr);
+            EXPECT_EQ(script->FindField("kept") != nullptr, std::string(after).find("kept 2") != std::string::npos);
+            EXPECT_EQ(static_cast<TMFString*>(script->FindField("url"))->Count(),
+                      std::string(after).rfind("url", 0) == 0 ? 1 : 0);
+            EXPECT_EQ(Child(*root, 1)->NodeName, "After");
+        }
 }
 
 TEST_F(ClassicParserTest, NonNodeTokenAtStatementIsAParseError)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -713,6 +715,65 @@ TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
     auto again = Read(Header + text);
     EXPECT_EQ(WrittenClassic(*again), text);
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+}
+
+// An interface declaration of a type no field class has is a warning: it
+// is passed over, whatever its value looks like, up to the next declaration,
+// and the rest of the interface and of the file is read.
+TEST_F(PrototypeTest, ADeclarationOfAnUnknownTypeIsPassedOverAndTheRestRead)
+{
+    const char* const values[] = {
+        "1", "[ 1 2, 3 ]", "\"text\"", "Script { field SFFloat inner 1 url [ \"a\" ] }", "",
+    };
+    for (const char* value : values)
+        for (const bool external : {false, true}) {
+            const std::string unknown = std::string("exposedField SFNoSuchType f ") + (external ? "" : value);
+            const std::string text = external
+                ? "EXTERNPROTO P [ " + unknown + " exposedField SFVec3f size ] \"urn:web3d:x3d:node:Group\"\n"
+                : "PROTO P [ " + unknown + " exposedField SFVec3f size 1 1 1 ] { Group { } }\n";
+            SCOPED_TRACE(text);
+            warnings.Warnings().clear();
+            auto root = Read(Header + text + "DEF After Group { }\n");
+            ASSERT_EQ(warnings.Messages().size(), 1u);
+            EXPECT_NE(warnings.Messages()[0].find("Expected field type name (like SFVec2f etc.) but found "
+                                                  "\"SFNoSuchType\""),
+                      std::string::npos)
+                << warnings.Messages()[0];
+            ASSERT_EQ(root->Prototypes().Count(), 1);
+            const TX3DInterfaceDeclarationList& declarations = root->Prototypes()[0]->InterfaceDeclarations();
+            ASSERT_EQ(declarations.Count(), 1);
+            EXPECT_EQ(declarations[0]->FieldOrEvent->Name(), "size");
+            ASSERT_EQ(root->FdChildren->Count(), 1);
+            EXPECT_EQ(Child(*root, 0)->NodeName, "After");
+        }
+}
+
+// A writer of neither encoding is a fault of the program, named by the
+// place that met it.
+TEST_F(PrototypeTest, AnEncodingOfNeitherKindIsAnInternalErrorOfItsPlace)
+{
+    auto root = Read(Header + DoorProto + "EXTERNPROTO Far [] \"far.wrl\"\n");
+    const auto unknown = static_cast<TX3DEncoding>(2);
+    const auto message = [&](const std::function<void()>& write) -> std::string {
+        try {
+            write();
+        } catch (const EInternalError& e) {
+            // The texts follow the prefix every internal error has.
+            const std::string what = e.what();
+            return what.rfind(InternalErrorPrefix, 0) == 0 ? what.substr(std::strlen(InternalErrorPrefix)) : what;
+        }
+        return "no error";
+    };
+    TMemoryStream stream;
+    TX3DWriter writer(stream, {2, 0}, unknown);
+    EXPECT_EQ(message([&] { root->Prototypes()[0]->SaveToStream(writer); }), "TX3DPrototype.SaveToStream Encoding?");
+    EXPECT_EQ(message([&] { root->Prototypes()[1]->SaveToStream(writer); }),
+              "TX3DExternalPrototype.SaveToStream Encoding?");
+    EXPECT_EQ(message([&] { PrototypeBodyOpening(unknown); }), "TX3DPrototype.SaveToStream 2 Encoding?");
+    EXPECT_EQ(message([&] { PrototypeBodyClosing(unknown); }), "TX3DPrototype.SaveToStream 3 Encoding?");
+    EXPECT_STREQ(PrototypeBodyOpening(TX3DEncoding::xeXml), "<ProtoBody>");
+    EXPECT_STREQ(PrototypeBodyClosing(TX3DEncoding::xeClassic), "}");
+    warnings.Warnings().clear();
 }
 
 TEST_F(PrototypeTest, ExternalPrototypeTakesTheLibraryDefaultsAndSkipsTheUrn)

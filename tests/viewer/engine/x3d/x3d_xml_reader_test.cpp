@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -131,6 +133,49 @@ TEST(X3DXmlReader, AnUnknownPrototypeOrAnUndefinedUseAtAnyLevelIsAWarning)
     ASSERT_NE(transform, nullptr);
     ASSERT_EQ(transform->FdChildren->Count(), 1);
     EXPECT_EQ(transform->FdChildren->GetItem(0), unknown);
+}
+
+// One <field> element that names no known type or access, or lacks its
+// name, is a warning wherever an interface is declared: that declaration
+// is left out, the others of the interface and the rest of the scene read.
+TEST(X3DXmlReader, AFaultyFieldDeclarationIsAWarningAndOnlyItIsLeftOut)
+{
+    const struct {
+        const char* Field;
+        const char* Warning;
+    } faults[] = {
+        {R"(<field name="f" type="SFNoSuchType" accessType="inputOutput"/>)", "Field type \"SFNoSuchType\" unknown"},
+        {R"(<field name="f" type="SFFloat" accessType="InputOutput"/>)", "Access type \"InputOutput\" unknown"},
+        {R"(<field type="SFFloat" accessType="initializeOnly"/>)", "Missing name in X3D interface declaration"},
+    };
+    // The kept declaration, then where the interface is read.
+    const std::string kept = R"(<field name="ok" type="SFFloat" accessType="initializeOnly" value="2"/>)";
+    const std::string keptExternal = R"(<field name="ok" type="SFFloat" accessType="initializeOnly"/>)";
+    using TPlace = std::function<std::string(const std::string&)>;
+    const TPlace prototype = [&](const std::string& f) {
+        return "<ProtoDeclare name=\"P\"><ProtoInterface>" + f + kept
+            + "</ProtoInterface><ProtoBody><Group/></ProtoBody></ProtoDeclare>";
+    };
+    const TPlace external = [&](const std::string& f) {
+        return "<ExternProtoDeclare name=\"P\" url='\"urn:web3d:x3d:node:Group\"'>" + f + keptExternal
+            + "</ExternProtoDeclare>";
+    };
+    const TPlace script = [&](const std::string& f) { return "<Script DEF=\"S\">" + f + kept + "</Script>"; };
+    for (const auto& fault : faults)
+        for (const TPlace& place : {prototype, external, script}) {
+            const std::string element = place(fault.Field);
+            SCOPED_TRACE(element);
+            TWarningCapture warnings;
+            std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(element + "<Group DEF=\"After\"/>"));
+            EXPECT_EQ(warnings.Messages(), std::vector<std::string>{fault.Warning});
+            EXPECT_EQ(root->FdChildren->GetItem(root->FdChildren->Count() - 1)->NodeName, "After");
+            const TX3DInterfaceDeclarationList* declarations = root->Prototypes().Count() > 0
+                ? &root->Prototypes()[0]->InterfaceDeclarations()
+                : root->FdChildren->GetItem(0)->InterfaceDeclarations();
+            ASSERT_NE(declarations, nullptr);
+            ASSERT_EQ(declarations->Count(), 1);
+            EXPECT_EQ((*declarations)[0]->FieldOrEvent->Name(), "ok");
+        }
 }
 
 TEST(X3DXmlReader, BodyRulesOfUseUnknownNodesAndContainerFields)

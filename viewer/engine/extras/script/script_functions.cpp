@@ -4,6 +4,7 @@
 #include "viewer/engine/extras/script/script_control_functions.h"
 #include "viewer/engine/extras/script/script_core_functions.h"
 #include "viewer/engine/extras/script/script_images.h"
+#include "viewer/engine/extras/script/script_shortcut.h"
 #include "viewer/engine/extras/script/script_vectors.h"
 
 #include <algorithm>
@@ -132,6 +133,7 @@ TCasScriptFunctionHandlers& FunctionHandlers()
         RegisterCasScriptVectorHandlers(*h);
         RegisterCasScriptArrayHandlers(*h);
         RegisterCasScriptImageHandlers(*h);
+        RegisterCasScriptShortcutHandlers(*h);
         return h;
     }();
     return *handlers;

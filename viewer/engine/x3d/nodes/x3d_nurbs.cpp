@@ -36,6 +36,18 @@ bool Near(const TVector3Single& a, const TVector3Single& b)
     return true;
 }
 
+// A closed flag whose points do not meet is ignored: the log says which.
+void LogClosedTest(bool closed)
+{
+    if (!Log())
+        return;
+    WritelnLog("NURBS",
+               closed ? "Checking if NURBS surface is really closed: yes"
+                      : "Checking if NURBS surface is really closed (because it's VRML 97 NurbsSurface or "
+                        "NurbsPatchSurface with .xClosed is TRUE): no, ignoring (otherwise would cause "
+                        "invalid geometry/normals)");
+}
+
 }  // namespace
 
 const char* const NurbsZeroWeightMessage = "NURBS weighted sum is 0 at a sample: nothing is drawn";
@@ -302,8 +314,12 @@ void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleLi
     bool uClosedOk = uClosed, vClosedOk = vClosed;
     for (std::int32_t j = 0; uClosedOk && j < vDimension; ++j)
         uClosedOk = Near(p[j * uDimension], p[j * uDimension + uDimension - 1]);
+    if (uClosed)
+        LogClosedTest(uClosedOk);
     for (std::int32_t i = 0; vClosedOk && i < uDimension; ++i)
         vClosedOk = Near(p[i], p[(vDimension - 1) * uDimension + i]);
+    if (vClosed)
+        LogClosedTest(vClosedOk);
 
     TDoubleList uk, vk;
     uk.Assign(uKnots);

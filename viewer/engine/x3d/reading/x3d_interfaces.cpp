@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
 
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
@@ -42,6 +43,12 @@ bool WritesX3DWords(const TX3DWriter& writer)
 const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords)
 {
     return x3dWords ? X3DAccessTypeWords[accessType] : Vrml97AccessTypeWords[accessType];
+}
+
+bool IsInterfaceDeclarationKeyword(const TX3DLexer& lexer)
+{
+    TX3DAccessType ignored;
+    return AccessTypeOfKeyword(lexer, ignored);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,6 +156,58 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
             Field->ParseXmlAttribute(valueAttribute.value(), reader);
         else
             Field->ParseXmlElement(element, reader);
+    }
+}
+
+bool TX3DInterfaceDeclaration::PassedOverUnknownType(TX3DLexer& lexer, const EX3DParserError& error,
+                                                     const std::function<bool(const std::string&)>& startsItem)
+{
+    if (FieldOrEvent || lexer.TokenKind() != tkName || FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText()))
+        return false;
+    VrmlX3DWarning(error.Message());
+    const auto followsDeclaration = [&] {
+        switch (lexer.TokenKind()) {
+        case tkCloseBracket:
+        case tkCloseBrace: return true;
+        case tkName: return startsItem && startsItem(lexer.TokenNameText());
+        case tkKeyword:
+            switch (lexer.TokenKeywordId()) {
+            case vkPROTO:
+            case vkEXTERNPROTO:
+            case vkROUTE:
+            case vkIMPORT:
+            case vkEXPORT: return true;
+            default: return IsInterfaceDeclarationKeyword(lexer);
+            }
+        default: return false;
+        }
+    };
+    // Past the type and the declared name.
+    lexer.NextToken();
+    if (lexer.TokenKind() == tkName)
+        lexer.NextToken();
+    std::int32_t depth = 0;
+    for (; lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
+        if (depth == 0 && followsDeclaration())
+            break;
+        const TX3DTokenKind kind = lexer.TokenKind();
+        if (kind == tkOpenBracket || kind == tkOpenBrace)
+            ++depth;
+        else if (kind == tkCloseBracket || kind == tkCloseBrace)
+            --depth;
+    }
+    return true;
+}
+
+bool TX3DInterfaceDeclaration::ParseXmlOrWarn(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue)
+{
+    try {
+        ParseXml(element, reader, fieldValue);
+        return true;
+    } catch (const EX3DXmlError& e) {
+        VrmlX3DWarning(e.what());
+        SetFieldOrEvent(nullptr);
+        return false;
     }
 }
 

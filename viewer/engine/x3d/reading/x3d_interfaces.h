@@ -9,6 +9,8 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 class TX3DEvent;
@@ -20,6 +22,9 @@ ZIDARI_EXCEPTION_CLASS(EX3DXmlError, EX3DError);
 // "eventOut", "field", "exposedField") or the X3D one ("inputOnly",
 // "outputOnly", "initializeOnly", "inputOutput").
 const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords);
+// Whether the current token is one of the eight keywords that begin a
+// classic declaration.
+bool IsInterfaceDeclarationKeyword(const TX3DLexer& lexer);
 
 class TX3DInterfaceDeclaration : public TX3DPositionedFileItem {
 public:
@@ -47,8 +52,21 @@ public:
     // allowed); without it only an IS clause, when allowed, is read.
     // EX3DParserError for a wrong token or an unknown field type.
     void Parse(TX3DLexer& lexer, TX3DReaderNames& reader, bool fieldValue, bool isClauseAllowed);
+    // After Parse failed on a type no field class has: warns with its error
+    // and passes over the declaration's name and value up to what may follow
+    // a declaration (a closing bracket or brace, a keyword that begins a
+    // declaration or statement, or a name that startsItem accepts), so that
+    // one unknown type does not end the file; whatever the value's syntax,
+    // none of these stands in it outside brackets. False, with nothing read,
+    // after any other error.
+    bool PassedOverUnknownType(TX3DLexer& lexer, const EX3DParserError& error,
+                               const std::function<bool(const std::string&)>& startsItem = {});
     // An XML <field> element; EX3DXmlError for missing or unknown attributes.
     void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue);
+    // ParseXml where one faulty <field> element must not end the file: its
+    // EX3DXmlError is a warning and the answer false, and the caller leaves
+    // the declaration out.
+    bool ParseXmlOrWarn(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue);
 
     // A new field or event like the declared one, for the new parent node
     // (a field's value becomes the copy's default). The caller owns it.

@@ -113,11 +113,22 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
 
     if (const TX3DAccessTypes& accepted = DeclarationAccessTypes();
         !accepted.Empty() && lexer.IsKeywordToken(AccessTypeKeywords(accepted))) {
-        auto* declaration = new TX3DInterfaceDeclaration(this);
-        InterfaceDeclarations()->Add(declaration);
-        declaration->Parse(lexer, reader, true, true);
-        declaration->SetPositionInParent(position);
-        InterfaceDeclarationAdded(declaration);
+        auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
+        try {
+            declaration->Parse(lexer, reader, true, true);
+        } catch (const EX3DParserError& e) {
+            // A field or event of the node ends a declaration of an unknown type too.
+            if (declaration->PassedOverUnknownType(
+                    lexer, e, [this](const std::string& item) { return FindFieldOrEvent(item) != nullptr; }))
+                return true;
+            // Kept, as a declaration that fails elsewhere is.
+            InterfaceDeclarations()->Add(declaration.release());
+            throw;
+        }
+        TX3DInterfaceDeclaration* added = declaration.release();
+        InterfaceDeclarations()->Add(added);
+        added->SetPositionInParent(position);
+        InterfaceDeclarationAdded(added);
         return true;
     }
     if (lexer.TokenKind() != tkKeyword)

@@ -132,10 +132,18 @@ void TX3DPrototypeBase::ReleaseByOwner()
 void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lexer, TX3DReaderNames& reader)
 {
     while (lexer.TokenKind() != tkCloseBracket) {
-        auto* declaration = new TX3DInterfaceDeclaration(nullptr);
-        m_interfaceDeclarations.Add(declaration);
-        // The declaration names its expected keywords in its own error.
-        declaration->Parse(lexer, reader, !external, false);
+        auto declaration = std::make_unique<TX3DInterfaceDeclaration>(nullptr);
+        try {
+            // The declaration names its expected keywords in its own error.
+            declaration->Parse(lexer, reader, !external, false);
+        } catch (const EX3DParserError& e) {
+            if (declaration->PassedOverUnknownType(lexer, e))
+                continue;
+            // Kept, as a declaration that fails elsewhere is.
+            m_interfaceDeclarations.Add(declaration.release());
+            throw;
+        }
+        m_interfaceDeclarations.Add(declaration.release());
     }
     lexer.NextToken();
     BaseUrl = reader.BaseUrl;
@@ -151,9 +159,9 @@ void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi:
             Warning(wtMajor, "X3D XML: only <field> elements expected in prototype interface");
             continue;
         }
-        auto* declaration = new TX3DInterfaceDeclaration(nullptr);
-        m_interfaceDeclarations.Add(declaration);
-        declaration->ParseXml(child, reader, !external);
+        auto declaration = std::make_unique<TX3DInterfaceDeclaration>(nullptr);
+        if (declaration->ParseXmlOrWarn(child, reader, !external))
+            m_interfaceDeclarations.Add(declaration.release());
     }
 }
 
@@ -231,6 +239,24 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
     reader.PrototypeNames().Bind(Name, this);
 }
 
+const char* PrototypeBodyOpening(TX3DEncoding encoding)
+{
+    switch (encoding) {
+    case TX3DEncoding::xeXml: return "<ProtoBody>";
+    case TX3DEncoding::xeClassic: return "{";
+    default: throw EInternalError("TX3DPrototype.SaveToStream 2 Encoding?");
+    }
+}
+
+const char* PrototypeBodyClosing(TX3DEncoding encoding)
+{
+    switch (encoding) {
+    case TX3DEncoding::xeXml: return "</ProtoBody>";
+    case TX3DEncoding::xeClassic: return "}";
+    default: throw EInternalError("TX3DPrototype.SaveToStream 3 Encoding?");
+    }
+}
+
 void TX3DPrototype::SaveBody(TX3DWriter& writer)
 {
     // DEF and USE inside the body are independent of the rest of the file.
@@ -239,13 +265,12 @@ void TX3DPrototype::SaveBody(TX3DWriter& writer)
     if (names)
         outer = names->SwapNodeNames(std::make_unique<TX3DNodeNames>(false));
     try {
-        const bool xml = writer.Encoding() == TX3DEncoding::xeXml;
-        writer.WritelnIndent(xml ? "<ProtoBody>" : "{");
+        writer.WritelnIndent(PrototypeBodyOpening(writer.Encoding()));
         writer.IncIndent();
         if (Node)
             Node->SaveToStream(writer);
         writer.DecIndent();
-        writer.WritelnIndent(xml ? "</ProtoBody>" : "}");
+        writer.WritelnIndent(PrototypeBodyClosing(writer.Encoding()));
     } catch (...) {
         if (names)
             names->SwapNodeNames(std::move(outer));

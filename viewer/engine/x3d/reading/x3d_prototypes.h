@@ -74,6 +74,11 @@ private:
     bool m_ownerGone = false;
 };
 
+// The lines that open and close a PROTO body in the encoding;
+// EInternalError for any other encoding.
+const char* PrototypeBodyOpening(TX3DEncoding encoding);
+const char* PrototypeBodyClosing(TX3DEncoding encoding);
+
 class TX3DPrototype : public TX3DPrototypeBase {
 public:
     ~TX3DPrototype() override;

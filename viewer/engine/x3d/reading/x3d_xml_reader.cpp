@@ -481,7 +481,10 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
         }
         if (name == "field") {
             auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
-            declaration->ParseXml(child, reader, true);
+            if (!declaration->ParseXmlOrWarn(child, reader, true)) {
+                --position;
+                continue;
+            }
             declaration->SetPositionInParent(position);
             if (!DeclarationAccessTypes().Contains(declaration->AccessType())) {
                 VrmlX3DWarning("X3D XML: specified <field> inside node, but this node doesn't allow interface "

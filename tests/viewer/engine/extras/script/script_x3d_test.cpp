@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/nodes/x3d_pointing_device_sensor_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
+#include "viewer/engine/ui/input_shortcuts.h"
 
 #include "viewer/engine/base/urls.h"
 
@@ -196,6 +197,33 @@ TEST_F(ScriptBridge, TheFuzzSeedSceneRunsItsScript)
     EXPECT_EQ(static_cast<TSFInt32*>(Script()->FindField("count"))->Value(), 11);
     // The weights count, then nothing more: the route back is cut at this time stamp.
     EXPECT_EQ(sent.Items, std::vector<std::int32_t>{2});
+}
+
+// A script tells the user how a global shortcut is triggered, in the
+// shortcut's own words; an unknown name says so.
+TEST_F(ScriptBridge, ShortcutDescribesTheGlobalShortcutOfTheName)
+{
+    auto* forward = new TInputShortcut(nullptr, "Move forward", "script_test_forward", igBasic);
+    forward->Assign(K_W, K_Up);
+    auto* unbound = new TInputShortcut(nullptr, "Look up", "script_test_look_up", igBasic);
+    unbound->Assign(K_None);
+    auto* clicked = new TInputShortcut(nullptr, "Attack", "script_test_attack", igOther);
+    clicked->Assign(K_Space, K_None, 0, true, mbLeft);
+    Scene.Load("DEF S Script { field SFString a \"\" field SFString b \"\" field SFString c \"\" "
+               "field SFString d \"\" url \"redevezudaro:function initialize(time) "
+               "a := shortcut('script_test_forward'); b := shortcut('script_test_look_up'); "
+               "c := SHORTCUT('script_test_attack'); d := shortcut('no_such_shortcut')\" }");
+    Scene.SetProcessEvents(true);
+    std::vector<std::string> said;
+    for (const char* name : {"a", "b", "c", "d"})
+        said.push_back(static_cast<TSFString*>(Script()->FindField(name))->Value());
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"key \"W\" or \"Up\"", "\"Look up\" key", "key \"Space\" or mouse \"left\"",
+                                        "(shortcut name \"no_such_shortcut\" undefined)"}));
+    EXPECT_TRUE(Warnings().empty()) << Warnings().front();
+    delete forward;
+    delete unbound;
+    delete clicked;
 }
 
 TEST_F(ScriptBridge, AProgramThatDoesNotParseIsALoadWarning)

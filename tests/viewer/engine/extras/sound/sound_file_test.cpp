@@ -1,6 +1,7 @@
 #include "viewer/engine/extras/sound/sound_file.h"
 
 #include "sound_test_support.h"
+#include "tests/platform/irregular_entries.h"
 
 #include "viewer/engine/base/streams.h"
 
@@ -159,4 +160,17 @@ TEST(SoundFile, ShortReadNamesTheURL)
         EXPECT_EQ(e.Message().rfind("Error while reading URL \"", 0), 0u) << e.Message();
         EXPECT_NE(e.Message().find("short.wav\": "), std::string::npos) << e.Message();
     }
+}
+
+// A sound file a scene names that is a pipe would keep its reading waiting
+// for good; no entry that is no regular file is opened.
+TEST(SoundFile, EntriesThatAreNoRegularFilesAreRefusedWithoutWaiting)
+{
+    TScratchFolder folder;
+    mirvale_test::IrregularEntries entries(folder.Path, ".wav");
+    for (const mirvale_test::SIrregularEntry& entry : entries.All()) {
+        SCOPED_TRACE(entry.kind);
+        EXPECT_THROW(TSoundFile::CreateFromFile(entry.path), EFOpenError);
+    }
+    EXPECT_FALSE(entries.PipeWasOpened());
 }
