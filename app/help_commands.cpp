@@ -38,8 +38,9 @@ namespace {
 
 // F1 in a window other than the main window asks for the help context of the nearest
 // widget that carries one in its "HelpContext" property, else of its window's form; the
-// main window's own F1 is its View Help File command. A tool window shares the main
-// window's shortcuts, so its F1 is claimed before that command could take it.
+// main window's own F1 is its View Help File command. That command's shortcut can take
+// the key of a form over the main window before the form sees it, so a form with a topic
+// claims F1 when the shortcut is looked for.
 class CPlHelpKeyFilter : public QObject {
 public:
     explicit CPlHelpKeyFilter(TForm1& window) : QObject(&window), m_window(window) { }
