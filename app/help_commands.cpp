@@ -38,34 +38,44 @@ namespace {
 
 // F1 in a window other than the main window asks for the help context of the nearest
 // widget that carries one in its "HelpContext" property, else of its window's form; the
-// main window's own F1 is its View Help File command.
+// main window's own F1 is its View Help File command. That command's shortcut can take
+// the key of a form over the main window before the form sees it, so a form with a topic
+// claims F1 when the shortcut is looked for.
 class CPlHelpKeyFilter : public QObject {
 public:
     explicit CPlHelpKeyFilter(TForm1& window) : QObject(&window), m_window(window) { }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::ShortcutOverride)
+            || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() == &m_window)
             return false;
-        for (QWidget* at = widget; at != nullptr; at = at->parentWidget()) {
-            bool isNumber = false;
-            const int context = at->property("HelpContext").toInt(&isNumber);
-            if (isNumber) {
-                m_window.RequestHelp(context);
-                return true;
-            }
-        }
-        const int context = m_window.HelpContextOf(widget->window());
+        const int context = ContextOf(*widget);
         if (context < 0)
             return false;
-        m_window.RequestHelp(context);
+        if (press)
+            m_window.RequestHelp(context);
+        else
+            event->accept();
         return true;
     }
 
 private:
+    int ContextOf(const QWidget& widget) const
+    {
+        for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget()) {
+            bool isNumber = false;
+            const int context = at->property("HelpContext").toInt(&isNumber);
+            if (isNumber)
+                return context;
+        }
+        return m_window.HelpContextOf(widget.window());
+    }
+
     TForm1& m_window;
 };
 

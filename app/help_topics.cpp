@@ -1,5 +1,6 @@
 #include "app/help_topics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 // The rule a language file's page names follow, shared with the texture list.
@@ -75,6 +76,20 @@ CPlStringW HelpModeAnchor(bool wallEditor, bool sideEditor, bool polygonEditor)
     if (polygonEditor)
         anchor = u"#polygons";
     return anchor;
+}
+
+std::vector<CPlStringW> EveryHelpAnchor()
+{
+    std::vector<CPlStringW> anchors;
+    const auto add = [&anchors](const CPlStringW& anchor) {
+        if (!anchor.IsEmpty() && std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
+            anchors.push_back(anchor);
+    };
+    for (const SHelpTopic& topic : kHelpTopics)
+        add(topic.anchor);
+    for (int modes = 0; modes < 8; ++modes)
+        add(HelpModeAnchor(modes & 1, modes & 2, modes & 4));
+    return anchors;
 }
 
 CPlStringW AboutBoxText(const CPlStringW& versionWord, const unsigned* version, const CPlStringW& credits)

@@ -3,6 +3,7 @@
 // folder, the anchor a help context opens it at, and the text of the About box.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/string_w.h"
 
@@ -22,6 +23,10 @@ CPlStringW HelpTopicAnchor(int context);
 // The anchor of context 0 by the editing modes that are active, the later test winning:
 // the wall editor, the side editor, the polygon editor; empty in none of them.
 CPlStringW HelpModeAnchor(bool wallEditor, bool sideEditor, bool polygonEditor);
+
+// Every anchor a help request can open the page at: those of the help contexts and of the
+// editing modes, each once.
+std::vector<CPlStringW> EveryHelpAnchor();
 
 // The About box: "Mirvale, <version word> 7.4", the file version as "  (a.b.c.d)" or
 // three blanks without one, a line break, the program's second line, the language's

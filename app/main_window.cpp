@@ -285,6 +285,7 @@ void TForm1::FormShow()
     LogPrintf("FormShow - after left docker update\n");
     DockPartsListAtShow();
     LogPrintf("FormShow - after right docker update\n");
+    ShowOpenedLayers();
     LogPrintf("FormShow - after ObjectListing1Click\n");
     UpdateCartButton();
     LogPrintf("FormShow - after HasManufacturerItems\n");
@@ -312,6 +313,10 @@ void TForm1::StartTimerTimer()
     LogPrintf("StartTimer - after localizing application\n");
     AskLanguageAtStart();
     m_helper->CloseStartupSplash();
+    // An object file named on the command line was opened as the project; asked only now
+    // that the window shows, and only while that file is still the project.
+    if (!FileArgument.IsEmpty() && FileArgument == m_core->m_projectFileName && IsObjectFileName(FileArgument))
+        OfferObjectFileToUserLibrary(FileArgument);
     if (CPlOptions::GetInstance()->LastVersion < 740)
         CPlOptions::GetInstance()->AutoCheckNewVersionLast = 0;
     CheckForNewVersion(false);
@@ -393,9 +398,16 @@ TForm1::EOpenOutcome TForm1::OpenProjectFileFor(const CPlStringW& given, bool at
     }
     if (!m_core->OpenProject(path, atStart))
         return EOpenOutcome::Unreadable;
+    // At start-up the window is not shown yet: its start-up asks and shows these itself.
+    if (!atStart) {
+        RefreshRecentFilesMenu();
+        Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
+        if (IsObjectFileName(path))
+            OfferObjectFileToUserLibrary(path);
+    }
     LastFileActionTick = m_helper->GetTickCount();
     if (!atStart)
-        RefreshRecentFilesMenu();
+        ShowOpenedLayers();
     return EOpenOutcome::Opened;
 }
 

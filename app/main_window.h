@@ -76,6 +76,9 @@ struct SPlStartHooks {
 // the dark blue of grey 179 and the light blue of grey 229.
 uint32_t BackTileColour(int grey);
 
+// Whether the path names an object file (".mvo", compared in capitals).
+bool IsObjectFileName(const CPlStringW& path);
+
 // The argument vector of UTF-8 texts as the window's wide texts.
 std::vector<CPlStringW> Utf8Arguments(const std::vector<std::string>& arguments);
 
@@ -97,6 +100,12 @@ public:
     // before any file was tried, or the file could not be opened.
     enum class EOpenOutcome { Opened, Stopped, Unreadable };
     EOpenOutcome OpenProjectFileFor(const CPlStringW& path, bool atStart);
+    // After an open and at start (opened_project.cpp): the layers window when the current
+    // floor has more than one layer.
+    void ShowOpenedLayers();
+    // Asks whether the objects of the object file go into the user library; on Yes adds
+    // them to its first page and saves it.
+    void OfferObjectFileToUserLibrary(const CPlStringW& path);
     [[nodiscard]] bool SaveProject();
     [[nodiscard]] bool SaveProjectAs();
     bool CreateNewProject();

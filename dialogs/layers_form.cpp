@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kFloatingMinimumWidth = 205;
+
 constexpr int kMinimumPlacedWidth = 174;
 
 CPlStringW LayersText(int item, const char16_t* fallback)
@@ -67,7 +69,7 @@ TFormLayers::TFormLayers(CPlAppCore& core, QWidget* parent)
     setObjectName("FormLayers");
     setWindowTitle("Layers");
     resize(312, 136);
-    setMinimumSize(205, 60);
+    setMinimumSize(kFloatingMinimumWidth, 60);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setIconSize(QSize(18, 18));
@@ -272,6 +274,9 @@ void TFormLayers::SetDocked(bool docked)
 {
     m_docked = docked;
     BtnDock->setText(docked ? "Undock" : "Dock");
+    // Docked it takes the width of the library panel, its tool bar folding what does not fit
+    // into the bar's extension menu; floating it keeps room for the first buttons.
+    setMinimumWidth(docked ? 0 : kFloatingMinimumWidth);
 }
 
 void TFormLayers::RefreshLayersMenu(bool alsoWindow)

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/plan_view.h"
@@ -96,6 +97,16 @@ std::string ReadAll(const std::string& path)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::set<std::string> PageIds(const std::string& path)
+{
+    const std::string text = ReadAll(path);
+    static const std::regex id(R"re(\sid="([^"]+)")re");
+    std::set<std::string> ids;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), id); it != std::sregex_iterator(); ++it)
+        ids.insert((*it)[1].str());
+    return ids;
 }
 
 std::unique_ptr<CStartedWindow> StartWindow(const CPlOptions& settings, const QStringList& arguments, bool show,

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ CPlStringW SampleProject();
 std::string NewFolder(const std::string& name);
 void CopyFile(const CPlStringW& from, const std::string& to);
 std::string ReadAll(const std::string& path);
+// The ids of the elements of a web page: the anchors an address can name.
+std::set<std::string> PageIds(const std::string& path);
 
 struct SBox {
     CPlStringW text;

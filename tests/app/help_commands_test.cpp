@@ -8,8 +8,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "app/help_topics.h"
@@ -137,6 +139,77 @@ TEST_F(HelpCommands, ContentsFollowTheEditingMode)
     polygon.Present = true;
     ASSERT_EQ(core->SetPolygonEditorMode(true, false, index, nullptr), 1);
     EXPECT_EQ(Requested(kPlHelpContext, 0), Page() + "#polygons");
+}
+
+TEST_F(HelpCommands, EveryRequestOpensTheShippedPageAtOneOfItsAnchors)
+{
+    const std::string page = WideToUtf8(core->m_programFolder) + "Mirval.html";
+    ASSERT_TRUE(std::filesystem::is_regular_file(page)) << page;
+    const std::set<std::string> ids = apptest::PageIds(page);
+    for (const CPlStringW& anchor : EveryHelpAnchor())
+        EXPECT_TRUE(ids.count(WideToUtf8(anchor.Mid(1)))) << WideToUtf8(anchor) << " is no anchor of " << page;
+
+    // F1 in the main window: the page itself.
+    started.clear();
+    QTest::keyClick(window, Qt::Key_F1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], "/opt/browser " + Page());
+
+    // F1 in each form of its own, shown and active as the user has it: the page at the form's
+    // topic, or for a form without one at most the page itself.
+    for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
+        QWidget* form = entry.make(*window);
+        ASSERT_NE(form, nullptr) << entry.name;
+        if (form->window() == window)
+            continue;  // a panel of the main window, whose F1 is the main window's
+        const bool wasVisible = form->isVisible();
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, testtime::Scaled(2000))) << entry.name;
+        started.clear();
+        QTest::keyClick(form, Qt::Key_F1);
+        bool hasProperty = false;
+        const int property = form->property("HelpContext").toInt(&hasProperty);
+        const int context = hasProperty ? property : window->HelpContextOf(form);
+        if (context >= 0) {
+            ASSERT_EQ(started.size(), 1u) << entry.name;
+            EXPECT_EQ(started[0], "/opt/browser " + Page() + WideToUtf8(HelpTopicAnchor(context))) << entry.name;
+        } else {
+            EXPECT_LE(started.size(), 1u) << entry.name;
+            for (const std::string& request : started)
+                EXPECT_EQ(request, "/opt/browser " + Page()) << entry.name;
+        }
+        for (const std::string& request : started) {
+            const std::string::size_type hash = request.find('#');
+            if (hash != std::string::npos)
+                EXPECT_TRUE(ids.count(request.substr(hash + 1))) << entry.name << ": " << request;
+        }
+        form->setVisible(wasVisible);
+    }
+    window->activateWindow();
+}
+
+TEST_F(HelpCommands, WhatsNewHandsTheShippedNewsToTheDesktop)
+{
+    // Our opener is xdg-open; one of the test's own records what it was given.
+    const std::string bin = apptest::NewFolder("whatsnew_bin");
+    const std::string record = bin + "/arg";
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record << ".part'\nmv '" << record << ".part' '" << record
+               << "'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    window->Action(EPlAction::Whatsnew1)->trigger();
+    for (int i = 0; i < testtime::Scaled(400) && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ::setenv("PATH", path.c_str(), 1);
+
+    const std::string news = WideToUtf8(core->m_programFolder) + "whatsnew.txt";
+    EXPECT_EQ(apptest::ReadAll(record), news);
+    EXPECT_NE(apptest::ReadAll(news).find("What's new in Mirvale"), std::string::npos);
 }
 
 TEST(HelpTopics, PageAndModeAnchorRules)

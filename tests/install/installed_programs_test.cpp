@@ -6,6 +6,8 @@
 #include "app_test_support.h"
 #include "program_session.h"
 #include "tests/test_time.h"
+#include "app/help_topics.h"
+#include "foundation/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,8 @@ std::vector<std::string> ExpectedFiles()
                                       "share/mirvale/library.wrl",
                                       "share/mirvale/Language/mva_en.lng",
                                       "share/mirvale/projects/sample.mvp",
+                                      "share/mirvale/Mirval.html",
+                                      "share/mirvale/whatsnew.txt",
                                       "share/mirvale/viewer/theme/button_normal.png",
                                       "share/mirvale/textures/tex_bricks.jpg",
                                       "share/mime/packages/mirvale.xml",
@@ -271,6 +275,16 @@ TEST_F(InstalledPrograms, EveryFileIsWhereTheDesktopLooksForIt)
     // Every data file of the source tree, and nothing of the packaging's sources, under share/mirvale.
     for (const std::string& file : FilesBelow(fs::path(MIRVALE_SOURCE_DIR) / "data"))
         EXPECT_TRUE(fs::is_regular_file(prefix + "/share/mirvale/" + file)) << file;
+}
+
+TEST_F(InstalledPrograms, TheHelpPageHasEveryTopicTheEditorAsksFor)
+{
+    const CPlStringW folder = Utf8ToWide(prefix + "/share/mirvale/");
+    const std::string page = WideToUtf8(HelpPagePath(folder, CPlStringW()));
+    ASSERT_TRUE(fs::is_regular_file(page)) << page;
+    const std::set<std::string> ids = apptest::PageIds(page);
+    for (const CPlStringW& anchor : EveryHelpAnchor())
+        EXPECT_TRUE(ids.count(WideToUtf8(anchor.Mid(1)))) << WideToUtf8(anchor);
 }
 
 TEST_F(InstalledPrograms, DesktopEntriesAndMetainfoPassTheirValidators)
