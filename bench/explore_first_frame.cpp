@@ -66,7 +66,8 @@ struct SSession {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         const std::string project = home + "/sample.mvp";
-        std::filesystem::copy_file(bench::SampleProject(), project, std::filesystem::copy_options::overwrite_existing);
+        if (!bench::CopySampleProject(project, failure))
+            return;
         if (!editor.Start({MIRVALE_PLAN_EDITOR, project}, home + "/editor.log")
             || !e2e::WaitUntil([&] { return EditorWindow().has_value(); }, kDeadlineMs)
             || !e2e::WaitUntil([&] { return Sockets().size() == 1; }, kDeadlineMs)) {

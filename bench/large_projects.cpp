@@ -350,7 +350,11 @@ BENCHMARK(BM_LargeProjectProcessStartToPaintedPlan)->Unit(benchmark::kMillisecon
 void BM_SampleProcessStartToPaintedPlan(benchmark::State& state)
 {
     const std::string sample = bench::Folder() + "/sample.mvp";
-    std::filesystem::copy_file(bench::SampleProject(), sample, std::filesystem::copy_options::overwrite_existing);
+    std::string failure;
+    if (!bench::CopySampleProject(sample, failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
     TimeProcessStartToPaintedPlan(state, sample);
 }
 BENCHMARK(BM_SampleProcessStartToPaintedPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

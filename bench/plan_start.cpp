@@ -6,34 +6,19 @@
 
 #include <QPainter>
 #include <QWidget>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "bench/figure.h"
 #include "bench/main_window_start.h"
+#include "bench/scratch_folder.h"
 
 namespace {
 
 constexpr int kDeadlineMs = 10000;
 
-// MIRVALE_SAMPLE_PROJECT, else the sample of the source tree above the build folder.
-QString SampleProject()
-{
-    if (const char* given = std::getenv("MIRVALE_SAMPLE_PROJECT"))
-        return QString::fromUtf8(given);
-    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
-        const std::filesystem::path candidate = folder / "data/projects/sample.mvp";
-        if (std::filesystem::exists(candidate))
-            return QString::fromStdString(candidate.string());
-    }
-    return QString();
-}
-
 void BM_MainWindowStartToFirstPlanPaint(benchmark::State& state)
 {
-    const QString sample = SampleProject();
+    const QString sample = QString::fromStdString(bench::SampleProject());
     if (sample.isEmpty()) {
         state.SkipWithError("sample project not found (set MIRVALE_SAMPLE_PROJECT)");
         return;

@@ -18,16 +18,23 @@ foreach(id IN LISTS MIRVALE_APP_IDS)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
 
-# What a Debian package carries beside the programs: its copyright and its changelog,
-# compressed as the policy asks.
-configure_file(${MIRVALE_PACKAGING_DIR}/changelog ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+# What a Debian package carries beside the programs: its copyright, its changelog and a
+# manual page for each program, compressed as the policy asks (gzip -9n: the same bytes on
+# every build).
 find_program(MIRVALE_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-  COMMAND ${MIRVALE_GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog)
-add_custom_target(package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+set(MIRVALE_COMPRESSED_DOCS)
+foreach(document IN ITEMS changelog Mirval.1 mirscope.1)
+  set(configured ${PROJECT_BINARY_DIR}/packaging/${document})
+  configure_file(${MIRVALE_PACKAGING_DIR}/${document} ${configured} @ONLY)
+  add_custom_command(OUTPUT ${configured}.gz COMMAND ${MIRVALE_GZIP} -9nc ${configured} > ${configured}.gz
+    DEPENDS ${configured})
+  list(APPEND MIRVALE_COMPRESSED_DOCS ${configured}.gz)
+endforeach()
+add_custom_target(package_changelog ALL DEPENDS ${MIRVALE_COMPRESSED_DOCS})
 install(FILES ${MIRVALE_PACKAGING_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/mirvale)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/Mirval.1.gz ${PROJECT_BINARY_DIR}/packaging/mirscope.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME mirvale)
 set(CPACK_PACKAGE_VENDOR Korwen)

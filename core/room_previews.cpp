@@ -81,13 +81,18 @@ void FillSide(CPlDC& dc, CPlAppearance& appearance, double scale, int y0, const 
 {
     CPlPicBuf* picture = nullptr;
     bool release = false;
+    // A plain texture is painted as it is; only tiles and tints need a generated picture.
     if (dc.IsGdiPlus())
-        picture = appearance.GetGeneratedPicture(release, false, false);
+        picture = appearance.GetPicture(release, false, false);
     if (picture && picture->Width() > 0) {
-        // A generated picture of the two-tile layouts holds two tiles per side.
-        const double k = appearance.tilePattern == 1 || appearance.tilePattern == 2 ? 2.0 : 1.0;
-        dc.PushTextureBrush(scale * k * appearance.tileWidth / picture->Width(),
-                            -static_cast<double>(appearance.tileAngle), 0, y0, picture);
+        // Sized tiles repeat from the picture's left; a texture without a size covers the
+        // side once from its corner.
+        const CPlDRect box = side.BoundingBox();
+        const bool sized = appearance.tileWidth >= 1e-7;
+        const double span = std::max(box.right - box.left, box.bottom - box.top) / scale;
+        dc.PushTextureBrush(scale * appearance.PaintedRepeatWidth(span) / picture->Width(),
+                            -static_cast<double>(appearance.tileAngle), sized ? 0 : Pixel(box.left),
+                            sized ? y0 : Pixel(box.top), picture);
     } else {
         dc.PushBrush(kPlBrushSolid, appearance.color, 0, 255);
     }

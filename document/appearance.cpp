@@ -257,6 +257,14 @@ CPlPicBuf* CPlAppearance::GetPicture(bool& owned, bool small, bool keepAlpha)
     return picture;
 }
 
+double CPlAppearance::PaintedRepeatWidth(double surfaceSpan) const
+{
+    if (tileWidth < 1e-7)
+        return surfaceSpan;
+    const bool twoTiles = tiles == 1 && (tilePattern == kPlTilePatternCheckered || tilePattern == kPlTilePatternBricks);
+    return twoTiles ? 2 * tileWidth : tileWidth;
+}
+
 CPlStringW CPlAppearance::GetExportTextureFile()
 {
     CPlStringW file = texture;

@@ -76,6 +76,10 @@ public:
     CPlPicBuf* GetGeneratedPicture(bool& owned, bool small, bool keepAlpha);
     // The generated picture, else the texture file, else null (plain colour).
     CPlPicBuf* GetPicture(bool& owned, bool small, bool keepAlpha);
+    // How wide, in plan units, one repeat of that picture is painted: the tile width, twice
+    // it for the generated checkered and brick pictures (two tiles each way); a texture
+    // given no size covers the surface's span once, as the 3D scene maps it.
+    double PaintedRepeatWidth(double surfaceSpan) const;
     // The image file 3D export uses as the texture, possibly empty.
     CPlStringW GetExportTextureFile();
 

@@ -1,5 +1,6 @@
 // One placed object in the plan: fill and outline by type, tilted bodies, door swings
 // and wall gaps, window symbols, measurement lines, pictures, QR codes and polygons.
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/draw_helpers.h"
@@ -391,11 +392,11 @@ void DrawPolygonObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double
     CPlPicBuf* texture = nullptr;
     bool release = false;
     if (CPlOptions::GetInstance()->DrawFloorTextures && dc.IsGdiPlus()) {
-        texture = part.AppearFill.GetGeneratedPicture(release, true, true);
+        // A plain texture is painted as it is; only tiles and tints need a generated picture.
+        texture = part.AppearFill.GetPicture(release, true, true);
         if (texture != nullptr && texture->Width() > 0) {
-            double scale = zoom * part.AppearFill.tileWidth / texture->Width() / unitScale;
-            if (part.AppearFill.tilePattern == 1 || part.AppearFill.tilePattern == 2)
-                scale *= 2.0;
+            const double span = std::max(part.Width, part.Height) * unitScale;
+            const double scale = zoom * part.AppearFill.PaintedRepeatWidth(span) / texture->Width() / unitScale;
             dc.PushTextureBrush(scale, part.Rotation - part.AppearFill.tileAngle,
                                 TruncToInt(originX + zoom * part.PosX), TruncToInt(originY + zoom * part.PosY),
                                 texture);

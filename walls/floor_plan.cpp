@@ -624,8 +624,9 @@ double CPlFloorPlan::OutlinesArea() const
 
 bool CPlFloorPlan::HasTexturedFloor() const
 {
-    return std::any_of(rooms.begin(), rooms.end(),
-                       [](const CPlFloorRegion& room) { return room.floorAppearance.tiles != 0; });
+    return std::any_of(rooms.begin(), rooms.end(), [](const CPlFloorRegion& room) {
+        return room.floorAppearance.tiles != 0 || !room.floorAppearance.texture.IsEmpty();
+    });
 }
 
 bool CPlFloorPlan::FindRoomSideAlongWall(int32_t wallIndex, const CPlDPoint& reference, CPlDPoint* end1,

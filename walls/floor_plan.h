@@ -93,6 +93,7 @@ public:
     double RoomsArea() const;
     // Gross: the outlines' wall-face areas.
     double OutlinesArea() const;
+    // Some room paints a picture on its floor (tiles or a texture): the grid goes beneath.
     bool HasTexturedFloor() const;
     // The shortest room side (of the rooms' outlines) along the wall; end1 the end nearer
     // to the reference. False when no room has a side on it.

@@ -178,15 +178,20 @@ void CPlFloorRegion::Paint(CPlDC& dc, double shiftX, double shiftY, int pixelX, 
         return;
     CPlPicBuf* picture = nullptr;
     bool release = false;
+    // A plain texture is painted as it is, as the room's swatch shows it; only tiles and
+    // tints need a generated picture.
     if (CPlOptions::GetInstance()->DrawFloorTextures && !isOutline && dc.IsGdiPlus())
-        picture = floorAppearance.GetGeneratedPicture(release, true, dc.IsGdiPlus());
+        picture = floorAppearance.GetPicture(release, true, dc.IsGdiPlus());
     if (picture && picture->Width() > 0) {
-        // A generated picture of the two-tile layouts holds two tiles per side.
-        double z = zoom;
-        if (floorAppearance.tilePattern == 1 || floorAppearance.tilePattern == 2)
-            z *= 2;
-        dc.PushTextureBrush(z * floorAppearance.tileWidth / picture->Width(),
-                            -static_cast<double>(floorAppearance.tileAngle), pixelX, pixelY, picture);
+        const CPlDRect box = floorPolygon.BoundingBox();
+        const double span = std::max(box.right - box.left, box.bottom - box.top);
+        // Sized tiles repeat from the plan's origin; a texture without a size covers the
+        // room once from its corner.
+        const bool sized = floorAppearance.tileWidth >= 1e-7;
+        dc.PushTextureBrush(zoom * floorAppearance.PaintedRepeatWidth(span) / picture->Width(),
+                            -static_cast<double>(floorAppearance.tileAngle),
+                            sized ? pixelX : RoundToPixel(zoom * (shiftX + box.left) + pixelX),
+                            sized ? pixelY : RoundToPixel(zoom * (shiftY + box.top) + pixelY), picture);
     } else {
         dc.PushBrush(0, isOutline ? wallsAppearance.color : floorAppearance.color, 0, 255);
     }

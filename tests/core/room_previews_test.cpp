@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core_test_support.h"
+#include "foundation/code_page.h"
 #include "tests/drawing/recording_dc.h"
 #include "walls/floor_plan.h"
 
@@ -227,6 +228,42 @@ TEST_F(RoomPreviews, SidesOfOneStraightWallShowNoJoinAndTheMarkedRunIsRed)
     }
     const auto calls = dc.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectPen(0,3,0x0000FF,255)"), calls.end());
+}
+
+TEST_F(RoomPreviews, WallSidesShowAPlainTextureWithTheSmoothBackEnd)
+{
+    const std::string oak = std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/textures/tex_oak_light.jpg";
+    const struct {
+        const char* name;
+        bool gdiPlus;
+        double tileWidth;
+    } rows[] = {{"a metre wide", true, 100}, {"given no size", true, 0}, {"aliased", false, 100}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        BuildProject(400, 300, {});
+        ASSERT_EQ(plan.rooms.size(), 1u);
+        CPlAppearance& walls = plan.rooms[0].wallsAppearance;
+        walls.texture = Utf8ToWide(CPlStringA(oak.c_str()));
+        walls.tileWidth = row.tileWidth;
+        CPlRecordingDC recorded;
+        recorded.SetGdiPlus(row.gdiPlus);
+        std::vector<CPlDPolygon> hits;
+        core->DrawRoomWallsElevation(recorded, project, plan, 0, -1, 420, 220, hits, false);
+        const std::vector<std::string> brushes = recorded.CallsNamed("PushTextureBrush");
+        if (!row.gdiPlus) {
+            EXPECT_TRUE(brushes.empty()) << "the aliased back end fills plainly";
+            continue;
+        }
+        ASSERT_EQ(brushes.size(), hits.size()) << "one texture brush per side";
+        for (size_t i = 0; i < hits.size(); ++i) {
+            double scale = 0, angle = 0;
+            int dx = 0, dy = 0;
+            ASSERT_EQ(std::sscanf(brushes[i].c_str(), "PushTextureBrush(%lf,%lf,%d,%d)", &scale, &angle, &dx, &dy), 4);
+            EXPECT_GT(scale, 0.0) << brushes[i];
+            // Sized tiles repeat from the picture's left edge; an unsized texture starts at its side.
+            EXPECT_EQ(dx, row.tileWidth > 0 ? 0 : static_cast<int>(hits[i].Points[0].x)) << brushes[i];
+        }
+    }
 }
 
 }  // namespace

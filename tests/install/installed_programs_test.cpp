@@ -93,7 +93,9 @@ std::vector<std::string> ExpectedFiles()
                                       "share/mime/packages/mirvale.xml",
                                       "share/mime/packages/mirscope.xml",
                                       "share/doc/mirvale/copyright",
-                                      "share/doc/mirvale/changelog.gz"};
+                                      "share/doc/mirvale/changelog.gz",
+                                      "share/man/man1/Mirval.1.gz",
+                                      "share/man/man1/mirscope.1.gz"};
     for (const std::string id : kAppIds) {
         files.push_back("share/applications/" + id + ".desktop");
         files.push_back("share/metainfo/" + id + ".metainfo.xml");
@@ -322,6 +324,30 @@ TEST_F(InstalledPrograms, TheEditorsFilesAreItsTypesInTheMimeDatabase)
     ::unsetenv("XDG_DATA_DIRS");
 }
 
+// man finds each program's page below the prefix, and formats it without a complaint.
+void ExpectManualPages(const std::string& prefix, const std::string& work)
+{
+    for (const std::string program : {"Mirval", "mirscope"}) {
+        SCOPED_TRACE(program);
+        std::string page;
+        EXPECT_TRUE(Succeeds({"env", "MANPATH=" + prefix + "/share/man", "MANWIDTH=80", "man", "-P", "cat", program},
+                             work + "/man.log", &page));
+        EXPECT_NE(page.find("NAME\n       " + program + " - "), std::string::npos) << page;
+        EXPECT_NE(page.find("SYNOPSIS"), std::string::npos) << page;
+        // What lintian runs on a page: every warning of the formatter shows on its output.
+        std::string warnings;
+        EXPECT_TRUE(Succeeds({"env", "LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "--warnings", "-E", "UTF-8", "-l",
+                              "-Tutf8", "-Z", prefix + "/share/man/man1/" + program + ".1.gz"},
+                             work + "/man-warnings.log", &warnings));
+        EXPECT_EQ(warnings.find("warning"), std::string::npos) << warnings;
+    }
+}
+
+TEST_F(InstalledPrograms, ManShowsThePageOfEachProgram)
+{
+    ExpectManualPages(prefix, work);
+}
+
 TEST_F(InstalledPrograms, RunFromTheirPrefixOnItsData)
 {
     RunsFromItsPrefix(prefix);
@@ -354,15 +380,17 @@ TEST_F(InstalledPrograms, TheDebianPackageHoldsTheFilesPassesLintianAndRunsUnpac
     EXPECT_NE(fields.find("adwaita-icon-theme"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Recommends: libopenal1, libvorbisfile3, libqrencode4"), std::string::npos) << fields;
 
-    // Errors fail; warnings are the package's to live with (an upstream package has no
-    // Debian source of its own).
+    // Neither errors nor warnings.
     const std::string lint = RunCommand({"lintian", "--tag-display-limit", "0", package}, work + "/lintian.log").Output;
-    EXPECT_EQ(lint.find("\nE: "), std::string::npos) << lint;
-    EXPECT_NE(lint.rfind("E: ", 0), 0u) << lint;
+    for (const std::string kind : {"E: ", "W: "}) {
+        EXPECT_EQ(lint.find("\n" + kind), std::string::npos) << lint;
+        EXPECT_NE(lint.rfind(kind, 0), 0u) << lint;
+    }
     std::cout << "lintian on " << fs::path(package).filename().string() << ":\n" << lint;
 
     const std::string unpacked = work + "/unpacked";
     ASSERT_TRUE(Succeeds({"dpkg-deb", "-x", package, unpacked}, work + "/unpack.log"));
+    ExpectManualPages(unpacked + "/usr", work);
     RunsFromItsPrefix(unpacked + "/usr");
 }
 

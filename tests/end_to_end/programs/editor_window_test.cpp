@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,14 +24,20 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPolygonF>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -111,6 +118,101 @@ QPoint OnScreen(const QWidget& widget, QPoint at)
 {
     return widget.mapToGlobal(at);
 }
+
+// What a patch of pixels looks like: its mean colour and how far its grey levels spread.
+struct SPatchLook {
+    double red = 0, green = 0, blue = 0;
+    double spread = 0;  // standard deviation of the grey level
+    int pixels = 0;
+};
+
+template <class Taken> SPatchLook LookOf(const QImage& image, Taken taken)
+{
+    double red = 0, green = 0, blue = 0, grey = 0, greySquares = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!taken(x, y))
+                continue;
+            const QRgb c = image.pixel(x, y);
+            red += qRed(c);
+            green += qGreen(c);
+            blue += qBlue(c);
+            grey += qGray(c);
+            greySquares += double(qGray(c)) * qGray(c);
+            ++n;
+        }
+    SPatchLook look;
+    look.pixels = n;
+    if (n > 0) {
+        look.red = red / n;
+        look.green = green / n;
+        look.blue = blue / n;
+        look.spread = std::sqrt(std::max(0.0, greySquares / n - (grey / n) * (grey / n)));
+    }
+    return look;
+}
+
+std::ostream& operator<<(std::ostream& out, const SPatchLook& look)
+{
+    return out << "rgb " << look.red << " " << look.green << " " << look.blue << ", spread " << look.spread << ", "
+               << look.pixels << " pixels";
+}
+
+const std::string kTexturesFolder = MIRVALE_TEST_DATA_DIR "/../../data/textures/";
+
+// A shipped texture's own pixels.
+SPatchLook TextureLook(const std::string& file)
+{
+    const QImage texture = QImage(QString::fromStdString(kTexturesFolder + file)).convertToFormat(QImage::Format_RGB32);
+    return LookOf(texture, [](int, int) { return true; });
+}
+
+// A texture shows on a surface when the surface has the texture's colour and keeps a good
+// part of its grain; a plain fill has one colour and no grain.
+::testing::AssertionResult ShowsTexture(const SPatchLook& surface, const SPatchLook& texture)
+{
+    if (surface.pixels < 400)
+        return ::testing::AssertionFailure() << "too few pixels to judge: " << surface;
+    const double distance = std::max({std::fabs(surface.red - texture.red), std::fabs(surface.green - texture.green),
+                                      std::fabs(surface.blue - texture.blue)});
+    if (distance < 25 && surface.spread > texture.spread * 0.3)
+        return ::testing::AssertionSuccess() << surface;
+    return ::testing::AssertionFailure() << surface << "; the texture: " << texture;
+}
+
+// How the floor looks on a printed page: the walls, the grid and the texts are grey or
+// black, so the box of the pixels of clear colour is the floor; its inner part is judged.
+SPatchLook PrintedFloorLook(const QImage& page)
+{
+    QRect box;
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 24) {
+                box |= QRect(x, y, 1, 1);
+                ++coloured;
+            }
+        }
+    if (coloured < 400)
+        return SPatchLook{0, 0, 0, 0, coloured};
+    const QRect inner = box.adjusted(box.width() / 6, box.height() / 6, -box.width() / 6, -box.height() / 6);
+    return LookOf(page, [&](int x, int y) { return inner.contains(x, y); });
+}
+
+// The plain room with its floor given an appearance, as Rooms Tuning stores it.
+std::string PlainRoomWithFloor(const std::string& appearance)
+{
+    std::string text = kPlainRoom;
+    const std::string room = "Room1=Room|0xFFFFFF|0xFFFFFF|0|0|500|0|0||\n";
+    text.replace(text.find(room), room.size(), room + "FloorAppear1=" + appearance + "\n");
+    return text;
+}
+
+// Light oak as the texture library gives it: one picture a metre wide.
+const std::string kOakFloor = kTexturesFolder
+    + "tex_oak_light.jpg||0|0|0|0|-1|100|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|1|0|0|";
 
 class EditorWindow : public ::testing::Test {
 protected:
@@ -212,6 +314,46 @@ protected:
         QTest::qWait(200);
         QWidget& view = *Window().PlanView()->viewport();
         return view.grab(view.rect().adjusted(2, 2, -2, -2)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The pixels of a picture of Plan() at least 6 pixels inside the room's floor polygon.
+    std::function<bool(int, int)> InRoomFloor(const CPlFloorRegion& room)
+    {
+        const QPoint corner = Window().PlanView()->viewport()->mapToGlobal(QPoint(2, 2));
+        QPolygonF polygon;
+        for (const CPlDPoint& p : room.floorPolygon.Points)
+            polygon << QPointF(PlanPointOnScreen(p.x, p.y) - corner);
+        return [polygon](int x, int y) {
+            auto in = [&](int px, int py) { return polygon.containsPoint(QPointF(px, py), Qt::OddEvenFill); };
+            constexpr int m = 6;
+            return in(x - m, y) && in(x + m, y) && in(x, y - m) && in(x, y + m);
+        };
+    }
+    SPatchLook RoomFloorLook(const QImage& plan, const CPlFloorRegion& room) { return LookOf(plan, InRoomFloor(room)); }
+    // Project -> Print to a PDF file through the print dialog; the first page as pdftoppm
+    // renders it, null when nothing was printed.
+    QImage PrintedPage(const std::string& name)
+    {
+        const std::string pdf = work + "/" + name + ".pdf";
+        WhenModal<TFormPrint>([&](TFormPrint& dialog) {
+            dialog.CbPrinter->setCurrentIndex(dialog.CbPrinter->count() - 1);  // "PDF file"
+            dialog.EdPdfFile->setText(QString::fromStdString(pdf));
+            const QPoint ok = OnScreen(*dialog.BtnOK, dialog.BtnOK->rect().center());
+            x().Click(ok.x(), ok.y());
+        });
+        Choose(EPlMenu::Project1, EPlAction::Print1);
+        if (!e2e::WaitUntil(
+                [&] { return QFileInfo(QString::fromStdString(pdf)).size() > 0 && !QApplication::activeModalWidget(); },
+                testtime::FileWriteMs))
+            return QImage();
+        const QString prefix = QString::fromStdString(work + "/" + name);
+        QProcess render;
+        render.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                     {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QString::fromStdString(pdf), prefix});
+        render.waitForFinished(testtime::Scaled(30000));
+        const QImage page = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        pictures.emplace_back(name, page);
+        return page;
     }
     // The share of the pixels in which two pictures of the plan differ.
     static double Differing(const QImage& a, const QImage& b)
@@ -854,6 +996,74 @@ TEST_F(EditorWindow, DrawFloorTexturesSwitchesTheRoomsFloorsInThePlan)
     EXPECT_GT(Differing(before, after), 0.01) << "the floors look the same";
     Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
     EXPECT_LT(Differing(before, Plan()), 0.001);
+}
+
+TEST_F(EditorWindow, TexturedFloorsShowTheirPicturesInThePlanWithAntiAliasing)
+{
+    const std::string plain = "0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string appearance;  // the floor appearance's fields after the texture's name
+        bool antiAliasing;
+        bool textured;  // the texture's pixels show
+    };
+    const Case cases[] = {
+        {"oak from the texture library", "tex_oak_light.jpg", "||0|0|0|0|-1|100|0|0|" + plain + "1|0|0|", true, true},
+        {"a texture given no size", "tex_walnut.jpg", "||0|0|0|0|-1|0|0|0|" + plain + "0|0|0|", true, true},
+        {"tiled bricks", "tex_bricks.jpg", "||0|1|0|0|-1|100|100|0|" + plain + "0|0|0|", true, true},
+        // The aliased back end has no texture brushes: its fills are plain, as ever.
+        {"oak drawn aliased", "tex_oak_light.jpg", "||0|0|0|0|-1|100|0|0|" + plain + "1|0|0|", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = work + "/floor.mvp";
+        std::ofstream(project, std::ios::binary) << PlainRoomWithFloor(kTexturesFolder + c.file + c.appearance);
+        CPlOptions settings = apptest::UsualSettings();
+        settings.AntiAliasing = c.antiAliasing;
+        Start(settings, {QString::fromStdString(project)});
+        ASSERT_TRUE(CPlOptions::GetInstance()->DrawFloorTextures);
+        ASSERT_EQ(Core().m_floorPlan->rooms.size(), 1u);
+        const QImage plan = Plan();
+        pictures.emplace_back(c.name, plan);
+        const auto inFloor = InRoomFloor(Core().m_floorPlan->rooms[0]);
+        const SPatchLook floor = LookOf(plan, inFloor);
+        if (c.textured) {
+            EXPECT_TRUE(ShowsTexture(floor, TextureLook(c.file)));
+            // The grid (0xE0E0E0) lies beneath, covered by the texture.
+            const auto gridLine = [&](int x, int y) { return inFloor(x, y) && plan.pixel(x, y) == 0xFFE0E0E0; };
+            EXPECT_EQ(LookOf(plan, gridLine).pixels, 0) << "grid lines over the texture";
+        } else {
+            EXPECT_GT(std::min({floor.red, floor.green, floor.blue}), 235.0) << floor << ": not the plain white floor";
+            EXPECT_FALSE(ShowsTexture(floor, TextureLook(c.file)));
+        }
+        Close();
+    }
+}
+
+TEST_F(EditorWindow, DrawFloorTexturesDecidesWhetherThePrintedFloorIsWood)
+{
+    const std::string project = work + "/oak.mvp";
+    std::ofstream(project, std::ios::binary) << PlainRoomWithFloor(kOakFloor);
+    Start(project);
+    ASSERT_TRUE(CPlOptions::GetInstance()->DrawFloorTextures);
+    ASSERT_TRUE(CPlOptions::GetInstance()->AntiAliasing);
+    const SPatchLook oak = TextureLook("tex_oak_light.jpg");
+    EXPECT_TRUE(ShowsTexture(RoomFloorLook(Plan(), Core().m_floorPlan->rooms[0]), oak)) << "in the plan";
+    const QImage wood = PrintedPage("wood");
+    ASSERT_FALSE(wood.isNull()) << "nothing printed";
+    EXPECT_TRUE(ShowsTexture(PrintedFloorLook(wood), oak)) << "on paper";
+
+    Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !CPlOptions::GetInstance()->DrawFloorTextures; }, 3000));
+    const QImage plan = Plan();
+    pictures.emplace_back("textures off", plan);
+    EXPECT_FALSE(ShowsTexture(RoomFloorLook(plan, Core().m_floorPlan->rooms[0]), oak)) << "in the plan";
+    const QImage plainPage = PrintedPage("plain");
+    ASSERT_FALSE(plainPage.isNull()) << "nothing printed";
+    EXPECT_LT(PrintedFloorLook(plainPage).pixels, 400) << "coloured pixels on paper";
+    Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return CPlOptions::GetInstance()->DrawFloorTextures; }, 3000));
 }
 
 TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)

@@ -192,6 +192,9 @@ void TZidariSceneCore::ChangedAll()
                 ProcessShadowMapsReceivers();
             m_shadowMapPassPending = false;
         }
+        // A detached graph reports no change that would make what was learnt stale later.
+        if (m_detached)
+            m_graphContentsKnown = false;
         if (m_headlightRefreshPending) {
             m_headlightRefreshPending = false;
             UpdateHeadlightOnFromNavigationInfo();
@@ -248,8 +251,9 @@ void TZidariSceneCore::ConnectNodes()
                 m_timedNodeHandlers.AddIfAbsent(&timed->TimeHandler());
         },
         false);
-    // A detached graph reports no change that would make what was learnt stale.
-    m_graphContentsKnown = !m_detached;
+    // Known for the rest of the rebuild that walked the graph just now (a detached graph
+    // too: its nodes report to no scene, so nothing can make it stale before the rebuild ends).
+    m_graphContentsKnown = true;
 }
 
 bool TZidariSceneCore::ShadowMapsPassMayApply() const

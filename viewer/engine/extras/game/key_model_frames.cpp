@@ -68,8 +68,10 @@ void CheckNodesStructurallyEqual(TX3DNode* model1, TX3DNode* model2, double equa
 
     if (model1->NodeName != model2->NodeName)
         Different("Different names of nodes: \"%s\" and \"%s\"", {model1->NodeName, model2->NodeName});
-    // Equal base URLs are the ones that resolve a relative URL alike.
-    if (CombineURI(model1->BaseUrl.Text(), "test") != CombineURI(model2->BaseUrl.Text(), "test"))
+    // Equal base URLs are the ones that resolve a relative URL alike; the same text does so
+    // without resolving (which asks the system for the working folder each time).
+    if (model1->BaseUrl.Text() != model2->BaseUrl.Text()
+        && CombineURI(model1->BaseUrl.Text(), "test") != CombineURI(model2->BaseUrl.Text(), "test"))
         Different("BaseUrl of nodes different (will resolve relative URLs to different things): \"%s\" and \"%s\"",
                   {model1->BaseUrl.Text(), model2->BaseUrl.Text()});
 

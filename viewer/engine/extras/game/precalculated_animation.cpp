@@ -315,9 +315,11 @@ void TZidariPrecalculatedAnimation::Close()
 {
     for (TAnimationScene* scene : m_scenes)
         scene->GLContextClose();
-    // A scene standing at several positions is freed at the last of them.
-    for (std::size_t i = 0; i < m_scenes.size(); ++i)
-        if (i + 1 == m_scenes.size() || m_scenes[i + 1] != m_scenes[i])
+    // A scene standing at several positions is freed once, at the first of them. Last frames
+    // go first: a node shared by every frame finds the parent link of the frame that lets
+    // go of it at the end of its list, not behind the links of all the later frames.
+    for (std::size_t i = m_scenes.size(); i-- > 0;)
+        if (i == 0 || m_scenes[i - 1] != m_scenes[i])
             delete m_scenes[i];
     m_scenes.clear();
     m_boxValid = false;

@@ -215,6 +215,28 @@ TEST_F(PrecalculatedAnimationTest, ShadowMapSettingsReachEveryFrame)
     EXPECT_FALSE(Animation.FirstScene()->ShadowMaps());
 }
 
+// A frame's graph is shared with the other frames, yet the walk that builds its scene
+// knows what it holds: generated textures are listed where there are some, and a frame
+// without any is not searched for them.
+TEST_F(PrecalculatedAnimationTest, FramesListTheGeneratedTexturesTheirKeysHold)
+{
+    const std::string cube = "Shape { appearance Appearance { texture GeneratedCubeMapTexture { } } geometry Box { } }";
+    LoadKeys({"Group { children [ " + Mover(0) + " " + cube + " ] }",
+              "Group { children [ " + Mover(2) + " " + cube + " ] }"},
+             {0, 1}, 2);
+    ASSERT_EQ(Animation.ScenesCount(), 3);
+    for (std::int32_t i = 0; i < Animation.ScenesCount(); ++i) {
+        TAnimationScene* frame = Animation.Scenes(i);
+        frame->EnsureLoaded();
+        EXPECT_EQ(frame->GeneratedTextureEntries().size(), 1u) << i;
+    }
+    LoadKeys({Mover(0), Mover(2)}, {0, 1}, 2);
+    for (std::int32_t i = 0; i < Animation.ScenesCount(); ++i) {
+        Animation.Scenes(i)->EnsureLoaded();
+        EXPECT_TRUE(Animation.Scenes(i)->GeneratedTextureEntries().empty()) << i;
+    }
+}
+
 TEST_F(PrecalculatedAnimationTest, FramesCountAsOneObjectAndTheFirstCollides)
 {
     LoadKeys({Mover(0), Mover(10)}, {0, 1}, 10);
