@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QProgressDialog>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "app_test_support.h"
 #include "app/app_helper_vcl.h"
@@ -203,4 +206,41 @@ TEST(ProjectFiles, LongWorkShowsProgressAfterASecond)
     EXPECT_GT(shown, 3);
     EXPECT_EQ(progress->value(), 1000);
     EXPECT_EQ(helper->ProgressWindow(), nullptr);
+}
+
+// A save that fails (the file is read-only) tells so and offers the Save As dialog, so the
+// work can go into another file; cancelled, nothing changes.
+TEST(ProjectFiles, FailedSaveOffersSaveAs)
+{
+    const std::string folder = apptest::NewFolder("read_only");
+    const std::string project = folder + "/locked.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(W(project), false));
+    std::filesystem::permissions(project,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                     | std::filesystem::perms::others_read);
+    const std::string before = apptest::ReadAll(project);
+    window.Core().m_project.Modified = true;
+
+    run->chosen.clear();  // the Save As dialog is cancelled
+    EXPECT_FALSE(window.SaveProject());
+    ASSERT_EQ(run->boxes.size(), 1u);
+    EXPECT_EQ(run->boxes[0].text, CPlStringW(u"Saving of project failed. Try selecting another file or folder."));
+    EXPECT_EQ(window.Core().m_projectFileName, W(project));
+    EXPECT_TRUE(window.Core().m_project.IsModified());
+
+    const std::string copy = folder + "/copy.mvp";
+    run->chosen = W(copy);
+    run->boxes.clear();
+    EXPECT_TRUE(window.SaveProject());
+    EXPECT_EQ(run->boxes.size(), 1u);
+    EXPECT_EQ(window.Core().m_projectFileName, W(copy));
+    EXPECT_FALSE(window.Core().m_project.IsModified());
+    EXPECT_EQ(apptest::ReadAll(project), before);
+    CPlProject saved;
+    EXPECT_TRUE(saved.Load(W(copy)));
+    EXPECT_EQ(saved.GetFloorCount(), 2);
+    saved.DeleteTempFolder();
 }
