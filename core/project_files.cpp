@@ -61,7 +61,8 @@ CPlStringW LoadFailureText(const SPlLoadFailure& failure, const CPlStringW& path
                 + entry + notOpened;
             break;
         case EPlPackageFault::NoProjectText:
-            reason = texts.GetMessageText(240, u"The package holds no project (no file whose name ends in \".mvp\").")
+            reason = texts.GetMessageText(
+                         240, u"The package holds no project text (a file whose name ends in \".mvp\" in lower case).")
                 + notOpened;
             break;
         default: reason = texts.GetMessageText(241, u"The package is damaged at the file:") + entry + notOpened; break;

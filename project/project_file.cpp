@@ -333,6 +333,11 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
 bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
                                    EPlFileKind kind)
 {
+    // A name found missing before is not looked for in every case again: a project may
+    // name it from thousands of objects.
+    path = ResolveStoredPath(storedName, folder);
+    if (MissingFiles.count(path) != 0)
+        return true;
     path = FindStoredFile(storedName, folder);
     IPlAppHelperCallback* helper = CurrentAppHelper();
     if (m_package != nullptr && !helper->FileExists(path)) {

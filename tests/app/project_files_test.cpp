@@ -253,7 +253,8 @@ TEST(ProjectFiles, EverySeedPackageOpensAndSavesWholeOrIsRefusedForItsReason)
     // What the packages made for the faults must do.
     const std::map<std::string, std::string> refusals = {
         {"lying_entry_size.mvp", "The package is damaged at the file: \"hall.wav\""},
-        {"project_text_in_capitals.mvp", "The package holds no project (no file whose name ends in \".mvp\")."},
+        {"project_text_in_capitals.mvp",
+         "The package holds no project text (a file whose name ends in \".mvp\" in lower case)."},
     };
     const std::map<std::string, std::string> carried = {
         {"texture_named_in_other_case.mvp", "Name=tex_oak.jpg\r\n"},
@@ -316,6 +317,11 @@ TEST(ProjectFiles, FilesThatHoldNoProjectAreRefusedAndNeverSavedOver)
     const std::string project = folder + "/mine.mvp";
     apptest::CopyFile(apptest::SampleProject(), project);
     const std::string lineless = folder + "/huge.mvp";
+    // Gone again however the test ends: the machine's temporary space is shared.
+    struct SRemovedAtEnd {
+        std::string path;
+        ~SRemovedAtEnd() { std::filesystem::remove(path); }
+    } removed{lineless};
     {
         // 100 MB without a line break.
         std::ofstream out(lineless, std::ios::binary);
