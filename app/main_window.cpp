@@ -415,8 +415,10 @@ bool TForm1::SaveProject()
 {
     if (m_core->m_projectFileName.IsEmpty())
         return SaveProjectAs();
+    // The failure's box asks to try another file or folder: the Save As dialog follows
+    // it, so that a project whose file or folder is read-only can still be saved.
     if (!m_core->SaveProject())
-        return false;
+        return SaveProjectAs();
     DeleteAutoSaveFile();
     LastFileActionTick = m_helper->GetTickCount();
     return true;

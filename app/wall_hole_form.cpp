@@ -126,7 +126,7 @@ void TFormWallHoleProp::LoadHole(const CPlHoleInFloor& hole, const CPlStringA& u
     EdRotation->setText(QtText(FormatDoubleW(hole.angle)));
 }
 
-bool TFormWallHoleProp::SaveHole(CPlHoleInFloor& hole) const
+void TFormWallHoleProp::SaveHole(CPlHoleInFloor& hole) const
 {
     hole.position.x = ParseLength(PlText(EdPosX->text()), hole.position.x);
     hole.position.y = ParseLength(PlText(EdPosY->text()), hole.position.y);
@@ -136,7 +136,6 @@ bool TFormWallHoleProp::SaveHole(CPlHoleInFloor& hole) const
     const double angle = StrToDoubleDef(PlText(EdRotation->text()), hole.angle, &ok);
     if (ok)
         hole.angle = angle;
-    return true;
 }
 
 bool TFormWallHoleProp::IsComplete() const

@@ -43,7 +43,7 @@ public:
 
     void LoadHole(const CPlHoleInFloor& hole, const CPlStringA& unitText);
     // Position, size and rotation; a text that does not parse keeps the record's value.
-    bool SaveHole(CPlHoleInFloor& hole) const;
+    void SaveHole(CPlHoleInFloor& hole) const;
     // Every text parses: OK may close the dialog.
     bool IsComplete() const;
     void Relocalize();

@@ -52,7 +52,7 @@ void TFormWallVertex::LoadVertex(const CPlPlanVertex& vertex, const CPlStringA& 
                                       : QtText(FormatLength(height, 0, false)));
 }
 
-bool TFormWallVertex::SaveVertex(CPlPlanVertex& vertex, double& height) const
+void TFormWallVertex::SaveVertex(CPlPlanVertex& vertex, double& height) const
 {
     bool ok = false;
     const double x = ParseLength(PlText(EdFromX->text()), vertex.x, &ok);
@@ -61,7 +61,6 @@ bool TFormWallVertex::SaveVertex(CPlPlanVertex& vertex, double& height) const
     vertex.y = ok ? y : vertex.y;
     const double h = ParseLength(PlText(EdFromZHeight->text()), height, &ok);
     height = ok ? h : height;
-    return true;
 }
 
 void TFormWallVertex::Relocalize()

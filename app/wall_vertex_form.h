@@ -18,7 +18,7 @@ public:
     void LoadVertex(const CPlPlanVertex& vertex, const CPlStringA& unitText, double height);
     // A text that is not a length keeps the variable's value, so "differ." left as it is
     // hands back the height the dialog was given.
-    bool SaveVertex(CPlPlanVertex& vertex, double& height) const;
+    void SaveVertex(CPlPlanVertex& vertex, double& height) const;
     void Relocalize();
 
     QLineEdit* EdFromX = nullptr;

@@ -18,6 +18,63 @@ void DeleteWorkingFolder(const CPlStringW& folder)
     previous.DeleteTempFolder();
 }
 
+CPlStringW Megabytes(uint64_t bytes)
+{
+    return CPlStringW(static_cast<int>(bytes >> 20)) + u" MB";
+}
+
+// What was wrong with a file that did not open, then the file: a package's reason names
+// its entry.
+CPlStringW LoadFailureText(const SPlLoadFailure& failure, const CPlStringW& path)
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const CPlStringW notOpened = u" " + texts.GetMessageText(234, u"The project was not opened.");
+    // Quoted, so that a name with spaces, or none, reads as one.
+    const CPlStringW entry = failure.entry.IsEmpty() && failure.package != EPlPackageFault::UnusableName
+        ? CPlStringW()
+        : u" \"" + failure.entry + u"\"";
+    CPlStringW reason;
+    switch (failure.fault) {
+    case EPlLoadFault::NoProject:
+        reason = texts.GetMessageText(235, u"The file holds no Mirvale project.") + notOpened;
+        break;
+    case EPlLoadFault::NoWorkingFolder:
+        reason = texts.GetMessageText(236, u"No working folder could be made for the project in") + u" "
+            + GetProjUnpackFolder() + u"." + notOpened;
+        break;
+    case EPlLoadFault::Package:
+        switch (failure.package) {
+        case EPlPackageFault::EntryTooLarge:
+            reason = texts.GetMessageText(233, u"The package holds a file that is larger than the limit of") + u" "
+                + Megabytes(CPlCompressIniReader::kDefaultEntryLimit) + u"." + notOpened;
+            break;
+        case EPlPackageFault::TooLarge:
+            reason = texts.GetMessageText(237, u"The files of the package are larger together than the limit of") + u" "
+                + Megabytes(CPlCompressIniReader::kDefaultOutputLimit) + u"." + notOpened;
+            break;
+        case EPlPackageFault::UnusableName:
+            reason =
+                texts.GetMessageText(238, u"The package holds a file whose name is no file name:") + entry + notOpened;
+            break;
+        case EPlPackageFault::NotWritten:
+            reason = texts.GetMessageText(239, u"A file of the package could not be written into the working folder:")
+                + entry + notOpened;
+            break;
+        case EPlPackageFault::NoProjectText:
+            reason = texts.GetMessageText(
+                         240, u"The package holds no project text (a file whose name ends in \".mvp\" in lower case).")
+                + notOpened;
+            break;
+        default: reason = texts.GetMessageText(241, u"The package is damaged at the file:") + entry + notOpened; break;
+        }
+        break;
+    default:
+        reason = texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.");
+        break;
+    }
+    return reason + u"\n" + path;
+}
+
 }  // namespace
 
 bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
@@ -45,19 +102,9 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
                 floor->RelinkWalls(floor.get() == &CurrentFloor() ? m_floorPlan.get() : nullptr);
         }
     }
-    if (!loaded && m_project.LoadHitEntryLimit()) {
-        const int megabytes = static_cast<int>(CPlCompressIniReader::kDefaultEntryLimit >> 20);
-        helper->ShowMessageBox(texts.GetMessageText(233, u"The package holds a file that is larger than the limit of")
-                                   + u" " + CPlStringW(megabytes) + u" MB. "
-                                   + texts.GetMessageText(234, u"The project was not opened.") + u"\n" + path,
-                               texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
-        return false;
-    }
     if (!loaded) {
-        helper->ShowMessageBox(
-            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
-                + path,
-            texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+        helper->ShowMessageBox(LoadFailureText(m_project.LoadFailure(), path),
+                               texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
         return false;
     }
 

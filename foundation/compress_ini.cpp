@@ -256,15 +256,27 @@ CPlCompressIniReader::CPlCompressIniReader(uint64_t outputLimit, uint64_t entryL
 {
 }
 
-bool CPlCompressIniReader::IsPlainEntryName(const CPlStringW& name)
+CPlStringW CPlCompressIniReader::EntryFileName(const CPlStringW& name)
 {
-    if (name.IsEmpty() || name == u"." || name == u"..")
-        return false;
-    for (char16_t unit : name) {
-        if (unit < 0x20 || unit == 0x7F || unit == u'/' || unit == u'\\')
-            return false;
+    const CPlStringW bare = name.BackslashesToSlashes().ExtractFileName();
+    if (bare.IsEmpty() || bare == u"." || bare == u"..")
+        return CPlStringW();
+    for (char16_t unit : bare) {
+        if (unit < 0x20 || unit == 0x7F)
+            return CPlStringW();
     }
-    return true;
+    return bare;
+}
+
+CPlStringW CPlCompressIniReader::NameKey(const CPlStringW& name)
+{
+    return name.BackslashesToSlashes().Lower();
+}
+
+CPlStringW CPlCompressIniReader::FindEntry(const CPlStringW& name) const
+{
+    const auto found = m_entries.find(NameKey(name));
+    return found == m_entries.end() ? CPlStringW() : found->second;
 }
 
 bool CPlCompressIniReader::Extract(const CPlStringW& packagePath, IPlPackageProject& project)
@@ -279,51 +291,66 @@ bool CPlCompressIniReader::Extract(const CPlStringW& packagePath, const CPlStrin
         m_folder += u'/';
     m_total = 0;
     m_isPackage = false;
-    m_failed = false;
-    m_entryTooLarge = false;
+    m_fault = EPlPackageFault::None;
+    m_faultEntry.Clear();
     m_fileVersion = 0;
     m_projectText.Clear();
+    m_entryEnded = true;
     m_extracted.clear();
-    m_names.clear();
+    m_storedNames.clear();
+    m_entries.clear();
 
     CPlIniFileReader reader(packagePath, 0);
-    if (!reader.IsOpen() || !reader.ReadFirstSection() || reader.SectionName != "Room")
+    if (!reader.IsOpen() || !reader.ReadFirstSection() || reader.SectionName != "Room") {
+        m_fault = EPlPackageFault::NotPackage;
         return false;
+    }
     m_inHeader = true;
     reader.ReadSection(this);
     m_inHeader = false;
-    if (!m_isPackage)
+    if (!m_isPackage) {
+        m_fault = EPlPackageFault::NotPackage;
         return false;
-    while (!m_failed && !reader.SectionName.IsEmpty()) {
+    }
+    while (m_fault == EPlPackageFault::None && !reader.SectionName.IsEmpty()) {
         if (reader.SectionName == "File") {
             m_name.Clear();
             m_hasUncompressedSize = false;
             m_uncompressedSize = 0;
+            m_entryEnded = false;
             reader.ReadSection(this);
         } else {
             reader.ReadSection(nullptr);
         }
     }
-    if (m_failed || m_projectText.IsEmpty()) {
+    // A package cut off inside an entry has lost its project text with it: it is damaged
+    // rather than a package of no project.
+    if (m_fault == EPlPackageFault::None && m_projectText.IsEmpty()) {
+        m_fault = m_entryEnded ? EPlPackageFault::NoProjectText : EPlPackageFault::DamagedEntry;
+        m_faultEntry = m_entryEnded ? CPlStringW() : m_name;
+    }
+    if (m_fault != EPlPackageFault::None) {
         for (const CPlStringW& file : m_extracted)
             CurrentAppHelper()->DeleteFile(file);
         m_extracted.clear();
+        m_entries.clear();
         m_projectText.Clear();
         return false;
     }
     return true;
 }
 
-void CPlCompressIniReader::Fail(CPlIniFileReader& reader)
+void CPlCompressIniReader::Fail(CPlIniFileReader& reader, EPlPackageFault fault)
 {
-    m_failed = true;
+    m_fault = fault;
+    m_faultEntry = m_name;
     // Nothing after a fault is trusted: the rest of the data is passed over.
     reader.SkipData(reader.RemainingBytes());
 }
 
 void CPlCompressIniReader::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader)
 {
-    if (m_failed)
+    if (m_fault != EPlPackageFault::None)
         return;
     if (m_inHeader) {
         if (key == "FileVersion") {
@@ -342,11 +369,12 @@ void CPlCompressIniReader::OnValue(const CPlStringA& key, const CPlStringW& valu
     } else if (key == "UncpSize") {
         m_hasUncompressedSize = ParseSize(value, m_uncompressedSize);
         if (!m_hasUncompressedSize)
-            Fail(reader);
+            Fail(reader, EPlPackageFault::DamagedEntry);
     } else if (key == "DataSize") {
+        m_entryEnded = true;
         uint64_t dataSize = 0;
         if (!ParseSize(value, dataSize))
-            Fail(reader);
+            Fail(reader, EPlPackageFault::DamagedEntry);
         else
             ExtractEntry(dataSize, reader);
     }
@@ -355,35 +383,50 @@ void CPlCompressIniReader::OnValue(const CPlStringA& key, const CPlStringW& valu
 void CPlCompressIniReader::ExtractEntry(uint64_t dataSize, CPlIniFileReader& reader)
 {
     const uint64_t output = m_hasUncompressedSize ? m_uncompressedSize : dataSize;
+    if (dataSize > reader.RemainingBytes() || (m_hasUncompressedSize && dataSize == 0 && m_uncompressedSize != 0)) {
+        Fail(reader, EPlPackageFault::DamagedEntry);
+        return;
+    }
     if (m_hasUncompressedSize && m_uncompressedSize > m_entryLimit) {
-        m_entryTooLarge = true;
-        Fail(reader);
+        Fail(reader, EPlPackageFault::EntryTooLarge);
         return;
     }
-    if (!IsPlainEntryName(m_name) || m_names.count(m_name) != 0 || dataSize > reader.RemainingBytes()
-        || output > m_limit - m_total || (m_hasUncompressedSize && dataSize == 0 && m_uncompressedSize != 0)) {
-        Fail(reader);
+    const CPlStringW fileName = EntryFileName(m_name);
+    if (fileName.IsEmpty()) {
+        Fail(reader, EPlPackageFault::UnusableName);
         return;
     }
-    m_names.insert(m_name);
-    const CPlStringW target = m_folder + m_name;
+    const CPlStringW key = NameKey(fileName);
+    if (m_storedNames.count(key) != 0) {
+        // A second entry of a name the folder holds already would replace the first.
+        reader.SkipData(dataSize);
+        m_name.Clear();
+        m_hasUncompressedSize = false;
+        return;
+    }
+    if (output > m_limit - m_total) {
+        Fail(reader, EPlPackageFault::TooLarge);
+        return;
+    }
+    m_storedNames.insert(key);
+    const CPlStringW target = m_folder + fileName;
     m_extracted.push_back(target);
     m_total += output;
-    bool ok;
     if (m_hasUncompressedSize && dataSize > 0) {
         // A stated size may lie: a stream that runs past it is measured against the
         // entry limit, so that an entry too large is told as one whatever its header says.
         uint64_t inflated = 0;
-        ok = reader.InflateDataToFile(dataSize, target, m_uncompressedSize, m_entryLimit, &inflated);
-        m_entryTooLarge = inflated > m_entryLimit;
-    } else {
-        ok = reader.CopyDataToFile(dataSize, target);
-    }
-    if (!ok) {
-        Fail(reader);
+        if (!reader.InflateDataToFile(dataSize, target, m_uncompressedSize, m_entryLimit, &inflated)) {
+            Fail(reader, inflated > m_entryLimit ? EPlPackageFault::EntryTooLarge : EPlPackageFault::DamagedEntry);
+            return;
+        }
+    } else if (!reader.CopyDataToFile(dataSize, target)) {
+        // The bytes were there (checked above): the folder did not take them.
+        Fail(reader, EPlPackageFault::NotWritten);
         return;
     }
-    if (m_name.Length() > 4 && m_name.Mid(m_name.Length() - 4) == u".mvp")
+    m_entries.emplace(NameKey(m_name), target);
+    if (fileName.Length() > 4 && fileName.Mid(fileName.Length() - 4) == u".mvp")
         m_projectText = target;
     m_name.Clear();
     m_hasUncompressedSize = false;

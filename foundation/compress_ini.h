@@ -81,10 +81,24 @@ private:
     bool m_closed = false;
 };
 
-// Unpacks a package into a folder. The package is outside data: every entry name must be
-// a plain file name, every size must fit the bytes that remain, inflated entries must
-// match their "UncpSize" and stay below the entry limit, and all output together stays
-// below a limit. Anything else makes the whole package fail, and the files already
+// Why a package was refused.
+enum class EPlPackageFault {
+    None,
+    NotPackage,  // no "[Room]" header with "Compression=zlib"
+    UnusableName,  // an entry whose name leaves no file name to store it under
+    DamagedEntry,  // a size that is no number or runs past the end, a stream that does not inflate to its size
+    EntryTooLarge,  // an entry that inflates beyond the entry limit
+    TooLarge,  // all entries together beyond the output limit
+    NotWritten,  // an entry that could not be written into the folder
+    NoProjectText,  // no entry whose name ends in ".mvp"
+};
+
+// Unpacks a package into a folder. The package is outside data: every entry lands under
+// its bare file name directly in the folder, every size must fit the bytes that remain,
+// inflated entries must match their "UncpSize" and stay below the entry limit, and all
+// output together stays below a limit. An entry whose name repeats an earlier one (case
+// ignored, as the file systems the packages come from ignore it) is passed over: the first
+// stays. Anything else makes the whole package fail, says why, and the files already
 // extracted are removed again.
 class CPlCompressIniReader : private IPlReadIniClient {
 public:
@@ -107,33 +121,44 @@ public:
     const CPlStringW& GetProjectTextPath() const { return m_projectText; }
     // Every extracted file, in package order.
     const std::vector<CPlStringW>& GetExtractedFiles() const { return m_extracted; }
+    // The extracted file of the entry of that name as the package gives it ("Sub/Tex.JPG"),
+    // case ignored; empty when there is none.
+    CPlStringW FindEntry(const CPlStringW& name) const;
 
+    // Why the last Extract failed, and the name of the entry it failed on (when it was one).
+    EPlPackageFault GetFault() const { return m_fault; }
+    const CPlStringW& GetFaultEntry() const { return m_faultEntry; }
     // The package failed on an entry that would inflate beyond the entry limit.
-    bool EntryTooLarge() const { return m_entryTooLarge; }
+    bool EntryTooLarge() const { return m_fault == EPlPackageFault::EntryTooLarge; }
     uint64_t GetEntryLimit() const { return m_entryLimit; }
 
-    // Not empty, no "/" or "\", not "." or "..", no control characters.
-    static bool IsPlainEntryName(const CPlStringW& name);
+    // The file name an entry is stored under: the text after its last "/" or "", as the
+    // format reads it; empty when that is no file name (empty, "." or "..", control
+    // characters), so that no entry lands outside the folder.
+    static CPlStringW EntryFileName(const CPlStringW& name);
 
 private:
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
     void ExtractEntry(uint64_t dataSize, CPlIniFileReader& reader);
-    void Fail(CPlIniFileReader& reader);
+    void Fail(CPlIniFileReader& reader, EPlPackageFault fault);
+    static CPlStringW NameKey(const CPlStringW& name);
 
     uint64_t m_limit;
     uint64_t m_entryLimit;
-    bool m_entryTooLarge = false;
+    EPlPackageFault m_fault = EPlPackageFault::None;
+    CPlStringW m_faultEntry;
     uint64_t m_total = 0;
     CPlStringW m_folder;
     bool m_inHeader = false;
     bool m_isPackage = false;
-    bool m_failed = false;
     int m_fileVersion = 0;
     // The entry being read.
     CPlStringW m_name;
     bool m_hasUncompressedSize = false;
     uint64_t m_uncompressedSize = 0;
+    bool m_entryEnded = true;  // the last "[File]" reached its data
     CPlStringW m_projectText;
     std::vector<CPlStringW> m_extracted;
-    std::unordered_set<CPlStringW> m_names;
+    std::unordered_set<CPlStringW> m_storedNames;  // lower case: the names taken in the folder
+    std::unordered_map<CPlStringW, CPlStringW> m_entries;  // the given name, lower case -> extracted file
 };

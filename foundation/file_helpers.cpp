@@ -146,6 +146,8 @@ bool CPlReplacingFile::Open(const CPlStringW& target)
     Abandon();
     m_failed = false;
     m_target = target;
+    if (platform::IsReadOnlyFile(WideToUtf8(target).c_str()))
+        return false;
     // In the target's folder, so that the rename stays on one file system; ".tmp" keeps
     // it a byte stream whatever the target's extension.
     m_temp = MakeUniqueFileName(target + u".tmp");

@@ -44,7 +44,8 @@ public:
     CPlReplacingFile(const CPlReplacingFile&) = delete;
     CPlReplacingFile& operator=(const CPlReplacingFile&) = delete;
 
-    // Creates the temporary file in the target's folder; false when it cannot.
+    // Creates the temporary file in the target's folder; false when it cannot, and for a
+    // target that is read-only: renaming over it would replace what its owner protected.
     [[nodiscard]] bool Open(const CPlStringW& target);
     bool IsOpen() const { return m_file != nullptr; }
     // The open stream, for writers that seek; its failures count through Write or

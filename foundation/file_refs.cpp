@@ -1,6 +1,12 @@
 #include "foundation/file_refs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "foundation/app_helper.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -50,6 +56,61 @@ CPlStringW ResolveStoredPath(const CPlStringW& stored, const CPlStringW& baseFol
     if (IsAbsolutePath(converted))
         return stored;
     return baseFolder + converted;
+}
+
+CPlStringW WithoutDotNames(const CPlStringW& path)
+{
+    // Leading slashes (a root or a network path) are kept as they are.
+    const size_t leading = std::min(path.find_first_not_of(u'/'), path.size());
+    const bool rooted = leading > 0 || IsAbsolutePath(path);
+    std::vector<std::u16string_view> names;
+    const std::u16string_view text(path);
+    for (size_t start = leading; start < text.size();) {
+        size_t end = text.find(u'/', start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        const std::u16string_view name = text.substr(start, end - start);
+        if (name == u"..") {
+            // Above a root there is nothing to go to; a relative path keeps its climb.
+            if (!names.empty() && names.back() != u"..")
+                names.pop_back();
+            else if (!rooted)
+                names.push_back(name);
+        } else if (!name.empty() && name != u".") {
+            names.push_back(name);
+        }
+        start = end + 1;
+    }
+    std::u16string collapsed(text.substr(0, leading));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            collapsed += u'/';
+        collapsed += names[i];
+    }
+    return collapsed;
+}
+
+CPlStringW FindStoredFile(const CPlStringW& stored, const CPlStringW& baseFolder)
+{
+    const CPlStringW path = ResolveStoredPath(stored, baseFolder);
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    if (path.IsEmpty() || IsUrl(path) || helper->FileExists(path))
+        return path;
+    const CPlStringW collapsed = WithoutDotNames(path);
+    if (helper->FileExists(collapsed))
+        return collapsed;
+    // Names are matched in any case only below the folder the name is relative to: a
+    // document never sends the reader through the folders of the machine.
+    const CPlStringW converted = stored.BackslashesToSlashes();
+    CPlStringW anchor;
+    if (converted.compare(0, kBuiltInPrefixLength, kBuiltInPrefix) == 0 && !BuiltInTexturesFolder().IsEmpty())
+        anchor = BuiltInTexturesFolder() + u"/";
+    else if (!IsAbsolutePath(converted))
+        anchor = baseFolder;
+    if (anchor.IsEmpty() || !IsPathInFolder(collapsed, anchor))
+        return path;
+    const CPlStringW found = FileInAnyCase(anchor, collapsed.Mid(anchor.Length()));
+    return helper->FileExists(found) ? found : path;
 }
 
 CPlStringW MakeStoredPath(const CPlStringW& path, const CPlStringW& baseFolder)

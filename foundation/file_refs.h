@@ -15,6 +15,15 @@ CPlStringW GetBuiltInTexturesFolder();
 // The full path (or URL) of a stored reference, relative names taken under the base
 // folder (which ends with "/").
 CPlStringW ResolveStoredPath(const CPlStringW& stored, const CPlStringW& baseFolder);
+// The file a stored reference names on this disk: the resolved path where a file is;
+// else, as the systems the documents come from read names, with "." and ".." taken out
+// of it without looking at the folders they pass, and, below the folder a relative or
+// "{$BT}" name is taken under, each name matched whatever its case. The resolved path
+// when none of these finds a file.
+CPlStringW FindStoredFile(const CPlStringW& stored, const CPlStringW& baseFolder);
+// The path with every "." name taken out, and every ".." name together with the name
+// before it; a ".." with no name before it stays.
+CPlStringW WithoutDotNames(const CPlStringW& path);
 // The text to store for a full path: "{$BT}" for a built-in texture, the rest after the
 // base folder for a file below it, the path itself otherwise.
 CPlStringW MakeStoredPath(const CPlStringW& path, const CPlStringW& baseFolder);

@@ -17,6 +17,11 @@ bool IsDirectory(const std::string& path);
 // device, which reading or copying would fail on or wait for. Nothing is opened.
 bool IsRegularFile(const std::string& path);
 
+// A file exists at the path that is not to be replaced: the user may not write it, or
+// nobody may (no write permission at all, as a file marked read-only has), which holds
+// for a user who may write anything as well. False for a missing file.
+bool IsReadOnlyFile(const std::string& path);
+
 // Creates the folder and every missing folder above it; existing levels are
 // left alone. True when a folder exists at the path afterwards.
 bool MakeDirectoryPath(const std::string& path);

@@ -177,7 +177,7 @@ void CPlFloor::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFil
     }
 }
 
-bool CPlFloor::LoadSection(CPlIniFileReader& reader, CPlProject* project)
+void CPlFloor::LoadSection(CPlIniFileReader& reader, CPlProject* project)
 {
     Reset(project);
     while (!reader.SectionName.IsEmpty()) {
@@ -233,7 +233,6 @@ bool CPlFloor::LoadSection(CPlIniFileReader& reader, CPlProject* project)
         }
     }
     GroupSubParts();
-    return true;
 }
 
 bool CPlFloor::FreeSearchStartHolds() const

@@ -52,7 +52,7 @@ public:
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
     // Reads from the reader's current section up to and including "EndFloor" (or to the
     // end of the data); the project sections met on the way go to the project.
-    bool LoadSection(CPlIniFileReader& reader, CPlProject* project);
+    void LoadSection(CPlIniFileReader& reader, CPlProject* project);
 
     // The first free slot (or, forced, a new one) reset to defaults and not present yet;
     // the pointer is valid until the slots change. Insertions one after the other take

@@ -26,6 +26,7 @@ void CPlProject::Reset()
     WorkingFolder.Clear();
     ImportedFiles.clear();
     RefusedFiles.clear();
+    MissingFiles.clear();
     Width = 500.0;
     Height = 300.0;
     const CPlOptions& options = *CPlOptions::GetInstance();
@@ -100,6 +101,7 @@ void CPlProject::CopyTo(CPlProject& target) const
     target.WorkingFolder = WorkingFolder;
     target.ImportedFiles = ImportedFiles;
     target.RefusedFiles = RefusedFiles;
+    target.MissingFiles = MissingFiles;
     target.DefFloorColor = DefFloorColor;
     target.DefWallsColor = DefWallsColor;
     target.DefWallsColor3D = DefWallsColor3D;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,21 @@
 #include "foundation/string_w.h"
 
 class CPlFloor;
+
+// Why the last Load of a project failed.
+enum class EPlLoadFault {
+    None,
+    Unreadable,  // the file could not be opened
+    NoWorkingFolder,  // no working folder could be made for it
+    NoProject,  // the file holds no "[Room]" section: it is no project file
+    Package,  // the package was refused (SPlLoadFailure::package says why)
+};
+
+struct SPlLoadFailure {
+    EPlLoadFault fault = EPlLoadFault::None;
+    EPlPackageFault package = EPlPackageFault::None;
+    CPlStringW entry;  // the package entry it failed on, when it was one
+};
 
 class CPlProject : public IPlReadIniClient, public IPlUndoDocument, public IPlPackageProject, public CPlProjectUnits {
 public:
@@ -70,19 +86,26 @@ public:
     // Package form (compressed) or plain form. The old file is replaced only when the
     // whole file was written; then Modified is cleared.
     [[nodiscard]] bool Save(const CPlStringW& path, bool compressed);
-    // Reads a file of either form. A file that cannot be read, or a package without
-    // its project text, fails and leaves this project as it was.
+    // Reads a file of either form. A file that cannot be read, that holds no project, or
+    // a package refused by its reader fails and leaves this project as it was.
     [[nodiscard]] bool Load(const CPlStringW& path, bool inner = false);
-    // The last Load failed on a package entry larger than an entry may inflate to.
-    bool LoadHitEntryLimit() const { return m_loadHitEntryLimit; }
+    // Why the last Load failed.
+    const SPlLoadFailure& LoadFailure() const { return m_loadFailure; }
     // The Room section.
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
     // While loading: each referenced file of the kind its key stands for is copied into
     // the working folder when the file comes from outside the working folders; a file of
     // another kind, or from a hidden folder of the home folder, is refused (logged once,
-    // remembered in RefusedFiles) and its reference left as it is.
+    // remembered in RefusedFiles) and its reference left as it is. A name is found as
+    // FindStoredFile finds it, and in a package's text also by the name of its entry; a
+    // reference to no file is remembered in MissingFiles with the name it was stored as.
     bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
                            EPlFileKind kind) override;
+    // While saving: a reference to a file that is still missing keeps the name it was
+    // read as, and a local copy of a file from outside names that file again in the
+    // plain form, so that no save points a reference into the working folder where it
+    // did not point before.
+    bool MapFileNameForStore(CPlStringW& storedName, const CPlStringW& fullPath, const CPlStringW& folder) override;
 
     // The working folder exists afterwards (named "NewProj" when it had to be made).
     void CreateTempFolder();
@@ -127,6 +150,7 @@ public:
     CPlStringW WorkingFolder;  // with a final "/", or empty
     std::vector<std::pair<CPlStringW, CPlStringW>> ImportedFiles;  // (source, copy)
     std::vector<std::pair<CPlStringW, EPlFileKind>> RefusedFiles;  // references not taken in while reading
+    std::unordered_map<CPlStringW, CPlStringW> MissingFiles;  // path looked for -> the name it was stored as
     uint32_t DefFloorColor = 0;
     uint32_t DefWallsColor = 0;
     uint32_t DefWallsColor3D = 0xFFFFFF;
@@ -139,7 +163,7 @@ public:
 
 private:
     [[nodiscard]] bool LoadFile(const CPlStringW& path, bool inner);
-    bool m_loadHitEntryLimit = false;
+    SPlLoadFailure m_loadFailure;
     // Whether the referenced file may be used as a file of the kind; a refusal is
     // remembered and logged once.
     bool AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind);
@@ -149,4 +173,5 @@ private:
     void WriteRoom(CPlIniWriter& writer);
 
     bool m_copyReferencedFiles = false;  // while reading a file from outside the working folders
+    const CPlCompressIniReader* m_package = nullptr;  // while reading the text of this package
 };

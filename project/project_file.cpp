@@ -96,6 +96,7 @@ bool CPlProject::Save(const CPlStringW& path, bool compressed)
         writer = std::make_unique<CPlIniWriter>(path);
     }
     bool ok = writer->IsOpen();
+    writer->SetFileNameMapper(this);
     if (ok) {
         WriteRoom(*writer);
         Viewpoints.Save(*writer, "Viewpoints");
@@ -117,7 +118,7 @@ bool CPlProject::Load(const CPlStringW& path, bool inner)
     // A failed open leaves this project as it was: the file is read into a fresh project.
     CPlProject loaded;
     const bool read = loaded.LoadFile(path, inner);
-    m_loadHitEntryLimit = loaded.m_loadHitEntryLimit;
+    m_loadFailure = loaded.m_loadFailure;
     if (!read) {
         if (!inner)
             loaded.DeleteTempFolder();
@@ -130,9 +131,12 @@ bool CPlProject::Load(const CPlStringW& path, bool inner)
 bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
 {
     Reset();
+    m_loadFailure = SPlLoadFailure();
     CPlIniFileReader reader(path, 0);
-    if (!reader.IsOpen())
+    if (!reader.IsOpen()) {
+        m_loadFailure.fault = EPlLoadFault::Unreadable;
         return false;
+    }
     reader.SourceKind = kPlSourceProject;
     WorkingFolder = path.ExtractFolder();
     const CPlStringW unpackRoot = GetProjUnpackFolder();
@@ -145,15 +149,20 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
         CPlStringW folder = MakeUniqueFolderName(unpackRoot + path.ExtractFileName());
         if (folder.IsEmpty()) {
             WorkingFolder.Clear();
+            m_loadFailure.fault = EPlLoadFault::NoWorkingFolder;
             return false;
         }
         WorkingFolder = folder + u"/";
         m_copyReferencedFiles = true;
     }
     reader.ReadFirstSection();
+    // Every project file, plain or package, has its "[Room]"; a file without one is no
+    // project, and opening it as an empty one would let Save overwrite it.
+    bool hasRoom = false;
     while (!reader.SectionName.IsEmpty()) {
         const CPlStringA name = reader.SectionName;
         if (name == "Room") {
+            hasRoom = true;
             reader.ReadSection(this);
             if (IsPackage)
                 return ReadPackage(path);
@@ -177,6 +186,10 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
             reader.ReadSection(nullptr);
         }
     }
+    if (!hasRoom) {
+        m_loadFailure.fault = EPlLoadFault::NoProject;
+        return false;
+    }
     return true;
 }
 
@@ -190,13 +203,20 @@ bool CPlProject::ReadPackage(const CPlStringW& path)
         CPlProgressScope unpacking(0.0, 0.5);
         extracted = extractor.Extract(path, WorkingFolder);
     }
-    m_loadHitEntryLimit = extractor.EntryTooLarge();
-    if (!extracted)
+    if (!extracted) {
+        m_loadFailure.fault = EPlLoadFault::Package;
+        m_loadFailure.package = extractor.GetFault();
+        m_loadFailure.entry = extractor.GetFaultEntry();
         return false;
+    }
     const CPlStringW innerPath = extractor.GetProjectTextPath();
     const CPlStringW folder = WorkingFolder;
     CPlProgressScope reading(0.5, 1.0);
-    if (innerPath.IsEmpty() || !LoadFile(innerPath, true))
+    // The text's references may name the entries as the package names them.
+    m_package = &extractor;
+    const bool read = LoadFile(innerPath, true);
+    m_package = nullptr;
+    if (!read)
         return false;
     WorkingFolder = folder;
     return true;
@@ -313,10 +333,43 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
 bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
                                    EPlFileKind kind)
 {
+    // A name found missing before is not looked for in every case again: a project may
+    // name it from thousands of objects.
     path = ResolveStoredPath(storedName, folder);
+    if (MissingFiles.count(path) != 0)
+        return true;
+    path = FindStoredFile(storedName, folder);
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    if (m_package != nullptr && !helper->FileExists(path)) {
+        const CPlStringW entry = m_package->FindEntry(storedName);
+        if (!entry.IsEmpty())
+            path = entry;
+    }
+    if (!helper->FileExists(path)) {
+        MissingFiles.emplace(path, storedName);
+        return true;
+    }
     if (AdmitReferencedFile(path, kind) && m_copyReferencedFiles)
         path = ImportFileToTemp(path);
     return true;
+}
+
+bool CPlProject::MapFileNameForStore(CPlStringW& storedName, const CPlStringW& fullPath, const CPlStringW& folder)
+{
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    if (const auto missing = MissingFiles.find(fullPath); missing != MissingFiles.end()) {
+        if (helper->FileExists(fullPath))
+            return false;
+        storedName = missing->second;
+        return true;
+    }
+    for (const auto& [source, copy] : ImportedFiles) {
+        if (copy == fullPath && helper->FileExists(source)) {
+            storedName = MakeStoredPath(source, folder);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind)

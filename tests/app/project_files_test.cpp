@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QProgressDialog>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "app_test_support.h"
 #include "app/app_helper_vcl.h"
 #include "core/application_core.h"
 #include "foundation/app_helper.h"
+#include "foundation/compress_ini.h"
 #include "foundation/program_folders.h"
 #include "tests/project/many_walls_package.h"
 
@@ -203,4 +207,196 @@ TEST(ProjectFiles, LongWorkShowsProgressAfterASecond)
     EXPECT_GT(shown, 3);
     EXPECT_EQ(progress->value(), 1000);
     EXPECT_EQ(helper->ProgressWindow(), nullptr);
+}
+
+namespace {
+
+// The textures of the current project's floors and objects that name a file.
+std::vector<std::string> ReadableTextures(const CPlProject& project)
+{
+    std::vector<std::string> files;
+    const auto add = [&files](const CPlStringW& texture) {
+        const std::string path = QString::fromStdU16String(texture).toStdString();
+        if (!path.empty() && std::filesystem::is_regular_file(path))
+            files.push_back(apptest::ReadAll(path));
+    };
+    for (const auto& floor : project.Floors) {
+        add(floor->FloorAppear.texture);
+        for (const CPlPart& part : floor->Parts)
+            add(part.AppearFill.texture);
+    }
+    return files;
+}
+
+// The bytes of every entry of a saved package.
+std::vector<std::string> PackageEntries(const std::string& package)
+{
+    const std::string folder = apptest::NewFolder("entries");
+    CPlCompressIniReader reader;
+    std::vector<std::string> entries;
+    if (reader.Extract(W(package), W(folder))) {
+        for (const CPlStringW& file : reader.GetExtractedFiles())
+            entries.push_back(apptest::ReadAll(QString::fromStdU16String(file).toStdString()));
+    }
+    return entries;
+}
+
+}  // namespace
+
+// Every package of the package reader's seeds, opened through the window as a user opens
+// it: one that opens is saved as another file, opened again and saved, byte for byte the
+// same, and no texture it could read is missing from the saved file; one that is refused
+// is refused for a reason of its own, and the project open before stays.
+TEST(ProjectFiles, EverySeedPackageOpensAndSavesWholeOrIsRefusedForItsReason)
+{
+    const std::filesystem::path seeds = MIRVALE_TEST_DATA_DIR "/fuzz/compress_ini";
+    // What the packages made for the faults must do.
+    const std::map<std::string, std::string> refusals = {
+        {"lying_entry_size.mvp", "The package is damaged at the file: \"hall.wav\""},
+        {"project_text_in_capitals.mvp",
+         "The package holds no project text (a file whose name ends in \".mvp\" in lower case)."},
+    };
+    const std::map<std::string, std::string> carried = {
+        {"texture_named_in_other_case.mvp", "Name=tex_oak.jpg\r\n"},
+        {"texture_named_through_dot_dot.mvp", "Name=oak.jpg\r\n"},
+        {"entry_in_subfolder.mvp", "Name=Tex.JPG\r\n"},
+        {"entry_name_repeated.mvp", "Name=tex.jpg\r\n"},
+    };
+    const std::string folder = apptest::NewFolder("seed_packages");
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    int opened = 0;
+    for (const auto& seed : std::filesystem::directory_iterator(seeds)) {
+        const std::string name = seed.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string path = folder + "/" + name;
+        std::filesystem::copy_file(seed.path(), path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
+        run->boxes.clear();
+        if (!window.OpenProjectFile(W(path), false)) {
+            ASSERT_EQ(run->boxes.size(), 1u);
+            const std::string text = QString::fromStdU16String(run->boxes[0].text).toStdString();
+            EXPECT_EQ(text.find("doesn't exist"), std::string::npos) << text;
+            EXPECT_NE(text.find("The project was not opened.\n" + path), std::string::npos) << text;
+            if (refusals.count(name) != 0) {
+                EXPECT_EQ(text.rfind(refusals.at(name), 0), 0u) << text;
+            }
+            EXPECT_EQ(window.Core().m_projectFileName, apptest::SampleProject());
+            EXPECT_EQ(window.Core().m_project.GetFloorCount(), 2) << "the sample stays";
+            continue;
+        }
+        ++opened;
+        EXPECT_EQ(refusals.count(name), 0u) << "opened";
+        EXPECT_TRUE(run->boxes.empty());
+        const std::vector<std::string> readable = ReadableTextures(window.Core().m_project);
+        const std::string saved = folder + "/saved_" + name;
+        run->chosen = W(saved);
+        ASSERT_TRUE(window.SaveProjectAs());
+        const std::string first = apptest::ReadAll(saved);
+        ASSERT_TRUE(window.OpenProjectFile(W(saved), false));
+        EXPECT_EQ(ReadableTextures(window.Core().m_project), readable);
+        window.Core().m_project.Modified = true;
+        ASSERT_TRUE(window.SaveProject());
+        EXPECT_TRUE(apptest::ReadAll(saved) == first) << "the second save differs";
+        const std::vector<std::string> entries = PackageEntries(saved);
+        for (const std::string& texture : readable)
+            EXPECT_NE(std::find(entries.begin(), entries.end(), texture), entries.end()) << "a texture is missing";
+        if (carried.count(name) != 0) {
+            EXPECT_FALSE(readable.empty());
+            EXPECT_NE(first.find(carried.at(name)), std::string::npos);
+        }
+    }
+    EXPECT_GE(opened, 6);
+}
+
+// A file that holds no project, opened from the Open dialog or named on the command line,
+// is refused with the reason, and Save still writes the project that was open.
+TEST(ProjectFiles, FilesThatHoldNoProjectAreRefusedAndNeverSavedOver)
+{
+    const std::string folder = apptest::NewFolder("no_project");
+    const std::string project = folder + "/mine.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    const std::string lineless = folder + "/huge.mvp";
+    // Gone again however the test ends: the machine's temporary space is shared.
+    struct SRemovedAtEnd {
+        std::string path;
+        ~SRemovedAtEnd() { std::filesystem::remove(path); }
+    } removed{lineless};
+    {
+        // 100 MB without a line break.
+        std::ofstream out(lineless, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 100; ++i)
+            out << block;
+    }
+    const std::string notes = folder + "/notes.mvp";
+    std::ofstream(notes, std::ios::binary) << "Shopping list\nmilk\n[eggs]\nWidth=20\n";
+    const auto refused = [](const apptest::SBox& box, const std::string& path) {
+        EXPECT_EQ(box.text, W("The file holds no Mirvale project. The project was not opened.\n" + path));
+        EXPECT_EQ(box.caption, CPlStringW(u"Cannot open file"));
+    };
+    for (const std::string& file : {lineless, notes}) {
+        SCOPED_TRACE(file);
+        const std::string before = apptest::ReadAll(file);
+        // From the Open dialog, over a project of the user's.
+        auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+        TForm1& window = *run->window;
+        ASSERT_TRUE(window.OpenProjectFile(W(project), false));
+        window.Core().m_project.Modified = true;
+        run->answer = kPlMsgResultNo;  // the changes are not saved first
+        run->chosen = W(file);
+        run->boxes.clear();
+        window.ProjectOpen1Click();
+        ASSERT_EQ(run->boxes.size(), 2u) << "the save question, then the refusal";
+        refused(run->boxes[1], file);
+        EXPECT_EQ(window.Core().m_projectFileName, W(project));
+        EXPECT_TRUE(window.Core().m_project.IsModified());
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("mine.mvp")));
+        ASSERT_TRUE(window.SaveProject());
+        EXPECT_EQ(apptest::ReadAll(file), before);
+
+        // Named on the command line: the editor starts on a new project of no file.
+        auto started = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdString(file)}, false);
+        ASSERT_EQ(started->boxes.size(), 1u);
+        refused(started->boxes[0], file);
+        EXPECT_TRUE(started->window->Core().m_projectFileName.IsEmpty());
+        EXPECT_EQ(apptest::ReadAll(file), before);
+    }
+}
+
+// A save that fails (the file is read-only) tells so and offers the Save As dialog, so the
+// work can go into another file; cancelled, nothing changes.
+TEST(ProjectFiles, FailedSaveOffersSaveAs)
+{
+    const std::string folder = apptest::NewFolder("read_only");
+    const std::string project = folder + "/locked.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(W(project), false));
+    std::filesystem::permissions(project,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                     | std::filesystem::perms::others_read);
+    const std::string before = apptest::ReadAll(project);
+    window.Core().m_project.Modified = true;
+
+    run->chosen.clear();  // the Save As dialog is cancelled
+    EXPECT_FALSE(window.SaveProject());
+    ASSERT_EQ(run->boxes.size(), 1u);
+    EXPECT_EQ(run->boxes[0].text, CPlStringW(u"Saving of project failed. Try selecting another file or folder."));
+    EXPECT_EQ(window.Core().m_projectFileName, W(project));
+    EXPECT_TRUE(window.Core().m_project.IsModified());
+
+    const std::string copy = folder + "/copy.mvp";
+    run->chosen = W(copy);
+    run->boxes.clear();
+    EXPECT_TRUE(window.SaveProject());
+    EXPECT_EQ(run->boxes.size(), 1u);
+    EXPECT_EQ(window.Core().m_projectFileName, W(copy));
+    EXPECT_FALSE(window.Core().m_project.IsModified());
+    EXPECT_EQ(apptest::ReadAll(project), before);
+    CPlProject saved;
+    EXPECT_TRUE(saved.Load(W(copy)));
+    EXPECT_EQ(saved.GetFloorCount(), 2);
+    saved.DeleteTempFolder();
 }

@@ -329,8 +329,8 @@ protected:
         WritePackage(package, {root / "src/oak.jpg", root / "src/hall.wav"}, nullptr);
         return ReadBytes(package);
     }
-    // False, and nothing left behind in the target folder.
-    void ExpectRejected(const std::string& bytes, const char* rule,
+    // False for the reason, and nothing left behind in the target folder.
+    void ExpectRejected(const std::string& bytes, const char* rule, EPlPackageFault fault,
                         uint64_t limit = CPlCompressIniReader::kDefaultOutputLimit)
     {
         SCOPED_TRACE(rule);
@@ -340,6 +340,7 @@ protected:
         fs::create_directories(out);
         CPlCompressIniReader reader(limit);
         EXPECT_FALSE(reader.Extract(Path(path), Path(out)));
+        EXPECT_EQ(reader.GetFault(), fault);
         EXPECT_TRUE(reader.GetProjectTextPath().IsEmpty());
         EXPECT_TRUE(fs::is_empty(out));
         EXPECT_FALSE(fs::exists(root / "evil.txt"));
@@ -360,27 +361,91 @@ TEST_F(PackageFailures, CorruptPackagesFailWhole)
     ASSERT_GT(good.size(), 5200u);
     const std::string head = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n";
     const std::string text = "[File]\r\nName=p.mvp\r\nDataSize=5\r\n[R]\r\n\r\n\r\n";
-    for (size_t cut : {good.size() - 5, good.size() - 40, good.size() / 2, size_t(5100), size_t(80)})
-        ExpectRejected(good.substr(0, cut), ("cut at " + std::to_string(cut)).c_str());
-    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=../evil.txt"), "a name that climbs out of the folder");
-    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=sub/evil.txt"), "a name with a folder");
-    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=..\\evil.txt"), "a name with a backslash");
-    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=.."), "a name that is the parent");
-    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=o\x01k.jpg"), "a name with a control character");
-    ExpectRejected(Replace(good, "Name=oak.jpg\r\n", ""), "an entry without a name");
-    ExpectRejected(Replace(good, "Name=hall.wav", "Name=oak.jpg"), "two entries of one name");
-    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=-5000"), "a negative size");
-    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=5000x"), "a size with text after it");
-    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=99999999999999999999"), "a size that overflows");
-    ExpectRejected(Replace(good, "UncpSize=20000", "UncpSize=19999"), "a stream longer than its stated size");
-    ExpectRejected(Replace(good, "UncpSize=20000", "UncpSize=20001"), "a stream shorter than its stated size");
-    ExpectRejected(Replace(good, "Compression=zlib", "Compression=none"), "not a package");
+    using F = EPlPackageFault;
+    for (size_t cut : {good.size() - 5, good.size() - 40, good.size() / 2, size_t(80)})
+        ExpectRejected(good.substr(0, cut), ("cut at " + std::to_string(cut)).c_str(), F::DamagedEntry);
+    // Cut between two entries: nothing tells that more was to come.
+    ExpectRejected(good.substr(0, 5100), "cut after the first entry", F::NoProjectText);
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=.."), "a name that is the parent", F::UnusableName);
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=sub/.."), "a folder and the parent", F::UnusableName);
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=sub/"), "a folder alone", F::UnusableName);
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=o\x01k.jpg"), "a name with a control character",
+                   F::UnusableName);
+    ExpectRejected(Replace(good, "Name=oak.jpg\r\n", ""), "an entry without a name", F::UnusableName);
+    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=-5000"), "a negative size", F::DamagedEntry);
+    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=5000x"), "a size with text after it", F::DamagedEntry);
+    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=99999999999999999999"), "a size that overflows",
+                   F::DamagedEntry);
+    ExpectRejected(Replace(good, "UncpSize=20000", "UncpSize=19999"), "a stream longer than its stated size",
+                   F::DamagedEntry);
+    ExpectRejected(Replace(good, "UncpSize=20000", "UncpSize=20001"), "a stream shorter than its stated size",
+                   F::DamagedEntry);
+    ExpectRejected(Replace(good, "Compression=zlib", "Compression=none"), "not a package", F::NotPackage);
     ExpectRejected(head + "[File]\r\nName=a.wav\r\nUncpSize=10\r\nDataSize=5\r\nnot z\r\n\r\n" + text,
-                   "compressed data that is no zlib stream");
-    ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=1000\r\nshort\r\n\r\n", "a size beyond the end");
-    ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=3\r\nabc\r\n\r\n", "no project text");
-    ExpectRejected(good, "more output than the limit", 20000);
-    ExpectRejected("", "an empty file");
+                   "compressed data that is no zlib stream", F::DamagedEntry);
+    ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=1000\r\nshort\r\n\r\n", "a size beyond the end",
+                   F::DamagedEntry);
+    ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=3\r\nabc\r\n\r\n", "no project text", F::NoProjectText);
+    ExpectRejected(Replace(good, "Name=project.mvp", "Name=PROJECT.MVP"), "the project text in capitals",
+                   F::NoProjectText);
+    ExpectRejected(good, "more output than the limit", F::TooLarge, 20000);
+    ExpectRejected("", "an empty file", F::NotPackage);
+}
+
+// As the format reads names: an entry lands under the text after its last "/" or "\"
+// directly in the folder, whatever folders or climbs its name has, and a name met again
+// (case ignored, as the systems that write packages ignore it) keeps the first entry.
+TEST_F(PackageFailures, EntriesLandUnderTheirBareNamesAndTheFirstOfANameStays)
+{
+    const std::string good = Good();
+    struct SRow {
+        const char* rule;
+        std::string bytes;
+        std::vector<std::pair<std::string, std::string>> files;  // in the folder, and their first bytes
+    };
+    const std::string oak = ReadBytes(root / "src/oak.jpg");
+    const std::vector<SRow> rows = {
+        {"a name that climbs out of the folder",
+         Replace(good, "Name=oak.jpg", "Name=../evil.jpg"),
+         {{"evil.jpg", oak}}},
+        {"a name with a folder", Replace(good, "Name=oak.jpg", "Name=Sub/Tex.JPG"), {{"Tex.JPG", oak}}},
+        {"a name with a backslash", Replace(good, "Name=oak.jpg", "Name=..\\evil.jpg"), {{"evil.jpg", oak}}},
+        {"a root path", Replace(good, "Name=oak.jpg", "Name=/etc/evil.jpg"), {{"evil.jpg", oak}}},
+        {"two entries of one name", Replace(good, "Name=hall.wav", "Name=oak.jpg"), {{"oak.jpg", oak}}},
+        {"one name in two cases", Replace(good, "Name=hall.wav", "Name=OAK.JPG"), {{"oak.jpg", oak}}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.rule);
+        const std::string out = root / "out";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CPlCompressIniReader reader;
+        ASSERT_TRUE(reader.Extract(Path(root.Write("names.mvp", row.bytes)), Path(out)));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected{"project.mvp"};
+        for (const auto& [name, bytes] : row.files) {
+            expected.push_back(name);
+            EXPECT_TRUE(ReadBytes(out + "/" + name) == bytes) << name;
+        }
+        if (row.bytes.find("Name=hall.wav") != std::string::npos)
+            expected.push_back("hall.wav");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        EXPECT_FALSE(fs::exists(root / "evil.jpg"));
+        EXPECT_FALSE(fs::exists("/etc/evil.jpg"));
+    }
+    // The entry is found by the name the package gives it, in any case and with either slash.
+    CPlCompressIniReader reader;
+    const std::string out = root / "out";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ASSERT_TRUE(reader.Extract(Path(root.Write("sub.mvp", rows[1].bytes)), Path(out)));
+    EXPECT_EQ(reader.FindEntry(u"Sub/Tex.JPG"), Path(out + "/Tex.JPG"));
+    EXPECT_EQ(reader.FindEntry(u"sub\\tex.jpg"), Path(out + "/Tex.JPG"));
+    EXPECT_TRUE(reader.FindEntry(u"Tex.JPG").IsEmpty()) << "the bare name is a name of the folder, not of the entry";
 }
 
 // An entry may inflate to no more than the entry limit: beyond it the whole package fails,
@@ -506,14 +571,26 @@ TEST_F(CompressIni, PackageNeverClosedDoesNotReplaceTheOldOne)
     EXPECT_FALSE(fs::exists(package + ".tmp"));
 }
 
-TEST(CompressIniNames, PlainEntryNames)
+TEST(CompressIniNames, AnEntryIsStoredUnderItsBareFileName)
 {
-    const std::vector<std::pair<const char16_t*, bool>> rows = {
-        {u"oak.jpg", true}, {u"K\u00FCche.mvp", true}, {u"a b", true},   {u"", false},     {u".", false},
-        {u"..", false},     {u"a/b", false},           {u"a\\b", false}, {u"a\tb", false}, {u"/etc", false},
+    const std::vector<std::pair<const char16_t*, const char16_t*>> rows = {
+        {u"oak.jpg", u"oak.jpg"},
+        {u"K\u00FCche.mvp", u"K\u00FCche.mvp"},
+        {u"a b", u"a b"},
+        {u"a/b", u"b"},
+        {u"a\\b", u"b"},
+        {u"/etc", u"etc"},
+        {u"../x", u"x"},
+        {u"", u""},
+        {u".", u""},
+        {u"..", u""},
+        {u"a/..", u""},
+        {u"a/", u""},
+        {u"a\tb", u""},
+        {u"x\x7F", u""},
     };
-    for (const auto& [name, plain] : rows)
-        EXPECT_EQ(CPlCompressIniReader::IsPlainEntryName(name), plain) << Utf8(name);
+    for (const auto& [name, stored] : rows)
+        EXPECT_EQ(CPlCompressIniReader::EntryFileName(name), CPlStringW(stored)) << Utf8(name);
 }
 
 }  // namespace

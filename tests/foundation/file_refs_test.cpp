@@ -1,9 +1,11 @@
 #include "foundation/file_refs.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "foundation/code_page.h"
 #include "tests/foundation/string_printers.h"
 #include "tests/platform/scratch_folder.h"
 
@@ -84,6 +86,59 @@ TEST(FileRefPaths, AbsoluteAndInFolderTests)
     EXPECT_FALSE(IsPathInFolder(u"/tmp/P/a.jpg", u"/tmp/p/"));
     EXPECT_FALSE(IsPathInFolder(u"/tmp/q/a.jpg", u"/tmp/p/"));
     EXPECT_FALSE(IsPathInFolder(u"/tmp/p/a.jpg", u"/"));
+}
+
+TEST(FileRefPaths, DotNamesAreTakenOutWithoutLookingAtTheFolders)
+{
+    const std::vector<Row> rows = {
+        {u"/home/u/plans/sub/../oak.jpg", u"/home/u/plans/oak.jpg"},
+        {u"/home/u/plans/./a/./b.jpg", u"/home/u/plans/a/b.jpg"},
+        {u"/home/u/plans/a/b/../../c.jpg", u"/home/u/plans/c.jpg"},
+        {u"/../../etc/x", u"/etc/x"},  // nothing above the root
+        {u"//server/share/../x", u"//server/x"},
+        {u"a/../../x", u"../x"},  // a relative path keeps its climb
+        {u"../a/./b", u"../a/b"},
+        {u"/home//u/", u"/home/u"},
+        {u"C:/tex/../a.jpg", u"C:/a.jpg"},
+        {u"", u""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(WithoutDotNames(row.in), CPlStringW(row.out)) << WideToUtf8(row.in);
+}
+
+// As the systems the documents come from find a stored name: as it is, through ".." that
+// needs no folder before it, and in any case below the folder it is relative to (or the
+// built-in textures), never in any case elsewhere on the machine.
+TEST(FileRefPaths, StoredNamesFindTheirFileAsTheirSystemFoundIt)
+{
+    mirvale_test::ScratchFolder root;
+    std::filesystem::create_directories(root / "plans/Tex");
+    std::filesystem::create_directories(root / "builtin/wood");
+    std::filesystem::create_directories(root / "Other");
+    for (const char* name : {"plans/Tex/oak.jpg", "plans/tex_oak.jpg", "builtin/wood/pine.jpg", "Other/a.jpg"})
+        root.Write(name, "x");
+    const std::string plans = root / "plans/";
+    const CPlStringW base = Utf8ToWide(CPlStringA(plans.c_str()));
+    SetBuiltInTexturesFolder(Utf8ToWide(CPlStringA((root / "builtin").c_str())));
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"tex_oak.jpg", plans + "tex_oak.jpg"},
+        {"TEX_OAK.JPG", plans + "tex_oak.jpg"},
+        {"tex\\OAK.jpg", plans + "Tex/oak.jpg"},
+        {"sub/../tex_oak.jpg", plans + "tex_oak.jpg"},
+        {".\\sub\\..\\TEX\\Oak.JPG", plans + "Tex/oak.jpg"},
+        {"{$BT}/WOOD/Pine.jpg", root / "builtin/wood/pine.jpg"},
+        {"../Other/a.jpg", plans + "../Other/a.jpg"},
+        // Out of the folder, and absolute names, keep their case.
+        {"../other/a.jpg", plans + "../other/a.jpg"},
+        {root / "other/a.jpg", root / "other/a.jpg"},
+        {"gone/../../missing.jpg", plans + "gone/../../missing.jpg"},
+        {"http://h/x.jpg", "http://h/x.jpg"},
+    };
+    for (const auto& [stored, found] : rows) {
+        const CPlStringA path = WideToUtf8(FindStoredFile(Utf8ToWide(CPlStringA(stored.c_str())), base));
+        EXPECT_EQ(std::string(path.CStr()), found) << stored;
+    }
+    SetBuiltInTexturesFolder(u"");
 }
 
 TEST(FileRefPaths, FilePutTextWritesTheBytesUnchanged)

@@ -57,6 +57,26 @@ TEST(FileSystem, ExistenceTellsFoldersFromFiles)
     }
 }
 
+// A file marked read-only is one to keep whoever may write it: the mode alone tells, so
+// that the rule holds for a user who may write anything too.
+TEST(FileSystem, ReadOnlyFilesAreThoseNobodyMayWrite)
+{
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const auto file = [&](const char* name, mode_t mode) {
+        const std::string path = dir.Write(name, "x");
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    const std::pair<std::string, bool> rows[] = {
+        {file("plain.mvp", 0644), false}, {file("owner.mvp", 0200), false},
+        {file("none.mvp", 0), true},      {dir.Path(), false},
+        {dir / "missing.mvp", false},     {"", false},
+    };
+    for (const auto& [path, readOnly] : rows)
+        EXPECT_EQ(platform::IsReadOnlyFile(path), readOnly) << path;
+}
+
 TEST(FileSystem, MakeDirectoryPathCreatesDeepPathsAndLeavesExistingLevels)
 {
     ScratchFolder dir;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <vector>
 
@@ -307,9 +308,40 @@ TEST_F(ProjectFileTest, PackageWithoutLowerCaseProjectTextFails)
         CPlProject project;
         project.Width = 123;
         EXPECT_FALSE(LoadText(project, bytes, "bad.mvp")) << name;
+        EXPECT_EQ(project.LoadFailure().fault, EPlLoadFault::Package) << name;
+        EXPECT_EQ(project.LoadFailure().package, EPlPackageFault::NoProjectText) << name;
         EXPECT_EQ(project.Width, 123.0);
     }
     EXPECT_TRUE(WorkingFolders().empty());
+}
+
+// Every project file, plain or package, begins its project with "[Room]": any other file
+// fails as one that holds no project, leaving the project and no working folder behind.
+TEST_F(ProjectFileTest, FilesWithoutARoomSectionHoldNoProject)
+{
+    const std::vector<std::pair<const char*, std::string>> rows = {
+        {"a long line without an end", std::string(1 << 20, 'x')},
+        {"a text file", "Shopping list\r\nmilk\r\n[eggs\r\n"},
+        {"room keys outside a section", "Width=640\r\nHeight=480\r\n"},
+        {"floor sections only", "[Floor]\r\nWallThickness=5\r\n\r\n[RoomWalls]\r\nCount=0\r\n[EndFloor]\r\n"},
+        {"a picture", FileBytes(std::string(MIRVALE_TEST_DATA_DIR) + "/fuzz/picture_loader/rgb.jpg")},
+        {"an empty file", ""},
+        {"a room section named in capitals", "[ROOM]\r\nWidth=640\r\n"},
+    };
+    for (const auto& [rule, bytes] : rows) {
+        CPlProject project;
+        project.Width = 123;
+        EXPECT_FALSE(LoadText(project, bytes, "notes.mvp")) << rule;
+        EXPECT_EQ(project.LoadFailure().fault, EPlLoadFault::NoProject) << rule;
+        EXPECT_EQ(project.Width, 123.0) << rule;
+    }
+    EXPECT_TRUE(WorkingFolders().empty());
+    // The smallest project is its Room section.
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nWidth=640\r\n"));
+    EXPECT_EQ(project.Width, 640.0);
+    EXPECT_EQ(project.LoadFailure().fault, EPlLoadFault::None);
+    project.DeleteTempFolder();
 }
 
 TEST_F(ProjectFileTest, ImportCopiesEachDistinctFileOnce)
@@ -737,4 +769,126 @@ TEST_F(ProjectFileTest, BaseZoomOutsideTheZoomRangeIsRefusedForTheUnitsScale)
     ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nBaseZoom=2\r\n"));
     EXPECT_FALSE(project.ZoomRefused);
     EXPECT_EQ(project.BaseZoom, 2.0);
+}
+
+namespace {
+
+// A package as another program wrote it, kept among the package reader's fuzz seeds.
+std::string CraftedPackage(const std::string& name)
+{
+    return FileBytes(std::string(MIRVALE_TEST_DATA_DIR) + "/fuzz/compress_ini/" + name);
+}
+
+std::string TextureBytes()
+{
+    return FileBytes(std::string(MIRVALE_TEST_DATA_DIR) + "/fuzz/picture_loader/rgb.jpg");
+}
+
+// The files of a package unpacked into the folder, and its project text.
+std::map<std::string, std::string> Unpacked(const std::string& package, const std::string& folder, std::string& text)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    CPlCompressIniReader reader;
+    std::map<std::string, std::string> files;
+    if (!reader.Extract(Wide(package), Wide(folder)))
+        return files;
+    for (const CPlStringW& file : reader.GetExtractedFiles())
+        files[fs::path(Narrow(file)).filename().string()] = FileBytes(Narrow(file));
+    text = FileBytes(Narrow(reader.GetProjectTextPath()));
+    return files;
+}
+
+}  // namespace
+
+// The text of a package names its textures as the system that wrote it found them: in
+// another case, through "..", by the entry's name with its folder, the first of two
+// entries of one name. Each is found, and every save carries it under the name it has in
+// the working folder; a texture the package does not hold keeps its name as it was.
+TEST_F(ProjectFileTest, PackageTextFindsItsEntriesAsTheirSystemNamedThem)
+{
+    struct SRow {
+        const char* package;
+        const char* floorTexture;  // the name in the working folder
+        const char* partTexture;  // the same, or the name a missing texture keeps
+    };
+    const SRow rows[] = {
+        {"texture_named_in_other_case.mvp", "tex_oak.jpg", "GONE.JPG"},
+        {"texture_named_through_dot_dot.mvp", "oak.jpg", "oak.jpg"},
+        {"entry_in_subfolder.mvp", "Tex.JPG", nullptr},
+        {"entry_name_repeated.mvp", "tex.jpg", nullptr},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.package);
+        WriteBytes(root / "in.mvp", CraftedPackage(row.package));
+        CPlProject project;
+        ASSERT_TRUE(project.Load(Wide(root / "in.mvp")));
+        const std::string folder = Narrow(project.WorkingFolder);
+        const CPlFloor& floor = *project.GetFloor(0);
+        EXPECT_EQ(Narrow(floor.FloorAppear.texture), folder + row.floorTexture);
+        EXPECT_EQ(FileBytes(Narrow(floor.FloorAppear.texture)), TextureBytes());
+
+        const std::string first = root / "first.mvp";
+        ASSERT_TRUE(project.Save(Wide(first), true));
+        std::string text;
+        const auto files = Unpacked(first, root / "unpacked", text);
+        ASSERT_EQ(files.count(row.floorTexture), 1u);
+        EXPECT_EQ(files.at(row.floorTexture), TextureBytes());
+        EXPECT_EQ(files.size(), 2u) << "the texture and the project text";
+        EXPECT_NE(text.find(std::string("FloorAppear=") + row.floorTexture + "|"), std::string::npos) << text;
+        if (row.partTexture != nullptr) {
+            EXPECT_NE(text.find(std::string("AppearFill=") + row.partTexture + "|"), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("ProjUnpack"), std::string::npos) << text;
+
+        CPlProject reopened;
+        ASSERT_TRUE(reopened.Load(Wide(first)));
+        const std::string second = root / "second.mvp";
+        ASSERT_TRUE(reopened.Save(Wide(second), true));
+        EXPECT_TRUE(FileBytes(second) == FileBytes(first)) << "the second save differs";
+        // A plain save names the missing texture as it was read, too.
+        ASSERT_TRUE(reopened.Save(Wide(root / "plain.mvp"), false));
+        if (row.partTexture != nullptr && std::string(row.partTexture) == "GONE.JPG") {
+            EXPECT_NE(FileBytes(root / "plain.mvp").find("AppearFill=GONE.JPG|"), std::string::npos);
+        }
+        project.DeleteTempFolder();
+        reopened.DeleteTempFolder();
+    }
+}
+
+// A plain project from elsewhere: its textures are found as its system found them and
+// copied into the working folder, and a plain save names the user's own files again,
+// never the copies that go with the working folder.
+TEST_F(ProjectFileTest, PlainSavesNameTheUsersFilesNotTheWorkingCopies)
+{
+    fs::create_directories(root / "proj");
+    const std::string oak = root.Write("proj/oak.jpg", TextureBytes());
+    const std::string text = "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nFloorAppear=sub/../oak.jpg||0|\r\n\r\n"
+                             "[Part1]\r\nType=Rectangle\r\nAppearFill=OAK.JPG||0|\r\n\r\n"
+                             "[Part2]\r\nType=Rectangle\r\nAppearFill=gone/../../missing.jpg||0|\r\n\r\n[EndFloor]\r\n";
+    WriteBytes(root / "proj/in.mvp", text);
+    CPlProject project;
+    ASSERT_TRUE(project.Load(Wide(root / "proj/in.mvp")));
+    const std::string copy = Narrow(project.WorkingFolder) + "oak.jpg";
+    EXPECT_EQ(Narrow(project.GetFloor(0)->FloorAppear.texture), copy);
+    EXPECT_EQ(Narrow(project.GetFloor(0)->Parts[0].AppearFill.texture), copy);
+    EXPECT_EQ(FileBytes(copy), TextureBytes());
+
+    const std::vector<std::pair<std::string, std::string>> saves = {
+        {root / "proj/again.mvp", "oak.jpg"},
+        {root / "elsewhere.mvp", "proj/oak.jpg"},
+    };
+    for (const auto& [path, name] : saves) {
+        ASSERT_TRUE(project.Save(Wide(path), false));
+        const std::string saved = FileBytes(path);
+        EXPECT_NE(saved.find("FloorAppear=" + name + "|"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("AppearFill=" + name + "|"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("AppearFill=gone/../../missing.jpg|"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("ProjUnpack"), std::string::npos) << saved;
+    }
+    // The package carries the copy.
+    ASSERT_TRUE(project.Save(Wide(root / "carried.mvp"), true));
+    std::string packed;
+    EXPECT_EQ(Unpacked(root / "carried.mvp", root / "unpacked", packed).at("oak.jpg"), TextureBytes());
+    project.DeleteTempFolder();
 }

@@ -36,6 +36,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -397,6 +398,18 @@ protected:
         int n = 0;
         for (const CPlPart& part : Core().CurrentFloor().Parts)
             n += part.Present ? 1 : 0;
+        return n;
+    }
+    // The same on the current floor of a saved file; -1 when it does not open.
+    static int PresentPartsSavedIn(const CPlStringW& path)
+    {
+        CPlProject saved;
+        if (!saved.Load(path))
+            return -1;
+        int n = 0;
+        for (const CPlPart& part : saved.GetCurrentFloor()->Parts)
+            n += part.Present ? 1 : 0;
+        saved.DeleteTempFolder();
         return n;
     }
     // Opens the sample copied into the run's folder.
@@ -1153,12 +1166,7 @@ TEST_F(EditorWindow, NewOpenSaveAndPrintFromTheToolBar)
     ASSERT_TRUE(e2e::WaitUntil([&] { return Window().Action(EPlAction::ToolButtonSave)->isEnabled(); }, 3000));
     Press(EPlAction::ToolButtonSave);
     ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
-    CPlProject saved;
-    ASSERT_TRUE(saved.Load(path));
-    int present = 0;
-    for (const CPlPart& part : saved.GetCurrentFloor()->Parts)
-        present += part.Present ? 1 : 0;
-    EXPECT_EQ(present, 0) << "the file does not have the change";
+    EXPECT_EQ(PresentPartsSavedIn(path), 0) << "the file does not have the change";
 
     // Print: the print dialog opens.
     bool printDialog = false;
@@ -1169,6 +1177,34 @@ TEST_F(EditorWindow, NewOpenSaveAndPrintFromTheToolBar)
     });
     Press(EPlAction::ToolButtonPrint);
     EXPECT_TRUE(e2e::WaitUntil([&] { return printDialog; }, 8000)) << "no print dialog";
+}
+
+// Ctrl+S on a project whose file is read-only: the failure is told, and the Save As dialog
+// follows it, so the changes go into the file chosen there; the read-only file stays.
+TEST_F(EditorWindow, CtrlSOnAReadOnlyProjectTellsAndOffersSaveAs)
+{
+    const std::string project = StartOnSample();
+    std::filesystem::permissions(project,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                     | std::filesystem::perms::others_read);
+    const std::string before = apptest::ReadAll(project);
+    Choose(EPlMenu::Objects1, EPlAction::RemoveAllObjects1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.IsModified(); }, 3000)) << "nothing changed";
+    const std::string copy = work + "/saved elsewhere.mvp";
+    const CPlStringW copyPath(QString::fromStdString(copy).toStdU16String());
+    run->chosen = copyPath;
+    run->boxes.clear();
+    x().Chord(e2e::KeyControl, kKeyS);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
+    pictures.emplace_back("saved as", Window().grab().toImage());
+    ASSERT_EQ(run->boxes.size(), 1u);
+    EXPECT_EQ(run->boxes[0].text, CPlStringW(u"Saving of project failed. Try selecting another file or folder."));
+    EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Error"));
+    EXPECT_EQ(Core().m_projectFileName, copyPath);
+    EXPECT_TRUE(Window().windowTitle().contains(QStringLiteral("saved elsewhere.mvp")))
+        << Window().windowTitle().toStdString();
+    EXPECT_EQ(apptest::ReadAll(project), before) << "the read-only file was written";
+    EXPECT_EQ(PresentPartsSavedIn(copyPath), 0) << "the saved file does not have the change";
 }
 
 TEST_F(EditorWindow, ZoomButtonsOfTheWallEditor)
