@@ -173,7 +173,8 @@ TEST_F(HelpCommands, EveryRequestOpensTheShippedPageAtOneOfItsAnchors)
         const int context = hasProperty ? property : window->HelpContextOf(form);
         if (context >= 0) {
             ASSERT_EQ(started.size(), 1u) << entry.name;
-            EXPECT_EQ(started[0], "/opt/browser " + Page() + WideToUtf8(HelpTopicAnchor(context))) << entry.name;
+            const std::string anchor = WideToUtf8(HelpTopicAnchor(context));
+            EXPECT_EQ(started[0], "/opt/browser " + Page() + anchor) << entry.name;
         } else {
             EXPECT_LE(started.size(), 1u) << entry.name;
             for (const std::string& request : started)
