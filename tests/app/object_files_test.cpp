@@ -27,7 +27,8 @@ constexpr const char16_t* kQuestion = u"The file contains the object. Do you wan
 // An object file as the library panel exports one: a package whose floor holds the object.
 std::string WriteObjectFile(const std::string& folder, const CPlStringW& caption)
 {
-    const std::string path = folder + "/" + WideToUtf8(caption) + ".mvo";
+    const std::string name = WideToUtf8(caption);
+    const std::string path = folder + "/" + name + ".mvo";
     CPlProject project;
     CPlPart& part = *project.GetCurrentFloor()->AddPart(nullptr, true);
     part.Type = EPlPartType::Rectangle;
