@@ -381,7 +381,7 @@ protected:
             poll->deleteLater();
             QTest::qWait(300);
             steps(*dialog);
-            QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+            QTimer::singleShot(testtime::Scaled(3000), dialog, [dialog] { dialog->reject(); });
         });
         poll->start();
     }
@@ -799,7 +799,7 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
                     x().Key(kKeyEscape);
                 }
                 // Whatever is left open is closed, so that the test goes on.
-                QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+                QTimer::singleShot(testtime::Scaled(3000), dialog, [dialog] { dialog->reject(); });
             });
             return dialog->exec();
         };
@@ -853,7 +853,7 @@ TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
     std::optional<bool> editShown;
     Window().runDialog = [&](QDialog* dialog) {
         QTimer::singleShot(0, dialog, [&, dialog] {
-            if (!QTest::qWaitForWindowExposed(dialog, 5000))
+            if (!QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
                 return;
             QTest::qWait(300);
             if (auto* wizard = dynamic_cast<TWizNewProject*>(dialog)) {
@@ -866,7 +866,7 @@ TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
                 editShown = panel.ImgHomeEditPicker->isVisible() || panel.LbHomeEditCaption->isVisible();
                 pictures.emplace_back("new room", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
             }
-            QTimer::singleShot(1000, dialog, [dialog] { dialog->reject(); });
+            QTimer::singleShot(testtime::Scaled(1000), dialog, [dialog] { dialog->reject(); });
         });
         return dialog->exec();
     };
