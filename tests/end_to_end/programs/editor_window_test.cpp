@@ -522,7 +522,8 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
         // Saved (Ctrl+S) and read back: the part in the wall under the pointer, its
         // opening across the pointer's point along the wall.
         x().Chord(e2e::KeyControl, kKeyS);
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, testtime::FileWriteMs))
+            << "not saved";
         const SSeated seated = SeatedPart(project, drop.type);
         ASSERT_TRUE(seated.found) << "nothing was dropped";
         ASSERT_TRUE(seated.linked) << "in no wall";
@@ -562,7 +563,7 @@ TEST_F(EditorWindow, APictureDroppedFromTheLibraryTakesTheDecorationChosenForIt)
     const QPoint linkAt = OnScreen(*link, QPoint(link->width() * 2 / 3, link->height() / 2));
     x().Click(linkAt.x(), linkAt.y());
     QListWidget* view = Window().LibraryPanel()->LibView;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 0; }, 5000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 0; }, testtime::ReactionMs));
     int row = -1;
     for (int i = 0; i < view->count() && row < 0; ++i)
         if (Core().m_userLibrary.Parts[view->item(i)->data(Qt::UserRole).toInt()].Type == EPlPartType::Logo)
@@ -603,7 +604,8 @@ TEST_F(EditorWindow, APictureDroppedFromTheLibraryTakesTheDecorationChosenForIt)
     const QPoint from = OnScreen(*view->viewport(), view->visualItemRect(view->item(row)).center());
     const QPoint to = PlanPointOnScreen(250, 150);
     x().Drag(from.x(), from.y(), to.x(), to.y(), 24);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeNormal && !offer->isVisible(); }, 8000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeNormal && !offer->isVisible(); },
+                               testtime::ReactionMs));
     EXPECT_TRUE(offered) << "no offer after the drop";
     EXPECT_TRUE(page == u"Decorations");
     const std::vector<CPlPart>& parts = Core().CurrentFloor().Parts;
@@ -1068,7 +1070,7 @@ TEST_F(EditorWindow, DrawFloorTexturesDecidesWhetherThePrintedFloorIsWood)
     EXPECT_TRUE(ShowsTexture(PrintedFloorLook(wood), oak)) << "on paper";
 
     Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !CPlOptions::GetInstance()->DrawFloorTextures; }, 3000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !CPlOptions::GetInstance()->DrawFloorTextures; }, testtime::ReactionMs));
     const QImage plan = Plan();
     pictures.emplace_back("textures off", plan);
     EXPECT_FALSE(ShowsTexture(RoomFloorLook(plan, Core().m_floorPlan->rooms[0]), oak)) << "in the plan";
@@ -1076,7 +1078,7 @@ TEST_F(EditorWindow, DrawFloorTexturesDecidesWhetherThePrintedFloorIsWood)
     ASSERT_FALSE(plainPage.isNull()) << "nothing printed";
     EXPECT_LT(PrintedFloorLook(plainPage).pixels, 400) << "coloured pixels on paper";
     Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return CPlOptions::GetInstance()->DrawFloorTextures; }, 3000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return CPlOptions::GetInstance()->DrawFloorTextures; }, testtime::ReactionMs));
 }
 
 TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
@@ -1165,7 +1167,7 @@ TEST_F(EditorWindow, NewOpenSaveAndPrintFromTheToolBar)
     Choose(EPlMenu::Objects1, EPlAction::RemoveAllObjects1);
     ASSERT_TRUE(e2e::WaitUntil([&] { return Window().Action(EPlAction::ToolButtonSave)->isEnabled(); }, 3000));
     Press(EPlAction::ToolButtonSave);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, testtime::FileWriteMs)) << "not saved";
     EXPECT_EQ(PresentPartsSavedIn(path), 0) << "the file does not have the change";
 
     // Print: the print dialog opens.
@@ -1189,13 +1191,14 @@ TEST_F(EditorWindow, CtrlSOnAReadOnlyProjectTellsAndOffersSaveAs)
                                      | std::filesystem::perms::others_read);
     const std::string before = apptest::ReadAll(project);
     Choose(EPlMenu::Objects1, EPlAction::RemoveAllObjects1);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.IsModified(); }, 3000)) << "nothing changed";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.IsModified(); }, testtime::ReactionMs))
+        << "nothing changed";
     const std::string copy = work + "/saved elsewhere.mvp";
     const CPlStringW copyPath(QString::fromStdString(copy).toStdU16String());
     run->chosen = copyPath;
     run->boxes.clear();
     x().Chord(e2e::KeyControl, kKeyS);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, testtime::FileWriteMs)) << "not saved";
     pictures.emplace_back("saved as", Window().grab().toImage());
     ASSERT_EQ(run->boxes.size(), 1u);
     EXPECT_EQ(run->boxes[0].text, CPlStringW(u"Saving of project failed. Try selecting another file or folder."));
