@@ -367,6 +367,17 @@ protected:
                 differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return differing / static_cast<double>(a.width() * a.height());
     }
+    // Closes the dialog after that many milliseconds (scaled) unless this showing of it has
+    // ended by then. The window keeps its forms between showings, so a close left over from
+    // an earlier showing must not end the next one before the test has clicked in it.
+    static void CloseThisShowingLater(QDialog* dialog, int milliseconds)
+    {
+        auto* closer = new QTimer(dialog);
+        closer->setSingleShot(true);
+        QObject::connect(closer, &QTimer::timeout, dialog, &QDialog::reject);
+        QObject::connect(dialog, &QDialog::finished, closer, &QObject::deleteLater);
+        closer->start(testtime::Scaled(milliseconds));
+    }
     // Runs the steps inside the modal dialog of that class once it shows (they run in its
     // own loop); what is left open afterwards is closed, so that the test goes on.
     template <class T> void WhenModal(std::function<void(T&)> steps)
@@ -381,7 +392,7 @@ protected:
             poll->deleteLater();
             QTest::qWait(300);
             steps(*dialog);
-            QTimer::singleShot(testtime::Scaled(3000), dialog, [dialog] { dialog->reject(); });
+            CloseThisShowingLater(dialog, 3000);
         });
         poll->start();
     }
@@ -801,7 +812,7 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
                     x().Key(kKeyEscape);
                 }
                 // Whatever is left open is closed, so that the test goes on.
-                QTimer::singleShot(testtime::Scaled(3000), dialog, [dialog] { dialog->reject(); });
+                CloseThisShowingLater(dialog, 3000);
             });
             return dialog->exec();
         };
@@ -868,7 +879,7 @@ TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
                 editShown = panel.ImgHomeEditPicker->isVisible() || panel.LbHomeEditCaption->isVisible();
                 pictures.emplace_back("new room", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
             }
-            QTimer::singleShot(testtime::Scaled(1000), dialog, [dialog] { dialog->reject(); });
+            CloseThisShowingLater(dialog, 1000);
         });
         return dialog->exec();
     };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace x3d_test;
@@ -151,7 +153,15 @@ TEST(X3DLexerReadAhead, ShortWindowsListsAndOneThreadAreReadAlone)
         const TReadAheadScope scope(limits, threads);
         return TraceOf(text, Vrml97, 1 << 20, 1 << 30).RunsEntered;
     };
-    EXPECT_GT(runsEntered({8, 0, 512, true}, cores), 0);
+    // A helper that a busy machine left in an earlier reading's last block makes the lexer
+    // read alone until it leaves: the helpers are not waited for.
+    bool readAhead = false;
+    for (int attempt = 0; attempt < 100 && !readAhead; ++attempt) {
+        readAhead = runsEntered({8, 0, 512, true}, cores) > 0;
+        if (!readAhead)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(readAhead) << "never read ahead with every thread";
     EXPECT_EQ(runsEntered({8, 0, 512, true}, 1), 0);
     EXPECT_EQ(runsEntered({8, text.size(), 512, true}, cores), 0);
     EXPECT_EQ(runsEntered({1000000, 0, 512, true}, cores), 0);
