@@ -229,9 +229,12 @@ protected:
             pictures.emplace_back("last", run->window->grab().toImage());
         Close();
         if (HasFailure() || std::getenv("MIRVALE_KEEP_PICTURES") != nullptr) {
+            // A folder of the test's own: the next test starts its work folder afresh.
+            const std::string kept = apptest::NewFolder(
+                std::string("pictures-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
             for (const auto& [name, picture] : pictures)
-                picture.save(QString::fromStdString(work + "/" + name + ".png"));
-            std::cerr << "--- pictures in " << work << "\n";
+                picture.save(QString::fromStdString(kept + "/" + name + ".png"));
+            std::cerr << "--- pictures in " << kept << "\n";
         }
     }
     void Close()
@@ -338,14 +341,21 @@ protected:
         WhenModal<TFormPrint>([&](TFormPrint& dialog) {
             dialog.CbPrinter->setCurrentIndex(dialog.CbPrinter->count() - 1);  // "PDF file"
             dialog.EdPdfFile->setText(QString::fromStdString(pdf));
+            pictures.emplace_back(name + " dialog", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
             const QPoint ok = OnScreen(*dialog.BtnOK, dialog.BtnOK->rect().center());
             x().Click(ok.x(), ok.y());
         });
         Choose(EPlMenu::Project1, EPlAction::Print1);
         if (!e2e::WaitUntil(
                 [&] { return QFileInfo(QString::fromStdString(pdf)).size() > 0 && !QApplication::activeModalWidget(); },
-                testtime::FileWriteMs))
+                testtime::FileWriteMs)) {
+            const QWidget* modal = QApplication::activeModalWidget();
+            ADD_FAILURE() << "the PDF has " << QFileInfo(QString::fromStdString(pdf)).size() << " bytes; "
+                          << (modal != nullptr ? modal->metaObject()->className() + std::string(" \"")
+                                      + modal->windowTitle().toStdString() + "\" is open"
+                                               : std::string("no dialog is open"));
             return QImage();
+        }
         const QString prefix = QString::fromStdString(work + "/" + name);
         QProcess render;
         render.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
