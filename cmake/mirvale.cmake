@@ -173,7 +173,11 @@ function(mirvale_tests name)
   endif()
   # One CTest entry per program: under the sanitizers a process start costs far more
   # than most tests, and the programs run side by side anyway.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(MIRVALE_SANITIZE)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run_instrumented $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
