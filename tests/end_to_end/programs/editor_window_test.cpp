@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -279,6 +280,12 @@ protected:
         return OnScreen(*plan.viewport(), (paint - origin).toPoint());
     }
     // A command of a menu of the menu bar, clicked as a user clicks it.
+    // The server has mapped the widget's window and drawn it: clicks reach it.
+    static bool Shown(const QWidget& widget)
+    {
+        const QWindow* window = widget.windowHandle();
+        return window != nullptr && window->isExposed();
+    }
     void Choose(EPlMenu menuName, EPlAction commandName) { Choose(menuName, Window().Action(commandName)); }
     void Choose(EPlMenu menuName, QAction* command)
     {
@@ -288,7 +295,8 @@ protected:
         ASSERT_NE(command, nullptr);
         const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
         x().Click(title.x(), title.y());
-        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible(); }, 5000));
+        // Clicks reach the menu once the server shows it, not when the toolkit has asked it to.
+        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible() && Shown(*menu); }, 5000));
         QTest::qWait(200);
         const QPoint item = OnScreen(*menu, menu->actionGeometry(command).center());
         x().Click(item.x(), item.y());
@@ -396,7 +404,7 @@ protected:
         poll->setInterval(100);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
             auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
+            if (dialog == nullptr || !dialog->isVisible() || !Shown(*dialog))
                 return;
             poll->stop();
             poll->deleteLater();
