@@ -57,6 +57,7 @@ TForm3DView* TForm1::View3DForm()
         // A window of its own (freed with the main window).
         m_3DViewForm = new TForm3DView(this);
         m_3DViewForm->exportWebPage = [this] { HTMLPagewith3D1Click(); };
+        m_3DViewForm->refresh = [this] { ToolButton3DDirectClick(); };
         m_3DViewForm->showHelp = [this](int context) { RequestHelp(context); };
         m_3DViewForm->Localize();
     }
