@@ -100,14 +100,8 @@ void TForm1::Show3DSetup(bool show)
     TForm3DSetup* form = Explore3DSetupForm();
     // The right dock is shared with the objects list; whoever comes first makes it.
     auto* dock = findChild<QDockWidget*>(QStringLiteral("RightDockPanel"));
-    if (dock == nullptr) {
-        dock = new QDockWidget(this);
-        dock->setObjectName(QStringLiteral("RightDockPanel"));
-        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-        dock->setTitleBarWidget(new QWidget(dock));
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-        dock->hide();
-    }
+    if (dock == nullptr)
+        dock = MakeRightDockPanel();
     if (show) {
         // A docked objects list gives its place to the set-up while the mode lasts.
         if (!IsDockedRight(form)) {
