@@ -1,10 +1,12 @@
 // Every button a user can press in every form, dialog and panel of the main window's own
 // list does something: a handler of its own listens to its click (or press, release or
 // toggle), to its button group, to its dialog button box by its role, to the action it
-// stands for, or it opens a menu. A check box or radio button of a dialog is a state the
-// dialog reads when it is accepted, and needs no handler of its own; anywhere else it
-// must act on its click. The buttons come from the forms themselves, in every state they
-// declare, so that a new one is checked at once.
+// stands for, or it opens a menu. A check box, radio button or speed button of an
+// exclusive group in a dialog is a state the dialog reads when it is accepted, and needs
+// no handler of its own; anywhere else it must act on its click, but for the few named
+// below with their reasons. Every Help button opens the help page at its topic. The
+// buttons come from the forms themselves, in every state they declare, so that a new one
+// is checked at once.
 
 #include <gtest/gtest.h>
 
@@ -21,12 +23,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <vector>
-
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/align_form.h"
 #include "app/help_topics.h"
@@ -61,9 +62,8 @@ struct SButtonSignals {
     int clicked = 0, pressed = 0, released = 0, toggled = 0;
 };
 
-template <class Button> SButtonSignals CountsOf(const QAbstractButton& button)
+SButtonSignals CountsOf(const QAbstractButton& button)
 {
-    (void)static_cast<const Button*>(nullptr);
     return {CListened::Count(button, &QAbstractButton::clicked), CListened::Count(button, &QAbstractButton::pressed),
             CListened::Count(button, &QAbstractButton::released), CListened::Count(button, &QAbstractButton::toggled)};
 }
@@ -76,7 +76,7 @@ template <class Button> SButtonSignals QtsOwn(bool inBox)
         auto* box = new QDialogButtonBox(&holder);
         box->addButton(button, QDialogButtonBox::AcceptRole);
     }
-    return CountsOf<Button>(*button);
+    return CountsOf(*button);
 }
 
 SButtonSignals QtsOwnSignals(const QAbstractButton& button, bool inBox)
@@ -93,7 +93,7 @@ SButtonSignals QtsOwnSignals(const QAbstractButton& button, bool inBox)
 bool HasOwnHandler(const QAbstractButton& button, bool inBox)
 {
     const SButtonSignals qts = QtsOwnSignals(button, inBox);
-    const SButtonSignals now = CountsOf<QAbstractButton>(button);
+    const SButtonSignals now = CountsOf(button);
     return now.clicked > qts.clicked || now.pressed > qts.pressed || now.released > qts.released
         || now.toggled > qts.toggled;
 }
