@@ -76,6 +76,10 @@ CPlPropertiesDialogs& CPlAppHelperVCL::PropertiesDialogs()
     if (m_properties)
         return *m_properties;
     m_properties = std::make_unique<CPlPropertiesDialogs>(m_window.Core(), &m_window);
+    const auto showHelp = [this](int context) { m_window.RequestHelp(context); };
+    m_properties->Prop().showHelp = showHelp;
+    m_properties->Advanced().showHelp = showHelp;
+    m_properties->TextProps().showHelp = showHelp;
     TFormColorSelect& chooser = m_properties->ColorSelect();
     chooser.askName = [this](const QString& caption, QString& name) { return m_window.AskName(caption, name); };
     chooser.chooseTexture = [this](CPlStringW& texture, int& flags, CPlStringW& key, double& tileWidth) {
@@ -544,8 +548,10 @@ int CPlAppHelperVCL::ChooseAdvancedFile(CPlStringW& path)
 
 TFormGroupColor& CPlAppHelperVCL::GroupColorForm()
 {
-    if (!m_groupColor)
+    if (!m_groupColor) {
         m_groupColor = std::make_unique<TFormGroupColor>(&m_window);
+        m_groupColor->showHelp = [this](int context) { m_window.RequestHelp(context); };
+    }
     return *m_groupColor;
 }
 

@@ -348,7 +348,7 @@ void TForm3DSetup::BtnHelpClick()
 {
     // The page's part on exploring in 3D.
     if (showHelp)
-        showHelp(10);
+        showHelp(kPlExplore3DSetupHelpContext);
 }
 
 void TForm3DSetup::Localize()

@@ -12,6 +12,9 @@
 #include "document/viewpoints.h"
 #include "output/explore_setup.h"
 
+// The help topic of the set-up window, which its Help button and F1 open.
+constexpr int kPlExplore3DSetupHelpContext = 26;
+
 class CPlAppCore;
 class QCheckBox;
 class QComboBox;

@@ -86,10 +86,14 @@ int TForm1::HelpContextOf(const QWidget* form) const
     if (form == nullptr)
         return -1;
     const std::pair<const QWidget*, int> contexts[] = {
-        {m_alignForm, 5},         {m_langForm, 9},          {m_3DViewForm, 10},  {m_3DSetupForm, 10},
-        {m_layersForm, 11},       {m_sideEditForm, 13},     {m_wallsForm, 21},   {m_partsList.get(), 25},
-        {m_coordForm, 27},        {m_printForm, 28},        {m_optionsForm, 29}, {m_roomMngForm, 32},
-        {m_exportHtmlForm, 34},   {m_newProjectWizard, 35}, {m_newRoomForm, 35}, {m_wallPropForm, 36},
+        {m_alignForm, 5},         {m_langForm, 9},
+        {m_3DViewForm, 10},       {m_3DSetupForm, kPlExplore3DSetupHelpContext},
+        {m_layersForm, 11},       {m_sideEditForm, 13},
+        {m_wallsForm, 21},        {m_partsList.get(), 25},
+        {m_coordForm, 27},        {m_printForm, 28},
+        {m_optionsForm, 29},      {m_roomMngForm, 32},
+        {m_exportHtmlForm, 34},   {m_newProjectWizard, 35},
+        {m_newRoomForm, 35},      {m_wallPropForm, 36},
         {m_libraryFilesForm, 37}, {m_importListingForm, 38}};
     for (const auto& [known, context] : contexts) {
         if (known != nullptr && known == form)

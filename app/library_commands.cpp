@@ -131,15 +131,19 @@ void TForm1::OnCreateObjectPopupClick(int group, int tag)
 
 TFormLibraryFiles& TForm1::LibraryFilesForm()
 {
-    if (!m_libraryFilesForm)
+    if (!m_libraryFilesForm) {
         m_libraryFilesForm = new TFormLibraryFiles(*m_core, this);
+        m_libraryFilesForm->showHelp = [this](int context) { RequestHelp(context); };
+    }
     return *m_libraryFilesForm;
 }
 
 TFormImportListing& TForm1::ImportListingForm()
 {
-    if (!m_importListingForm)
+    if (!m_importListingForm) {
         m_importListingForm = new TFormImportListing(*m_core, this);
+        m_importListingForm->showHelp = [this](int context) { RequestHelp(context); };
+    }
     return *m_importListingForm;
 }
 

@@ -31,6 +31,7 @@ TFormCoord& TForm1::CoordForm()
 {
     if (m_coordForm == nullptr) {
         m_coordForm = new TFormCoord(*m_core, this);
+        m_coordForm->showHelp = [this](int context) { RequestHelp(context); };
         m_coordForm->planPixelAt = [this](const QPoint& global, CPlDPoint& pixels) {
             QWidget* viewport = m_planView->viewport();
             const QWidget* under = childAt(mapFromGlobal(global));

@@ -245,6 +245,8 @@ public:
     // The main window's object commands the list's row menu runs, by their names.
     void RunPartsListCommand(const char* name);
     QDockWidget* RightDockPanel = nullptr;
+    // The right dock panel, hidden and without a title bar, docked on the right.
+    QDockWidget* MakeRightDockPanel();
     // ---- Settings, language and About (settings_commands.cpp); each form is made on
     // first use and lives with the window.
     // The options dialog, then its changes in the open windows; the dialog's result.

@@ -38,6 +38,7 @@ TFormPrint* TForm1::PrintForm()
 {
     if (m_printForm == nullptr) {
         m_printForm = new TFormPrint(*m_core, this);
+        m_printForm->showHelp = [this](int context) { RequestHelp(context); };
         m_printForm->imageZoom = [this] { return GetExportZoom(false); };
         // The desktop's file dialog unless a hook stands in for it.
         m_printForm->chooseLayoutFile = [this](bool save, const CPlStringW& folder, const CPlStringW& name,

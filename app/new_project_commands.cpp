@@ -38,6 +38,7 @@ TFormRoomMng* TForm1::RoomManagerForm()
 {
     if (m_roomMngForm == nullptr) {
         m_roomMngForm = new TFormRoomMng(*m_core, this);
+        m_roomMngForm->showHelp = [this](int context) { RequestHelp(context); };
         m_roomMngForm->writeImage = &WriteImageFile;
         m_roomMngForm->Localize();
     }

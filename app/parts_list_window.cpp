@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <cstring>
@@ -17,15 +18,25 @@
 #include "foundation/options.h"
 #include "output/parts_list_form.h"
 
+QDockWidget* TForm1::MakeRightDockPanel()
+{
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("RightDockPanel"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // An empty title bar: its empty layout gives it a size of nothing, where a bare widget
+    // has none at all, which the dock's layout would turn into a negative height.
+    auto* noTitle = new QWidget(dock);
+    (new QHBoxLayout(noTitle))->setContentsMargins(0, 0, 0, 0);
+    dock->setTitleBarWidget(noTitle);
+    dock->setMinimumWidth(kPlRightDockMinimum);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    return dock;
+}
+
 void TForm1::CreatePartsListWindow()
 {
-    RightDockPanel = new QDockWidget(this);
-    RightDockPanel->setObjectName(QStringLiteral("RightDockPanel"));
-    RightDockPanel->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    RightDockPanel->setTitleBarWidget(new QWidget(RightDockPanel));
-    RightDockPanel->setMinimumWidth(kPlRightDockMinimum);
-    addDockWidget(Qt::RightDockWidgetArea, RightDockPanel);
-    RightDockPanel->hide();
+    RightDockPanel = MakeRightDockPanel();
 
     // A window of its own (not a child of this one) until it is docked.
     m_partsList = std::make_unique<TFormPartsList>(*m_core);

@@ -45,6 +45,7 @@ TFormRoom& TForm1::RoomForm()
 {
     if (m_roomForm == nullptr) {
         m_roomForm = new TFormRoom(*m_core, this);
+        m_roomForm->showHelp = [this](int context) { RequestHelp(context); };
         m_roomForm->roomManager = [this] { return RoomManagerForm(); };
         m_roomForm->runModal = [this](QDialog* dialog) { return RunModal(dialog); };
         m_roomForm->messageBox = [this](const CPlStringW& text, const CPlStringW& caption, int flags) {
@@ -59,6 +60,7 @@ TFormTransform& TForm1::TransformForm()
 {
     if (m_transformForm == nullptr) {
         m_transformForm = new TFormTransform(*m_core, this);
+        m_transformForm->showHelp = [this](int context) { RequestHelp(context); };
         m_transformForm->Localize();
     }
     return *m_transformForm;
@@ -68,6 +70,7 @@ TFormMerge& TForm1::MergeForm()
 {
     if (m_mergeForm == nullptr) {
         m_mergeForm = new TFormMerge(*m_core, this);
+        m_mergeForm->showHelp = [this](int context) { RequestHelp(context); };
         m_mergeForm->chooseFile = [this](const CPlStringW& folder) { return ChooseFile(false, folder, CPlStringW()); };
         m_mergeForm->messageBox = [this](const CPlStringW& text, const CPlStringW& caption, int flags) {
             return m_helper->ShowMessageBox(text, caption, flags, m_mergeForm);

@@ -57,6 +57,7 @@ TForm3DView* TForm1::View3DForm()
         // A window of its own (freed with the main window).
         m_3DViewForm = new TForm3DView(this);
         m_3DViewForm->exportWebPage = [this] { HTMLPagewith3D1Click(); };
+        m_3DViewForm->refresh = [this] { ToolButton3DDirectClick(); };
         m_3DViewForm->showHelp = [this](int context) { RequestHelp(context); };
         m_3DViewForm->Localize();
     }
@@ -99,14 +100,8 @@ void TForm1::Show3DSetup(bool show)
     TForm3DSetup* form = Explore3DSetupForm();
     // The right dock is shared with the objects list; whoever comes first makes it.
     auto* dock = findChild<QDockWidget*>(QStringLiteral("RightDockPanel"));
-    if (dock == nullptr) {
-        dock = new QDockWidget(this);
-        dock->setObjectName(QStringLiteral("RightDockPanel"));
-        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-        dock->setTitleBarWidget(new QWidget(dock));
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-        dock->hide();
-    }
+    if (dock == nullptr)
+        dock = MakeRightDockPanel();
     if (show) {
         // A docked objects list gives its place to the set-up while the mode lasts.
         if (!IsDockedRight(form)) {

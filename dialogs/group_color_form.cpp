@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kGroupColorHelpContext = 33;
+
 enum class EList { LineColors, Fills, CaptionColors, LineStyles };
 
 CPlIntRect Grown(const QRect& rect)
@@ -124,6 +126,8 @@ void SetText(QWidget* widget, const CPlLocalize& texts, int section, int item)
 TFormGroupColor::TFormGroupColor(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormGroupColor"));
+    // F1 asks for the topic the Help button asks for.
+    setProperty("HelpContext", kGroupColorHelpContext);
     setWindowTitle(QStringLiteral("Complex Object"));
     resize(416, 114);
     m_colors = new QGroupBox(QStringLiteral("Colors"), this);
@@ -154,6 +158,10 @@ TFormGroupColor::TFormGroupColor(QWidget* parent) : QDialog(parent)
     m_help->setObjectName(QStringLiteral("BtnHelp"));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_help, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kGroupColorHelpContext);
+    });
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);

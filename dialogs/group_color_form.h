@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "project/group_colors.h"
 
 class QComboBox;
@@ -28,6 +30,8 @@ public:
     QComboBox* CbLineStyle;
     QComboBox* CbFillColor;
     QComboBox* CbTextColor;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
 
 protected:
     void showEvent(QShowEvent* event) override;

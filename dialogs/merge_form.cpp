@@ -109,6 +109,8 @@ void MergeProjectInto(CPlProject& target, const CPlProject& source, bool newFloo
 TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMerge"));
+    // F1 asks for the topic the Help button asks for.
+    setProperty("HelpContext", kMergeFormHelpContext);
     setWindowTitle(QStringLiteral("Merge Projects"));
     auto label = [](QWidget* parent, const char* name, const char* text) {
         auto* made = new QLabel(QString::fromUtf8(text), parent);

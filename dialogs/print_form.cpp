@@ -66,6 +66,7 @@ constexpr uint32_t kBadScaleColour = 0xA0A0FF;  // RGB(255, 160, 160)
 constexpr uint32_t kUnselectedPage = 0xC8C8C8;  // RGB(200, 200, 200)
 constexpr uint32_t kWallGrey = 0x808080;
 constexpr int kPreviewSize = 200;
+constexpr int kPrintHelpContext = 28;
 // The preview draws page cells only while they stay apart; beyond this many a side the
 // grid is drawn as one block.
 constexpr int kMaxPreviewCells = 200;
@@ -289,6 +290,10 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
     buttons->addWidget(BtnOK);
     buttons->addWidget(BtnCancel);
     buttons->addWidget(BtnHelp);
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kPrintHelpContext);
+    });
     right->addLayout(buttons);
 
     connect(BtnOK, &QPushButton::clicked, this, &TFormPrint::BtnOKClick);

@@ -53,6 +53,8 @@ public:
     void SetPrinterReader(std::unique_ptr<IPlPrinterReader> reader);
     // The plan-image zoom of the main window; the core's zoom when not set.
     std::function<double()> imageZoom;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
     // Asks for a layout file to open (save: a new one, under the title) in the folder;
     // empty when cancelled.
     std::function<CPlStringW(bool save, const CPlStringW& folder, const CPlStringW& name, const CPlStringW& title)>

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kPropAdvancedHelpContext = 23;
+
 QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
 {
     auto* button = new QToolButton(parent);
@@ -32,6 +34,7 @@ QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
 TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent) : QDialog(parent), m_picker(picker)
 {
     setObjectName(QStringLiteral("FormPropAdvanced"));
+    setProperty("HelpContext", kPropAdvancedHelpContext);
     setWindowTitle(QStringLiteral("3D Object Properties - Advanced"));
     setFixedSize(417, 221);
     LbRotation3D = MakeLabel(this, "LbRotation3D", "Rotation 3D (0-90):", 8, 12);
@@ -74,6 +77,10 @@ TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent) 
     BtnHelp->setObjectName(QStringLiteral("BtnHelp"));
     BtnHelp->setGeometry(334, 190, 75, 25);
     BtnHelp->setAutoDefault(false);
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kPropAdvancedHelpContext);
+    });
 
     MarkNumberFields({EdRotation3D, EdEmission, EdLib3DImgIdx, EdWrlWidth, EdWrlHeight, EdWrlZHeight},
                      EPlNumberField::Number);

@@ -40,6 +40,8 @@ public:
     // Asks for an existing file (title, filter); an empty text when none was chosen. The
     // desktop's open dialog when empty.
     std::function<QString(const QString& title, const QString& filter)> chooseFile;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
 
     QLabel* LbRotation3D;
     QLineEdit* EdRotation3D;

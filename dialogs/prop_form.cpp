@@ -41,6 +41,7 @@
 namespace {
 
 constexpr int kSizeKind = 2;
+constexpr int kPropHelpContext = 23;
 constexpr int kPlainNumber = 4;
 constexpr uint32_t kNoneMask = 0xEF000000;
 
@@ -117,6 +118,7 @@ TFormProp::TFormProp(CPlAppCore& core, TFormPropAdvanced& advanced, TFormThumbSe
     : QDialog(parent), m_core(core), m_advanced(advanced), m_picker(picker)
 {
     setObjectName(QStringLiteral("FormProp"));
+    setProperty("HelpContext", kPropHelpContext);
     setWindowTitle(QStringLiteral("Object Properties"));
     BuildControls();
     BuildLibraryControls();

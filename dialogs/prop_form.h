@@ -128,6 +128,8 @@ public:
     std::function<bool(const QString& caption, QString& text)> askText;
     std::function<QStringList()> chooseImportFiles;
     std::function<QString(const QString& initial)> chooseExportFile;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
     std::function<QString()> chooseFolder;
     std::function<QString()> chooseLibraryCopy;
     // The link target for BtnLinkDef (initial file in), empty when cancelled.

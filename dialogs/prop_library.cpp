@@ -38,6 +38,7 @@ namespace {
 constexpr int kObjectRole = Qt::UserRole;
 constexpr int kPropLibrarySizeKind = 2;
 constexpr double kExportRoom = 500.0;
+constexpr int kUserLibraryHelpContext = 6;
 
 QToolButton* PageButton(QWidget* parent, const char* name, const char* text, const char* hint, int x)
 {
@@ -117,6 +118,8 @@ void TFormProp::BuildLibraryControls()
     BtnLibExport = LibraryButton(GroupBoxCatalogue, "BtnLibExport", "Export...", 154, 372, 100);
     BtnSaveUserLib = LibraryButton(GroupBoxCatalogue, "BtnSaveUserLib", "Save my user library as...", 50, 402, 204);
     BtnHelp = LibraryButton(GroupBoxCatalogue, "BtnHelp", "Help", 290, 402, 78);
+    // F1 on the button asks for the browser's topic, as its click does.
+    BtnHelp->setProperty("HelpContext", kUserLibraryHelpContext);
     BtnLoad->setEnabled(false);
     BtnLibExport->setEnabled(false);
 
@@ -144,6 +147,10 @@ void TFormProp::BuildLibraryControls()
     connect(BtnLibImport, &QPushButton::clicked, this, [this] { BtnLibImportClick(); });
     connect(BtnLibExport, &QPushButton::clicked, this, [this] { BtnLibExportClick(); });
     connect(BtnSaveUserLib, &QPushButton::clicked, this, [this] { BtnSaveUserLibClick(); });
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kUserLibraryHelpContext);
+    });
 }
 
 int TFormProp::CurrentPage() const

@@ -63,6 +63,8 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     : QDialog(parent), m_core(core), m_texts(*CPlLocalize::GetInstance())
 {
     setObjectName(QStringLiteral("FormRoom"));
+    // F1 asks for the topic the Help button asks for.
+    setProperty("HelpContext", kRoomFormHelpContext);
     setWindowTitle(QStringLiteral("Project Properties"));
     auto label = [](QWidget* parent, const char* name, const char* text) {
         auto* made = new QLabel(QString::fromUtf8(text), parent);

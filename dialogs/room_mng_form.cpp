@@ -47,6 +47,7 @@ constexpr int kRoomMngFormSwatchHeight = 49;
 // Colour dialog modes: the texture row without its 3D remark; forced tiles, tile angles 0 and 90.
 constexpr int kFloorColorMode = 1;
 constexpr int kWallColorMode = 7;
+constexpr int kRoomMngHelpContext = 32;
 
 QImage SwatchImage(const CPlAppearance& appearance)
 {
@@ -182,6 +183,10 @@ TFormRoomMng::TFormRoomMng(CPlAppCore& core, QWidget* parent) : QDialog(parent),
     buttons->addWidget(BtnOK);
     buttons->addWidget(BtnCancel);
     buttons->addWidget(BtnHelp);
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kRoomMngHelpContext);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 3);
     layout->addLayout(sideRow);

@@ -69,6 +69,8 @@ public:
     std::function<QString(const QString& folder)> chooseSideViewFile;
     std::function<bool(const QImage& image, const QString& path)> writeImage;
     std::function<void(const QString& caption, const QString& text)> showInformation;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
 
     QLabel* LbRoomsList;
     QListWidget* LsRooms;

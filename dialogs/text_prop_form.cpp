@@ -35,6 +35,7 @@
 namespace {
 
 constexpr uint32_t kNoneMask = 0xEF000000;
+constexpr int kTextPropsHelpContext = 24;
 
 bool ColourOn(uint32_t colour)
 {
@@ -85,6 +86,7 @@ void ApplyColour(uint32_t& target, const QCheckBox* box, CPlImageBox* swatch)
 TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("FormTextProps"));
+    setProperty("HelpContext", kTextPropsHelpContext);
     setWindowTitle(QStringLiteral("Label Properties"));
     resize(495, 261);
     setMinimumSize(495, 261);
@@ -138,8 +140,7 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     BtnCancel->setAutoDefault(false);
     BtnHelp = Make<QPushButton>(this, "BtnHelp", 0, 0);
     BtnHelp->setText(QStringLiteral("Help"));
-    // The program has no help file to open.
-    BtnHelp->hide();
+    BtnHelp->setAutoDefault(false);
 
     CPlFont font;
     font.FromText(CPlOptions::GetInstance()->LabelFont);
@@ -152,6 +153,10 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
             done(1);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kTextPropsHelpContext);
+    });
     connect(BtnFont, &QPushButton::clicked, this, [this] { BtnFontClick(); });
     connect(EdRotation, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
     for (CPlImageBox* swatch : {ImgTextColor, ImgFill})
@@ -169,8 +174,10 @@ void TFormTextProps::resizeEvent(QResizeEvent* event)
     const int w = width(), h = height();
     MmText->setGeometry(200, 28, w - 208, h - 72);
     // The buttons as large as their texts, at the bottom right.
-    const QSize button = QSize(75, 25).expandedTo(BtnOK->sizeHint()).expandedTo(BtnCancel->sizeHint());
-    BtnCancel->setGeometry(w - 12 - button.width(), h - 11 - button.height(), button.width(), button.height());
+    const QSize button =
+        QSize(75, 25).expandedTo(BtnOK->sizeHint()).expandedTo(BtnCancel->sizeHint()).expandedTo(BtnHelp->sizeHint());
+    BtnHelp->setGeometry(w - 12 - button.width(), h - 11 - button.height(), button.width(), button.height());
+    BtnCancel->setGeometry(BtnHelp->x() - 8 - button.width(), BtnHelp->y(), button.width(), button.height());
     BtnOK->setGeometry(BtnCancel->x() - 8 - button.width(), BtnCancel->y(), button.width(), button.height());
 }
 

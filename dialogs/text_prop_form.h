@@ -40,6 +40,8 @@ public:
 
     // The font dialog, replaceable by tests: font and colour in and out, true on OK.
     std::function<bool(QFont& font, uint32_t& colour)> chooseFont;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
 
     // ---- Handlers
     void FormShow();

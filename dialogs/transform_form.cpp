@@ -59,6 +59,8 @@ int DialPointerAngle(int dx, int dy)
 TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("FormTransform"));
+    // F1 asks for the topic the Help button asks for.
+    setProperty("HelpContext", kTransformFormHelpContext);
     setWindowTitle(QStringLiteral("Transformations"));
     auto button = [](QWidget* parent, const char* name, const char* text) {
         auto* made = new QPushButton(QString::fromUtf8(text), parent);

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kImportListingHelpContext = 38;
+
 enum ETextIndex {
     kIgnore,
     kType,
@@ -215,6 +217,10 @@ TFormImportListing::TFormImportListing(CPlAppCore& core, QWidget* parent) : QDia
     grid->addWidget(BtnOK, 7, 1);
     grid->addWidget(BtnCancel, 7, 2);
     grid->addWidget(BtnHelp, 7, 3);
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kImportListingHelpContext);
+    });
     m_openTitle = QStringLiteral("Open");
     m_filter = QStringLiteral("Text files (*.txt, *.csv)");
 

@@ -45,6 +45,8 @@ public:
 
     // The chosen listing, empty when cancelled; the real file dialog when empty.
     std::function<CPlStringW()> chooseFile;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
 
     QLineEdit* EdSource = nullptr;
     QToolButton* BtnOpenSource = nullptr;

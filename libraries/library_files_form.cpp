@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kLibraryFilesHelpContext = 37;
+
 enum ETextIndex {
     kCaption,
     kAddHint,
@@ -97,6 +99,10 @@ TFormLibraryFiles::TFormLibraryFiles(CPlAppCore& core, QWidget* parent) : QDialo
     buttons->addWidget(BtnOK);
     buttons->addWidget(BtnCancel);
     buttons->addWidget(BtnHelp);
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kLibraryFilesHelpContext);
+    });
     layout->addLayout(buttons);
     m_openTitle = QtText(t[kAddHint].text);
     m_saveTitle = QtText(t[kSaveUserLib].text);

@@ -38,6 +38,8 @@ public:
     // The chosen file ("/" separators), empty when cancelled; save: the save dialog. The
     // real file dialogs when empty.
     std::function<CPlStringW(bool save)> chooseFile;
+    // Asks the program's help for the dialog's topic; the Help button's click.
+    std::function<void(int context)> showHelp;
 
     QListWidget* LsFiles = nullptr;
     QAction* BtnAdd = nullptr;

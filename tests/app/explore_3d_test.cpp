@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/explore_3d_setup_form.h"
+#include "app/view_3d_form.h"
 #include "app/viewer_messages.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
@@ -116,6 +117,15 @@ TEST_F(Explore3D, ViewerStartsWithSceneTokenLanguageAndTopViewsFlag)
     // The F5 key and the tool button run the same command.
     EXPECT_EQ(window->Action(EPlAction::ExploreIn3DDirect)->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(window->Action(EPlAction::ToolButton3DDirect)->data().toInt(), 53);
+}
+
+// The in-window view's Refresh explores in 3D again: the scene is written anew and shown.
+TEST_F(Explore3D, TheInWindowViewsRefreshExploresAgain)
+{
+    window->View3DForm()->BtnRefresh->trigger();
+    ASSERT_EQ(started.size(), 1u) << "Refresh showed nothing";
+    EXPECT_EQ(std::filesystem::path(Utf8(started[0][0])).filename(), "mirscope");
+    EXPECT_EQ(Utf8(started[0][1]), Scene("Mirval_Explore3D_cs.wrl"));
 }
 
 TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)

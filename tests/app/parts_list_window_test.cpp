@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "app/explore_3d_setup_form.h"
+#include "app/start_up.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -111,6 +112,41 @@ TEST_F(PartsListWindow, SpecialModeDisablesTheDockedList)
 
 // The 3D set-up takes the right dock while the viewpoints mode lasts; the docked list
 // comes back afterwards as it was.
+// What Qt warns of while the test runs.
+class CQtWarnings {
+public:
+    CQtWarnings() : m_before(qInstallMessageHandler(&Record)) { Taken().clear(); }
+    ~CQtWarnings() { qInstallMessageHandler(m_before); }
+    CQtWarnings(const CQtWarnings&) = delete;
+    CQtWarnings& operator=(const CQtWarnings&) = delete;
+    static QStringList& Taken()
+    {
+        static QStringList taken;
+        return taken;
+    }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext&, const QString& text) { Taken() << text; }
+    QtMessageHandler m_before;
+};
+
+// The right dock panel, hidden, shown with the list and hidden again, is laid out without
+// Qt refusing the sizes its title bar gives it.
+TEST_F(PartsListWindow, TheRightDockPanelHasValidSizesShownAndHidden)
+{
+    Start(true, false);
+    const CQtWarnings warnings;
+    window->grab();
+    window->Action(EPlAction::ShowObjectListing1)->trigger();
+    ASSERT_FALSE(window->RightDockPanel->isHidden());
+    window->grab();
+    EXPECT_GE(window->RightDockPanel->width(), kPlRightDockMinimum);
+    window->Action(EPlAction::ShowObjectListing1)->trigger();
+    window->grab();
+    const QStringList refused = warnings.Taken().filter(QStringLiteral("RightDockPanel"));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PartsListWindow, DockedListComesBackAfterThe3DSetup)
 {
     Start(true, true);

@@ -59,6 +59,7 @@
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 #include "drawing/library_pages.h"
+#include "foundation/code_page.h"
 #include "listing_dialog.h"
 #include "program_session.h"
 
@@ -1134,6 +1135,64 @@ TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
         found = found || (part.Present && part.Type == EPlPartType::Label && part.Caption == CPlStringW(u"kitchen"));
     EXPECT_TRUE(found) << "the label does not carry the typed text";
     pictures.emplace_back("label added", Window().grab().toImage());
+}
+
+// The Help buttons of the label and print dialogs open the help page at their topics, as
+// the user clicks them; the dialog stays open for the user to go on.
+TEST_F(EditorWindow, HelpButtonsOfTheLabelAndPrintDialogsOpenTheirTopics)
+{
+    StartOnSample();
+    std::vector<std::string> opened;
+    Window().associatedProgram = [](const CPlStringW&, const std::string& url, const std::string&) {
+        return std::vector<std::string>{"/opt/browser", url};
+    };
+    Window().startProcess = [&](const std::vector<CPlStringW>& arguments) {
+        opened.push_back(arguments.size() == 2 ? WideToUtf8(arguments[1]) : std::string("(not the browser)"));
+        return true;
+    };
+    const std::string page = "file://" + WideToUtf8(Core().m_programFolder) + "Mirval.html";
+    // Clicks the dialog's Help, then Cancel once the page was asked for.
+    const auto helpThenCancel = [&](QDialog& dialog, QPushButton* help, QPushButton* cancel, const char* name) {
+        ASSERT_TRUE(help->isVisible()) << name << ": no Help button shows";
+        const QPoint at = OnScreen(*help, help->rect().center());
+        x().Click(at.x(), at.y());
+        EXPECT_TRUE(e2e::WaitUntil([&] { return !opened.empty(); }, testtime::ReactionMs)) << name << ": no help";
+        EXPECT_TRUE(dialog.isVisible()) << name << " closed on Help";
+        pictures.emplace_back(name, dialog.grab().toImage());
+        const QPoint back = OnScreen(*cancel, cancel->rect().center());
+        x().Click(back.x(), back.y());
+    };
+    // Each dialog as the menu opens it, with the topic its Help opens.
+    const struct {
+        EPlMenu menu;
+        EPlAction command;
+        std::function<void()> arm;
+        std::string anchor;
+    } dialogs[] = {
+        {EPlMenu::Objects1, EPlAction::AddLabel1,
+         [&] {
+             WhenModal<TFormTextProps>([&](TFormTextProps& dialog) {
+                 helpThenCancel(dialog, dialog.BtnHelp, dialog.BtnCancel, "label dialog");
+             });
+         },
+         "#LabelPropertiesDlg"},
+        {EPlMenu::Project1, EPlAction::Print1,
+         [&] {
+             WhenModal<TFormPrint>(
+                 [&](TFormPrint& dialog) { helpThenCancel(dialog, dialog.BtnHelp, dialog.BtnCancel, "print dialog"); });
+         },
+         "#PrintDlg"},
+    };
+    const int labels = PartsOfType(EPlPartType::Label);
+    for (const auto& dialog : dialogs) {
+        opened.clear();
+        dialog.arm();
+        Choose(dialog.menu, dialog.command);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !opened.empty() && !QApplication::activeModalWidget(); },
+                                   testtime::ReactionMs));
+        EXPECT_EQ(opened, std::vector<std::string>{page + dialog.anchor});
+    }
+    EXPECT_EQ(PartsOfType(EPlPartType::Label), labels) << "Cancel after Help still added the label";
 }
 
 TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
