@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "app/wall_edits.h"
-
 #include "dialogs/image_control.h"
 #include "drawing/qt_text.h"
 #include "dialogs/dialog_text.h"
