@@ -154,7 +154,7 @@ void TForm1::CreateEditingModeControls()
              imageMenu->addAction(QStringLiteral("Remove"), this, [this] { BkgScanRemove1Click(); }));
     Action(EPlAction::ToolButtonWallBkgScan)->setMenu(imageMenu);
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
-    m_wallVertexForm = new TFormWallVertex(this);
+    m_wallVertexForm = new TFormWallVertex(*this);
     m_wallHoleForm = new TFormWallHoleProp(this);
     m_wallPropForm = new TFormWallProp(*this);
     m_wallsForm = new TFormWalls(*this);

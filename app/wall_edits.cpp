@@ -1,8 +1,19 @@
 #include "app/wall_edits.h"
 
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <tuple>
+#include <utility>
 
+#include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "document/length_units.h"
 #include "editors/wall_dialog_values.h"
@@ -116,4 +127,105 @@ void ShowMissingWallValues(QWidget* owner)
     CurrentAppHelper()->ShowMessageBox(
         localize.GetMessageText(36, u"You must enter both wall coordinates and its thickness."),
         localize.GetMessageText(34, u"Error"), kPlMsgIconError | kPlMsgOk, owner);
+}
+
+void LocalizeWallDialogButtons(const CPlLocalize& texts, QPushButton* ok, QPushButton* cancel, QPushButton* help,
+                               QAbstractButton* calc)
+{
+    const int messages = texts.FindSection("Messages");
+    SetLocalText(texts, messages, 1, ok);
+    SetLocalText(texts, messages, 2, cancel);
+    SetLocalText(texts, messages, 4, help);
+    if (calc != nullptr)
+        calc->setToolTip(QtText(texts.GetMessageText(60, u"Calculator") + u" (C)"));
+}
+
+QHBoxLayout* MakeOkCancelRow(QWidget* dialog, QAbstractButton* calc, QPushButton*& ok, QPushButton*& cancel)
+{
+    QPushButton* help = nullptr;
+    QHBoxLayout* row = MakeDialogButtonRow(dialog, calc, ok, cancel, help);
+    row->removeWidget(help);
+    delete help;
+    return row;
+}
+
+SPlWallEditsGroup MakeWallEditsGroup(const CPlWallEdits::SEdits& edits, QWidget* dial, QRadioButton* (&alignment)[3])
+{
+    SPlWallEditsGroup group;
+    group.box = new QGroupBox(QStringLiteral("Selected Wall"));
+    QGridLayout* grid = group.grid = new QGridLayout(group.box);
+    auto label = [](const char* text) { return new QLabel(QString::fromLatin1(text)); };
+    for (QLabel*& unit : group.units)
+        unit = label("cm");
+    int row = 0;
+    grid->addWidget(label("x:"), row, 1);
+    grid->addWidget(label("y:"), row, 2);
+    ++row;
+    for (const auto& [text, caption, x, y] : {std::tuple{"From", &group.from, edits.fromX, edits.fromY},
+                                              std::tuple{"To", &group.to, edits.toX, edits.toY}}) {
+        grid->addWidget(*caption = label(text), row, 0);
+        grid->addWidget(x, row, 1);
+        grid->addWidget(y, row, 2);
+        ++row;
+    }
+    grid->addWidget(group.length = label("Length:"), row, 0);
+    grid->addWidget(edits.length, row, 1);
+    grid->addWidget(group.units[0], row, 2);
+    ++row;
+    grid->addWidget(group.rotation = label("Rotation:"), row, 0);
+    grid->addWidget(edits.rotation, row, 1);
+    auto* degrees = new QHBoxLayout;
+    degrees->addWidget(new QLabel(QStringLiteral("\u00B0")));
+    degrees->addWidget(dial);
+    degrees->addStretch(1);
+    grid->addLayout(degrees, row, 2);
+    ++row;
+    grid->addWidget(group.align = label("Alignment:"), row, 0);
+    auto* radios = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        alignment[i] = new QRadioButton(QString::number(i + 1));
+        radios->addWidget(alignment[i]);
+    }
+    alignment[0]->setChecked(true);
+    grid->addLayout(radios, row, 1, 1, 2);
+    ++row;
+    // Beside the start height's unit, pointing down to the end height it fills.
+    group.sameHeight = new QToolButton;
+    group.sameHeight->setObjectName(QStringLiteral("BtnSameHeight"));
+    group.sameHeight->setArrowType(Qt::DownArrow);
+    group.sameHeight->setFocusPolicy(Qt::NoFocus);
+    const struct {
+        const char* text;
+        QLabel** caption;
+        QLineEdit* edit;
+        QLabel* unit;
+        QToolButton* button;
+    } sized[] = {{"Thickness:", &group.thickness, edits.thickness, group.units[1], nullptr},
+                 {"Height (From):", &group.fromHeight, edits.fromHeight, group.units[2], group.sameHeight},
+                 {"Height (To):", &group.toHeight, edits.toHeight, group.units[3], nullptr}};
+    for (const auto& item : sized) {
+        grid->addWidget(*item.caption = label(item.text), row, 0);
+        grid->addWidget(item.edit, row, 1);
+        auto* unit = new QHBoxLayout;
+        unit->addWidget(item.unit);
+        if (item.button != nullptr)
+            unit->addWidget(item.button);
+        unit->addStretch(1);
+        grid->addLayout(unit, row, 2);
+        ++row;
+    }
+    group.nextRow = row;
+    return group;
+}
+
+void LocalizeWallEditsGroup(const CPlLocalize& texts, const SPlWallEditsGroup& group)
+{
+    const int walls = texts.FindSection("EditWallsDlg");
+    const std::pair<int, QWidget*> rows[] = {{3, group.from},      {4, group.to},  {5, group.align},
+                                             {6, group.thickness}, {8, group.box}, {16, group.length}};
+    for (const auto& [item, control] : rows)
+        SetLocalText(texts, walls, item, control);
+    group.fromHeight->setText(QtText(WallHeightLabel(texts, walls, 3)));
+    group.toHeight->setText(QtText(WallHeightLabel(texts, walls, 4)));
+    SetLocalText(texts, texts.FindSection("ObjectPropertiesDlg"), 8, group.rotation);
 }

@@ -9,8 +9,15 @@ struct CPlDPoint;
 class CPlLocalize;
 class CPlProjectUnits;
 class CPlWall;
+class QAbstractButton;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
+class QToolButton;
 class QWidget;
 
 class CPlWallEdits {
@@ -57,3 +64,35 @@ void ShowMissingWallValues(QWidget* owner);
 // "Height (From):" or "Height (To):" in the language: the wall dialogs' height (item 13,
 // its final colon dropped) with the end's name (item 3 or 4) of the section.
 CPlStringW WallHeightLabel(const CPlLocalize& texts, int section, int endItem);
+// The closing buttons of a wall dialog ("Messages" 1, 2 and 4; a dialog without Help
+// passes none) and the hint of its calculator button ("Messages" 60 and its key C).
+void LocalizeWallDialogButtons(const CPlLocalize& texts, QPushButton* ok, QPushButton* cancel, QPushButton* help,
+                               QAbstractButton* calc);
+// The row of closing buttons of a dialog without a help topic: the calculator button on
+// the left, "OK" (the default) and "Cancel" on the right.
+QHBoxLayout* MakeOkCancelRow(QWidget* dialog, QAbstractButton* calc, QPushButton*& ok, QPushButton*& cancel);
+
+// The group "Selected Wall" that the wall dialogs share: the edits under "x:" and "y:"
+// for From and To, Length, Rotation with the degree sign and the dial, the alignment's
+// radio buttons (made here, the first checked), Thickness and the two heights, the start
+// height with the button that gives the end the same height. A form adds its own rows
+// from nextRow on.
+struct SPlWallEditsGroup {
+    QGroupBox* box = nullptr;
+    QGridLayout* grid = nullptr;
+    int nextRow = 0;
+    QLabel* from = nullptr;
+    QLabel* to = nullptr;
+    QLabel* length = nullptr;
+    QLabel* rotation = nullptr;
+    QLabel* align = nullptr;
+    QLabel* thickness = nullptr;
+    QLabel* fromHeight = nullptr;
+    QLabel* toHeight = nullptr;
+    QLabel* units[4] = {};  // of the length, the thickness and the two heights
+    QToolButton* sameHeight = nullptr;
+};
+SPlWallEditsGroup MakeWallEditsGroup(const CPlWallEdits::SEdits& edits, QWidget* dial, QRadioButton* (&alignment)[3]);
+// The group's texts in the language: the labels from the numerical editor's section
+// (item 8 the group) and the rotation from the object dialog's.
+void LocalizeWallEditsGroup(const CPlLocalize& texts, const SPlWallEditsGroup& group);

@@ -1,13 +1,14 @@
 #include "app/wall_hole_form.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "app/wall_edits.h"
 #include "dialogs/image_control.h"
 #include "drawing/qt_text.h"
 #include "dialogs/dialog_text.h"
@@ -16,6 +17,7 @@
 #include "editors/wall_dialog_values.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
+#include "foundation/log_file.h"
 #include "foundation/number_text.h"
 #include "walls/hole_in_floor.h"
 
@@ -72,7 +74,7 @@ TFormWallHoleProp::TFormWallHoleProp(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormWallHoleProp"));
     setWindowTitle(QStringLiteral("Floor Opening Properties"));
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout;
     m_lbWidth = new QLabel(QStringLiteral("Width:"));
     m_lbHeight = new QLabel(QStringLiteral("Length:"));
     m_lbPos = new QLabel(QStringLiteral("Position"));
@@ -103,16 +105,24 @@ TFormWallHoleProp::TFormWallHoleProp(QWidget* parent) : QDialog(parent)
     grid->addWidget(EdRotation, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("\u00B0")), 2, 2);
     grid->addWidget(ImgRot, 2, 3);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    grid->addWidget(buttons, 3, 0, 1, 7);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    BtnCalc = WireLengthEdits(this, {EdPosX, EdPosY, EdWidth, EdHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(MakeOkCancelRow(this, BtnCalc, BtnOK, BtnCancel));
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (AcceptNumberEntries(*this) && IsComplete())
             accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(362, 102);
-    WireLengthEdits(this, {EdPosX, EdPosY, EdWidth, EdHeight});
-    MarkNumberFields({EdRotation}, EPlNumberField::Number);
+    LogPrintf("TFormWallHoleProp\n");
+}
+
+void TFormWallHoleProp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    EdPosX->setFocus();
 }
 
 void TFormWallHoleProp::LoadHole(const CPlHoleInFloor& hole, const CPlStringA& unitText)
@@ -163,4 +173,5 @@ void TFormWallHoleProp::Relocalize()
     m_lbHeight->setText(QtText(texts.GetText(objects, 6, PlText(m_lbHeight->text()))));
     m_lbPos->setText(QtText(texts.GetText(objects, 7, PlText(m_lbPos->text()))));
     m_lbRotation->setText(QtText(texts.GetText(objects, 8, PlText(m_lbRotation->text()))));
+    LocalizeWallDialogButtons(texts, BtnOK, BtnCancel, nullptr, BtnCalc);
 }

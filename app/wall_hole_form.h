@@ -11,8 +11,10 @@
 
 class CPlHoleInFloor;
 class CPlQtImageControl;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // Dragging on it with the left button sets the rotation edit: clockwise from straight
 // up, whole degrees, with Shift in steps of 45. Its needle shows the edit's rotation (a
@@ -54,6 +56,13 @@ public:
     QLineEdit* EdHeight = nullptr;
     QLineEdit* EdRotation = nullptr;
     CPlRotationDial* ImgRot = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QAbstractButton* BtnCalc = nullptr;
+
+protected:
+    // The user starts at the opening's position.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* m_units[4] = {};

@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
@@ -18,6 +21,7 @@
 #include "app/wall_edits.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/length_entry.h"
 #include "dialogs/sample_combo.h"
 #include "drawing/device_context.h"
@@ -26,6 +30,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
+#include "foundation/log_file.h"
 #include "foundation/number_text.h"
 #include "walls/wall.h"
 
@@ -74,11 +79,10 @@ void TFormWallProp::CbLineStyleDrawItem(QPainter& painter, int index, const QRec
     });
 }
 
-TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
+TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window), m_window(window)
 {
     setObjectName(QStringLiteral("FormWallProp"));
     setWindowTitle(QStringLiteral("Wall Properties"));
-    auto* grid = new QGridLayout(this);
     auto edit = [] { return new QLineEdit; };
     EdFromX = edit();
     EdFromY = edit();
@@ -90,51 +94,15 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     EdFromZHeight = edit();
     EdToZHeight = edit();
     ImgRot = new CPlRotationDial(*EdRotation, this);
-    m_wallEdits =
-        std::make_unique<CPlWallEdits>(CPlWallEdits::SEdits{EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation,
-                                                            EdThick, EdFromZHeight, EdToZHeight, Radio},
-                                       window.Core().m_project);
+    const CPlWallEdits::SEdits edits{EdFromX,    EdFromY, EdToX,         EdToY,       EdLength,
+                                     EdRotation, EdThick, EdFromZHeight, EdToZHeight, Radio};
+    m_wallEdits = std::make_unique<CPlWallEdits>(edits, window.Core().m_project);
     m_wallEdits->muted = true;
-    for (QLabel*& unit : m_units)
-        unit = new QLabel(QStringLiteral("cm"));
-    int row = 0;
-    grid->addWidget(m_lbFrom = new QLabel(QStringLiteral("From")), row, 0);
-    grid->addWidget(EdFromX, row, 1);
-    grid->addWidget(EdFromY, row, 2);
-    ++row;
-    grid->addWidget(m_lbTo = new QLabel(QStringLiteral("To")), row, 0);
-    grid->addWidget(EdToX, row, 1);
-    grid->addWidget(EdToY, row, 2);
-    ++row;
-    grid->addWidget(m_lbLength = new QLabel(QStringLiteral("Length:")), row, 0);
-    grid->addWidget(EdLength, row, 1);
-    grid->addWidget(m_units[3], row, 2);
-    ++row;
-    grid->addWidget(m_lbRotation = new QLabel(QStringLiteral("Rotation:")), row, 0);
-    grid->addWidget(EdRotation, row, 1);
-    grid->addWidget(ImgRot, row, 2);
-    ++row;
-    grid->addWidget(m_lbAlign = new QLabel(QStringLiteral("Alignment:")), row, 0);
-    for (int i = 0; i < 3; ++i) {
-        Radio[i] = new QRadioButton(QString::number(i + 1));
-        grid->addWidget(Radio[i], row, 1 + i);
-    }
-    Radio[0]->setChecked(true);
-    ++row;
-    const struct {
-        const char* text;
-        QLineEdit* edit;
-        QLabel* unit;
-        QLabel*& label;
-    } sized[] = {{"Thickness:", EdThick, m_units[0], m_lbThickness},
-                 {"Height (From):", EdFromZHeight, m_units[1], m_lbFromZHeight},
-                 {"Height (To):", EdToZHeight, m_units[2], m_lbToZHeight}};
-    for (const auto& item : sized) {
-        grid->addWidget(item.label = new QLabel(QString::fromLatin1(item.text)), row, 0);
-        grid->addWidget(item.edit, row, 1);
-        grid->addWidget(item.unit, row, 2);
-        ++row;
-    }
+    m_group = MakeWallEditsGroup(edits, ImgRot, Radio);
+    GroupBox1 = m_group.box;
+    BtnSameHeight = m_group.sameHeight;
+    QGridLayout* grid = m_group.grid;
+    int row = m_group.nextRow;
     CbLineStyle = new CPlSampleComboBox(
         nullptr,
         [this](QPainter& painter, int index, const QRect& rect, bool selected) {
@@ -156,24 +124,27 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
     ++row;
     grid->addWidget(m_lbFillStyle = new QLabel(QStringLiteral("Fill style:")), row, 0);
     grid->addWidget(CbFillStyle, row, 1);
-    ++row;
-    auto* buttons = m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    grid->addWidget(buttons, row, 0, 1, 4);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    BtnCalc = WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
+    MarkNumberFields({EdRotation}, EPlNumberField::Number);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(MakeDialogButtonRow(this, BtnCalc, BtnOK, BtnCancel, BtnHelp));
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
         CPlWall probe;
         probe.Init();
         if (AcceptNumberEntries(*this) && SaveWall(probe))
             accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelpClick(); });
+    connect(BtnSameHeight, &QToolButton::clicked, this, [this] { BtnSameHeightClick(); });
     for (QLineEdit* point : {EdFromX, EdFromY, EdToX, EdToY})
         connect(point, &QLineEdit::textChanged, this, [this] { EdFromXChange(); });
     for (QLineEdit* polar : {EdLength, EdRotation})
         connect(polar, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
     resize(300, 310);
     m_wallEdits->muted = false;
-    WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
-    MarkNumberFields({EdRotation}, EPlNumberField::Number);
+    LogPrintf("TFormWallProp\n");
 }
 
 TFormWallProp::~TFormWallProp() = default;
@@ -184,31 +155,16 @@ void TFormWallProp::Relocalize()
     if (texts.WallPropertiesDlgSection < 0)
         return;
     // Each text keeps what it shows when its section or item is missing.
-    const auto set = [&texts](QLabel* label, int section, int item) {
-        label->setText(QtText(texts.GetText(section, item, PlText(label->text()))));
-    };
-    setWindowTitle(QtText(texts.GetText(texts.WallPropertiesDlgSection, 1, PlText(windowTitle()))));
-    const int walls = texts.EditWallsDlgSection;
-    set(m_lbFrom, walls, 3);
-    set(m_lbTo, walls, 4);
-    set(m_lbAlign, walls, 5);
-    set(m_lbThickness, walls, 6);
-    set(m_lbLength, walls, 16);
-    m_lbFromZHeight->setText(QtText(WallHeightLabel(texts, walls, 3)));
-    m_lbToZHeight->setText(QtText(WallHeightLabel(texts, walls, 4)));
-    const int object = texts.ObjectPropertiesDlgSection;
-    set(m_lbRotation, object, 8);
-    set(m_lbLineStyle, object, 42);
-    set(m_lbFillStyle, object, 43);
-    for (const auto& [which, item] : {std::pair{QDialogButtonBox::Ok, 1}, std::pair{QDialogButtonBox::Cancel, 2}}) {
-        QPushButton* button = m_buttons->button(which);
-        button->setText(QtText(texts.GetMessageText(item, PlText(button->text()))));
-    }
+    SetLocalText(texts, texts.WallPropertiesDlgSection, 1, this);
+    LocalizeWallEditsGroup(texts, m_group);
+    SetLocalText(texts, texts.ObjectPropertiesDlgSection, 42, m_lbLineStyle);
+    SetLocalText(texts, texts.ObjectPropertiesDlgSection, 43, m_lbFillStyle);
+    LocalizeWallDialogButtons(texts, BtnOK, BtnCancel, BtnHelp, BtnCalc);
 }
 
 void TFormWallProp::LoadWall(const CPlWall& wall, const CPlStringA& unitText)
 {
-    for (QLabel* unit : m_units)
+    for (QLabel* unit : m_group.units)
         unit->setText(QString::fromLatin1(unitText.CStr(), unitText.Length()));
     m_wallEdits->Show(wall);
     CbLineStyle->setCurrentIndex(wall.lineStyle);
@@ -224,6 +180,22 @@ void TFormWallProp::EdFromXChange()
 void TFormWallProp::EdRotationChange()
 {
     m_wallEdits->PolarChanged();
+}
+
+void TFormWallProp::BtnSameHeightClick()
+{
+    EdToZHeight->setText(EdFromZHeight->text());
+}
+
+void TFormWallProp::BtnHelpClick()
+{
+    m_window.RequestHelp(m_window.HelpContextOf(this));
+}
+
+void TFormWallProp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    EdFromX->setFocus();
 }
 
 bool TFormWallProp::SaveWall(CPlWall& wall)

@@ -5,19 +5,22 @@
 #include <QDialog>
 #include <memory>
 
+#include "app/wall_edits.h"
 #include "foundation/string_a.h"
 
 class TForm1;
 class CPlRotationDial;
 class CPlWall;
-class CPlWallEdits;
+class QAbstractButton;
 class QComboBox;
-class QDialogButtonBox;
+class QGroupBox;
 class QPainter;
+class QPushButton;
 class QRect;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QToolButton;
 
 class TFormWallProp : public QDialog {
 public:
@@ -33,6 +36,10 @@ public:
     void EdFromXChange();
     // Length or rotation typed: the end point follows.
     void EdRotationChange();
+    // The end's height becomes the start's, as typed.
+    void BtnSameHeightClick();
+    // The help page at the dialog's topic.
+    void BtnHelpClick();
     // The samples of the two style lists, in the item's rectangle: the background (the
     // selection colour when selected), then the style in SampleColour.
     void CbLineStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
@@ -41,6 +48,7 @@ public:
     // dialog.
     void Relocalize();
 
+    QGroupBox* GroupBox1 = nullptr;
     QLineEdit* EdFromX = nullptr;
     QLineEdit* EdFromY = nullptr;
     QLineEdit* EdToX = nullptr;
@@ -54,20 +62,21 @@ public:
     QComboBox* CbLineStyle = nullptr;
     QComboBox* CbFillStyle = nullptr;
     CPlRotationDial* ImgRot = nullptr;
+    QToolButton* BtnSameHeight = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QPushButton* BtnHelp = nullptr;
+    QAbstractButton* BtnCalc = nullptr;
     uint32_t SampleColour = 0;
 
+protected:
+    // The user starts at the start point.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    TForm1& m_window;
     std::unique_ptr<CPlWallEdits> m_wallEdits;
-    QLabel* m_units[4] = {};
-    QLabel* m_lbFrom = nullptr;
-    QLabel* m_lbTo = nullptr;
-    QLabel* m_lbLength = nullptr;
-    QLabel* m_lbRotation = nullptr;
-    QLabel* m_lbAlign = nullptr;
-    QLabel* m_lbThickness = nullptr;
-    QLabel* m_lbFromZHeight = nullptr;
-    QLabel* m_lbToZHeight = nullptr;
+    SPlWallEditsGroup m_group;
     QLabel* m_lbLineStyle = nullptr;
     QLabel* m_lbFillStyle = nullptr;
-    QDialogButtonBox* m_buttons = nullptr;
 };

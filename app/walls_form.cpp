@@ -24,6 +24,7 @@
 #include "app/wall_edits.h"
 #include "dialogs/dialog_text.h"
 #include "core/application_core.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/length_entry.h"
 #include "project/floor.h"
 #include "project/wall_normalization.h"
@@ -97,7 +98,7 @@ void CPlWallsPreview::resizeEvent(QResizeEvent*)
         resized();
 }
 
-TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
+TFormWalls::TFormWalls(TForm1& window) : QDialog(&window), m_window(window)
 {
     setObjectName(QStringLiteral("FormWalls"));
     setWindowTitle(QStringLiteral("Room Walls"));
@@ -113,8 +114,6 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     EdThick = newEdit();
     EdFromZHeight = newEdit();
     EdToZHeight = newEdit();
-    for (QLabel*& unit : m_units)
-        unit = new QLabel(QStringLiteral("cm"));
 
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -136,74 +135,19 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     columns->addLayout(left, 1);
 
     auto* middle = new QVBoxLayout;
-    GroupBox1 = new QGroupBox(QStringLiteral("Selected Wall"));
-    auto* grid = new QGridLayout(GroupBox1);
-    int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("x:")), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("y:")), row, 2);
-    ++row;
-    m_lbFrom = new QLabel(QStringLiteral("From"));
-    grid->addWidget(m_lbFrom, row, 0);
-    grid->addWidget(EdFromX, row, 1);
-    grid->addWidget(EdFromY, row, 2);
-    ++row;
-    m_lbTo = new QLabel(QStringLiteral("To"));
-    grid->addWidget(m_lbTo, row, 0);
-    grid->addWidget(EdToX, row, 1);
-    grid->addWidget(EdToY, row, 2);
-    ++row;
-    m_lbLength = new QLabel(QStringLiteral("Length:"));
-    grid->addWidget(m_lbLength, row, 0);
-    grid->addWidget(EdLength, row, 1);
-    ++row;
-    m_lbRotation = new QLabel(QStringLiteral("Rotation:"));
     ImgRot = new CPlRotationDial(*EdRotation, this);
-    m_wallEdits =
-        std::make_unique<CPlWallEdits>(CPlWallEdits::SEdits{EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation,
-                                                            EdThick, EdFromZHeight, EdToZHeight, Radio},
-                                       window.Core().m_project);
-    grid->addWidget(m_lbRotation, row, 0);
-    grid->addWidget(EdRotation, row, 1);
-    auto* degrees = new QHBoxLayout;
-    degrees->addWidget(new QLabel(QStringLiteral("\u00B0")));
-    degrees->addWidget(ImgRot);
-    grid->addLayout(degrees, row, 2);
-    ++row;
-    m_lbAlign = new QLabel(QStringLiteral("Alignment:"));
-    grid->addWidget(m_lbAlign, row, 0);
-    auto* radios = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        Radio[i] = new QRadioButton(QString::number(i + 1));
-        radios->addWidget(Radio[i]);
-    }
-    Radio[0]->setChecked(true);
-    grid->addLayout(radios, row, 1, 1, 2);
-    ++row;
-    m_lbThickness = new QLabel(QStringLiteral("Thickness:"));
-    m_lbFromZHeight = new QLabel(QStringLiteral("Height (From):"));
-    m_lbToZHeight = new QLabel(QStringLiteral("Height (To):"));
-    const struct {
-        QLabel* label;
-        QLineEdit* edit;
-        QLabel* unit;
-    } sized[] = {{m_lbThickness, EdThick, m_units[0]},
-                 {m_lbFromZHeight, EdFromZHeight, m_units[1]},
-                 {m_lbToZHeight, EdToZHeight, m_units[2]}};
-    for (const auto& item : sized) {
-        grid->addWidget(item.label, row, 0);
-        grid->addWidget(item.edit, row, 1);
-        grid->addWidget(item.unit, row, 2);
-        ++row;
-    }
-    BtnSameHeight = new QToolButton;
-    BtnSameHeight->setText(QStringLiteral("="));
-    grid->addWidget(BtnSameHeight, row - 2, 3);
+    const CPlWallEdits::SEdits edits{EdFromX,    EdFromY, EdToX,         EdToY,       EdLength,
+                                     EdRotation, EdThick, EdFromZHeight, EdToZHeight, Radio};
+    m_wallEdits = std::make_unique<CPlWallEdits>(edits, window.Core().m_project);
+    m_group = MakeWallEditsGroup(edits, ImgRot, Radio);
+    GroupBox1 = m_group.box;
+    BtnSameHeight = m_group.sameHeight;
     BtnSave = new QPushButton(QStringLiteral("Save"));
     BtnRemove = new QPushButton(QStringLiteral("Remove"));
     auto* wallButtons = new QHBoxLayout;
     wallButtons->addWidget(BtnSave);
     wallButtons->addWidget(BtnRemove);
-    grid->addLayout(wallButtons, row, 0, 1, 4);
+    m_group.grid->addLayout(wallButtons, m_group.nextRow, 0, 1, 3);
     middle->addWidget(GroupBox1);
     BoxCoord = new QGroupBox(QStringLiteral("Coordinates Picker (From)"));
     auto* pickers = new QHBoxLayout(BoxCoord);
@@ -217,27 +161,31 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     middle->addStretch(1);
     columns->addLayout(middle);
 
-    auto* right = new QVBoxLayout;
+    // The preview with the directions of the plan's axes: x to the right along its top,
+    // y down along its left.
+    auto* right = new QGridLayout;
     m_lbPreview = new QLabel(QStringLiteral("Preview"));
     ImgPreview = new CPlWallsPreview(this);
     ImgPreview->setMinimumSize(200, 200);
-    right->addWidget(m_lbPreview);
-    right->addWidget(ImgPreview, 1);
-    auto* closing = new QHBoxLayout;
-    BtnOK = new QPushButton(QStringLiteral("OK"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"));
-    BtnHelp = new QPushButton(QStringLiteral("Help"));
-    // Neither the help pages nor the calculator exist yet.
-    BtnHelp->hide();
-    closing->addStretch(1);
-    closing->addWidget(BtnOK);
-    closing->addWidget(BtnCancel);
-    closing->addWidget(BtnHelp);
-    right->addLayout(closing);
+    auto* above = new QHBoxLayout;
+    above->addWidget(m_lbPreview);
+    above->addStretch(1);
+    above->addWidget(new QLabel(QStringLiteral("x")));
+    right->addLayout(above, 0, 1);
+    right->addWidget(new QLabel(QStringLiteral("y")), 1, 0, Qt::AlignBottom);
+    right->addWidget(ImgPreview, 1, 1);
+    right->setRowStretch(1, 1);
+    BtnCalc = WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
+    QHBoxLayout* closing = MakeDialogButtonRow(this, nullptr, BtnOK, BtnCancel, BtnHelp);
+    // The calculator sits at the bottom right, after the closing buttons.
+    closing->addWidget(BtnCalc);
+    right->addLayout(closing, 2, 0, 1, 2);
     columns->addLayout(right, 2);
 
     for (QPushButton* button : {BtnPickX, BtnPickY, BtnPickXY, BtnRemove, BtnOK, BtnCancel, BtnHelp})
         button->setAutoDefault(false);
+    // Enter saves the shown wall, not the whole dialog.
+    BtnOK->setDefault(false);
     BtnSave->setDefault(true);
 
     connect(LsWalls, &QListWidget::currentRowChanged, this, [this](int index) {
@@ -254,6 +202,7 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     connect(BtnSameHeight, &QToolButton::clicked, this, [this] { BtnSameHeightClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelpClick(); });
     for (QLineEdit* changing : {EdFromX, EdFromY, EdToX, EdToY, EdThick, EdFromZHeight, EdToZHeight})
         connect(changing, &QLineEdit::textChanged, this, [this] { EdFromXChange(); });
     for (QRadioButton* radio : Radio)
@@ -270,7 +219,6 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
 
     resize(736, 343);
     LogPrintf("TFormWalls\n");
-    WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
     MarkNumberFields({EdRotation}, EPlNumberField::Number);
 }
 
@@ -300,7 +248,7 @@ void TFormWalls::FormShow()
         MergeCollinearWalls(*floor, plan, false, 0);
     }
     const QString unit = QString::fromLatin1(WorkProject.UnitName.CStr(), WorkProject.UnitName.Length());
-    for (QLabel* label : m_units)
+    for (QLabel* label : m_group.units)
         label->setText(unit);
     // With one floor the list takes the room of the floor buttons.
     const bool floors = WorkProject.GetFloorCount() > 1;
@@ -675,6 +623,11 @@ void TFormWalls::BtnCancelClick()
     QDialog::reject();
 }
 
+void TFormWalls::BtnHelpClick()
+{
+    m_window.RequestHelp(m_window.HelpContextOf(this));
+}
+
 void TFormWalls::reject()
 {
     if (PickMode != 0) {
@@ -706,28 +659,17 @@ void TFormWalls::Relocalize()
     auto text = [&](int item, const QString& current) { return QtText(texts.GetText(section, item, PlText(current))); };
     setWindowTitle(text(1, windowTitle()));
     m_lbWallsList->setText(text(2, m_lbWallsList->text()));
-    m_lbFrom->setText(text(3, m_lbFrom->text()));
-    m_lbTo->setText(text(4, m_lbTo->text()));
-    m_lbAlign->setText(text(5, m_lbAlign->text()));
-    m_lbThickness->setText(text(6, m_lbThickness->text()));
+    LocalizeWallEditsGroup(texts, m_group);
     BtnSave->setText(text(7, BtnSave->text()));
-    GroupBox1->setTitle(text(8, GroupBox1->title()));
     m_lbPreview->setText(text(9, m_lbPreview->text()));
     BtnRemove->setText(text(10, BtnRemove->text()));
-    m_lbFromZHeight->setText(QtText(WallHeightLabel(texts, section, 3)));
-    m_lbToZHeight->setText(QtText(WallHeightLabel(texts, section, 4)));
     const CPlStringW pick = texts.GetText(section, 15, u"Pick");
     BtnPickX->setText(QtText(pick + u" x"));
     BtnPickY->setText(QtText(pick + u" y"));
     BtnPickXY->setText(QtText(pick + u" xy"));
-    m_lbLength->setText(text(16, m_lbLength->text()));
-    m_lbRotation->setText(
-        QtText(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 8, PlText(m_lbRotation->text()))));
     const int menu = texts.FindSection("MainMenu");
     BtnFloorUp->setToolTip(QtText(texts.GetText(menu, 85, PlText(BtnFloorUp->toolTip()))));
     BtnFloorDown->setToolTip(QtText(texts.GetText(menu, 86, PlText(BtnFloorDown->toolTip()))));
-    BtnOK->setText(QtText(texts.GetMessageText(1, PlText(BtnOK->text()))));
-    BtnCancel->setText(QtText(texts.GetMessageText(2, PlText(BtnCancel->text()))));
-    BtnHelp->setText(QtText(texts.GetMessageText(4, PlText(BtnHelp->text()))));
+    LocalizeWallDialogButtons(texts, BtnOK, BtnCancel, BtnHelp, BtnCalc);
     UpdatePickerCaption();
 }

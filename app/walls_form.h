@@ -10,13 +10,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/wall_edits.h"
 #include "project/project.h"
 #include "foundation/d_point.h"
 
 class CPlQtImageControl;
 class CPlRotationDial;
-class CPlWallEdits;
 class TForm1;
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -90,6 +91,8 @@ public:
     void BtnFloorUpClick(int tag);
     void BtnOKClick();
     void BtnCancelClick();
+    // The help page at the dialog's topic.
+    void BtnHelpClick();
     // An edit took or lost the keyboard focus.
     void EdFromXEnter(QLineEdit* edit);
     void EdFromXExit();
@@ -132,6 +135,7 @@ public:
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
     QPushButton* BtnHelp = nullptr;
+    QAbstractButton* BtnCalc = nullptr;
 
 private:
     CPlFloor& Floor() const;
@@ -144,17 +148,10 @@ private:
     QPoint PreviewToPlan(int x, int y) const;
     void EndPicking();
 
+    TForm1& m_window;
     std::unique_ptr<CPlWallEdits> m_wallEdits;
+    SPlWallEditsGroup m_group;
     QLineEdit* m_focused = nullptr;
-    QLabel* m_units[3] = {};
     QLabel* m_lbWallsList = nullptr;
-    QLabel* m_lbFrom = nullptr;
-    QLabel* m_lbTo = nullptr;
-    QLabel* m_lbAlign = nullptr;
-    QLabel* m_lbThickness = nullptr;
-    QLabel* m_lbLength = nullptr;
-    QLabel* m_lbRotation = nullptr;
-    QLabel* m_lbFromZHeight = nullptr;
-    QLabel* m_lbToZHeight = nullptr;
     QLabel* m_lbPreview = nullptr;
 };

@@ -105,6 +105,11 @@ public:
             return false;
         if (event->type() == QEvent::FocusIn) {
             AttachCalcButton(m_edit, m_button);
+        } else if (event->type() == QEvent::Resize && m_button != nullptr && m_button->parentWidget() == m_edit) {
+            // The layout may widen the edit once the button's margin is in its text (or
+            // the user resizes the dialog): the button stays at the right end.
+            const int side = m_edit->height();
+            m_button->setGeometry(m_edit->width() - side, 0, side, side);
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,7 +16,9 @@
 #include "app/align_form.h"
 #include "app/library_panel.h"
 #include "app/walls_form.h"
+#include "app/wall_hole_form.h"
 #include "app/wall_properties_form.h"
+#include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "foundation/localize.h"
@@ -53,9 +57,10 @@ void AddTestLanguages()
                   "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "c.lng", kMainMenuWithoutRoomItem, "[MainMenu]\r\nItem3=&Neu\r\n[RoomPropertiesDlg]\r\n");
     WriteLanguage(folder, "d.lng", kWallTexts,
-                  "[Messages]\r\nItem1=Gut\r\nItem2=Abbrechen\r\n"
-                  "[WallPropertiesDlg]\r\nItem1=Wandeigenschaften\r\n"
-                  "[EditWallsDlg]\r\nItem1=Waende\r\nItem3=Von\r\nItem4=Bis\r\nItem6=Dicke:\r\nItem13=Hoehe:\r\n"
+                  "[Messages]\r\nItem1=Gut\r\nItem2=Abbrechen\r\nItem4=Hilfe\r\nItem60=Rechner\r\n"
+                  "[WallPropertiesDlg]\r\nItem1=Wandeigenschaften\r\nItem5=Kontrollpunkt\r\n"
+                  "[EditWallsDlg]\r\nItem1=Waende\r\nItem3=Von\r\nItem4=Bis\r\nItem6=Dicke:\r\n"
+                  "Item8=Gewaehlte Wand\r\nItem13=Hoehe:\r\n"
                   "[ObjectPropertiesDlg]\r\nItem8=Drehung:\r\nItem43=Fuellung:\r\n");
     CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
 }
@@ -212,6 +217,43 @@ TEST_F(WindowTexts, TheWallDialogsTakeTheirTexts)
     EXPECT_TRUE(buttons.contains(QStringLiteral("Gut"))) << buttons.join(u'|').toStdString();
     EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen"))) << buttons.join(u'|').toStdString();
     EXPECT_EQ(window->WallsForm()->windowTitle(), QStringLiteral("Waende"));
+}
+
+// Their closing buttons, groups and the calculator's hint as well.
+TEST_F(WindowTexts, TheWallDialogsButtonsGroupsAndCalculatorHintTakeTheirTexts)
+{
+    const struct {
+        QDialog* form;
+        const char* group;  // null: none
+        bool help;
+    } rows[] = {{window->WallPropertiesForm(), "Gewaehlte Wand", true},
+                {window->WallsForm(), "Gewaehlte Wand", true},
+                {window->WallVertexForm(), "Kontrollpunkt", false},
+                {window->WallHoleForm(), nullptr, false}};
+    const auto calcHint = [](const QDialog* form) {
+        const auto* calc = form->findChild<QAbstractButton*>(QStringLiteral("BtnCalc"));
+        return calc == nullptr ? QStringLiteral("(no calculator)") : calc->toolTip();
+    };
+    const auto button = [](const QDialog* form, const char* name) {
+        const auto* found = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        return found == nullptr ? QStringLiteral("(none)") : found->text();
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(calcHint(row.form), QStringLiteral("Feet Convertor")) << row.form->objectName().toStdString();
+    window->LocalizeApplication(kWallTexts, false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form->objectName().toStdString());
+        EXPECT_EQ(calcHint(row.form), QStringLiteral("Rechner (C)"));
+        EXPECT_EQ(button(row.form, "BtnOK"), QStringLiteral("Gut"));
+        EXPECT_EQ(button(row.form, "BtnCancel"), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(button(row.form, "BtnHelp"), row.help ? QStringLiteral("Hilfe") : QStringLiteral("(none)"));
+        QStringList groups;
+        for (const QGroupBox* box : row.form->findChildren<QGroupBox*>())
+            groups << box->title();
+        if (row.group != nullptr) {
+            EXPECT_TRUE(groups.contains(QString::fromLatin1(row.group))) << groups.join(u'|').toStdString();
+        }
+    }
 }
 
 TEST_F(WindowTexts, AnUnknownLanguageChangesNothing)

@@ -3,13 +3,15 @@
 // extension as a user drives it: doors and windows dragged from the library panel onto
 // the walls of a plain room, New after a project of two floors (the floor strip, the
 // Floor menu and the library panel's home view), the dialogs the window places itself,
-// and the undo buttons of a window just started.
+// the undo buttons of a window just started, and the wall properties from a wall's
+// context menu.
 
 #include <gtest/gtest.h>
 #include "tests/test_time.h"
 
 #include "app_test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QComboBox>
@@ -48,6 +50,10 @@
 #include "app/new_room_form.h"
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
+#include "app/wall_properties_form.h"
+#include "foundation/code_page.h"
+#include "project/floor.h"
+#include "walls/wall.h"
 #include "dialogs/coord_form.h"
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
@@ -935,6 +941,99 @@ TEST_F(EditorWindow, TheWallEditorsUndoButtonsFollowItsUndoList)
     EXPECT_TRUE(e2e::WaitUntil([&] { return enabled("ToolButtonWallUndo"); }, 3000)) << "nothing to undo";
     EXPECT_FALSE(enabled("ToolButtonWallRedo"));
     pictures.emplace_back("moved", Window().grab().toImage());
+}
+
+// Wall Properties from a wall's context menu in the wall editor: the user starts in the
+// start point with the calculator button in its edit, types a start height, gives the end
+// the same height, asks for help at the dialog's topic and takes OK, which the wall keeps.
+TEST_F(EditorWindow, WallPropertiesGiveTheEndTheStartHeightHelpAndApplyIt)
+{
+    const std::string project = work + "/plain.mvp";
+    std::ofstream(project, std::ios::binary) << kPlainRoom;
+    Start(project);
+    std::vector<std::string> helped;
+    Window().startProcess = [&](const std::vector<CPlStringW>& arguments) {
+        helped.push_back(WideToUtf8(arguments.back()));
+        return true;
+    };
+    Window().associatedProgram = [](const CPlStringW&, const std::string& url, const std::string&) {
+        return std::vector<std::string>{"/opt/browser", url};
+    };
+    const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
+    const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
+    x().Click(link.x(), link.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+    QTest::qWait(300);
+
+    struct {
+        bool shown = false, done = false;
+        QWidget* focused = nullptr;
+        bool calcInEdit = false;
+        QString endHeight;
+        std::vector<std::string> help;
+    } seen;
+    Window().runDialog = [&](QDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* form = dynamic_cast<TFormWallProp*>(dialog);
+            if (form == nullptr || !QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
+                return;
+            seen.shown = true;
+            x().Focus(e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+            QTest::qWait(300);
+            pictures.emplace_back("wall properties", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+            seen.focused = QApplication::focusWidget();
+            const auto* calc = form->findChild<QAbstractButton*>(QStringLiteral("BtnCalc"));
+            seen.calcInEdit = calc != nullptr && calc->isVisible() && calc->parentWidget() == form->EdFromX;
+            const auto click = [&](QWidget* widget) {
+                const QPoint at = OnScreen(*widget, widget->rect().center());
+                x().Click(at.x(), at.y());
+            };
+            click(form->EdFromZHeight);
+            x().Chord(e2e::KeyControl, 'a');
+            x().Type("280");
+            click(form->BtnSameHeight);
+            seen.endHeight = form->EdToZHeight->text();
+            click(form->BtnHelp);
+            seen.help = helped;
+            click(form->BtnOK);
+            seen.done = true;
+            CloseThisShowingLater(dialog, 3000);
+        });
+        return dialog->exec();
+    };
+    // The top wall's context menu: the pointer on the wall, inside its thickness, and its
+    // right button there; then Wall Properties clicked in the menu.
+    const QPoint wall = PlanPointOnScreen(250, -5);
+    x().Click(wall.x(), wall.y());
+    QMenu* popup = Window().Menu(EPlMenu::WallEditorPopup);
+    ASSERT_NE(popup, nullptr);
+    QTimer::singleShot(0, popup, [&, popup] {
+        if (!e2e::WaitUntil([&] { return popup->isVisible(); }, 5000))
+            return;
+        QTest::qWait(200);
+        QAction* item = Window().Action(EPlAction::WallEditProperties1);
+        const QPoint at = OnScreen(*popup, popup->actionGeometry(item).center());
+        x().Click(at.x(), at.y());
+    });
+    QWidget* plan = Window().PlanView()->viewport();
+    QTest::mouseClick(plan, Qt::RightButton, Qt::NoModifier, plan->mapFromGlobal(wall));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return seen.done && QApplication::activeModalWidget() == nullptr; }, 15000))
+        << (seen.shown ? "the steps did not end" : "the wall properties did not open");
+    Window().runDialog = nullptr;
+    auto* form = Window().WallPropertiesForm();
+    EXPECT_EQ(seen.focused, form->EdFromX);
+    EXPECT_TRUE(seen.calcInEdit) << "no calculator button in the start point's edit";
+    EXPECT_EQ(seen.endHeight, QStringLiteral("280"));
+    ASSERT_EQ(seen.help.size(), 1u);
+    EXPECT_EQ(seen.help[0], "file://" + WideToUtf8(Core().m_programFolder) + "Mirval.html#EditWallsDlg");
+    bool found = false;
+    for (const CPlWall& top : Core().CurrentFloor().RoomWalls.walls)
+        if (top.start.y == 0 && top.end.y == 0) {
+            found = true;
+            EXPECT_EQ(top.startHeight, 280);
+            EXPECT_EQ(top.endHeight, 280);
+        }
+    EXPECT_TRUE(found) << "no wall along the top";
 }
 
 TEST_F(EditorWindow, UndoAndRedoButtonsFollowTheUndoState)
