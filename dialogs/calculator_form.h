@@ -5,6 +5,7 @@
 // user switch between the two tools (length_entry.h).
 
 #include <QDialog>
+#include <QPointer>
 
 #include "dialogs/length_calculator.h"
 
@@ -35,7 +36,8 @@ public:
     const CPlLengthCalculator& Engine() const { return m_calc; }
 
     // Shared by both tools and the length-entry helpers.
-    QLineEdit* Target = nullptr;
+    // Cleared by itself when the edit goes with its dialog.
+    QPointer<QLineEdit> Target;
     bool ModalMode = false;
     bool Reopen = false;
 

@@ -231,9 +231,6 @@ std::set<std::string> DeadButtons(TForm1& window)
 // The buttons that rightly have no handler of their own, each with its reason.
 const std::map<std::string, const char*> kWithoutHandler = {
     {"Form3DSetup/ChkRotate3dViewDown", "the set-up window stores it with its other options when it hides"},
-    // The walls dialog is being completed on another branch; its Help button joins the
-    // others when that work comes in, and this row goes then.
-    {"FormWalls/Help", "the walls dialog's Help is being built beside this test"},
 };
 
 TEST(EveryFormButtons, EveryButtonOfEveryFormRunsAHandler)

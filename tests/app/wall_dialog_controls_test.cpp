@@ -100,8 +100,6 @@ protected:
     {
         LeaveModes();
         HideCalculators();
-        // The tools outlive this window, whose edit the calculator still writes into.
-        CalculatorForm().Target = nullptr;
     }
     // The form shown and active, as its command leaves it for the user.
     void Show(QDialog& form)
