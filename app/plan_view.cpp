@@ -564,6 +564,12 @@ void CPlPlanView::mouseReleaseEvent(QMouseEvent* event)
     m_releaseOfDoubleClick = false;
     if (mouseInput) {
         const QPointF at = PaintBoxPos(event->position());
+        // The double click runs once its button is up: it often opens a modal dialog, and
+        // one opened while the button is held never sees that release, so the toolkit
+        // would take the user's first click in the dialog for it.
+        if (doubleClick)
+            mouseInput(EMouseKind::DoubleClick, event->button(), m_doubleClickModifiers, m_doubleClickAt.x(),
+                       m_doubleClickAt.y(), true);
         mouseInput(EMouseKind::Release, event->button(), event->modifiers(), at.x(), at.y(), doubleClick);
     }
     event->accept();
@@ -572,12 +578,13 @@ void CPlPlanView::mouseReleaseEvent(QMouseEvent* event)
 void CPlPlanView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Qt sends the double click in place of the second press; the press is passed on
-    // with the flag, as the window library would, then the double click itself.
+    // with the flag, as the window library would, and the double click itself at the
+    // release, where the press was.
     m_releaseOfDoubleClick = true;
-    if (mouseInput) {
-        const QPointF at = PaintBoxPos(event->position());
-        mouseInput(EMouseKind::Press, event->button(), event->modifiers(), at.x(), at.y(), true);
-        mouseInput(EMouseKind::DoubleClick, event->button(), event->modifiers(), at.x(), at.y(), true);
-    }
+    m_doubleClickAt = PaintBoxPos(event->position());
+    m_doubleClickModifiers = event->modifiers();
+    if (mouseInput)
+        mouseInput(EMouseKind::Press, event->button(), event->modifiers(), m_doubleClickAt.x(), m_doubleClickAt.y(),
+                   true);
     event->accept();
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPointF>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,9 @@ private:
     QTimer m_panTimer;
     // The release after a double click belongs to the double click.
     bool m_releaseOfDoubleClick = false;
+    // Where the double click's press was, and the keys held then.
+    QPointF m_doubleClickAt;
+    Qt::KeyboardModifiers m_doubleClickModifiers;
     std::function<void()> m_paintFinished;
     const QImage* m_backdrop = nullptr;
 };

@@ -94,7 +94,9 @@ TEST_F(EditingModes, WallPolygonDrawnOnTheSampleIsOneUndoStepAndSurvivesSaving)
         QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, point);
     }
     QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
+    // The double click runs at its release, which QTest's double click does not send.
     QTest::mouseDClick(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
+    QTest::mouseRelease(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
     EXPECT_EQ(editor.m_state, kPlWallStateSelect);
     EXPECT_TRUE(window->Action(EPlAction::ToolButtonWallArrow)->isChecked());
 

@@ -87,9 +87,12 @@ TEST_F(PlanInputWindow, DoubleClickReachesTheCoreAsPressReleaseDoubleClick)
 {
     core->SetActiveEditor(&mode);
     // What the window system sends for a double click: press, release, double click,
-    // release (QTest's double click holds only the last two).
+    // release (QTest's double click sends the double click without its release). The
+    // double click reaches the core at that release.
     QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     QTest::mouseDClick(Obr(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    EXPECT_EQ(mode.events, (std::vector<char>{'D', 'U'})) << "the double click ran with its button down";
+    QTest::mouseRelease(Obr(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     ASSERT_EQ(mode.events, (std::vector<char>{'D', 'U', 'C'}));
     EXPECT_EQ(mode.buttons[0], 1);
     EXPECT_EQ(mode.buttons[1], 1);

@@ -113,7 +113,9 @@ protected:
             inDialog(*dialog);
             QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
         });
+        // The double click runs at its release, which QTest's double click does not send.
         QTest::mouseDClick(Obr(), Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseRelease(Obr(), Qt::LeftButton, Qt::NoModifier, middle);
         EXPECT_TRUE(shown);
     }
     // The object's text typed into its properties dialog; the preview as it then shows.

@@ -353,7 +353,22 @@ protected:
     QImage PrintedPage(const std::string& name)
     {
         const std::string pdf = work + "/" + name + ".pdf";
+        // What the dialog saw, for the message when nothing is printed.
+        struct {
+            bool opened = false, pressed = false, clicked = false;
+            int result = -1;
+            QString file;
+        } seen;
+        const std::size_t boxes = run->boxes.size();
+        QObject listening;
         WhenModal<TFormPrint>([&](TFormPrint& dialog) {
+            seen.opened = true;
+            QObject::connect(dialog.BtnOK, &QAbstractButton::pressed, &listening, [&] { seen.pressed = true; });
+            QObject::connect(dialog.BtnOK, &QAbstractButton::clicked, &listening, [&] { seen.clicked = true; });
+            QObject::connect(&dialog, &QDialog::finished, &listening, [&, form = &dialog](int result) {
+                seen.result = result;
+                seen.file = form->EdPdfFile->text();
+            });
             dialog.CbPrinter->setCurrentIndex(dialog.CbPrinter->count() - 1);  // "PDF file"
             dialog.EdPdfFile->setText(QString::fromStdString(pdf));
             pictures.emplace_back(name + " dialog", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
@@ -365,10 +380,17 @@ protected:
                 [&] { return QFileInfo(QString::fromStdString(pdf)).size() > 0 && !QApplication::activeModalWidget(); },
                 testtime::FileWriteMs)) {
             const QWidget* modal = QApplication::activeModalWidget();
+            std::string told;
+            for (std::size_t i = boxes; i < run->boxes.size(); ++i)
+                told += " \"" + WideToUtf8(run->boxes[i].text) + "\"";
             ADD_FAILURE() << "the PDF has " << QFileInfo(QString::fromStdString(pdf)).size() << " bytes; "
                           << (modal != nullptr ? modal->metaObject()->className() + std::string(" \"")
                                       + modal->windowTitle().toStdString() + "\" is open"
-                                               : std::string("no dialog is open"));
+                                               : std::string("no dialog is open"))
+                          << "; the dialog " << (seen.opened ? "opened" : "never opened") << ", OK "
+                          << (seen.pressed ? "pressed" : "not pressed") << ", "
+                          << (seen.clicked ? "clicked" : "not clicked") << ", result " << seen.result << ", file \""
+                          << seen.file.toStdString() << "\"; boxes:" << (told.empty() ? " none" : told);
             return QImage();
         }
         const QString prefix = QString::fromStdString(work + "/" + name);
@@ -1032,6 +1054,54 @@ TEST_F(EditorWindow, WallPropertiesGiveTheEndTheStartHeightHelpAndApplyIt)
             found = true;
             EXPECT_EQ(top.startHeight, 280);
             EXPECT_EQ(top.endHeight, 280);
+        }
+    EXPECT_TRUE(found) << "no wall along the top";
+}
+
+// A dialog opened by a double click takes the user's first click: the double click used to
+// run it while its button was still down, and the toolkit took that click for the release.
+TEST_F(EditorWindow, TheDialogOfADoubleClickTakesTheFirstClick)
+{
+    const std::string project = work + "/plain.mvp";
+    std::ofstream(project, std::ios::binary) << kPlainRoom;
+    Start(project);
+    const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
+    const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
+    x().Click(link.x(), link.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+    QTest::qWait(300);
+    bool done = false;
+    Window().runDialog = [&](QDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* form = dynamic_cast<TFormWallProp*>(dialog);
+            if (form == nullptr || !QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
+                return;
+            QTest::qWait(300);
+            const auto click = [&](QWidget* widget) {
+                const QPoint at = OnScreen(*widget, widget->rect().center());
+                x().Click(at.x(), at.y());
+            };
+            click(form->EdFromZHeight);
+            x().Chord(e2e::KeyControl, 'a');
+            x().Type("280");
+            pictures.emplace_back("height typed", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+            click(form->BtnOK);
+            done = true;
+            CloseThisShowingLater(dialog, 3000);
+        });
+        return dialog->exec();
+    };
+    const QPoint wall = PlanPointOnScreen(250, -5);
+    x().DoubleClick(wall.x(), wall.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return done && QApplication::activeModalWidget() == nullptr; }, 15000))
+        << "the wall properties did not open";
+    Window().runDialog = nullptr;
+    bool found = false;
+    for (const CPlWall& top : Core().CurrentFloor().RoomWalls.walls)
+        if (top.start.y == 0 && top.end.y == 0) {
+            found = true;
+            EXPECT_EQ(top.startHeight, 280) << "the first click did not reach the start height";
+            EXPECT_EQ(top.start.x, 0) << "the typing went into the start point";
         }
     EXPECT_TRUE(found) << "no wall along the top";
 }

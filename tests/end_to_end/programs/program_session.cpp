@@ -474,6 +474,20 @@ void TXSession::Click(int x, int y)
     Settle();
 }
 
+void TXSession::DoubleClick(int x, int y)
+{
+    Display* display = AsDisplay(m_display);
+    MovePointer(display, x, y);
+    Settle();
+    for (int click = 0; click < 2; ++click) {
+        LeftButton(display, true);
+        Pause(20);
+        LeftButton(display, false);
+        Pause(40);
+    }
+    Settle();
+}
+
 void TXSession::Drag(int fromX, int fromY, int toX, int toY, int steps)
 {
     Display* display = AsDisplay(m_display);

@@ -111,6 +111,8 @@ public:
     void Type(const std::string& text);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
+    // Two clicks there, quickly enough for a double click.
+    void DoubleClick(int x, int y);
     // A drag with the left button held, as a hand moves: pressed at the start, moved in
     // steps to the end, released there.
     void Drag(int fromX, int fromY, int toX, int toY, int steps = 12);
