@@ -287,6 +287,21 @@ protected:
         return OnScreen(*plan.viewport(), (paint - origin).toPoint());
     }
     // A command of a menu of the menu bar, clicked as a user clicks it.
+    // "2. Edit Walls" of the home panel: the wall editor opens.
+    void EditWalls()
+    {
+        const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
+        const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
+        x().Click(link.x(), link.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+        QTest::qWait(300);
+    }
+    // A click in the middle of the widget.
+    void ClickOn(const QWidget& widget)
+    {
+        const QPoint at = OnScreen(widget, widget.rect().center());
+        x().Click(at.x(), at.y());
+    }
     // The server has mapped the widget's window and drawn it: clicks reach it.
     static bool Shown(const QWidget& widget)
     {
@@ -947,12 +962,7 @@ TEST_F(EditorWindow, TheWallEditorsUndoButtonsFollowItsUndoList)
         const QAction* action = Window().findChild<QAction*>(QString::fromLatin1(name));
         return action != nullptr && action->isEnabled();
     };
-    // "2. Edit Walls" of the home panel.
-    const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
-    const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
-    x().Click(link.x(), link.y());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(EditWalls());
     pictures.emplace_back("walls", Window().grab().toImage());
     EXPECT_FALSE(enabled("ToolButtonWallUndo")) << "Undo before any edit";
     EXPECT_FALSE(enabled("ToolButtonWallRedo")) << "Redo before any edit";
@@ -981,11 +991,7 @@ TEST_F(EditorWindow, WallPropertiesGiveTheEndTheStartHeightHelpAndApplyIt)
     Window().associatedProgram = [](const CPlStringW&, const std::string& url, const std::string&) {
         return std::vector<std::string>{"/opt/browser", url};
     };
-    const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
-    const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
-    x().Click(link.x(), link.y());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(EditWalls());
 
     struct {
         bool shown = false, done = false;
@@ -1006,18 +1012,14 @@ TEST_F(EditorWindow, WallPropertiesGiveTheEndTheStartHeightHelpAndApplyIt)
             seen.focused = QApplication::focusWidget();
             const auto* calc = form->findChild<QAbstractButton*>(QStringLiteral("BtnCalc"));
             seen.calcInEdit = calc != nullptr && calc->isVisible() && calc->parentWidget() == form->EdFromX;
-            const auto click = [&](QWidget* widget) {
-                const QPoint at = OnScreen(*widget, widget->rect().center());
-                x().Click(at.x(), at.y());
-            };
-            click(form->EdFromZHeight);
+            ClickOn(*form->EdFromZHeight);
             x().Chord(e2e::KeyControl, 'a');
             x().Type("280");
-            click(form->BtnSameHeight);
+            ClickOn(*form->BtnSameHeight);
             seen.endHeight = form->EdToZHeight->text();
-            click(form->BtnHelp);
+            ClickOn(*form->BtnHelp);
             seen.help = helped;
-            click(form->BtnOK);
+            ClickOn(*form->BtnOK);
             seen.done = true;
             CloseThisShowingLater(dialog, 3000);
         });
@@ -1065,11 +1067,7 @@ TEST_F(EditorWindow, TheDialogOfADoubleClickTakesTheFirstClick)
     const std::string project = work + "/plain.mvp";
     std::ofstream(project, std::ios::binary) << kPlainRoom;
     Start(project);
-    const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
-    const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
-    x().Click(link.x(), link.y());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(EditWalls());
     bool done = false;
     Window().runDialog = [&](QDialog* dialog) {
         QTimer::singleShot(0, dialog, [&, dialog] {
@@ -1077,15 +1075,11 @@ TEST_F(EditorWindow, TheDialogOfADoubleClickTakesTheFirstClick)
             if (form == nullptr || !QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
                 return;
             QTest::qWait(300);
-            const auto click = [&](QWidget* widget) {
-                const QPoint at = OnScreen(*widget, widget->rect().center());
-                x().Click(at.x(), at.y());
-            };
-            click(form->EdFromZHeight);
+            ClickOn(*form->EdFromZHeight);
             x().Chord(e2e::KeyControl, 'a');
             x().Type("280");
             pictures.emplace_back("height typed", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
-            click(form->BtnOK);
+            ClickOn(*form->BtnOK);
             done = true;
             CloseThisShowingLater(dialog, 3000);
         });
