@@ -308,6 +308,22 @@ protected:
         const QWindow* window = widget.windowHandle();
         return window != nullptr && window->isExposed();
     }
+    // Waits until the window's place and size have stayed the same for a while: a dialog
+    // may still be laid out and placed after it shows, and a click between its press and
+    // release then misses the button it pressed.
+    static void Settle(const QWidget& widget)
+    {
+        QRect last = widget.frameGeometry();
+        QPoint lastOrigin = widget.mapToGlobal(QPoint(0, 0));
+        for (int steady = 0, round = 0; steady < 3 && round < testtime::Scaled(50); ++round) {
+            QTest::qWait(100);
+            const QRect now = widget.frameGeometry();
+            const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+            steady = now == last && origin == lastOrigin ? steady + 1 : 0;
+            last = now;
+            lastOrigin = origin;
+        }
+    }
     void Choose(EPlMenu menuName, EPlAction commandName) { Choose(menuName, Window().Action(commandName)); }
     void Choose(EPlMenu menuName, QAction* command)
     {
@@ -373,12 +389,18 @@ protected:
             bool opened = false, pressed = false, clicked = false;
             int result = -1;
             QString file;
+            QPoint atPress, atRelease;  // the button's corner on the screen
         } seen;
         const std::size_t boxes = run->boxes.size();
         QObject listening;
         WhenModal<TFormPrint>([&](TFormPrint& dialog) {
             seen.opened = true;
-            QObject::connect(dialog.BtnOK, &QAbstractButton::pressed, &listening, [&] { seen.pressed = true; });
+            QObject::connect(dialog.BtnOK, &QAbstractButton::pressed, &listening, [&, form = &dialog] {
+                seen.pressed = true;
+                seen.atPress = form->BtnOK->mapToGlobal(QPoint(0, 0));
+            });
+            QObject::connect(dialog.BtnOK, &QAbstractButton::released, &listening,
+                             [&, form = &dialog] { seen.atRelease = form->BtnOK->mapToGlobal(QPoint(0, 0)); });
             QObject::connect(dialog.BtnOK, &QAbstractButton::clicked, &listening, [&] { seen.clicked = true; });
             QObject::connect(&dialog, &QDialog::finished, &listening, [&, form = &dialog](int result) {
                 seen.result = result;
@@ -405,7 +427,9 @@ protected:
                           << "; the dialog " << (seen.opened ? "opened" : "never opened") << ", OK "
                           << (seen.pressed ? "pressed" : "not pressed") << ", "
                           << (seen.clicked ? "clicked" : "not clicked") << ", result " << seen.result << ", file \""
-                          << seen.file.toStdString() << "\"; boxes:" << (told.empty() ? " none" : told);
+                          << seen.file.toStdString() << "\", the button at (" << seen.atPress.x() << ", "
+                          << seen.atPress.y() << ") when pressed, (" << seen.atRelease.x() << ", " << seen.atRelease.y()
+                          << ") when released; boxes:" << (told.empty() ? " none" : told);
             return QImage();
         }
         const QString prefix = QString::fromStdString(work + "/" + name);
@@ -453,6 +477,7 @@ protected:
             poll->stop();
             poll->deleteLater();
             QTest::qWait(300);
+            Settle(*dialog);
             steps(*dialog);
             CloseThisShowingLater(dialog, 3000);
         });
