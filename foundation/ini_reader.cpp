@@ -27,10 +27,19 @@ CPlStringW WideUpToNul(const std::u16string& units, size_t from, size_t count)
     return CPlStringW(units.substr(from, stop - from));
 }
 
-// Every buffer a line is read from holds this many readable bytes past its data, so that
-// the scans of a line read whole groups of 16 bytes: lines are short, and a byte-by-byte
-// tail would cost more than the groups.
-constexpr size_t kPadding = 16;
+// The scans of a line take whole groups of 16 bytes, and start with a window of several
+// groups taken at once: lines and values are short, and a loop that ends where they end
+// costs a mispredicted branch on nearly every line, more than the groups the window adds.
+constexpr size_t kGroup = 16;
+// The bytes a line's first scan looks at: most lines of a document end within them.
+constexpr size_t kLineWindow = 3 * kGroup;
+// The bytes a value's widening takes at once: most values are shorter.
+constexpr size_t kValueWindow = 2 * kGroup;
+// Every buffer a line is read from holds this many readable bytes past its data, so that the
+// scans never read outside it.
+constexpr size_t kPadding = kLineWindow;
+// A value's units have room for this many past its length, which its widening may write.
+static_assert(kPadding >= kValueWindow);
 
 // The first byte equal to either in the padded bytes, or null. Inlined with its bytes
 // fixed, as it runs for every line.
@@ -39,11 +48,11 @@ template <char First, char Second> inline const char* FindEither(const char* byt
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(First);
     const __m128i second = _mm_set1_epi8(Second);
-    for (size_t i = 0; i < count; i += 16) {
+    for (size_t i = 0; i < count; i += kGroup) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         unsigned found = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second))));
-        if (count - i < 16)
+        if (count - i < kGroup)
             found &= (1u << (count - i)) - 1;
         if (found != 0)
             return bytes + i + std::countr_zero(found);
@@ -58,34 +67,58 @@ template <char First, char Second> inline const char* FindEither(const char* byt
 #endif
 }
 
+// The index of the lowest bit set, or npos when none is.
+template <class Bits> inline size_t LowestBit(Bits bits)
+{
+    return bits != 0 ? static_cast<size_t>(std::countr_zero(bits)) : std::string_view::npos;
+}
+
 // The first line end (CR or LF) in the padded bytes, or null. The same pass looks for
 // the key's "=": equals becomes the index of the first one before the line end, or npos.
 inline const char* FindLineEnd(const char* bytes, size_t count, size_t& equals)
 {
-    equals = std::string_view::npos;
 #if defined(__SSE2__)
     const __m128i sign = _mm_set1_epi8('=');
-    for (size_t i = 0; i < count; i += 16) {
+    uint64_t ends = 0;
+    uint64_t signs = 0;
+    for (size_t i = 0; i < kLineWindow; i += kGroup) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(LineBreakBytes(chunk)));
-        unsigned signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, sign)));
-        if (count - i < 16) {
+        ends |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(LineBreakBytes(chunk)))) << i;
+        signs |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, sign)))) << i;
+    }
+    if (count < kLineWindow) {
+        const uint64_t inside = (uint64_t(1) << count) - 1;
+        ends &= inside;
+        signs &= inside;
+    }
+    if (ends != 0) {
+        const int end = std::countr_zero(ends);
+        equals = LowestBit(signs & ((uint64_t(1) << end) - 1));
+        return bytes + end;
+    }
+    equals = LowestBit(signs);
+    for (size_t i = kLineWindow; i < count; i += kGroup) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned groupEnds = static_cast<unsigned>(_mm_movemask_epi8(LineBreakBytes(chunk)));
+        unsigned groupSigns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, sign)));
+        if (count - i < kGroup) {
             const unsigned inside = (1u << (count - i)) - 1;
-            ends &= inside;
-            signs &= inside;
+            groupEnds &= inside;
+            groupSigns &= inside;
         }
-        if (ends != 0) {
-            const int end = std::countr_zero(ends);
-            signs &= (1u << end) - 1;
-            if (equals == std::string_view::npos && signs != 0)
-                equals = i + static_cast<size_t>(std::countr_zero(signs));
+        if (groupEnds != 0) {
+            const int end = std::countr_zero(groupEnds);
+            groupSigns &= (1u << end) - 1;
+            if (equals == std::string_view::npos && groupSigns != 0)
+                equals = i + static_cast<size_t>(std::countr_zero(groupSigns));
             return bytes + i + end;
         }
-        if (equals == std::string_view::npos && signs != 0)
-            equals = i + static_cast<size_t>(std::countr_zero(signs));
+        if (equals == std::string_view::npos && groupSigns != 0)
+            equals = i + static_cast<size_t>(std::countr_zero(groupSigns));
     }
     return nullptr;
 #else
+    equals = std::string_view::npos;
     for (size_t i = 0; i < count; ++i) {
         if (bytes[i] == '\n' || bytes[i] == '\r')
             return bytes + i;
@@ -97,20 +130,31 @@ inline const char* FindLineEnd(const char* bytes, size_t count, size_t& equals)
 }
 
 // Widens the plain ASCII bytes (padded) at the start into units, which have room for
-// count rounded up to 16: the number of bytes widened, count when all were plain. It
-// stops at the first byte that needs the code page or is a NUL, which ends a value; the
-// units from there on are undefined.
+// count rounded up to 16 and for at least kValueWindow: the number of bytes widened, count
+// when all were plain. It stops at the first byte that needs the code page or is a NUL,
+// which ends a value; the units from there on are undefined.
 size_t WidenAscii(const char* bytes, size_t count, char16_t* units)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (size_t i = 0; i < count; i += 16) {
+    const auto widenGroup = [&](size_t i) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))));
-        if (count - i < 16)
-            special &= (1u << (count - i)) - 1;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(chunk, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(chunk, zero));
+        // The bytes of 0x80 and above, and the NULs.
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))));
+    };
+    unsigned special = 0;
+    for (size_t i = 0; i < kValueWindow; i += kGroup)
+        special |= widenGroup(i) << i;
+    if (count < kValueWindow)
+        special &= (1u << count) - 1;
+    if (special != 0)
+        return static_cast<size_t>(std::countr_zero(special));
+    for (size_t i = kValueWindow; i < count; i += kGroup) {
+        special = widenGroup(i);
+        if (count - i < kGroup)
+            special &= (1u << (count - i)) - 1;
         if (special != 0)
             return i + static_cast<size_t>(std::countr_zero(special));
     }
@@ -124,6 +168,29 @@ size_t WidenAscii(const char* bytes, size_t count, char16_t* units)
     }
     return count;
 #endif
+}
+
+// The reused strings of a line are set in whole groups: assign and resize to a length known
+// only at run time call memcpy and memset, which cost more than the few bytes of a key or a
+// value, while the copy of a whole group is inlined. Cutting back afterwards is a store of
+// the length.
+
+// The count bytes (padded) as the text of out.
+void AssignInGroups(CPlStringA& out, const char* bytes, size_t count)
+{
+    out.clear();
+    for (size_t at = 0; at < count; at += kGroup)
+        out.append(bytes + at, kGroup);
+    out.resize(count);
+}
+
+// Makes out count units long for the caller to overwrite: the units it gains are zeros.
+void ResizeForOverwrite(CPlStringW& out, size_t count)
+{
+    static constexpr char16_t kZeros[kValueWindow] = {};
+    while (out.size() < count)
+        out.append(kZeros, kValueWindow);
+    out.resize(count);
 }
 
 }  // namespace
@@ -335,7 +402,7 @@ void CPlIniFileReader::DecodeInto(CPlStringW& out, std::string_view bytes)
     if (m_codePage != kPlCodePageUtf7) {
         if (out.capacity() < bytes.size() + kPadding)
             out.reserve(bytes.size() + kPadding);
-        out.resize(bytes.size());
+        ResizeForOverwrite(out, bytes.size());
         plain = WidenAscii(bytes.data(), bytes.size(), out.data());
         out.data()[bytes.size()] = u'\0';
         if (plain == bytes.size())
@@ -404,7 +471,7 @@ bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, size_t equals, IPl
     }
     if (client == nullptr || equals == 0 || equals == std::string_view::npos)
         return false;
-    m_key.assign(bytes.data(), equals);
+    AssignInGroups(m_key, bytes.data(), equals);
     DecodeInto(m_value, bytes.substr(equals + 1));
     client->OnValue(m_key, m_value, *this);
     return false;

@@ -286,6 +286,117 @@ TEST(IniReader, Utf8ValuesAfterAPlainStartDecodeAsAWhole)
     EXPECT_EQ(ReadFile(folder.Write("utf8.mvp", text)), expected);
 }
 
+// What the owner's loop gets from an 8-bit text, read the plain way: byte by byte, each value
+// decoded whole by the converter. The reader's scans take groups and windows of bytes; none
+// of their edges may show in what it delivers.
+std::vector<std::string> ReadPlainly(const std::string& text, int codePage)
+{
+    std::vector<std::string> lines;
+    std::string section;
+    bool inSection = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = at;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string line = text.substr(at, end - at);
+        at = end + (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        const size_t close = line.find(']');
+        if (!line.empty() && line[0] == '[' && close != std::string::npos) {
+            section = line.substr(1, close - 1);
+            if (section.empty())
+                break;  // an empty name ends the owner's loop
+            inSection = true;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inSection || line.empty() || line[0] == '[' || equals == 0 || equals == std::string::npos)
+            continue;
+        const CPlStringA value(line.substr(equals + 1));
+        const CPlStringW wide = codePage == kPlCodePageUtf8 ? Utf8ToWide(value) : CodePageToWide(value, codePage);
+        lines.push_back(section + "|" + line.substr(0, equals) + "|" + std::string(WideToUtf8(wide)));
+    }
+    return lines;
+}
+
+// Lines of every length up to past the longest window and across blocks, with "=", brackets,
+// NULs, characters of the code page and line ends of each kind at every offset.
+std::string MixedLines(unsigned seed)
+{
+    const std::vector<std::string> pieces = {
+        "a", "b", "=", "[", "]", " ", std::string(1, '\0'), "\xC3\xA9", "\xE9", "\xE4\xB8\xAD", "\x80", "\xC3"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+    std::string text = "[Start]\r\n";
+    unsigned state = seed;
+    const auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    while (text.size() < 2 * CPlIniFileReader::kChunkSize + 100) {
+        // Mostly short lines, as in a document, some of them long enough to cross blocks.
+        const unsigned length = next(40) == 0 ? next(5000) : next(100);
+        std::string line = next(12) == 0 ? "[" : "";
+        while (line.size() < length)
+            line += next(3) == 0 ? pieces[next(static_cast<unsigned>(pieces.size()))] : std::string(1, 'k');
+        if (line.rfind("[]", 0) == 0)
+            line[1] = 'h';  // an empty name would end the reading
+        text += line + ends[next(static_cast<unsigned>(ends.size()))];
+    }
+    return text + "last=line without an end";
+}
+
+// Texts whose first block ends inside a line, at every distance from its start up to past
+// the reader's widest scan, the line's end and its "=" just before or after the seam.
+std::vector<std::string> LinesAtTheBlockEnd()
+{
+    std::vector<std::string> texts;
+    for (size_t length = 1; length <= 80; ++length) {
+        for (const std::string& line :
+             {"k=" + std::string(length, 'v'), std::string(length, 'k') + "=v", std::string(length, 'k')}) {
+            for (const char* end : {"\r\n", "\n", "\r"})
+                texts.push_back(PadTo(kBlock - length) + line + end + "=x\r\nafter=1\r\n");
+        }
+    }
+    return texts;
+}
+
+TEST(IniReader, EightBitTextReadsAsAPlainReadingOfItsBytesDoes)
+{
+    struct SCase {
+        const char* reader;
+        const char* mark;
+        int codePage;
+        bool fromString;
+    };
+    const SCase cases[] = {
+        {"a file with the UTF-8 mark", "\xEF\xBB\xBF", kPlCodePageAnsi, false},
+        {"a file in the ANSI code page", "", kPlCodePageAnsi, false},
+        {"a file in UTF-8 by its opener's choice", "", kPlCodePageUtf8, false},
+        {"a text in memory in UTF-8", "", kPlCodePageUtf8, true},
+        {"a text in memory in the ANSI code page", "", kPlCodePageAnsi, true},
+    };
+    std::vector<std::string> texts = LinesAtTheBlockEnd();
+    for (unsigned seed : {1u, 2u, 3u})
+        texts.push_back(MixedLines(seed));
+    ScratchFolder folder;
+    for (const SCase& c : cases) {
+        for (size_t index = 0; index < texts.size(); ++index) {
+            SCOPED_TRACE(std::string(c.reader) + ", text " + std::to_string(index));
+            const std::string& text = texts[index];
+            const int codePage = *c.mark != 0 ? kPlCodePageUtf8 : c.codePage;
+            const std::vector<std::string> expected = ReadPlainly(text, codePage);
+            ASSERT_GE(expected.size(), 2u);
+            if (c.fromString) {
+                CPlStringReader reader(CPlStringA(text), c.codePage);
+                RecordingClient client;
+                EXPECT_EQ(ReadAll(reader, client), expected);
+            } else {
+                EXPECT_EQ(ReadFile(folder.Write("mixed.mvp", c.mark + text), c.codePage), expected);
+            }
+        }
+    }
+}
+
 TEST(IniReader, OwnerChoosesTheClientSectionBySection)
 {
     ScratchFolder folder;
