@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPolygonF>
@@ -223,6 +224,26 @@ std::string PlainRoomWithFloor(const std::string& appearance)
 const std::string kOakFloor = kTexturesFolder
     + "tex_oak_light.jpg||0|0|0|0|-1|100|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|1|0|0|";
 
+// Notes the receiver and place of every mouse press while it lives.
+class TPressRecorder : public QObject {
+public:
+    explicit TPressRecorder(std::string& presses) : m_presses(presses) { qApp->installEventFilter(this); }
+    ~TPressRecorder() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+            m_presses += " " + std::string(watched->metaObject()->className()) + " "
+                + watched->objectName().toStdString() + " at (" + std::to_string(static_cast<int>(at.x())) + ", "
+                + std::to_string(static_cast<int>(at.y())) + ")";
+        }
+        return false;
+    }
+
+private:
+    std::string& m_presses;
+};
+
 class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -390,7 +411,10 @@ protected:
             int result = -1;
             QString file;
             QPoint atPress, atRelease;  // the button's corner on the screen
+            std::string clickedAt, presses;
         } seen;
+        // Where the presses of the steps went.
+        TPressRecorder recorder(seen.presses);
         const std::size_t boxes = run->boxes.size();
         QObject listening;
         WhenModal<TFormPrint>([&](TFormPrint& dialog) {
@@ -410,6 +434,10 @@ protected:
             dialog.EdPdfFile->setText(QString::fromStdString(pdf));
             pictures.emplace_back(name + " dialog", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
             const QPoint ok = OnScreen(*dialog.BtnOK, dialog.BtnOK->rect().center());
+            const QWidget* under = QApplication::widgetAt(ok);
+            seen.clickedAt = "(" + std::to_string(ok.x()) + ", " + std::to_string(ok.y()) + ") over "
+                + (under != nullptr ? under->objectName().toStdString() : std::string("nothing")) + ", dialog at "
+                + std::to_string(dialog.frameGeometry().x()) + ", " + std::to_string(dialog.frameGeometry().y());
             x().Click(ok.x(), ok.y());
         });
         Choose(EPlMenu::Project1, EPlAction::Print1);
@@ -429,7 +457,8 @@ protected:
                           << (seen.clicked ? "clicked" : "not clicked") << ", result " << seen.result << ", file \""
                           << seen.file.toStdString() << "\", the button at (" << seen.atPress.x() << ", "
                           << seen.atPress.y() << ") when pressed, (" << seen.atRelease.x() << ", " << seen.atRelease.y()
-                          << ") when released; boxes:" << (told.empty() ? " none" : told);
+                          << ") when released, clicked at " << seen.clickedAt << ", presses:" << seen.presses
+                          << "; boxes:" << (told.empty() ? " none" : told);
             return QImage();
         }
         const QString prefix = QString::fromStdString(work + "/" + name);
