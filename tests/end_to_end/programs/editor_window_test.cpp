@@ -458,7 +458,8 @@ protected:
                           << seen.file.toStdString() << "\", the button at (" << seen.atPress.x() << ", "
                           << seen.atPress.y() << ") when pressed, (" << seen.atRelease.x() << ", " << seen.atRelease.y()
                           << ") when released, clicked at " << seen.clickedAt << ", presses:" << seen.presses
-                          << "; boxes:" << (told.empty() ? " none" : told);
+                          << ", the dialog " << modalStacking
+                          << " before it was raised; boxes:" << (told.empty() ? " none" : told);
             return QImage();
         }
         const QString prefix = QString::fromStdString(work + "/" + name);
@@ -495,11 +496,13 @@ protected:
     }
     // Runs the steps inside the modal dialog of that class once it shows (they run in its
     // own loop); what is left open afterwards is closed, so that the test goes on.
+    // How the server showed the last dialog of WhenModal before it was raised.
+    std::string modalStacking;
     template <class T> void WhenModal(std::function<void(T&)> steps)
     {
         auto* poll = new QTimer(&Window());
         poll->setInterval(100);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, steps] {
             auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible() || !Shown(*dialog))
                 return;
@@ -507,6 +510,12 @@ protected:
             poll->deleteLater();
             QTest::qWait(300);
             Settle(*dialog);
+            // No window manager keeps the dialog above the window it belongs to: it is
+            // raised and given the focus as one would.
+            modalStacking = x().Stacking(dialog->winId());
+            if (modalStacking != "mapped, 1st from the top")
+                std::cerr << "the dialog was " << modalStacking << " before it was raised\n";
+            x().Focus(e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
             steps(*dialog);
             CloseThisShowingLater(dialog, 3000);
         });

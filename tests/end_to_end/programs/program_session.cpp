@@ -360,6 +360,39 @@ void TXSession::Focus(const SWindowInfo& window)
     Pause(250);
 }
 
+std::string TXSession::Stacking(unsigned long window)
+{
+    Display* display = AsDisplay(m_display);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return "gone";
+    if (attributes.map_state != IsViewable)
+        return "unmapped";
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return "mapped";
+    // The children come bottom first; only mapped ones can cover another.
+    int fromTop = 0;
+    for (unsigned int i = count; i-- > 0;) {
+        XWindowAttributes child{};
+        if (children[i] != window
+            && (!XGetWindowAttributes(display, children[i], &child) || child.map_state != IsViewable))
+            continue;
+        ++fromTop;
+        if (children[i] == window)
+            break;
+    }
+    XFree(children);
+    return "mapped, " + std::to_string(fromTop)
+        + (fromTop == 1       ? "st"
+               : fromTop == 2 ? "nd"
+               : fromTop == 3 ? "rd"
+                              : "th")
+        + " from the top";
+}
+
 std::string TXSession::Title(const SWindowInfo& window)
 {
     char* name = nullptr;

@@ -109,6 +109,9 @@ public:
     void Chord(unsigned long modifier, unsigned long keySymbol);
     // Lower-case letters and digits.
     void Type(const std::string& text);
+    // How the server shows a window: "unmapped", or "mapped" and its place among the
+    // root's windows counted from the top ("mapped, 2nd from the top").
+    std::string Stacking(unsigned long window);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
     // Two clicks there, quickly enough for a double click.
