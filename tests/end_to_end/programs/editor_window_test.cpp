@@ -323,11 +323,13 @@ protected:
         const QPoint at = OnScreen(widget, widget.rect().center());
         x().Click(at.x(), at.y());
     }
-    // The server has mapped the widget's window and drawn it: clicks reach it.
-    static bool Shown(const QWidget& widget)
+    // The widget's window is exposed, and the server itself shows it: clicks reach it.
+    // The toolkit's word alone is not enough: a dialog shown again soon after it closed
+    // was seen exposed for the toolkit while the server had not mapped it yet.
+    bool Shown(const QWidget& widget)
     {
         const QWindow* window = widget.windowHandle();
-        return window != nullptr && window->isExposed();
+        return window != nullptr && window->isExposed() && x().Viewable(widget.winId());
     }
     // Waits until the window's place and size have stayed the same for a while: a dialog
     // may still be laid out and placed after it shows, and a click between its press and

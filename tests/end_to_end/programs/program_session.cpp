@@ -360,6 +360,12 @@ void TXSession::Focus(const SWindowInfo& window)
     Pause(250);
 }
 
+bool TXSession::Viewable(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(AsDisplay(m_display), window, &attributes) && attributes.map_state == IsViewable;
+}
+
 std::string TXSession::Stacking(unsigned long window)
 {
     Display* display = AsDisplay(m_display);

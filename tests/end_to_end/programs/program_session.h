@@ -112,6 +112,8 @@ public:
     // How the server shows a window: "unmapped", or "mapped" and its place among the
     // root's windows counted from the top ("mapped, 2nd from the top").
     std::string Stacking(unsigned long window);
+    // The server shows the window (mapped, as are the windows it is in).
+    bool Viewable(unsigned long window);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
     // Two clicks there, quickly enough for a double click.
