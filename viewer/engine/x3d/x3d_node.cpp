@@ -83,10 +83,26 @@ bool TX3DNodeClassInfo::InheritsFrom(TX3DNodeClass other) const
     return false;
 }
 
+namespace {
+
+// The text is the C string, compared without measuring the string first:
+// the scene's walks ask every node of a large graph its type names.
+bool IsText(std::string_view text, const char* s)
+{
+    for (const char c : text) {
+        if (*s == '\0' || *s != c)
+            return false;
+        ++s;
+    }
+    return *s == '\0';
+}
+
+}  // namespace
+
 bool TX3DNodeClassInfo::InheritsFromTypeName(std::string_view typeName) const
 {
     for (TX3DNodeClass c = this; c; c = c->Parent)
-        if (typeName == c->TypeName)
+        if (IsText(typeName, c->TypeName))
             return true;
     return false;
 }

@@ -1,4 +1,5 @@
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/reading/x3d_lexer_numbers.h"
 
 #include "x3d_test_support.h"
 
@@ -7,6 +8,7 @@
 #include <cctype>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -385,6 +387,37 @@ TEST(X3DLexerTokens, NumbersReadInPlaceMatchTheByteWiseReading)
             for (int size : {1, 2, 3, 5, 8, 13, 4096})
                 EXPECT_EQ(TokenTrace(StreamOver(text, size), version), expected) << size;
         }
+}
+
+// The blanks are skipped sixteen bytes at a time past the first two: every
+// byte after runs of every length and mix of blanks, and runs reaching the
+// end, stop where a byte-by-byte look at the blanks stops.
+TEST(X3DLexerTokens, BlankSkippingStopsAtTheFirstByteThatIsNoBlank)
+{
+    const std::string blankMix = " \t\n\r,";
+    for (const bool commaIsBlank : {false, true}) {
+        auto isBlank = [commaIsBlank](char c) {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (commaIsBlank && c == ',');
+        };
+        for (int byte = 0; byte < 256; ++byte)
+            for (std::size_t length = 0; length <= 40; ++length)
+                for (std::size_t shift = 0; shift < blankMix.size(); ++shift) {
+                    std::string text;
+                    for (std::size_t i = 0; i < length; ++i)
+                        text += blankMix[(i + shift) % blankMix.size()];
+                    const std::string ended = text + static_cast<char>(byte) + "  ";
+                    for (const std::string& bytes : {text, ended}) {
+                        std::size_t expected = 0;
+                        while (expected < bytes.size() && isBlank(bytes[expected]))
+                            ++expected;
+                        const char* const begin = bytes.data();
+                        EXPECT_EQ(SkipClassicBlanks(begin, begin + bytes.size(), commaIsBlank) - begin,
+                                  static_cast<std::ptrdiff_t>(expected))
+                            << "byte " << byte << ", " << length << " blanks from " << shift << ", commas "
+                            << commaIsBlank;
+                    }
+                }
+    }
 }
 
 // The lexer reads runs of numbers in the stream's buffer without telling the

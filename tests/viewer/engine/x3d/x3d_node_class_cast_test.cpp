@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,27 @@ TEST(X3DNodeClassCast, EveryRegisteredClassAnswersAsADynamicCast)
             TSpotLightNode_1, TColorRGBANode>(&node);
     });
     EXPECT_EQ(X3DNodeAs<TSwitchNode>(nullptr), nullptr);
+}
+
+// The type names of a class's chain, with those a letter short or long, and
+// one with a zero byte inside, are told as a comparison of the whole texts tells them.
+TEST(X3DNodeClassCast, TypeNameTestsCompareTheWholeNames)
+{
+    x3d_test::ForEachRegisteredClassNode([](TX3DNodeClass nodeClass, TX3DNode&) {
+        std::vector<std::string> names = {"", std::string("Shape\0x", 7)};
+        for (TX3DNodeClass c = nodeClass; c; c = c->Parent) {
+            const std::string name = c->TypeName;
+            names.insert(names.end(), {name, name + "x", name + std::string(1, '\0')});
+            if (!name.empty())
+                names.push_back(name.substr(0, name.size() - 1));
+        }
+        for (const std::string& name : names) {
+            bool expected = false;
+            for (TX3DNodeClass c = nodeClass; c; c = c->Parent)
+                expected = expected || name == std::string_view(c->TypeName);
+            EXPECT_EQ(nodeClass->InheritsFromTypeName(name), expected) << name;
+        }
+    });
 }
 
 }  // namespace

@@ -469,6 +469,35 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMadeByCreateLaysItsBlockItemsOneAft
 
 // A shared name stays the row's when one node's item is renamed, and a
 // name copied from a free-standing field outlives that field.
+// The events of exposed fields are named after their fields, whichever
+// row the name comes from and however many rows were met before, on every
+// visit of a class.
+TEST(X3DNodeClassTables, EveryRegisteredClassNamesTheEventsOfItsExposedFieldsAfterThem)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        ForEachRegisteredClassNode([](TX3DNodeClass, TX3DNode& node) {
+            for (std::int32_t i = 0; i < node.Fields().Count(); ++i) {
+                TX3DField& field = *node.Fields().Items(i);
+                if (!field.Exposed())
+                    continue;
+                SCOPED_TRACE(field.Name());
+                EXPECT_EQ(field.EventIn()->Name(), "set_" + field.Name());
+                EXPECT_EQ(field.EventOut()->Name(), field.Name() + "_changed");
+            }
+            // Renamed, a field's events take the new name.
+            for (std::int32_t i = 0; i < node.Fields().Count(); ++i) {
+                TX3DField& field = *node.Fields().Items(i);
+                if (!field.Exposed())
+                    continue;
+                field.SetExposed(false);
+                field.SetName(field.Name() + "Renamed");
+                field.SetExposed(true);
+                EXPECT_EQ(field.EventIn()->Name(), "set_" + field.Name());
+                EXPECT_EQ(field.EventOut()->Name(), field.Name() + "_changed");
+            }
+        });
+}
+
 TEST(X3DNodeClassTables, RenamedAndAssignedItemsKeepNamesOfTheirOwn)
 {
     const std::unique_ptr<TX3DNode> first(TMaterialNode::ClassInfo.Create("", "")),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -443,6 +444,36 @@ TEST(X3DTraversal, NearestGroupWithSensorsReplacesOuterSensors)
     };
     root.Traverse(&TTestShapeNode::ClassInfo, handler);
     EXPECT_TRUE(visited);
+}
+
+// A group learns once per class of node whether a child is a light or a
+// pointing-device sensor: every registered class and the test classes, each
+// met twice and among each other, act as their casts tell.
+TEST(X3DTraversal, EveryClassOfChildActsAsItsInterfacesTell)
+{
+    std::vector<std::function<TX3DNode*()>> makers = {[] { return new TTestLightNode(); },
+                                                      [] { return new TTestTouchSensorNode(); }};
+    TNodesManager& manager = NodesManagerInstance();
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i)
+        makers.push_back([nodeClass = manager.Registered(i)] { return nodeClass->CreateProc("", ""); });
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& make : makers) {
+            TGroupNode root;
+            TX3DNode* child = make();
+            SCOPED_TRACE(child->NodeClass()->ClassName);
+            root.FdChildren->Add(child);
+            auto* light = dynamic_cast<IX3DLightNode*>(child);
+            const bool lights = light && !light->IsGlobalLight();
+            const bool senses = !lights && dynamic_cast<IX3DPointingDeviceSensorNode*>(child);
+            // The group's own step of a walk, without walking into the child.
+            TX3DGraphTraverseStateStack stack;
+            stack.PushClear();
+            root.BeforeTraverse(stack);
+            const TLightInstancesList* lightsSeen = stack.Top()->Lights();
+            EXPECT_EQ(lightsSeen ? lightsSeen->Count() : 0, lights ? 1 : 0);
+            EXPECT_EQ(stack.Top()->PointingDeviceSensors().Count(), senses ? 1 : 0);
+            root.AfterTraverse(stack);
+        }
 }
 
 TEST(X3DTraversal, NestedPrototypeInstancesCountTwo)

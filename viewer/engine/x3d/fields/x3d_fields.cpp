@@ -6,7 +6,9 @@
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <new>
@@ -447,6 +449,30 @@ const TX3DFieldRow& LastingExposedEventRow(const std::string& fieldName, bool in
     return found->second;
 }
 
+// The same for a field whose row lasts (its class table's, shared by the
+// fields of every node of the class), looked up once per row on each
+// thread: expanding a prototype instance makes the events of each of its IS
+// clauses, and the lookup builds the name and takes the lock. A lasting row
+// is never freed, so its address names it for good.
+const TX3DFieldRow& LastingExposedEventRowOf(const TX3DFieldRow& fieldRow, bool inEvent, TX3DFieldClass carried)
+{
+    struct TEntry {
+        const TX3DFieldRow* FieldRow = nullptr;
+        TX3DFieldClass Carried = nullptr;
+        const TX3DFieldRow* EventRow = nullptr;
+    };
+    // Even places for the output events, odd ones for the input events.
+    thread_local std::array<TEntry, 256> entries;
+    TEntry& entry =
+        entries[((reinterpret_cast<std::uintptr_t>(&fieldRow) >> 3) * 2 + (inEvent ? 1 : 0)) % entries.size()];
+    if (entry.FieldRow != &fieldRow || entry.Carried != carried) {
+        entry.EventRow = &LastingExposedEventRow(*fieldRow.Name, inEvent, carried);
+        entry.FieldRow = &fieldRow;
+        entry.Carried = carried;
+    }
+    return *entry.EventRow;
+}
+
 }  // namespace
 
 void TX3DField::LinkExposedEvents(bool link)
@@ -465,7 +491,8 @@ void TX3DField::LinkExposedEvents(bool link)
 TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
 {
     auto* self = const_cast<TX3DField*>(this);
-    const TX3DFieldRow& row = LastingExposedEventRow(Name(), inEvent, ExposedEventsFieldClass());
+    const TX3DFieldRow& row = OwnsRow() ? LastingExposedEventRow(Name(), inEvent, ExposedEventsFieldClass())
+                                        : LastingExposedEventRowOf(Row(), inEvent, ExposedEventsFieldClass());
     const TLastingRow lasting(row);
     std::unique_ptr<TX3DEvent> event(FieldClass()->CreateEvent(ParentNode, *row.Name, inEvent));
     event->ParentExposedField = self;

@@ -4,6 +4,10 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
+#include <array>
+#include <cstdint>
+#include <typeinfo>
+
 void MultiplyTransformMatrices(TMatrix4Single& transform, TMatrix4Single& inverseTransform,
                                const TVector3Single& center, const TVector4Single& rotation,
                                const TVector3Single& scale, const TVector4Single& scaleOrientation,
@@ -74,6 +78,33 @@ void RegisterGroupingNodes(TNodesManager& manager)
 // ---------------------------------------------------------------------------
 // TAbstractGroupingNode
 
+namespace {
+
+// Whether a node is a light or a pointing-device sensor, answered once per
+// class of node on each thread: a cast to an interface walks the type
+// descriptions and compares their names, and a large scene's walk asks it
+// of every child of every group.
+struct TScopedChildKind {
+    const std::type_info* Type = nullptr;
+    bool Light = false;
+    bool Sensor = false;
+};
+
+const TScopedChildKind& ScopedChildKind(TX3DNode& child)
+{
+    thread_local std::array<TScopedChildKind, 64> kinds;
+    const std::type_info& type = typeid(child);
+    TScopedChildKind& kind = kinds[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % kinds.size()];
+    if (kind.Type != &type) {
+        kind.Type = &type;
+        kind.Light = dynamic_cast<IX3DLightNode*>(&child) != nullptr;
+        kind.Sensor = dynamic_cast<IX3DPointingDeviceSensorNode*>(&child) != nullptr;
+    }
+    return kind;
+}
+
+}  // namespace
+
 void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
     TAbstractChildNode::BeforeTraverse(stateStack);
@@ -102,10 +133,11 @@ void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
     auto takeScopedChild = [&](TX3DNode*, TX3DNode* child) {
         if (!child)
             return;
-        auto* light = dynamic_cast<IX3DLightNode*>(child);
+        const TScopedChildKind& kind = ScopedChildKind(*child);
+        auto* light = kind.Light ? dynamic_cast<IX3DLightNode*>(child) : nullptr;
         if (light && !light->IsGlobalLight()) {
             state.AddLight(light->CreateLightInstance(state));
-        } else if (dynamic_cast<IX3DPointingDeviceSensorNode*>(child)) {
+        } else if (kind.Sensor) {
             addSensor(child);
         } else if (child->NodeClass()->InheritsFromTypeName("ClipPlane")) {
             TClipPlane* clipPlane = state.AddClipPlane();

@@ -302,82 +302,19 @@ void TX3DLexer::SetVersion(std::int32_t major, std::int32_t minor)
 
 namespace {
 
-// The blanks of a version as a plain table: the scanners below test every byte.
-struct TByteTable {
-    bool Contains[256] = {};
-};
-
-constexpr TByteTable MakeWhitespaceTable(bool commaIsWhitespace)
+bool StartsNumber(int c)
 {
-    TByteTable t;
-    for (unsigned char c : {' ', '\t', '\n', '\r'})
-        t.Contains[c] = true;
-    t.Contains[static_cast<unsigned char>(',')] = commaIsWhitespace;
-    return t;
+    return IsDigit(c) || c == '-' || c == '+' || c == '.';
 }
 
-constexpr TByteTable WhitespaceUpToVrml1 = MakeWhitespaceTable(false);
-constexpr TByteTable WhitespaceFromVrml97 = MakeWhitespaceTable(true);
+}  // namespace
 
-// The first byte from p on that is no blank (commas are blanks from VRML 97 on), or end.
-[[gnu::always_inline]] inline const char* SkipBlanks(const char* p, const char* end, bool commaIsBlank)
-{
-    const TByteTable& blanks = commaIsBlank ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
-    while (p < end && blanks.Contains[static_cast<unsigned char>(*p)])
-        ++p;
-    return p;
-}
-
-// The powers of ten that a double holds exactly, and the largest integer
-// below which every integer is a double.
-constexpr double ExactPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t MaxExactMantissa = std::uint64_t(1) << 53;
-
-constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// The decimal digits at the start of the bytes, eight at a time: each run
-// is told from the first byte that is no digit, without a branch per byte.
-// Appends their value to value (modulo 2^64, as a digit at a time would)
-// and returns their count.
-[[gnu::always_inline]] inline std::size_t ScanDigits(std::string_view bytes, std::size_t start, std::uint64_t& value)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    std::size_t i = start;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (i + 8 <= bytes.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + i, 8);
-            const std::uint64_t values = word - ones * '0';
-            // The top bit of a byte is set for a byte below '0' or above '9';
-            // a borrow or carry can only spoil the bytes after such a one.
-            const std::uint64_t nonDigits = ((word + ones * (0x80 - ':')) | values) & (ones * 0x80);
-            const int count = std::countr_zero(nonDigits) / 8;  // 8 when all are digits
-            if (count == 0)
-                break;
-            // The digits moved to the top, the first the most significant,
-            // then summed in pairs, fours and eights.
-            std::uint64_t v = values << (8 * (8 - count));
-            v = ((v & (ones * 0x0F)) * (10 * 256 + 1)) >> 8;
-            v = ((v & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
-            v = ((v & 0x0000FFFF0000FFFFu) * (10000 * 4294967296u + 1)) >> 32;
-            value = value * PowersOf10[count] + v;
-            i += static_cast<std::size_t>(count);
-            if (count < 8)
-                return i - start;
-        }
-    }
-    while (i < bytes.size() && IsDigit(bytes[i])) {
-        value = value * 10 + static_cast<std::uint64_t>(bytes[i] - '0');
-        ++i;
-    }
-    return i - start;
-}
+namespace x3d_classic_numbers {
 
 // The conversions of the number text that the quick ones decline (long
 // runs of digits, exponents, integers near 64 bits), out of line so that the
 // loop over number tokens stays small. Kind tkEndOfStream: no conversion.
-[[gnu::noinline]] TScannedNumber ConvertNumberText(std::string_view text, bool isFloat, bool hasExponent)
+TScannedNumber ConvertNumberText(std::string_view text, bool isFloat, bool hasExponent)
 {
     TScannedNumber number;
     number.Kind = tkEndOfStream;
@@ -404,78 +341,7 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
     return number;
 }
 
-// The number at the start of the bytes, as the byte-wise reading would read
-// it: its length, or 0 when it may go on past the bytes, is hexadecimal or
-// does not convert (the byte-wise reading then reads it, or words the error).
-[[gnu::always_inline]] inline std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
-{
-    std::size_t i = 0;
-    const std::size_t size = bytes.size();
-    const bool negative = size > 0 && bytes[0] == '-';
-    if (size > 0 && (bytes[0] == '+' || negative))
-        ++i;
-    std::uint64_t magnitude = 0;
-    const std::size_t digits = ScanDigits(bytes, i, magnitude);
-    i += digits;
-    bool isFloat = false;
-    bool hasExponent = false;
-    if (i < size && bytes[i] == 'x')
-        return 0;
-    // The digits after the point go on into the integer of all digits.
-    std::uint64_t mantissa = magnitude;
-    std::size_t fractionDigits = 0;
-    if (i < size && bytes[i] == '.') {
-        ++i;
-        fractionDigits = ScanDigits(bytes, i, mantissa);
-        i += fractionDigits;
-        isFloat = true;
-    }
-    if (i < size && (bytes[i] == 'e' || bytes[i] == 'E')) {
-        i += 2;  // the byte after the "e" belongs to the exponent, whatever it is
-        while (i < size && IsDigit(bytes[i]))
-            ++i;
-        isFloat = hasExponent = true;
-    }
-    // A number reaching the end of the bytes may go on after them.
-    if (i >= size)
-        return 0;
-
-    if (isFloat && !hasExponent && digits + fractionDigits > 0 && digits + fractionDigits <= 19
-        && mantissa <= MaxExactMantissa && fractionDigits < std::size(ExactPowersOf10)) {
-        // Both operands are exact doubles, so the one rounding of the
-        // division gives the nearest double, as from_chars does.
-        const double value = static_cast<double>(mantissa) / ExactPowersOf10[fractionDigits];
-        number.Real = negative ? -value : value;
-        number.Kind = tkFloat;
-        return i;
-    }
-    // Up to 18 digits the accumulated value cannot overflow.
-    if (!isFloat && digits > 0 && digits <= 18) {
-        number.Int = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-        number.IntIsNegativeZero = negative && magnitude == 0;
-        number.Kind = tkInteger;
-        return i;
-    }
-    if (!isFloat && digits == 0)
-        return 0;
-    const TScannedNumber converted = ConvertNumberText(bytes.substr(0, i), isFloat, hasExponent);
-    if (converted.Kind == tkEndOfStream)
-        return 0;
-    number = converted;
-    return i;
-}
-
-bool StartsNumber(int c)
-{
-    return IsDigit(c) || c == '-' || c == '+' || c == '.';
-}
-
-}  // namespace
-
-std::size_t ScanClassicNumber(std::string_view bytes, TScannedNumber& number)
-{
-    return ScanNumber(bytes, number);
-}
+}  // namespace x3d_classic_numbers
 
 int TX3DLexer::SkipWhitespaceAndComments()
 {
@@ -484,7 +350,7 @@ int TX3DLexer::SkipWhitespaceAndComments()
         int c;
         if (!bytes.empty()) {
             const std::size_t n = static_cast<std::size_t>(
-                SkipBlanks(bytes.data(), bytes.data() + bytes.size(), m_majorVersion >= 2) - bytes.data());
+                SkipClassicBlanks(bytes.data(), bytes.data() + bytes.size(), m_majorVersion >= 2) - bytes.data());
             m_stream->ConsumeBuffered(n);
             if (n == bytes.size())
                 continue;
@@ -511,7 +377,7 @@ int TX3DLexer::ReadTokenStart()
 bool TX3DLexer::ReadNumberInPlace()
 {
     TScannedNumber number;
-    const std::size_t length = ScanNumber(m_stream->BufferedBytes(), number);
+    const std::size_t length = ScanClassicNumber(m_stream->BufferedBytes(), number);
     if (length == 0)
         return false;
     m_tokenKind = number.Kind;
@@ -530,21 +396,6 @@ void TX3DLexer::ReleaseWindow()
     m_windowStart = m_windowNext = m_windowEnd = nullptr;
     // Whatever reads the stream now may move past the run's tokens.
     m_aheadNext = m_aheadEnd;
-}
-
-[[gnu::always_inline]] inline TX3DTokenKind TX3DLexer::NextReadAheadToken()
-{
-    const TReadAheadNumber& token = *m_aheadNext++;
-    m_tokenKind = token.Kind;
-    m_tokenIntIsNegativeZero = token.IntIsNegativeZero;
-    if (token.Kind == tkFloat) {
-        m_tokenInt = 0;
-        m_tokenReal = std::bit_cast<double>(token.Bits);
-    } else {
-        m_tokenInt = token.Bits;
-    }
-    m_windowNext = m_aheadBlock + token.End;
-    return m_tokenKind;
 }
 
 void TX3DLexer::SkipReadAheadNumbers(std::size_t count)
@@ -614,7 +465,7 @@ void TX3DLexer::ReadAheadFromWindow()
     if (threads <= 1)
         return;
     // The block ends at a blank: its last number may go on in the next window.
-    while (end > begin && !WhitespaceFromVrml97.Contains[static_cast<unsigned char>(end[-1])])
+    while (end > begin && !x3d_classic_numbers::WhitespaceFromVrml97.Contains[static_cast<unsigned char>(end[-1])])
         --end;
     if (end == begin)
         return;
@@ -643,7 +494,7 @@ void TX3DLexer::ReadAheadFromWindow()
         m_windowStart = m_windowNext = bytes.data();
         m_windowEnd = bytes.data() + bytes.size();
     }
-    const char* p = SkipBlanks(m_windowNext, m_windowEnd, m_majorVersion >= 2);
+    const char* p = SkipClassicBlanks(m_windowNext, m_windowEnd, m_majorVersion >= 2);
     m_windowNext = p;
     if (p == m_windowEnd || !StartsNumber(static_cast<unsigned char>(*p)))
         return false;
@@ -652,7 +503,8 @@ void TX3DLexer::ReadAheadFromWindow()
         return true;
     }
     TScannedNumber number;
-    const std::size_t length = ScanNumber(std::string_view(p, static_cast<std::size_t>(m_windowEnd - p)), number);
+    const std::size_t length =
+        ScanClassicNumber(std::string_view(p, static_cast<std::size_t>(m_windowEnd - p)), number);
     if (length == 0)
         return false;
     m_tokenKind = number.Kind;
@@ -666,10 +518,8 @@ void TX3DLexer::ReadAheadFromWindow()
     return true;
 }
 
-TX3DTokenKind TX3DLexer::NextToken()
+TX3DTokenKind TX3DLexer::NextTokenInWindow()
 {
-    if (m_aheadNext != m_aheadEnd)
-        return NextReadAheadToken();
     if (ReadNumberInWindow())
         return m_tokenKind;
     return NextTokenPastWindow();

@@ -224,8 +224,16 @@ public:
     // Bytes consumed so far.
     std::int64_t Position() const { return m_stream->Position() + (m_windowNext - m_windowStart); }
 
-    // Skips whitespace and comments and reads the next token.
-    TX3DTokenKind NextToken();
+    // Skips whitespace and comments and reads the next token. A number of a
+    // run read ahead is handed out inline: in a big file most tokens are,
+    // and a call that saves the registers the scan needs would cost more
+    // than the token.
+    TX3DTokenKind NextToken()
+    {
+        if (m_aheadNext != m_aheadEnd)
+            return NextReadAheadToken();
+        return NextTokenInWindow();
+    }
     // The next token as a name up to whitespace or a bracket or brace, whatever
     // its characters (names after DEF and USE); then RequireToken(tkName).
     void NextTokenAsName();
@@ -278,11 +286,26 @@ private:
     // NextToken for every token but a number in the window, out of line:
     // the loop over number tokens stays small.
     [[gnu::noinline]] TX3DTokenKind NextTokenPastWindow();
+    // NextToken past the numbers read ahead.
+    TX3DTokenKind NextTokenInWindow();
     // Consumes from the stream what was read in the window and forgets it:
     // before any other reading of the stream.
     void ReleaseWindow();
     // The next token of the run read ahead that the lexer is in.
-    TX3DTokenKind NextReadAheadToken();
+    TX3DTokenKind NextReadAheadToken()
+    {
+        const TReadAheadNumber& token = *m_aheadNext++;
+        m_tokenKind = token.Kind;
+        m_tokenIntIsNegativeZero = token.IntIsNegativeZero;
+        if (token.Kind == tkFloat) {
+            m_tokenInt = 0;
+            m_tokenReal = std::bit_cast<double>(token.Bits);
+        } else {
+            m_tokenInt = token.Bits;
+        }
+        m_windowNext = m_aheadBlock + token.End;
+        return m_tokenKind;
+    }
     // Enters the run read ahead that starts at p, the start of the next token
     // in the window; false when none does.
     [[gnu::noinline]] bool EnterReadAheadRun(const char* p);

@@ -713,6 +713,7 @@ private:
 
     void ExpandNode(TX3DNode& node)
     {
+        m_node = &node;
         for (std::int32_t i = 0; i < node.Fields().Count(); ++i)
             ExpandField(*node.Fields().Items(i));
         for (std::int32_t i = 0; i < node.Events().Count(); ++i)
@@ -823,16 +824,25 @@ private:
         route->IsInternal = true;
         // Input reaches the body from the instance; output leaves the body through it.
         if (d.InEvent()) {
-            route->BindSourceTo(&q);
-            route->BindDestinationTo(&d);
+            route->BindSourceTo(Owner(q, S), &q);
+            route->BindDestinationTo(Owner(d, *m_node), &d);
         } else {
-            route->BindSourceTo(&d);
-            route->BindDestinationTo(&q);
+            route->BindSourceTo(Owner(d, *m_node), &d);
+            route->BindDestinationTo(Owner(q, S), &q);
         }
         S.Routes().Add(route.release());
     }
 
+    // The node that owns the event: mostly the one it is met in, told
+    // without a cast.
+    static TX3DNode* Owner(const TX3DEvent& event, TX3DNode& metIn)
+    {
+        return event.ParentNode == &metIn ? &metIn : dynamic_cast<TX3DNode*>(event.ParentNode);
+    }
+
     TX3DPrototypeNode& S;
+    // The node of the copy whose clauses are being expanded.
+    TX3DNode* m_node = nullptr;
 };
 
 // The deferred instances of one copy of a body expanded, each once, and put

@@ -101,11 +101,19 @@ void TX3DRoute::BindDestination(const std::string& nodeName, const std::string& 
 
 void TX3DRoute::BindSourceTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent)
 {
-    BindEndingTo(node, fieldOrEvent, 0);
+    BindEndingTo(node, fieldOrEvent, nullptr, 0);
 }
 void TX3DRoute::BindDestinationTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent)
 {
-    BindEndingTo(node, fieldOrEvent, 1);
+    BindEndingTo(node, fieldOrEvent, nullptr, 1);
+}
+void TX3DRoute::BindSourceTo(TX3DNode* node, TX3DEvent* event)
+{
+    BindEndingTo(node, event, event, 0);
+}
+void TX3DRoute::BindDestinationTo(TX3DNode* node, TX3DEvent* event)
+{
+    BindEndingTo(node, event, event, 1);
 }
 void TX3DRoute::BindSourceTo(TX3DFieldOrEvent* fieldOrEvent)
 {
@@ -145,13 +153,16 @@ void TX3DRoute::BindEndingByName(const std::string& nodeName, const std::string&
     }
 }
 
-void TX3DRoute::BindEndingTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int end)
+void TX3DRoute::BindEndingTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, TX3DEvent* event, int end)
 {
     UnsetEnding(end, true);
     try {
         if (node)
             SetEndingNode(node, end);
-        BindEnding(node, fieldOrEvent, end);
+        if (event)
+            BindEvent(event, end);
+        else
+            BindEnding(node, fieldOrEvent, end);
     } catch (const ERouteSetEndingError& e) {
         UnsetEnding(end, true);
         VrmlX3DWarning(e.Message());
@@ -167,19 +178,23 @@ void TX3DRoute::SetEndingNode(TX3DNode* node, int end)
 
 void TX3DRoute::BindEnding(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int end)
 {
-    const std::string nodeName = node ? node->NodeName : std::string();
     TX3DEvent* event;
     if (auto* field = dynamic_cast<TX3DField*>(fieldOrEvent)) {
         if (!field->Exposed())
             throw ERouteSetEndingError(Format("Route %s specifies field \"%s\" (for node \"%s\"), but this is not an "
                                               "exposed field (cannot generate/receive events)",
-                                              {EndNames[end], field->Name(), nodeName}));
+                                              {EndNames[end], field->Name(), node ? node->NodeName : std::string()}));
         event = field->ExposedEvents(end == 1);
     } else {
         event = dynamic_cast<TX3DEvent*>(fieldOrEvent);
         if (!event)
             throw EInternalError("TX3DRoute.BindEnding: neither a field nor an event");
     }
+    BindEvent(event, end);
+}
+
+void TX3DRoute::BindEvent(TX3DEvent* event, int end)
+{
     m_events[end] = event;
 
     if (!IsInternal && event->InEvent() != (end == 1)) {
@@ -265,7 +280,7 @@ TX3DRoute* TX3DRoute::DeepCopy(TX3DNodeDeepCopyState& copyState) const
         if (!event)
             throw EInternalError(
                 Format(missingEvent[end], {copy->NodeName, copy->NodeTypeName(), m_events[end]->Name()}));
-        result->BindEndingTo(copy, event, end);
+        result->BindEndingTo(copy, event, event, end);
     }
     return result.release();
 }

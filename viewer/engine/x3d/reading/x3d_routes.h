@@ -44,6 +44,10 @@ public:
     // To a given node and field or event, without names.
     void BindSourceTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent);
     void BindDestinationTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent);
+    // The same for an event: nothing to tell apart (prototype expansion binds
+    // dozens of routes for every instance).
+    void BindSourceTo(TX3DNode* node, TX3DEvent* event);
+    void BindDestinationTo(TX3DNode* node, TX3DEvent* event);
     // With the node that owns the field or event.
     void BindSourceTo(TX3DFieldOrEvent* fieldOrEvent);
     void BindDestinationTo(TX3DFieldOrEvent* fieldOrEvent);
@@ -62,8 +66,11 @@ public:
 private:
     void BindEndingByName(const std::string& nodeName, const std::string& fieldOrEventName, int end,
                           TX3DReaderNames& names);
-    void BindEndingTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int end);
+    // To the event when one is given (fieldOrEvent as an event), else to fieldOrEvent.
+    void BindEndingTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, TX3DEvent* event, int end);
     void BindEnding(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int end);
+    // The event's checks and its receiver; ERouteSetEndingError.
+    void BindEvent(TX3DEvent* event, int end);
     void SetEndingNode(TX3DNode* node, int end);
     void UnsetEnding(int end, bool removeNotification);
     void DestructionNotification(TX3DNode* node);

@@ -17,23 +17,9 @@
 namespace x3d_xml_numbers {
 
 // The blanks of the lexer from VRML 97 on: commas are blanks too.
-struct TBlankTable {
-    bool Contains[256] = {};
-};
-
-constexpr TBlankTable MakeBlankTable()
-{
-    TBlankTable t;
-    for (unsigned char c : {' ', '\t', '\n', '\r', ','})
-        t.Contains[c] = true;
-    return t;
-}
-
-inline constexpr TBlankTable Blanks = MakeBlankTable();
-
 inline bool IsBlank(char c)
 {
-    return Blanks.Contains[static_cast<unsigned char>(c)];
+    return x3d_classic_numbers::WhitespaceFromVrml97.Contains[static_cast<unsigned char>(c)];
 }
 inline bool IsDigitChar(char c)
 {
@@ -122,9 +108,7 @@ public:
     // conversion).
     bool Next(TScannedNumber& number)
     {
-        const char* p = m_next;
-        while (p < m_end && IsBlank(*p))
-            ++p;
+        const char* p = SkipClassicBlanks(m_next, m_end, true);
         if (!HasMantissaDigit(p, m_end))
             return false;
         std::size_t length = ScanClassicNumber(std::string_view(p, static_cast<std::size_t>(m_end - p)), number);
@@ -139,11 +123,7 @@ public:
     // Just past the last number read, or the blanks or word skipped.
     const char* Position() const { return m_next; }
     // Passes the blanks before the next word, and the word.
-    void SkipBlanks()
-    {
-        while (m_next < m_end && IsBlank(*m_next))
-            ++m_next;
-    }
+    void SkipBlanks() { m_next = SkipClassicBlanks(m_next, m_end, true); }
     void SkipWord()
     {
         while (m_next < m_end && !IsBlank(*m_next))
