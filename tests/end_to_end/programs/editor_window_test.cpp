@@ -334,19 +334,28 @@ protected:
     // Waits until the window's place and size have stayed the same for a while: a dialog
     // may still be laid out and placed after it shows, and a click between its press and
     // release then misses the button it pressed.
-    static void Settle(const QWidget& widget)
+    // The server's showing counts too; its changes are noted in `settling`.
+    void Settle(const QWidget& widget)
     {
         QRect last = widget.frameGeometry();
         QPoint lastOrigin = widget.mapToGlobal(QPoint(0, 0));
+        bool lastShown = x().Viewable(widget.winId());
+        settling = lastShown ? "viewable" : "unmapped";
         for (int steady = 0, round = 0; steady < 3 && round < testtime::Scaled(50); ++round) {
             QTest::qWait(100);
             const QRect now = widget.frameGeometry();
             const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-            steady = now == last && origin == lastOrigin ? steady + 1 : 0;
+            const bool shown = x().Viewable(widget.winId());
+            if (shown != lastShown)
+                settling += std::string(", ") + (shown ? "viewable" : "unmapped") + " after " + std::to_string(round)
+                    + " polls";
+            steady = shown && now == last && origin == lastOrigin ? steady + 1 : 0;
             last = now;
             lastOrigin = origin;
+            lastShown = shown;
         }
     }
+    std::string settling;
     void Choose(EPlMenu menuName, EPlAction commandName) { Choose(menuName, Window().Action(commandName)); }
     void Choose(EPlMenu menuName, QAction* command)
     {
@@ -460,8 +469,8 @@ protected:
                           << seen.file.toStdString() << "\", the button at (" << seen.atPress.x() << ", "
                           << seen.atPress.y() << ") when pressed, (" << seen.atRelease.x() << ", " << seen.atRelease.y()
                           << ") when released, clicked at " << seen.clickedAt << ", presses:" << seen.presses
-                          << ", the dialog " << modalStacking
-                          << " before it was raised; boxes:" << (told.empty() ? " none" : told);
+                          << ", the dialog " << modalStacking << " before it was raised (" << settling
+                          << "); boxes:" << (told.empty() ? " none" : told);
             return QImage();
         }
         const QString prefix = QString::fromStdString(work + "/" + name);
@@ -516,7 +525,7 @@ protected:
             // raised and given the focus as one would.
             modalStacking = x().Stacking(dialog->winId());
             if (modalStacking != "mapped, 1st from the top")
-                std::cerr << "the dialog was " << modalStacking << " before it was raised\n";
+                std::cerr << "the dialog was " << modalStacking << " before it was raised (" << settling << ")\n";
             x().Focus(e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
             steps(*dialog);
             CloseThisShowingLater(dialog, 3000);
