@@ -90,6 +90,14 @@ QImage Crosshair(bool active)
     return picture;
 }
 
+// Mouse look keeps the pointer at the centre, under the crosshair: the pointer there must
+// stay the view's, which hides it, not become the picture's arrow.
+class TCrosshairControl : public TZidariImageControl {
+public:
+    using TZidariImageControl::TZidariImageControl;
+    bool PositionInside(std::int32_t, std::int32_t) override { return false; }
+};
+
 }  // namespace
 
 TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore store) : m_store(std::move(store))
@@ -735,7 +743,7 @@ void TMain::MenuMouseLookClick()
             CrosshairControl = nullptr;
         }
     } else if (!CrosshairControl) {
-        CrosshairControl = new TZidariImageControl(Browser);
+        CrosshairControl = new TCrosshairControl(Browser);
         UpdateCrosshair();
         PlaceCrosshair();
         Browser->Container().Controls().InsertFront(CrosshairControl);

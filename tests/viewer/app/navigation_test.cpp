@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QToolButton>
 
@@ -97,10 +98,20 @@ TEST_F(MouseLook, GHidesThePointerAndCentresTheCrosshairEscRemovesIt)
     EXPECT_EQ(Main->CrosshairControl->Image()->Width(), 16u);
     EXPECT_EQ(Main->CrosshairControl->Left(), (static_cast<std::int32_t>(Main->Browser->Width()) - 16) / 2);
     EXPECT_EQ(Main->CrosshairControl->Bottom(), (static_cast<std::int32_t>(Main->Browser->Height()) - 16) / 2);
-    // The pointer follows the camera's cursor once the view sees a move.
-    QTest::mouseMove(Main->Browser, QPoint(20, 20));
-    Main->Browser->MouseMove(0, 20, 20);
-    EXPECT_EQ(Main->Browser->cursor().shape(), Qt::BlankCursor);
+    // The user moves the real pointer a little, twice: each move puts it back at the
+    // centre, under the crosshair, through a move of the X server's own; the second,
+    // starting there, turns the view. The pointer stays hidden all the while.
+    const QPoint centre(static_cast<int>(Main->Browser->Width() / 2), static_cast<int>(Main->Browser->Height() / 2));
+    const TVector3Single before = CameraDirection();
+    for (const QPoint step : {QPoint(3, 2), QPoint(-2, 3)}) {
+        QCursor::setPos(Main->Browser->mapToGlobal(centre + step));
+        ASSERT_TRUE(TakeInServerEvents(*Main->Browser));
+        // The centring that move asked for comes after the first mark.
+        ASSERT_TRUE(TakeInServerEvents(*Main->Browser));
+        EXPECT_EQ(QPoint(Main->Browser->MouseX, Main->Browser->MouseY), centre);
+        EXPECT_EQ(Main->Browser->cursor().shape(), Qt::BlankCursor);
+    }
+    EXPECT_FALSE(Near(CameraDirection(), before, 1e-4f)) << "the move from the centre turns the view";
 
     QTest::keyClick(Main->Browser, Qt::Key_Escape);
     EXPECT_EQ(Main->CrosshairControl, nullptr);

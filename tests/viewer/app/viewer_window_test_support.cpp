@@ -212,18 +212,15 @@ private:
 
 }  // namespace
 
-bool GiveInputFocus(QWidget& window)
+bool TakeInServerEvents(QWindow& window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !QTest::qWaitForWindowExposed(&window, testtime::Scaled(testtime::ReactionMs)))
+    if (!x11)
         return false;
     xcb_connection_t* connection = x11->connection();
     const auto target = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t markType = Atom(connection, "MIRVALE_TEST_FOCUS_GIVEN");
+    const xcb_atom_t markType = Atom(connection, "MIRVALE_TEST_EVENTS_TAKEN_IN");
     TMessageSeen mark(markType);
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
-    // The window may have been active already: the focus changes of this
-    // request, and of every one before, come ahead of the mark.
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -235,6 +232,20 @@ bool GiveInputFocus(QWidget& window)
         return false;
     // What Qt queued while taking those events in.
     QApplication::processEvents();
+    return true;
+}
+
+bool GiveInputFocus(QWidget& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !QTest::qWaitForWindowExposed(&window, testtime::Scaled(testtime::ReactionMs)))
+        return false;
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()),
+                        XCB_CURRENT_TIME);
+    // The window may have been active already: the focus changes of this
+    // request, and of every one before, come ahead of the mark.
+    if (!TakeInServerEvents(*window.windowHandle()))
+        return false;
     return WaitFor([&window] { return window.isActiveWindow(); });
 }
 

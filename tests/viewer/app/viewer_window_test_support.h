@@ -35,6 +35,10 @@ std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::
 // Processes window events until the predicate holds or the time runs out (scaled, as
 // every bound of the tests is).
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = testtime::ReactionMs);
+// Waits until Qt has taken in every event the X server made before now (a
+// request of this program's, such as a pointer warp, comes before them) and
+// what Qt queued on the way. The mark goes to the window.
+bool TakeInServerEvents(QWindow& window);
 // Gives the shown window the X input focus, waits until Qt has taken in the
 // focus changes up to this one, then until the window is active. Qt's own
 // request carries the time of the last event it has seen, and the server
