@@ -14,12 +14,14 @@
 #include <QMessageBox>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,13 @@ public:
         Listening = m_endpoint.Listen();
         Token = m_endpoint.Token();
         m_thread = std::thread([this] {
-            while (!m_stop)
+            while (!m_stop) {
+                // Short waits for a peer, so that the editor quits at once; a peer that is
+                // there gets the time a message has, however late in a wait it came and
+                // however long a busy machine keeps it from sending.
+                pollfd waiting{m_endpoint.Handle(), POLLIN, 0};
+                if (::poll(&waiting, 1, 30) <= 0)
+                    continue;
                 m_endpoint.ServeOne(
                     [this](const platform::SEndpointMessage& message) {
                         if (message.Command == 4 && OnRefresh)
@@ -51,7 +59,8 @@ public:
                         m_received.push_back(message);
                         return Answer.load();
                     },
-                    30);
+                    testtime::Scaled(MessageTimeoutMs));
+            }
         });
     }
     ~TFakeEditor() { Quit(); }
@@ -194,6 +203,23 @@ private:
     std::optional<std::string> m_oldRuntime;
 };
 
+// The window tests read what the stand-in for the editor received: like the editor, it
+// takes a message whose sender, held up on a busy machine, sends its bytes late.
+TEST_F(EditorLink, TheEditorsStandInTakesAMessageSentLate)
+{
+    const std::string path = Runtime.string() + "/mirvale/" + platform::FormatEndpointToken(Editor->Token);
+    const std::string frame = platform::EncodeEndpointFrame(6, "late");
+    const int fd = ConnectAndSend(path, frame.substr(0, 4));
+    ASSERT_GE(fd, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string rest = frame.substr(4);
+    EXPECT_EQ(::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL), static_cast<ssize_t>(rest.size()));
+    const std::optional<platform::SEndpointMessage> message = Editor->WaitForCommand(6);
+    ::close(fd);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Payload, "late");
+}
+
 TEST_F(EditorLink, StartIsToldWithTheViewersTokenAndNewViewpointsCarryTheCamera)
 {
     StartLinked();
@@ -221,6 +247,9 @@ TEST_F(EditorLink, StartIsToldWithTheViewersTokenAndNewViewpointsCarryTheCamera)
         Main->Browser->Camera()->SetView({1.5f, 2, -3}, {0, 0, -2}, {0, 1, 0}, false);
         ViewpointName = c.name;
         Main->MenuViewpointAdd->trigger();
+        // As the camera held it when the viewpoint was added: the events run while the
+        // record is awaited may move it on.
+        const TVector3Single direction = CameraDirection();
         std::optional<platform::SEndpointMessage> record = Editor->WaitForCommand(6, ++sent);
         ASSERT_TRUE(record);
         ASSERT_EQ(record->Payload.size(), c.bytes);
@@ -229,8 +258,6 @@ TEST_F(EditorLink, StartIsToldWithTheViewersTokenAndNewViewpointsCarryTheCamera)
         EXPECT_EQ(record->Payload.substr(32), c.name);
         EXPECT_FLOAT_EQ(FloatAt(record->Payload, 0), 1.5f);
         EXPECT_FLOAT_EQ(FloatAt(record->Payload, 8), -3.0f);
-        // The direction as the camera holds it.
-        const TVector3Single direction = CameraDirection();
         EXPECT_FLOAT_EQ(FloatAt(record->Payload, 20), direction[2]);
     }
 }
