@@ -499,10 +499,19 @@ protected:
     // an earlier showing must not end the next one before the test has clicked in it.
     static void CloseThisShowingLater(QDialog* dialog, int milliseconds)
     {
+        // Steps that clicked OK may have ended the showing already: nothing is left to close,
+        // and a timer armed now would close the next one.
+        if (!dialog->isVisible())
+            return;
         auto* closer = new QTimer(dialog);
         closer->setSingleShot(true);
         QObject::connect(closer, &QTimer::timeout, dialog, &QDialog::reject);
-        QObject::connect(dialog, &QDialog::finished, closer, &QObject::deleteLater);
+        // Stopped at once: its deletion waits for an outer event loop, which a test that
+        // goes on waiting inside its own may not reach before the next showing.
+        QObject::connect(dialog, &QDialog::finished, closer, [closer] {
+            closer->stop();
+            closer->deleteLater();
+        });
         closer->start(testtime::Scaled(milliseconds));
     }
     // Runs the steps inside the modal dialog of that class once it shows (they run in its
