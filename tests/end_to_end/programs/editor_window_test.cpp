@@ -314,7 +314,8 @@ protected:
         const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
         const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
         x().Click(link.x(), link.y());
-        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, testtime::ReactionMs))
+            << "no wall editor";
         QTest::qWait(300);
     }
     // A click in the middle of the widget.
@@ -366,7 +367,7 @@ protected:
         const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
         x().Click(title.x(), title.y());
         // Clicks reach the menu once the server shows it, not when the toolkit has asked it to.
-        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible() && Shown(*menu); }, 5000));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible() && Shown(*menu); }, testtime::ReactionMs));
         QTest::qWait(200);
         const QPoint item = OnScreen(*menu, menu->actionGeometry(command).center());
         x().Click(item.x(), item.y());
@@ -1115,7 +1116,7 @@ TEST_F(EditorWindow, WallPropertiesGiveTheEndTheStartHeightHelpAndApplyIt)
     QMenu* popup = Window().Menu(EPlMenu::WallEditorPopup);
     ASSERT_NE(popup, nullptr);
     QTimer::singleShot(0, popup, [&, popup] {
-        if (!e2e::WaitUntil([&] { return popup->isVisible(); }, 5000))
+        if (!e2e::WaitUntil([&] { return popup->isVisible(); }, testtime::ReactionMs))
             return;
         QTest::qWait(200);
         QAction* item = Window().Action(EPlAction::WallEditProperties1);
@@ -1124,7 +1125,8 @@ TEST_F(EditorWindow, WallPropertiesGiveTheEndTheStartHeightHelpAndApplyIt)
     });
     QWidget* plan = Window().PlanView()->viewport();
     QTest::mouseClick(plan, Qt::RightButton, Qt::NoModifier, plan->mapFromGlobal(wall));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return seen.done && QApplication::activeModalWidget() == nullptr; }, 15000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return seen.done && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
         << (seen.shown ? "the steps did not end" : "the wall properties did not open");
     Window().runDialog = nullptr;
     auto* form = Window().WallPropertiesForm();
@@ -1170,7 +1172,8 @@ TEST_F(EditorWindow, TheDialogOfADoubleClickTakesTheFirstClick)
     };
     const QPoint wall = PlanPointOnScreen(250, -5);
     x().DoubleClick(wall.x(), wall.y());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return done && QApplication::activeModalWidget() == nullptr; }, 15000))
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return done && QApplication::activeModalWidget() == nullptr; }, 2 * testtime::ReactionMs))
         << "the wall properties did not open";
     Window().runDialog = nullptr;
     bool found = false;
@@ -1548,7 +1551,8 @@ TEST_F(EditorWindow, ZoomButtonsOfTheWallEditor)
 {
     StartOnSample();
     x().Key(0xFFC5);  // F8
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, testtime::ReactionMs))
+        << "no wall editor";
     ASSERT_TRUE(e2e::WaitUntil([&] { return Button(EPlAction::ToolButtonWallZoomIn) != nullptr; }, 3000));
     pictures.emplace_back("wall editor", Window().grab().toImage());
     Press(EPlAction::ToolButtonWallZoomFit);
