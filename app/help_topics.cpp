@@ -4,6 +4,7 @@
 #include <cstdio>
 
 // The rule a language file's page names follow, shared with the texture list.
+#include "app/program_version.h"
 #include "libraries/texture_updater.h"
 #include "foundation/file_helpers.h"
 
@@ -45,9 +46,6 @@ constexpr SHelpTopic kHelpTopics[] = {{2, u"#installation"},
                                       {36, u"#EditWallsDlg"},
                                       {37, u"#AdditionalLibraryDlg"},
                                       {38, u"#ImportObjectsDlg"}};
-
-// The program's version as the About box names it.
-constexpr const char16_t* kPlVersionText = u"7.4";
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "app/library_panel.h"
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
+#include "app/program_version.h"
 #include "app/status_bar.h"
 #include "app/window_helpers.h"
 #include "core/application_core.h"
@@ -317,7 +318,7 @@ void TForm1::StartTimerTimer()
     // that the window shows, and only while that file is still the project.
     if (!FileArgument.IsEmpty() && FileArgument == m_core->m_projectFileName && IsObjectFileName(FileArgument))
         OfferObjectFileToUserLibrary(FileArgument);
-    if (CPlOptions::GetInstance()->LastVersion < 740)
+    if (CPlOptions::GetInstance()->LastVersion < kPlProgramVersionNumber)
         CPlOptions::GetInstance()->AutoCheckNewVersionLast = 0;
     CheckForNewVersion(false);
     LastFileActionTick = m_helper->GetTickCount();
@@ -638,7 +639,7 @@ void TForm1::FormClose()
     // A regular close leaves no autosave file, so the next start offers nothing.
     DeleteAutoSaveFile();
     CPlOptions& options = *CPlOptions::GetInstance();
-    options.LastVersion = 740;
+    options.LastVersion = kPlProgramVersionNumber;
     options.Language = CPlLocalize::GetInstance()->GetLanguageId();
     options.MainWndMax = isMaximized();
     // The normal bounds stay from before while maximised or minimised, for un-maximising.

@@ -6,12 +6,11 @@
 
 #include <string_view>
 
+#include "app/program_version.h"
 #include "foundation/ini_reader.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
-// The version number of this program, which the reply is compared with.
-constexpr int kPlProgramVersionNumber = 740;
 // The most of a reply that is read; a longer one is not a version reply.
 constexpr size_t kPlMaxVersionReplyBytes = 64 * 1024;
 

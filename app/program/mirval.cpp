@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/main_window.h"
+#include "app/program_version.h"
 #include "dialogs/splash_form.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
-    SetProgramFileVersion(MIRVALE_FILE_VERSION);
+    SetProgramFileVersion(kPlVersionParts[0], kPlVersionParts[1], kPlVersionParts[2], kPlVersionParts[3]);
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));
     // Other instances of the editor for this user: they keep their own autosave files,
     // unpacked projects and texture cache.

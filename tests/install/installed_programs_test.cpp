@@ -7,6 +7,7 @@
 #include "program_session.h"
 #include "tests/test_time.h"
 #include "app/help_topics.h"
+#include "app/program_version.h"
 #include "foundation/code_page.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,15 @@ TEST_F(InstalledPrograms, TheEditorsFilesAreItsTypesInTheMimeDatabase)
 }
 
 // man finds each program's page below the prefix, and formats it without a complaint.
+// The four numbers the About box shows in brackets: "7.4.0.0".
+std::string ProgramVersion()
+{
+    std::string version;
+    for (const unsigned part : kPlVersionParts)
+        version += (version.empty() ? "" : ".") + std::to_string(part);
+    return version;
+}
+
 void ExpectManualPages(const std::string& prefix, const std::string& work)
 {
     for (const std::string program : {"Mirval", "mirscope"}) {
@@ -334,6 +344,7 @@ void ExpectManualPages(const std::string& prefix, const std::string& work)
                              work + "/man.log", &page));
         EXPECT_NE(page.find("NAME\n       " + program + " - "), std::string::npos) << page;
         EXPECT_NE(page.find("SYNOPSIS"), std::string::npos) << page;
+        EXPECT_NE(page.find("Mirvale " + ProgramVersion()), std::string::npos) << page;
         // What lintian runs on a page: every warning of the formatter shows on its output.
         std::string warnings;
         EXPECT_TRUE(Succeeds({"env", "LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "--warnings", "-E", "UTF-8", "-l",
@@ -370,9 +381,12 @@ TEST_F(InstalledPrograms, TheDebianPackageHoldsTheFilesPassesLintianAndRunsUnpac
     for (const std::string& file : ExpectedFiles())
         EXPECT_NE(listing.find("./usr/" + file + "\n"), std::string::npos) << file;
     std::string fields;
-    ASSERT_TRUE(Succeeds({"dpkg-deb", "-f", package, "Package", "Section", "Maintainer", "Depends", "Recommends"},
-                         work + "/fields.log", &fields));
+    ASSERT_TRUE(
+        Succeeds({"dpkg-deb", "-f", package, "Package", "Version", "Section", "Maintainer", "Depends", "Recommends"},
+                 work + "/fields.log", &fields));
     EXPECT_NE(fields.find("Package: mirvale"), std::string::npos) << fields;
+    // The package is the version the program itself names in its About box.
+    EXPECT_NE(fields.find("Version: " + ProgramVersion() + "\n"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Section: graphics"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Depends: "), std::string::npos) << fields;
     EXPECT_NE(fields.find("libqt6widgets6"), std::string::npos) << fields;
