@@ -330,8 +330,11 @@ TEST_F(InstalledPrograms, TheEditorsFilesAreItsTypesInTheMimeDatabase)
 std::string ProgramVersion()
 {
     std::string version;
-    for (const unsigned part : kPlVersionParts)
-        version += (version.empty() ? "" : ".") + std::to_string(part);
+    for (const unsigned part : kPlVersionParts) {
+        if (!version.empty())
+            version += '.';
+        version += std::to_string(part);
+    }
     return version;
 }
 

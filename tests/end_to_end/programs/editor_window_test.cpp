@@ -348,8 +348,11 @@ protected:
             const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
             const bool shown = x().Viewable(widget.winId());
             if (shown != lastShown)
-                settling += std::string(", ") + (shown ? "viewable" : "unmapped") + " after " + std::to_string(round)
-                    + " polls";
+                settling.append(", ")
+                    .append(shown ? "viewable" : "unmapped")
+                    .append(" after ")
+                    .append(std::to_string(round))
+                    .append(" polls");
             steady = shown && now == last && origin == lastOrigin ? steady + 1 : 0;
             last = now;
             lastOrigin = origin;

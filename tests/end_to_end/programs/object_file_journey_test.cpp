@@ -122,7 +122,7 @@ protected:
     {
         std::string titles;
         for (const e2e::SWindowInfo& window : x.WindowsOf(editor.Pid()))
-            titles += "\"" + x.ShownTitle(window) + "\" ";
+            titles.append("\"").append(x.ShownTitle(window)).append("\" ");
         return titles;
     }
     bool LibraryHolds(const std::string& caption) const
