@@ -759,6 +759,13 @@ TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
          xml("<Shape><Appearance><ProgramShader><ShaderProgram url='\"a.vp\"' type=\"VERTEX\"/></ProgramShader>"
              "</Appearance><Box size=\"0.1 0.1 0.1\"/></Shape>"),
          "ProgramShader is not supported"},
+        {"a shader whose compiler answers in several lines", "a.wrl",
+         "#VRML V2.0 utf8\nShape { appearance Appearance { shaders ComposedShader { language \"GLSL\" parts [ "
+         "ShaderPart { type \"VERTEX\" url \"data:text/plain,void main(void) { gl_Position = ftransform(); }\" } "
+         "ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main(void) { this is wrong; and this }\" } ] "
+         "} } geometry Box { size 0.1 0.1 0.1 } }\n"
+             + box,
+         "Fragment shader not compiled"},
         {"a PackagedShader's url", "a.x3d",
          xml("<Shape><Appearance><PackagedShader url='\"a.fx\"'/></Appearance><Box size=\"0.1 0.1 0.1\"/></Shape>"),
          "PackagedShader is not supported"},

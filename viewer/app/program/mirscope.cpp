@@ -31,7 +31,7 @@ bool WantsScreenshot(const std::vector<std::string>& arguments)
 // Without a window the warnings of the scene go to standard error.
 void WarningToStandardError(int, const std::string& category, const std::string& message)
 {
-    std::cerr << "mirscope: Warning: " << category << ": " << message << "\n";
+    std::cerr << "mirscope: Warning: " << WarningLine(category, message) << "\n";
 }
 
 constexpr const char* Usage = "Usage: mirscope [--no-sound] SCENE\n"
