@@ -49,7 +49,11 @@ bool SaveImageBeside(const TZidariImage& image, const std::string& target, std::
         SaveImage(image, temporary);
     } catch (const std::exception& e) {
         std::filesystem::remove(temporary, ignored);
+        // The user knows the file by the name given, not by the one written first.
         error = e.what();
+        for (std::size_t at = error.find(temporary); at != std::string::npos;
+             at = error.find(temporary, at + target.size()))
+            error.replace(at, temporary.size(), target);
         return false;
     }
     std::error_code renameError;

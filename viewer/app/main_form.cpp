@@ -12,6 +12,7 @@
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -107,6 +108,9 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     setMinimumSize(MinimumWidth, MinimumHeight);
     Browser = new TZidariWindow();
     Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
+    // The editor's scenes are furnished rooms of many small primitives: the
+    // engine's finer defaults would cost more than they show.
+    DefaultTriangulationDetail() = {.Slices = 16, .Stacks = 16, .Divisions = 0};
     BrowserWidget = Browser->CreateContainer(this);
     Browser->KeyPreview = [this](int key, Qt::KeyboardModifiers modifiers) { FormKeyDown(key, modifiers); };
     ImgWaiter = new QLabel(this);
@@ -396,7 +400,10 @@ void TMain::PrepareWaitPicture()
 {
     const QSize size =
         BrowserWidget->size().isEmpty() ? QSize(DesignWidth, DesignHeight - PanelHeight) : BrowserWidget->size();
-    QImage picture(size, QImage::Format_RGB888);
+    // The view is read back in device pixels; the painting below counts logical ones.
+    const qreal ratio = Browser->devicePixelRatio();
+    QImage picture(size * ratio, QImage::Format_RGB888);
+    picture.setDevicePixelRatio(ratio);
     if (Browser->MainScene() && Browser->GLInitialized()) {
         const std::unique_ptr<TRGBImage> view = Browser->SaveScreen();
         // The view's rows come bottom up.
@@ -406,14 +413,14 @@ void TMain::PrepareWaitPicture()
     } else {
         const QImage tile = BackgroundTile();
         QPainter painter(&picture);
-        for (int y = 0; y < picture.height(); y += tile.height())
-            for (int x = 0; x < picture.width(); x += tile.width())
+        for (int y = 0; y < size.height(); y += tile.height())
+            for (int x = 0; x < size.width(); x += tile.width())
                 painter.drawImage(x, y, tile);
     }
     const QImage icon = ReloadIcon();
     {
         QPainter painter(&picture);
-        painter.drawImage((picture.width() - icon.width()) / 2, (picture.height() - icon.height()) / 2, icon);
+        painter.drawImage((size.width() - icon.width()) / 2, (size.height() - icon.height()) / 2, icon);
     }
     ImgWaiter->setPixmap(QPixmap::fromImage(picture));
     if (!m_waitControl->Image()) {

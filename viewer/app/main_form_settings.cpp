@@ -2,6 +2,7 @@
 // side of the messages with the plan editor.
 #include "viewer/app/image_file_names.h"
 #include "viewer/app/main_form.h"
+#include "viewer/app/progress_form.h"
 #include "viewer/app/viewer_console.h"
 #include "viewer/app/viewer_dialogs.h"
 #include "viewer/app/zidari_window.h"
@@ -121,8 +122,6 @@ std::string TMain::GetText(std::string_view section, int item, const std::string
 
 void TMain::LoadLanguage()
 {
-    if (!Texts.Loaded())
-        return;
     const auto hint = [this](QToolButton* button, const char* section, int item, const char* def,
                              const char* suffix = "") { button->setToolTip(Q(GetText(section, item, def) + suffix)); };
     const auto caption = [this](QAction* action, const char* section, int item, const char* def,
@@ -136,6 +135,10 @@ void TMain::LoadLanguage()
     hint(BtnReload, "Messages", 78, "Refresh", " (F5)");
     hint(BtnSettings, "MainMenu", 19, "Configure");
     hint(BtnHelp, "Messages", 4, "Help", " (F1)");
+    // Without a language file the hints are the English texts above; the
+    // captions and titles keep their design texts.
+    if (!Texts.Loaded())
+        return;
     caption(MenuViewpointAdd, "Explore3DDlg", 12, "Add Viewpoint", "...");
     caption(MenuShowLog, "MainMenu", 93, "Show Log");
     caption(MenuPauseMovieViewpoints, "Explore3DDlg", 22, "Pause Movie at Viewpoints");
@@ -152,6 +155,8 @@ void TMain::LoadLanguage()
     Captions.NameOK = GetText("Messages", 1, "OK");
     Captions.NameCancel = GetText("Messages", 2, "Cancel");
     Captions.FrontViewName = GetText("Messages", 50, "Front View");
+    SaveMovieDialog->setWindowTitle(Q(Captions.SaveMovieTitle));
+    ProgressForm->BtnCancel->setText(Q(Captions.ProgressCancel));
 }
 
 // ---------------------------------------------------------------------------

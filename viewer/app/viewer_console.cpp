@@ -1,5 +1,7 @@
 #include "viewer/app/viewer_console.h"
 
+#include "viewer/engine/base/logging.h"
+
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -62,6 +64,6 @@ void LogWarningToConsole(int, const std::string& category, const std::string& me
 {
     if (category == "Triangulator" || !g_warningConsole)
         return;
-    g_warningConsole->AddLine(category + ": " + message);
+    g_warningConsole->AddLine(WarningLine(category, message));
     g_warningConsole->WarningLogged = true;
 }

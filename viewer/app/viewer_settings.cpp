@@ -33,14 +33,6 @@ void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settin
         target = static_cast<std::int32_t>(found->second);
         return true;
     };
-    // A size below zero is no size: read as a value that is missing.
-    const auto size = [&](const char* name, std::int32_t& target) {
-        std::int32_t read = 0;
-        if (!number(name, read) || read < 0)
-            return false;
-        target = read;
-        return true;
-    };
     const auto flag = [&](const char* name, bool& target) {
         const auto found = numbers.find(name);
         if (found == numbers.end())
@@ -53,8 +45,9 @@ void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settin
         [&] { return flag("WndMaximized", read.Maximized); },
         [&] { return number("WndLeft", read.Window.Left); },
         [&] { return number("WndTop", read.Window.Top); },
-        [&] { return size("WndWidth", read.Window.Width); },
-        [&] { return size("WndHeight", read.Window.Height); },
+        // A size of 0 or below is read as any other value; only the window's placing skips it.
+        [&] { return number("WndWidth", read.Window.Width); },
+        [&] { return number("WndHeight", read.Window.Height); },
         [&] { return flag("MoviePausesInViewpoints", read.MoviePauses); },
         [&] { return flag("RenderSoftShadows", read.SoftShadows); },
         [&] { return flag("RenderAntiAliasing", read.AntiAliasing); },

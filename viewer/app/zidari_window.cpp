@@ -164,13 +164,24 @@ void TZidariWindow::PlatformInvalidate()
     requestUpdate();
 }
 
+// The engine draws, reads back and picks in the device pixels of the
+// framebuffer; Qt gives sizes and mouse positions in logical ones.
 std::uint32_t TZidariWindow::Width()
 {
-    return static_cast<std::uint32_t>(std::max(0, width()));
+    return static_cast<std::uint32_t>(std::max(0, Pixels(width() * devicePixelRatio())));
 }
 std::uint32_t TZidariWindow::Height()
 {
-    return static_cast<std::uint32_t>(std::max(0, height()));
+    return static_cast<std::uint32_t>(std::max(0, Pixels(height() * devicePixelRatio())));
+}
+
+std::int32_t TZidariWindow::DeviceX(const QMouseEvent& event) const
+{
+    return Pixels(event.position().x() * devicePixelRatio());
+}
+std::int32_t TZidariWindow::DeviceY(const QMouseEvent& event) const
+{
+    return Pixels(event.position().y() * devicePixelRatio());
 }
 
 void TZidariWindow::PlatformSetCursor(TMouseCursor cursor)
@@ -186,7 +197,8 @@ void TZidariWindow::PlatformSetCursor(TMouseCursor cursor)
 
 void TZidariWindow::PlatformSetMousePosition(std::int32_t x, std::int32_t y)
 {
-    QCursor::setPos(mapToGlobal(QPoint(x, y)));
+    const qreal ratio = devicePixelRatio();
+    QCursor::setPos(mapToGlobal(QPoint(Pixels(x / ratio), Pixels(y / ratio))));
 }
 
 bool TZidariWindow::event(QEvent* event)
@@ -238,8 +250,7 @@ void TZidariWindow::mousePressEvent(QMouseEvent* event)
 {
     TWindowMouseButton button;
     if (ButtonOf(event->button(), button))
-        MouseDown(button, QtModifiersToShift(event->modifiers()), Pixels(event->position().x()),
-                  Pixels(event->position().y()));
+        MouseDown(button, QtModifiersToShift(event->modifiers()), DeviceX(*event), DeviceY(*event));
     requestActivate();
 }
 
@@ -247,13 +258,12 @@ void TZidariWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     TWindowMouseButton button;
     if (ButtonOf(event->button(), button))
-        MouseUp(button, QtModifiersToShift(event->modifiers()), Pixels(event->position().x()),
-                Pixels(event->position().y()));
+        MouseUp(button, QtModifiersToShift(event->modifiers()), DeviceX(*event), DeviceY(*event));
 }
 
 void TZidariWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    MouseMove(QtModifiersToShift(event->modifiers()), Pixels(event->position().x()), Pixels(event->position().y()));
+    MouseMove(QtModifiersToShift(event->modifiers()), DeviceX(*event), DeviceY(*event));
 }
 
 void TZidariWindow::wheelEvent(QWheelEvent* event)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QMouseEvent;
 class QOpenGLContext;
 class QTimer;
 class QWidget;
@@ -57,6 +58,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The event's place in device pixels, as the engine counts them.
+    std::int32_t DeviceX(const QMouseEvent& event) const;
+    std::int32_t DeviceY(const QMouseEvent& event) const;
     bool CreateContext();
     void DestroyContext();
 

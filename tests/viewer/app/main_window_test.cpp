@@ -9,6 +9,7 @@
 #include "viewer/engine/extras/script/script_x3d.h"
 
 #include "viewer/engine/cameras/camera.h"
+#include "viewer/engine/scene/shape.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
@@ -118,15 +119,18 @@ TEST(ViewerSettings, ReadingStopsAtTheFirstMissingValue)
     EXPECT_TRUE(settings.AntiAliasing);
     EXPECT_FALSE(settings.LimitFPS);
 
-    // A size that reads as below zero is no size: the reading ends there.
-    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey,
-                                  {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 7),
-                                   KeyValue::Number("WndTop", 8), KeyValue::Number("WndWidth", 0xFFFFFFFFu),
-                                   KeyValue::Number("WndHeight", 500)}));
+    // A size that reads as below zero is read as it is (the window's placing
+    // skips it) and the options after it still count.
+    ASSERT_TRUE(
+        store.WriteValues(ViewerSettingsKey,
+                          {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 7),
+                           KeyValue::Number("WndTop", 8), KeyValue::Number("WndWidth", 0xFFFFFFFFu),
+                           KeyValue::Number("WndHeight", 500), KeyValue::Number("MoviePausesInViewpoints", 0)}));
     settings = TViewerSettings();
     ReadViewerSettings(store, settings);
-    EXPECT_FALSE(settings.WindowRead);
-    EXPECT_EQ(settings.Window, (TWindowRect{7, 8, 0, 0}));
+    EXPECT_TRUE(settings.WindowRead);
+    EXPECT_EQ(settings.Window, (TWindowRect{7, 8, -1, 500}));
+    EXPECT_FALSE(settings.MoviePauses);
 }
 
 using MainWindowSettings = TViewerWindowTest;
@@ -149,6 +153,30 @@ TEST_F(MainWindowSettings, SavedRectangleLargerThanTheScreenIsCutAndMovedInside)
     EXPECT_FALSE(Main->Settings.SoftShadows);
     EXPECT_EQ(Main->Browser->MultiSampling(), 1);
     EXPECT_FALSE(Main->Settings.WalkEffect);
+}
+
+// A stored negative size leaves the window where it opens; the options stored after it still apply.
+TEST_F(MainWindowSettings, ANegativeSizeSkipsThePlacingButTheOptionsAreRead)
+{
+    using platform::KeyValue;
+    for (const auto& [width, height] : {std::pair{-1, 500}, std::pair{700, -20}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(Store().WriteValues(
+            ViewerSettingsKey,
+            {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 40), KeyValue::Number("WndTop", 30),
+             KeyValue::Number("WndWidth", static_cast<std::uint32_t>(width)),
+             KeyValue::Number("WndHeight", static_cast<std::uint32_t>(height)),
+             KeyValue::Number("MoviePausesInViewpoints", 1), KeyValue::Number("RenderSoftShadows", 0),
+             KeyValue::Number("RenderAntiAliasing", 0), KeyValue::Number("LimitFPS", 1),
+             KeyValue::Number("WalkEffect", 0)}));
+        Start({});
+        EXPECT_EQ(Main->size(), QSize(604, 584)) << "the design size";
+        EXPECT_FALSE(Main->Settings.SoftShadows);
+        EXPECT_EQ(Main->Browser->MultiSampling(), 1);
+        EXPECT_FALSE(Main->Settings.WalkEffect);
+        EXPECT_TRUE(Main->MenuLimitFPS->isChecked());
+        Main.reset();
+    }
 }
 
 TEST_F(MainWindowSettings, WithoutWndMaximizedEveryDefaultStays)
@@ -416,6 +444,35 @@ TEST_F(StartUp, WithoutParametersNothingLoadsAndNoWaitingPictureShows)
     EXPECT_FALSE(Main->ImgWaiter->isVisible());
     EXPECT_TRUE(Main->BrowserWidget->isVisible());
     EXPECT_EQ(Main->windowTitle(), QStringLiteral("3D Viewer - Mirvale"));
+}
+
+// The window cuts quadrics into 16 slices and 16 stacks and box faces whole:
+// a plain Sphere, Cone and Cylinder get as many triangles as under a
+// triangulation node that asks for that.
+TEST_F(StartUp, PrimitivesAreCutAsATriangulationOf16By16Asks)
+{
+    std::string scene = "#VRML V2.0 utf8\n";
+    for (const char* geometry : {"Sphere", "Cone", "Cylinder", "Box"})
+        scene += std::string("Shape { geometry ") + geometry + " { } }\nGroup { children [ TovelTriangulation { "
+            + "quadricSlices 16 quadricStacks 16 rectDivisions 0 } Shape { geometry " + geometry + " { } } ] }\n";
+    Start({WriteFile(Folder, "primitives.wrl", scene).string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    std::vector<std::pair<std::string, int>> counts;
+    Main->Browser->MainScene()->ShapeTree().VisitShapes(
+        [&](TShape* shape) {
+            int triangles = 0;
+            shape->LocalTriangulate(true,
+                                    [&](TShape*, const TTriangle3Single&, const TTriangle3Single&,
+                                        const TTriangle4Single&, const TFaceIndex&) { ++triangles; });
+            counts.emplace_back(shape->SourceGeometry()->NodeTypeName(), triangles);
+        },
+        false, false, false);
+    ASSERT_EQ(counts.size(), 8u);
+    for (std::size_t i = 0; i < counts.size(); i += 2) {
+        SCOPED_TRACE(counts[i].first);
+        EXPECT_GT(counts[i].second, 0);
+        EXPECT_EQ(counts[i].second, counts[i + 1].second);
+    }
 }
 
 // The sizes of the frames drawn, as the engine's controls see their container.

@@ -35,9 +35,6 @@ namespace {
 
 const std::string DataDir = MIRVALE_TEST_DATA_DIR;
 
-// The exit code; -1 when the program did not end normally (a crash).
-// Standard error goes to the file when one is named; the program's peak
-// memory to peakBytes when one is given.
 // The environment of this process, where leakChecks is false with the leak
 // check of an instrumented program off.
 std::vector<std::string> ChildEnvironment(bool leakChecks)
@@ -63,8 +60,11 @@ double OwnPeakBytes()
     return 0;
 }
 
+// The exit code; -1 when the program did not end normally (a crash).
+// Standard error goes to the file when one is named, standard output when
+// one is named; the program's peak memory to peakBytes when one is given.
 int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null",
-                double* peakBytes = nullptr, bool leakChecks = true)
+                double* peakBytes = nullptr, bool leakChecks = true, const std::string& outputFile = "")
 {
     std::vector<std::string> all{MIRSCOPE_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -76,6 +76,9 @@ int RunMirscope(const std::vector<std::string>& arguments, const std::string& er
     posix_spawn_file_actions_init(&actions);
     // The program's messages would only clutter the test output.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     std::vector<std::string> environment = ChildEnvironment(leakChecks);
     std::vector<char*> envp;
     for (std::string& entry : environment)
@@ -570,6 +573,240 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
         const std::array<int, 3> centre = Pixel(*picture, 32, 24);
         EXPECT_GT(centre[1], 100) << centre[0] << " " << centre[1] << " " << centre[2];
         EXPECT_LT(centre[0], 80);
+    }
+}
+
+namespace {
+
+// The lines the program wrote to standard error.
+std::vector<std::string> LinesOf(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every line a warning of its own, and exactly one of them holding the text
+// (none at all when the text is empty).
+::testing::AssertionResult OneWarningLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::string all;
+    int holding = 0;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+        if (line.rfind("mirscope: Warning: ", 0) != 0)
+            return ::testing::AssertionFailure() << "a line that is no warning of its own: " << line;
+        if (!text.empty() && line.find(text) != std::string::npos)
+            ++holding;
+    }
+    if (text.empty() ? !lines.empty() : holding != 1)
+        return ::testing::AssertionFailure() << holding << " lines with \"" << text << "\" in\n" << all;
+    return ::testing::AssertionSuccess();
+}
+
+// The picture of the scene at 320 x 240 and what the run wrote to standard error.
+struct TShot {
+    std::unique_ptr<TRGBImage> Picture;
+    std::vector<std::string> Errors;
+};
+
+TShot Shoot(const TScratchFolder& scratch, const std::string& scene)
+{
+    const std::string out = (scratch.Path / "out.png").string(), errors = (scratch.Path / "errors.txt").string();
+    std::filesystem::remove(out);
+    TShot shot;
+    EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "320x240", scene}, errors), 0);
+    shot.Errors = LinesOf(errors);
+    if (std::filesystem::exists(out))
+        shot.Picture = LoadRGB(out);
+    return shot;
+}
+
+// The channels of the set stand out by more than 60 over the others (red, green, blue).
+bool Tinted(const std::array<int, 3>& pixel, std::array<bool, 3> strong)
+{
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (strong[a] && !strong[b] && pixel[a] < pixel[b] + 60)
+                return false;
+    return true;
+}
+
+// Red pixels of the emissive boxes, left and right of the middle.
+int RedLeft(const TRGBImage& picture)
+{
+    int count = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = 0; x < picture.Width() / 2; ++x)
+            count += Tinted(Pixel(picture, x, y), {true, false, false});
+    return count;
+}
+int RedRight(const TRGBImage& picture)
+{
+    int count = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = picture.Width() / 2; x < picture.Width(); ++x)
+            count += Tinted(Pixel(picture, x, y), {true, false, false});
+    return count;
+}
+
+}  // namespace
+
+// Scenes of values at the edge of what they may be, each drawn as its
+// comment says; what had to be mended is one warning line.
+TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
+{
+    const struct {
+        const char* File;
+        const char* Warning;
+        std::function<void(const TRGBImage&)> Check;
+    } cases[] = {
+        {"light_moved_by_events.wrl", "",
+         [](const TRGBImage& picture) {
+             // The fronts of the five spheres, left to right.
+             const std::uint32_t y = picture.Height() / 2;
+             const std::array<int, 3> first = Pixel(picture, 8, y);
+             EXPECT_LT(std::max({first[0], first[1], first[2]}) - std::min({first[0], first[1], first[2]}), 20)
+                 << "the first sphere, which the moved blue light left, is grey";
+             EXPECT_TRUE(Tinted(Pixel(picture, 83, y), {false, false, true})) << "blue where the light went";
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, y), {true, false, false})) << "red, the radius widened";
+             EXPECT_TRUE(Tinted(Pixel(picture, 237, y), {false, true, false})) << "green, the spot came near";
+             EXPECT_TRUE(Tinted(Pixel(picture, 312, y), {true, true, false})) << "yellow, its Transform came near";
+         }},
+        {"background_face_cannot_load.wrl", "nosuch.png",
+         [](const TRGBImage& picture) {
+             for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{160u, 120u}, std::pair{319u, 239u}})
+                 EXPECT_EQ(Pixel(picture, x, y), (std::array<int, 3>{0, 0, 255})) << "the sky at " << x << " " << y;
+         }},
+        {"fog_range_infinite.wrl", "Fog.visibilityRange",
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 120), {true, false, false})) << "the box in its own red";
+         }},
+        {"script_interface_wrong_word.wrl", "found \"readWrite\"",
+         [](const TRGBImage& picture) {
+             EXPECT_EQ(RedLeft(picture), 0);
+             EXPECT_GT(RedRight(picture), 1000) << "the box the script moved";
+         }},
+        {"script_reads_a_game_shortcut.wrl", "",
+         [](const TRGBImage& picture) {
+             EXPECT_EQ(RedLeft(picture), 0);
+             EXPECT_GT(RedRight(picture), 1000) << "the box the script moved";
+         }},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const TShot shot = Shoot(scratch, DataDir + "/view/edges/" + c.File);
+        EXPECT_TRUE(OneWarningLine(shot.Errors, c.Warning));
+        ASSERT_NE(shot.Picture, nullptr);
+        c.Check(*shot.Picture);
+    }
+
+    // A field of view of half a turn or more is the widest there is, just below it.
+    const auto viewpoint = [&](const std::string& fieldOfView) {
+        const std::filesystem::path scene = scratch.Path / ("fov" + fieldOfView + ".wrl");
+        std::ofstream(scene) << "#VRML V2.0 utf8\nViewpoint { position 0 0 2 fieldOfView " << fieldOfView
+                             << " }\nShape { appearance Appearance { material Material { diffuseColor 0 0 0 "
+                                "emissiveColor 1 0 0 } } geometry Box { size 400 400 2 } }\n";
+        return Shoot(scratch, scene.string());
+    };
+    const TShot widest = viewpoint("3.1415925");
+    EXPECT_TRUE(OneWarningLine(widest.Errors, ""));
+    ASSERT_NE(widest.Picture, nullptr);
+    ASSERT_GT(RedLeft(*widest.Picture) + RedRight(*widest.Picture), 0);
+    for (const char* fieldOfView : {"3.2", "4", "10"}) {
+        SCOPED_TRACE(fieldOfView);
+        const TShot shot = viewpoint(fieldOfView);
+        EXPECT_TRUE(OneWarningLine(shot.Errors, "Viewpoint.fieldOfView " + std::string(fieldOfView)));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(CloseTo(*shot.Picture, *widest.Picture));
+    }
+}
+
+// What a reader passed over without a word now has one warning line each,
+// and the rest of the scene is drawn.
+TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
+{
+    const auto xml = [](const std::string& inside) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D profile=\"Full\" version=\"3.2\"><Scene>" + inside
+            + "<Shape><Appearance><Material diffuseColor=\"0 0 0\" emissiveColor=\"1 0 0\"/></Appearance>"
+              "<Box size=\"4 4 4\"/></Shape></Scene></X3D>\n";
+    };
+    const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 "
+                            "0 } } geometry Box { size 4 4 4 } }\n";
+    const struct {
+        const char* Why;
+        const char* File;
+        std::string Scene;
+        const char* Warning;
+    } cases[] = {
+        {"a field without a name", "a.x3d",
+         xml("<ProtoDeclare name=\"P\"><ProtoInterface><field name=\"\" type=\"SFFloat\" accessType=\"initializeOnly\" "
+             "value=\"1\"/></ProtoInterface><ProtoBody><Group/></ProtoBody></ProtoDeclare>"),
+         "Invalid name \"\""},
+        {"a field name with a space", "a.x3d",
+         xml("<Script><field name=\"a b\" type=\"SFFloat\" accessType=\"initializeOnly\" value=\"1\"/></Script>"),
+         "Invalid name \"a b\""},
+        {"a value for an inputOnly field", "a.x3d",
+         xml("<Script><field name=\"go\" type=\"SFFloat\" accessType=\"inputOnly\" value=\"1\"/></Script>"),
+         "inputOnly \"go\" cannot have a value"},
+        {"a prototype declaring one name twice", "a.wrl",
+         "#VRML V2.0 utf8\nPROTO P [ exposedField SFColor col 1 0 0 field SFFloat col 1 ] { Group { } }\nP { }\n" + box,
+         "declares \"col\" more than once"},
+        {"a ProgramShader's programs", "a.x3d",
+         xml("<Shape><Appearance><ProgramShader><ShaderProgram url='\"a.vp\"' type=\"VERTEX\"/></ProgramShader>"
+             "</Appearance><Box size=\"0.1 0.1 0.1\"/></Shape>"),
+         "ProgramShader is not supported"},
+        {"a shader whose compiler answers in several lines", "a.wrl",
+         "#VRML V2.0 utf8\nShape { appearance Appearance { shaders ComposedShader { language \"GLSL\" parts [ "
+         "ShaderPart { type \"VERTEX\" url \"data:text/plain,void main(void) { gl_Position = ftransform(); }\" } "
+         "ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main(void) { this is wrong; and this }\" } ] "
+         "} } geometry Box { size 0.1 0.1 0.1 } }\n"
+             + box,
+         "Fragment shader not compiled"},
+        {"a PackagedShader's url", "a.x3d",
+         xml("<Shape><Appearance><PackagedShader url='\"a.fx\"'/></Appearance><Box size=\"0.1 0.1 0.1\"/></Shape>"),
+         "PackagedShader is not supported"},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const std::filesystem::path scene = scratch.Path / c.File;
+        std::ofstream(scene, std::ios::binary) << c.Scene;
+        const TShot shot = Shoot(scratch, scene.string());
+        std::vector<std::string> errors;
+        // A Script of no program says so too; that is not this case's warning.
+        for (const std::string& line : shot.Errors)
+            if (line.find("Script node ignored: no supported protocol found") == std::string::npos)
+                errors.push_back(line);
+        EXPECT_TRUE(OneWarningLine(errors, c.Warning));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 200, 120), {true, false, false})) << "the box after it";
+    }
+}
+
+// The user's own file name in what a failed save says, and the usage asked for.
+TEST(MirscopeScreenshot, AFailedSaveNamesTheUsersFileAndHelpIsTheUsage)
+{
+    TScratchFolder scratch;
+    const std::string wanted = (scratch.Path / "missing_folder" / "view.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    EXPECT_EQ(RunMirscope({"--screenshot", wanted, "--size", "64x48", DataDir + "/view/box.wrl"}, errors), 1);
+    const std::vector<std::string> lines = LinesOf(errors);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"" + wanted + "\""), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find(".tmp"), std::string::npos) << lines[0];
+
+    for (const char* asked : {"--help", "-h"}) {
+        SCOPED_TRACE(asked);
+        const std::string output = (scratch.Path / "output.txt").string();
+        EXPECT_EQ(RunMirscope({asked}, errors, nullptr, true, output), 0);
+        const std::vector<std::string> usage = LinesOf(output);
+        ASSERT_EQ(usage.size(), 2u);
+        EXPECT_EQ(usage[0], "Usage: mirscope [--no-sound] SCENE");
+        EXPECT_TRUE(LinesOf(errors).empty());
     }
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 std::string SoundScene(const std::string& name)
 {
-    return std::string(MIRVALE_TEST_DATA_DIR) + "/sound/" + name;
+    return std::string(MIRVALE_TEST_DATA_DIR "/sound/") + name;
 }
 
 // The first channel of a recording, from -1 to 1; none when there is no file.

@@ -2,11 +2,14 @@
 #include "tests/viewer/app/viewer_window_test_support.h"
 
 #include "platform/install_layout.h"
+#include "viewer/app/progress_form.h"
 #include "viewer/app/viewer_console.h"
 #include "viewer/engine/base/logging.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <tuple>
@@ -101,7 +104,8 @@ TEST_F(Language, TheFileNamedOnTheCommandLineSetsCaptionsAndHints)
     std::filesystem::create_directories(data / "Language");
     WriteFile(data / "Language", "test.lng",
               "\xEF\xBB\xBF[Messages]\r\nItem78=&Neu laden\r\nItem4=Hilfe#F1\r\nItem50=Vorderansicht\r\nItem1=Gut\r\n"
-              "[Explore3DDlg]\r\nItem26=Spielsteuerung\r\nItem12=Ansicht &hinzuf\xC3\xBCgen\r\n"
+              "Item2=Abbrechen\r\n[Explore3DDlg]\r\nItem26=Spielsteuerung\r\nItem12=Ansicht &hinzuf\xC3\xBCgen\r\n"
+              "Item21=Film aufnehmen\r\n"
               "[RoomMngDlg]\r\nItem4=Name?\r\n[MainMenu]\r\nItem7=Als Bild\r\n");
     // The language folder of another data folder must not be reachable through the name.
     WriteFile(Folder, "outside.lng", "[Messages]\r\nItem78=Outside\r\n");
@@ -115,14 +119,22 @@ TEST_F(Language, TheFileNamedOnTheCommandLineSetsCaptionsAndHints)
         BeforeShow = [&](TMain& main) { main.DataFolder = data.string() + "/"; };
         Start({scene.string(), "0", c.name, "0"});
         if (!c.read) {
-            EXPECT_EQ(Main->BtnReload->toolTip(), QStringLiteral("Refresh"));
+            // The English texts of the table, not the buttons' labels.
+            EXPECT_EQ(Main->BtnReload->toolTip(), QStringLiteral("Refresh (F5)"));
+            EXPECT_EQ(Main->BtnViewpointNext->toolTip(), QStringLiteral("Next > (F4)"));
+            EXPECT_EQ(Main->BtnViewpointPrev->toolTip(), QStringLiteral("< Back (F3)"));
+            EXPECT_EQ(Main->BtnHelp->toolTip(), QStringLiteral("Help (F1)"));
+            EXPECT_EQ(Main->BtnCapture->toolTip(), QStringLiteral("Save As Image..."));
+            EXPECT_EQ(Main->SaveMovieDialog->windowTitle(), QStringLiteral("Capture Movie from Viewpoints"));
             EXPECT_EQ(Main->Captions.FrontViewName, "Front View");
             continue;
         }
         EXPECT_EQ(Main->BtnReload->toolTip(), QStringLiteral("Neu laden (F5)"));
         EXPECT_EQ(Main->BtnHelp->toolTip(), QStringLiteral("Hilfe (F1)"));
         EXPECT_EQ(Main->BtnViewpointNext->toolTip(), QStringLiteral("Next > (F4)"));  // missing: the default
-        EXPECT_EQ(Main->BtnDoMovie->toolTip(), QStringLiteral("Capture Movie from Viewpoints..."));
+        EXPECT_EQ(Main->BtnDoMovie->toolTip(), QStringLiteral("Film aufnehmen..."));
+        EXPECT_EQ(Main->SaveMovieDialog->windowTitle(), QStringLiteral("Film aufnehmen"));
+        EXPECT_EQ(Main->ProgressForm->BtnCancel->text(), QStringLiteral("Abbrechen"));
         EXPECT_EQ(Main->MenuMouseLook->text(), QStringLiteral("Spielsteuerung  (G)"));
         EXPECT_EQ(Main->MenuViewpointAdd->text(), QString::fromUtf8("Ansicht hinzuf\xC3\xBCgen..."));
         EXPECT_EQ(Main->MenuSoftShadows->text(), QStringLiteral("Draw Soft Shadows (O)"));
@@ -130,7 +142,7 @@ TEST_F(Language, TheFileNamedOnTheCommandLineSetsCaptionsAndHints)
         EXPECT_EQ(Main->Captions.HelpCaption, "Hilfe");
         EXPECT_EQ(Main->Captions.NameLabel, "Name?");
         EXPECT_EQ(Main->Captions.NameOK, "Gut");
-        EXPECT_EQ(Main->Captions.NameCancel, "Cancel");
+        EXPECT_EQ(Main->Captions.NameCancel, "Abbrechen");
         EXPECT_EQ(Main->Captions.FrontViewName, "Vorderansicht");
     }
 }

@@ -31,7 +31,16 @@ bool WantsScreenshot(const std::vector<std::string>& arguments)
 // Without a window the warnings of the scene go to standard error.
 void WarningToStandardError(int, const std::string& category, const std::string& message)
 {
-    std::cerr << "mirscope: Warning: " << category << ": " << message << "\n";
+    std::cerr << "mirscope: Warning: " << WarningLine(category, message) << "\n";
+}
+
+constexpr const char* Usage = "Usage: mirscope [--no-sound] SCENE\n"
+                              "       mirscope --screenshot FILE [--size WxH] SCENE\n";
+
+bool WantsHelp(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
 int RunScreenshot(const std::vector<std::string>& arguments)
@@ -41,12 +50,12 @@ int RunScreenshot(const std::vector<std::string>& arguments)
     if (!ParseScreenshotOptions(arguments, options, error) || options.ScreenshotFile.empty()) {
         if (error.empty())
             error = "--size needs --screenshot FILE";  // a window run takes no other options
-        std::cerr << "mirscope: " << error << "\n"
-                  << "Usage: mirscope [--no-sound] SCENE\n"
-                  << "       mirscope --screenshot FILE [--size WxH] SCENE\n";
+        std::cerr << "mirscope: " << error << "\n" << Usage;
         return 1;
     }
     SetOnWarning(WarningToStandardError);
+    // A scene's scripts ask for the game's shortcuts as they do in the window.
+    GameShortcuts();
     if (!SaveSceneScreenshot(options, error)) {
         std::cerr << "mirscope: " << error << "\n";
         return 1;
@@ -59,6 +68,10 @@ int RunScreenshot(const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (WantsHelp(arguments)) {
+        std::cout << Usage;
+        return 0;
+    }
     const bool noSound = TakeNoSoundOption(arguments);
     // Script nodes of the scenes shown or captured run RedeveZudaro programs.
     RegisterCasScriptX3DLanguage();

@@ -67,6 +67,30 @@ void WarningToLog(int, const std::string& category, const std::string& message)
         WritelnLog("Warning: " + category, message);
 }
 
+std::string WarningLine(const std::string& category, const std::string& message)
+{
+    std::string line = category + ": ";
+    bool pendingBreak = false;
+    for (const char c : message) {
+        if (c == '\r' || c == '\n') {
+            pendingBreak = true;
+            continue;
+        }
+        if (pendingBreak) {
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.pop_back();
+            if (c == ' ' || c == '\t')
+                continue;
+            line += ' ';
+            pendingBreak = false;
+        }
+        line += c;
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    return line;
+}
+
 void OnWarning(int kind, const std::string& category, const std::string& message)
 {
     if (t_deferred)

@@ -37,6 +37,11 @@ using TWarningProc = void (*)(int kind, const std::string& category, const std::
 // the log is on, else nothing.
 void WarningToLog(int kind, const std::string& category, const std::string& message);
 
+// "<category>: <message>" as one line: a message of several lines (a shader
+// compiler's log) has each line break, with the blanks around it, turned
+// into one space, so that every warning shown or printed is one line.
+std::string WarningLine(const std::string& category, const std::string& message);
+
 // Calls the installed handler.
 void OnWarning(int kind, const std::string& category, const std::string& message);
 // Installs a handler (null puts WarningToLog back); returns the previous one.

@@ -265,6 +265,12 @@ void TBackground::BuildFromNode(TAbstractBackgroundNode& node, float sphereRadiu
         if (!texture)
             continue;
         if (auto* texture2D = dynamic_cast<TAbstractTexture2DNode*>(texture)) {
+            // A face whose picture cannot be read (its loading warned) is left
+            // out, so that the sky and ground show through it, not a white face.
+            if (!texture2D->IsTextureImage() && !texture2D->IsTextureVideo() && !texture2D->TextureComposite()) {
+                TX3DNode::FreeWhenUnreferenced(texture);
+                continue;
+            }
             texture2D->SetRepeatS(false);
             texture2D->SetRepeatT(false);
         }

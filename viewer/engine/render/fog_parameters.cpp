@@ -4,6 +4,8 @@
 #include "viewer/engine/render/rendering_attributes.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 
+#include <cmath>
+
 float FogTransformScale(IAbstractFogObject* fog)
 {
     auto* local = dynamic_cast<TLocalFogNode*>(fog);
@@ -18,7 +20,10 @@ bool FogWantsVolumetric(IAbstractFogObject* fog)
 TFogParameters ComputeFogParameters(IAbstractFogObject* fog, const TRenderingAttributes& attributes)
 {
     TFogParameters p;
-    p.FogOn = attributes.DrawMode() == dmComplete && fog && fog->FogVisibilityRange()->Value() != 0;
+    // A range of 0 is no fog, and so is one too far to reach (an infinite
+    // one would make every fog formula divide infinity by infinity).
+    const float range = fog ? fog->FogVisibilityRange()->Value() * FogTransformScale(fog) : 0;
+    p.FogOn = attributes.DrawMode() == dmComplete && range > 0 && std::isfinite(range);
     p.FogIsVolumetric = p.FogOn && FogWantsVolumetric(fog) && GLFeatures && GLFeatures->HasFogCoord;
     if (p.FogIsVolumetric) {
         p.VolumetricFogStart = fog->FogVolumetricVisibilityStart()->Value() * FogTransformScale(fog);

@@ -118,6 +118,7 @@ void TZidariSceneCore::ChangedField(TX3DField* field)
                             light->UpdateLightInstance(instance);
                 VisibleChangeHere(vcVisibleNonGeometry);
             }
+            SceneWideLightChanged(light, nullptr);
         }
         MarkShadowMapsOfLight(node);
     }

@@ -217,27 +217,63 @@ void TZidariSceneCore::TraverseForChangedAll()
     traverser.TraverseNode(m_rootNode, stateStack, nullptr);
 }
 
+namespace {
+
+// A light with a radius reaches the shapes whose box comes within it; other
+// scene-wide lights reach every shape.
+bool LightReaches(const TLightInstance& light, TShape& shape)
+{
+    auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(light.Node);
+    if (!positional || !positional->HasRadius())
+        return true;
+    const TBox3D box = shape.BoundingBox();
+    if (box.IsEmpty())
+        return false;
+    float nearSqr = 0, farSqr = 0;
+    box.PointDistancesSqr(light.Location, nearSqr, farSqr);
+    return nearSqr <= light.Radius * light.Radius;
+}
+
+}  // namespace
+
 void TZidariSceneCore::GiveLightsToShapes()
 {
     std::vector<TShape*> shapes;
     m_shapeTree->VisitShapes([&](TShape* shape) { shapes.push_back(shape); }, false, false, false);
-    for (std::int32_t i = 0; i < m_sceneWideLights.Count(); ++i) {
-        const TLightInstance& light = m_sceneWideLights.Items(i);
-        auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(light.Node);
-        const bool radiusApplies = positional && positional->HasRadius();
-        for (TShape* shape : shapes) {
-            if (radiusApplies) {
-                const TBox3D box = shape->BoundingBox();
-                if (box.IsEmpty())
-                    continue;
-                float nearSqr = 0, farSqr = 0;
-                box.PointDistancesSqr(light.Location, nearSqr, farSqr);
-                if (nearSqr > light.Radius * light.Radius)
-                    continue;
-            }
-            shape->State(true)->AddLight(light);
+    for (const TLightInstance& light : m_sceneWideLights)
+        for (TShape* shape : shapes)
+            if (LightReaches(light, *shape))
+                shape->State(true)->AddLight(light);
+}
+
+void TZidariSceneCore::SceneWideLightChanged(TAbstractLightNode* light, const TX3DGraphTraverseState* state)
+{
+    bool sceneWide = false;
+    for (TLightInstance& instance : m_sceneWideLights)
+        if (instance.Node == light) {
+            sceneWide = true;
+            if (state)
+                light->UpdateLightInstanceState(instance, *state);
+            else
+                light->UpdateLightInstance(instance);
         }
-    }
+    // Without a radius the light reaches every shape wherever it is.
+    auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(light);
+    if (!sceneWide || !positional || !positional->HasRadius())
+        return;
+    m_shapeTree->VisitShapes(
+        [&](TShape* shape) {
+            TX3DGraphTraverseState* shapeState = shape->State(true);
+            if (TLightInstancesList* lights = shapeState->Lights())
+                for (std::int32_t i = lights->Count() - 1; i >= 0; --i)
+                    if ((*lights)[i].Node == light)
+                        lights->Delete(i);
+            for (const TLightInstance& instance : m_sceneWideLights)
+                if (instance.Node == light && LightReaches(instance, *shape))
+                    shapeState->AddLight(instance);
+        },
+        false, false, false);
+    VisibleChangeHere(vcVisibleNonGeometry);
 }
 
 void TZidariSceneCore::ConnectNodes()

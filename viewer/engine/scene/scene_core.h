@@ -237,6 +237,10 @@ public:
     bool MainLightForShadows(TVector4Single& lightVector);
     // The light moved with a transformation above it: the main light is found again.
     void LightMoved(TX3DNode* light);
+    // A scene-wide light got a new place or radius (with the state of its new
+    // transformation, or null when only its fields changed): the shapes it
+    // reaches are chosen again.
+    void SceneWideLightChanged(TAbstractLightNode* light, const TX3DGraphTraverseState* state);
 
     // --- bindable stacks
 

@@ -126,6 +126,7 @@ void TTransformChangeHelper::UpdateLight(TX3DNode* light, const TX3DGraphTravers
         }
         OwnerScene->VisibleChangeHere(vcVisibleNonGeometry);
     }
+    OwnerScene->SceneWideLightChanged(lightNode, &state);
     OwnerScene->MarkShadowMapsOfLight(light);
     OwnerScene->LightMoved(light);
 }

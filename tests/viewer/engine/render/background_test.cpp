@@ -120,7 +120,11 @@ TEST_F(BackgroundGraph, GroundRingsCutTheSkyBelowTheirTop)
 
 TEST_F(BackgroundGraph, SideTexturesBecomeQuadsOnTheInscribedCube)
 {
-    Build("Background { skyColor [ 0 0 0 ] frontUrl \"front.png\" topUrl \"top.png\" }", 3);
+    // A red pixel for the faces that are read; the back's picture cannot be, and that face is left out.
+    const std::string red =
+        "\"data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC\"";
+    Build("Background { skyColor [ 0 0 0 ] frontUrl " + red + " topUrl " + red + " backUrl \"nosuch.png\" }", 3);
     TX3DNode* transform = background.BackgroundTransform();
     std::vector<TQuadSetNode*> quads;
     transform->EnumerateNodes(

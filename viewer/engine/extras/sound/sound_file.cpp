@@ -115,7 +115,13 @@ TSoundWAV::TSoundWAV(TStream& stream)
             stream.ReadBuffer(format, sizeof format);
             if (LittleEndian16(format) != 1)
                 throw EInvalidWAV("Loading WAV files not in PCM format not implemented");
-            const bool eightBit = LittleEndian16(format + 14) == 8;
+            // A sample of no whole bytes is no PCM data at all; played as
+            // 16-bit samples it would be loud noise.
+            const std::uint16_t bitsPerSample = LittleEndian16(format + 14);
+            if (bitsPerSample == 0 || bitsPerSample % 8 != 0)
+                throw EInvalidWAV(Format("WAV file with %d bits per sample is not allowed (it must be whole bytes)",
+                                         {static_cast<std::int32_t>(bitsPerSample)}));
+            const bool eightBit = bitsPerSample == 8;
             switch (LittleEndian16(format + 2)) {
             case 1: m_dataFormat = eightBit ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16; break;
             case 2: m_dataFormat = eightBit ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16; break;

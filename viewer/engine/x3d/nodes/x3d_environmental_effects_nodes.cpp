@@ -4,6 +4,9 @@
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/base/logging.h"
+
+#include <cmath>
 
 namespace {
 
@@ -117,6 +120,35 @@ void TLocalFogNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
     TAbstractChildNode::BeforeTraverse(stateStack);
     TransformScale = stateStack.Top()->TransformScale;
+}
+
+namespace {
+
+// A visibility range below 0 or too large to hold (a number read as
+// infinite) becomes 0, no fog, the nearest value that means anything.
+void MendVisibilityRange(const TX3DNode& node, TSFFloat& range)
+{
+    const float given = range.Value();
+    if (given >= 0 && std::isfinite(given))
+        return;
+    OnWarning(wtMajor, "VRML/X3D",
+              Format("%s.visibilityRange %g is outside [0, infinity), 0 (no fog) is used instead",
+                     {node.NodeTypeName(), given}));
+    range.SetValue(0);
+}
+
+}  // namespace
+
+void TFogNode::ParseAfter(TX3DReaderNames& reader)
+{
+    TAbstractBindableNode::ParseAfter(reader);
+    MendVisibilityRange(*this, *FdVisibilityRange);
+}
+
+void TLocalFogNode::ParseAfter(TX3DReaderNames& reader)
+{
+    TAbstractChildNode::ParseAfter(reader);
+    MendVisibilityRange(*this, *FdVisibilityRange);
 }
 
 TFogCoordinateNode::TFogCoordinateNode(const std::string& nodeName, const std::string& baseUrl)

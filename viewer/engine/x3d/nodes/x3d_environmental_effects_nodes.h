@@ -114,6 +114,7 @@ public:
     TSFBool* FogVolumetric() const override { return FdVolumetric; }
     TSFVec3f* FogVolumetricDirection() const override { return FdVolumetricDirection; }
     TSFFloat* FogVolumetricVisibilityStart() const override { return FdVolumetricVisibilityStart; }
+    void ParseAfter(TX3DReaderNames& reader) override;
 };
 inline constexpr TX3DNodeClass FogClasses[] = {&TFogNode::ClassInfo};
 
@@ -147,6 +148,7 @@ public:
     TSFFloat* FogVolumetricVisibilityStart() const override { return FdVolumetricVisibilityStart; }
 
     void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
+    void ParseAfter(TX3DReaderNames& reader) override;
 };
 
 #define X3D_FIELDS_TFogCoordinateNode(FIELD, EVENT) FIELD(TMFFloat, Depth, "depth", atInputOutput)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -201,6 +202,22 @@ float TViewpointNode::AngleOfView(float fieldOfView, float thisToOtherSizeRatio)
     }
     const float result = ViewAngleRadForAspect(angle, thisToOtherSizeRatio);
     return result > pi ? static_cast<float>(pi) : result;
+}
+
+void TViewpointNode::ParseAfter(TX3DReaderNames& reader)
+{
+    TAbstractX3DViewpointNode::ParseAfter(reader);
+    const float given = FdFieldOfView->Value();
+    if (given > 0 && given < std::numbers::pi)
+        return;
+    // The nearest angles inside the open range; not a number gets the default.
+    const float below = std::nextafter(static_cast<float>(std::numbers::pi), 0.0f);
+    const float legal = std::isnan(given) ? static_cast<float>(std::numbers::pi / 4)
+        : given <= 0                      ? std::numeric_limits<float>::min()
+                                          : below;
+    OnWarning(wtMajor, "VRML/X3D",
+              Format("Viewpoint.fieldOfView %g is outside (0, pi), %g is used instead", {given, legal}));
+    FdFieldOfView->SetValue(legal);
 }
 
 TOrthoViewpointNode::TOrthoViewpointNode(const std::string& nodeName, const std::string& baseUrl)

@@ -108,6 +108,10 @@ public:
     // thisToOtherSizeRatio times the other's: the field of view spans the
     // smaller dimension, and no dimension spans more than pi.
     static float AngleOfView(float fieldOfView, float thisToOtherSizeRatio);
+
+    // A fieldOfView outside (0, pi) would see nothing or everything at
+    // once: it becomes the nearest value inside, with a warning.
+    void ParseAfter(TX3DReaderNames& reader) override;
 };
 
 #define X3D_FIELDS_TOrthoViewpointNode(FIELD, EVENT)                                                                   \

@@ -187,6 +187,35 @@ TProgramShaderNode::TProgramShaderNode(const std::string& nodeName, const std::s
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TProgramShaderNode);
 }
 
+namespace {
+
+// Only ComposedShader in GLSL draws; the shape is drawn as if this node were not there.
+void WarnProgramsNotRun(const TX3DNode& node)
+{
+    OnWarning(wtMajor, "VRML/X3D",
+              Format("%s is not supported (only ComposedShader is): its programs are not run", {node.NodeTypeName()}));
+}
+
+}  // namespace
+
+void TPackagedShaderNode::ParseAfter(TX3DReaderNames& reader)
+{
+    TAbstractShaderNode::ParseAfter(reader);
+    if (FdUrl->Count() > 0)
+        WarnProgramsNotRun(*this);
+}
+
+void TProgramShaderNode::ParseAfter(TX3DReaderNames& reader)
+{
+    TAbstractShaderNode::ParseAfter(reader);
+    for (std::int32_t i = 0; i < FdPrograms->Count(); ++i)
+        if (auto* program = dynamic_cast<TShaderProgramNode*>(FdPrograms->GetItem(i));
+            program && program->FdUrl->Count() > 0) {
+            WarnProgramsNotRun(*this);
+            return;
+        }
+}
+
 TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {

@@ -91,6 +91,8 @@ class TPackagedShaderNode : public TAbstractShaderNode, public IX3DProgrammableS
 public:
     explicit TPackagedShaderNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     X3D_DECLARE_FIELDS(X3D_FIELDS_TPackagedShaderNode)
+    // Programs given here are never run: a warning says so.
+    void ParseAfter(TX3DReaderNames& reader) override;
 };
 
 #define X3D_FIELDS_TProgramShaderNode(FIELD, EVENT)                                                                    \
@@ -101,6 +103,8 @@ class TProgramShaderNode : public TAbstractShaderNode {
 public:
     explicit TProgramShaderNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     X3D_DECLARE_FIELDS(X3D_FIELDS_TProgramShaderNode)
+    // Programs given here are never run: a warning says so.
+    void ParseAfter(TX3DReaderNames& reader) override;
 };
 
 #define X3D_FIELDS_TShaderPartNode(FIELD, EVENT)                                                                       \

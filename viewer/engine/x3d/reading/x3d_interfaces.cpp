@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/reading/x3d_names.h"
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -14,6 +15,18 @@ constexpr const char* Vrml97AccessTypeWords[] = {"eventIn", "eventOut", "field",
 constexpr const char* X3DAccessTypeWords[] = {"inputOnly", "outputOnly", "initializeOnly", "inputOutput"};
 
 constexpr const char* NoItemMessage = "interface declaration but no Field or Event";
+
+// The characters of a name in the X3D encodings: none of the separators, a
+// digit or sign only after the first.
+bool IsX3DName(std::string_view name)
+{
+    if (name.empty() || name.front() == '+' || name.front() == '-' || (name.front() >= '0' && name.front() <= '9'))
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) <= 32 || std::string_view("\"#',.[\\]{}").find(c) != std::string_view::npos)
+            return false;
+    return true;
+}
 
 bool AccessTypeOfKeyword(const TX3DLexer& lexer, TX3DAccessType& accessType)
 {
@@ -148,11 +161,20 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
     const pugi::xml_attribute nameAttribute = element.attribute("name");
     if (!nameAttribute)
         throw EX3DXmlError("Missing name in X3D interface declaration");
+    // A name no route or IS could ever refer to.
+    if (!IsX3DName(nameAttribute.value()))
+        throw EX3DXmlError(Format("Invalid name \"%s\" in X3D interface declaration", {nameAttribute.value()}));
 
     CreateItem(static_cast<TX3DAccessType>(accessIndex), fieldClass, nameAttribute.value());
 
+    const pugi::xml_attribute valueAttribute = element.attribute("value");
+    if (Event && (valueAttribute || element.find_child([](const pugi::xml_node& child) {
+            return child.type() == pugi::node_element;
+        })))
+        VrmlX3DWarning(Format("X3D XML: %s \"%s\" cannot have a value, it is ignored",
+                              {X3DAccessTypeWords[accessIndex], nameAttribute.value()}));
     if (Field && fieldValue) {
-        if (const pugi::xml_attribute valueAttribute = element.attribute("value"))
+        if (valueAttribute)
             Field->ParseXmlAttribute(valueAttribute.value(), reader);
         else
             Field->ParseXmlElement(element, reader);

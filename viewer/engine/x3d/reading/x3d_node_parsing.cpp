@@ -108,11 +108,14 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
             ParseIsAList(lexer, reader);
             return true;
         }
-        return false;
+        // In a node that declares its own fields, an unknown word stands where
+        // an access keyword belongs: the declaration below warns and passes over it.
+        if (DeclarationAccessTypes().Empty())
+            return false;
     }
 
     if (const TX3DAccessTypes& accepted = DeclarationAccessTypes();
-        !accepted.Empty() && lexer.IsKeywordToken(AccessTypeKeywords(accepted))) {
+        !accepted.Empty() && (lexer.TokenKind() == tkName || lexer.IsKeywordToken(AccessTypeKeywords(accepted)))) {
         auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
         try {
             declaration->Parse(lexer, reader, true, true);

@@ -143,7 +143,7 @@ void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lex
             m_interfaceDeclarations.Add(declaration.release());
             throw;
         }
-        m_interfaceDeclarations.Add(declaration.release());
+        AddInterfaceDeclaration(std::move(declaration));
     }
     lexer.NextToken();
     BaseUrl = reader.BaseUrl;
@@ -161,8 +161,24 @@ void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi:
         }
         auto declaration = std::make_unique<TX3DInterfaceDeclaration>(nullptr);
         if (declaration->ParseXmlOrWarn(child, reader, !external))
-            m_interfaceDeclarations.Add(declaration.release());
+            AddInterfaceDeclaration(std::move(declaration));
     }
+}
+
+void TX3DPrototypeBase::AddInterfaceDeclaration(std::unique_ptr<TX3DInterfaceDeclaration> declaration)
+{
+    // Instances find a field by its name, so the first of one name is the
+    // only one they could ever reach.
+    if (const TX3DFieldOrEvent* item = declaration->FieldOrEvent)
+        for (std::int32_t i = 0; i < m_interfaceDeclarations.Count(); ++i)
+            if (const TX3DFieldOrEvent* before = m_interfaceDeclarations[i]->FieldOrEvent;
+                before && before->Name() == item->Name()) {
+                Warning(wtMajor,
+                        Format("Prototype \"%s\" declares \"%s\" more than once: only the first is used",
+                               {Name, item->Name()}));
+                return;
+            }
+    m_interfaceDeclarations.Add(declaration.release());
 }
 
 void TX3DPrototypeBase::SaveInterfaceDeclarationsToStream(TX3DWriter& writer, bool external) const

@@ -54,6 +54,8 @@ public:
     void ParseInterfaceDeclarationsXml(bool external, const pugi::xml_node& element, TX3DReaderNames& reader);
     // The interface after "[" up to and past "]"; field values unless external.
     void ParseInterfaceDeclarations(bool external, TX3DLexer& lexer, TX3DReaderNames& reader);
+    // Keeps a declaration; one of a name declared before is left out with a warning.
+    void AddInterfaceDeclaration(std::unique_ptr<TX3DInterfaceDeclaration> declaration);
     // "[", the declarations (without values when external), "]".
     void SaveInterfaceDeclarationsToStream(TX3DWriter& writer, bool external) const;
 

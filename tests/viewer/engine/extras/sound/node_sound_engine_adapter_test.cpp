@@ -113,6 +113,29 @@ TEST_F(NodeSoundEngineAdapter, AClipInASoundPlaysItsFileOnAnOpenALSource)
     EXPECT_EQ(PlayingSource(), nullptr);
 }
 
+// A header claiming samples of no whole bytes would play its data as loud
+// noise: the clip is refused with one warning naming it.
+TEST_F(NodeSoundEngineAdapter, AClipWhoseSamplesAreNoWholeBytesIsRefusedWithAWarning)
+{
+    TNodeSoundEngineAdapter adapter;
+    for (const std::uint16_t bits : {0, 7}) {
+        SCOPED_TRACE(bits);
+        const std::string name = "bits" + std::to_string(bits) + ".wav";
+        Folder.Write(name, TWavBuilder().Fmt(1, 1, 22050, bits).Data(Tone16(440, 22050, 11025)).Bytes());
+        TWarningCapture warnings;
+        std::unique_ptr<TX3DRootNode> root = ReadScene(name);
+        TAudioClipNode& clip = ClipOf(*root);
+        At(clip, 1, true);
+        EXPECT_EQ(clip.SoundBuffer(), nullptr);
+        EXPECT_EQ(clip.PlayingSound(), nullptr);
+        EXPECT_EQ(PlayingSource(), nullptr);
+        ASSERT_EQ(warnings.Warnings().size(), 1u);
+        const std::string& message = warnings.Warnings()[0].Message;
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_NE(message.find(std::to_string(bits) + " bits per sample"), std::string::npos) << message;
+    }
+}
+
 TEST_F(NodeSoundEngineAdapter, ASoundThatEndedIsReleasedByTheRefresh)
 {
     TNodeSoundEngineAdapter adapter;
