@@ -133,11 +133,16 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
     }
     if (!cancelled) {
         form.WorkProject.CopyTo(live);
-        live.RelinkWalls();
         if (result == kPlRoomFormOK)
             live.Modified = true;
     }
     m_core->RebuildFloorPlan();
+    if (!cancelled) {
+        // The current floor's plan, just built, links that floor's walls as well: on a
+        // floor of 100,000 walls each plan built costs a good part of a second.
+        for (const std::unique_ptr<CPlFloor>& floor : live.Floors)
+            floor->RelinkWalls(floor.get() == &m_core->CurrentFloor() ? m_core->m_floorPlan.get() : nullptr);
+    }
     m_core->UpdateZoom();
     UpdatePlanView(false, CPlOptions::GetInstance()->Autosize && !(cancelled && !fromDialog));
     UpdateWindowTitle();

@@ -1,5 +1,7 @@
 // Large projects: a project of 100,000 walls opened in the main window up to its first
-// finished plan paint, beside reading the same file alone, and the real program started on
+// finished plan paint, beside reading the same file alone; Project Properties on it from
+// the menu command to the plan painted again, beside building its floor plan once; the
+// real program started on
 // it under a private X server up to its painted plan, beside the same start on the sample;
 // a listing of 200,000 rows imported onto the current floor, beside reading and splitting
 // its lines alone, and the same listing imported through the window's menu up to the
@@ -8,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +35,7 @@
 #include "libraries/listing_import.h"
 #include "project/floor.h"
 #include "project/project.h"
+#include "walls/floor_plan.h"
 #include "tests/app/listing_dialog.h"
 #include "tests/end_to_end/programs/program_session.h"
 
@@ -96,6 +101,65 @@ BENCHMARK(BM_LargeProjectFileRead)->Unit(benchmark::kMillisecond)->UseRealTime()
 const bench::SFigure kLargeProject("BM_LargeProjectStartToFirstPlanPaint", "BM_LargeProjectFileRead",
                                    "a project of 100,000 walls from the window's start to its first painted plan",
                                    "5 s");
+
+// Per iteration: Project Properties (Ctrl+Q) from its menu command on the window of the
+// large project, the dialog shown and taken with its OK, up to the plan painted again.
+void BM_ProjectPropertiesToPaintedPlan(benchmark::State& state)
+{
+    bench::Application();
+    SPlStartHooks hooks;
+    hooks.measureDrawingSpeed = [] { return 100000; };
+    hooks.answerMessageBox = [](const CPlStringW&, const CPlStringW&, int) { return 3; };
+    auto window = std::make_unique<TForm1>(QStringList{QString::fromStdString(LargeProject())}, hooks);
+    window->resize(1280, 800);
+    window->show();
+    if (!bench::WaitFor([&] { return window->StartUpFinished() && window->PlanView()->PaintCount() >= 1; },
+                        kDeadlineMs)) {
+        state.SkipWithError("the window did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const int painted = window->PlanView()->PaintCount();
+        QTimer taker;
+        QObject::connect(&taker, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("BtnOK")))
+                    ok->click();
+        });
+        taker.start(1);
+        window->Action(EPlAction::ProjectProperties1)->trigger();
+        taker.stop();
+        if (!bench::WaitFor([&] { return window->PlanView()->PaintCount() > painted; }, kDeadlineMs)) {
+            state.SkipWithError("no plan paint within the deadline");
+            break;
+        }
+    }
+    state.counters["walls"] = static_cast<double>(window->Core().CurrentFloor().RoomWalls.wallCount);
+}
+BENCHMARK(BM_ProjectPropertiesToPaintedPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The baseline: the floor plan of the same walls built once.
+void BM_LargeProjectPlanRebuild(benchmark::State& state)
+{
+    CPlProject project;
+    if (!project.Load(Wide(LargeProject()))) {
+        state.SkipWithError("the project could not be read");
+        return;
+    }
+    const CPlFloor& floor = *project.GetFloor(0);
+    for (auto _ : state) {
+        CPlFloorPlan plan;
+        floor.RebuildPlan(plan);
+        benchmark::DoNotOptimize(plan.edges.size());
+    }
+    project.DeleteTempFolder();
+}
+BENCHMARK(BM_LargeProjectPlanRebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+const bench::SFigure kProjectProperties("BM_ProjectPropertiesToPaintedPlan", "BM_LargeProjectPlanRebuild",
+                                        "Project Properties on 100,000 walls, from the menu command to the "
+                                        "painted plan",
+                                        "2 s");
 
 // Caption, width, depth and position of a chair per row.
 const std::string& Listing()

@@ -770,7 +770,10 @@ void TFormProp::EdCaptionChange()
 
 void TFormProp::EdRotationExit()
 {
-    EdRotation->setText(FloatText(EditPart.Rotation));
+    // A refused number stays as typed for OK to refuse: the copy's angle may still hold
+    // what an earlier keystroke made of it ("-1e99" on the way to "-1e999").
+    if (!HoldsRefusedNumber(*EdRotation))
+        EdRotation->setText(FloatText(EditPart.Rotation));
 }
 
 void TFormProp::BtnCalcClick()

@@ -213,7 +213,9 @@ void TFormTransform::EdRotationChange()
 
 void TFormTransform::EdRotationExit()
 {
-    EdRotation->setText(QString::number(QuarterTurn(EditDouble(*EdRotation, 0))));
+    // A refused number stays as typed for the button to refuse, not turned into 0.
+    if (!HoldsRefusedNumber(*EdRotation))
+        EdRotation->setText(QString::number(QuarterTurn(EditDouble(*EdRotation, 0))));
 }
 
 void TFormTransform::UpdateRotationPreview()

@@ -559,7 +559,11 @@ int CPlGdiPlusDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_
     QRectF box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 
     if (format & kPlDtCalcRect) {
-        QRectF sized(box.topLeft(), CPlTextMeasureCache::WrappedSize(font, p->device(), box.width(), box.height(), s));
+        // A single line is one line high, however long: as GDI+ measures it.
+        const QSizeF size = (format & kPlDtSingleLine) != 0
+            ? QSizeF(CPlTextMeasureCache::Size(font, p->device(), s).width(), QFontMetricsF(font, p->device()).height())
+            : CPlTextMeasureCache::WrappedSize(font, p->device(), box.width(), box.height(), s);
+        QRectF sized(box.topLeft(), size);
         rect.left = static_cast<int>(sized.x());
         rect.top = static_cast<int>(sized.y());
         rect.right = static_cast<int>(sized.x() + sized.width());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/float_text.h"
 #include "foundation/number_text.h"
 #include "foundation/options.h"
 
@@ -179,19 +180,71 @@ double RefusedLength(double def, bool* ok)
     return RoundToCent(def);
 }
 
+// The text with each eighth glyph that FormatLength shows ("6\u00BD") written as the plain
+// fraction the reader takes ("6 1/2"), so that a length reads back as it is shown.
+CPlStringW WithPlainFractions(const CPlStringW& text)
+{
+    CPlStringW plain;
+    for (int i = 0; i < text.Length(); ++i) {
+        const char16_t c = text.CharAt(i);
+        int k = 1;
+        while (k < 32 && !(kGlyphFractions[k][0] == c && kGlyphFractions[k][1] == 0 && c > 0x7F))
+            ++k;
+        if (k == 32) {
+            plain += c;
+            continue;
+        }
+        if (!plain.IsEmpty() && plain.CharAt(plain.Length() - 1) != u' ' && plain.CharAt(plain.Length() - 1) != u'-'
+            && plain.CharAt(plain.Length() - 1) != u'\'')
+            plain += u' ';
+        plain += kPlainFractions[k];
+    }
+    return plain;
+}
+
+// A length in the plain way: the user's number, or the leading whole number the reader
+// falls back to; either one beyond what a length keeps is refused, not pinned.
+double PlainLength(const CPlStringW& text, double def, bool* ok)
+{
+    bool read = false;
+    const double value = StrToDoubleDef(text, def, &read);
+    if (!HoldsCents(value))
+        return RefusedLength(def, ok);
+    if (ok)
+        *ok = read;
+    return RoundToCent(value);
+}
+
+bool HasImperialMarks(const CPlStringW& text)
+{
+    return text.FindChar(u'\'') >= 0 || text.FindChar(u'/') >= 0 || text.FindChar(u'"') >= 0;
+}
+
 }  // namespace
 
-double ParseLength(const CPlStringW& text, double def, bool* ok)
+bool IsLengthOutOfRange(const CPlStringW& typed)
 {
-    if (!IsImperial() || (text.FindChar(u'\'') < 0 && text.FindChar(u'/') < 0 && text.FindChar(u'"') < 0)) {
-        bool read = false;
-        const double value = StrToDoubleDef(text, def, &read);
-        if (read && !HoldsCents(value))
-            return RefusedLength(def, ok);
-        if (ok)
-            *ok = read;
-        return RoundToCent(value);
+    const CPlStringW text = IsImperial() ? WithPlainFractions(typed) : typed;
+    if (!IsImperial() || !HasImperialMarks(text)) {
+        double value = 0;
+        bool tooLarge = false;
+        if (TextToFloat(text, CPlFormatSettings::Current(), value, &tooLarge))
+            return !HoldsCents(value);
+        return tooLarge || !HoldsCents(StrToDoubleDef(text, 0.0));
     }
+    const int first = static_cast<int>(text.find_first_not_of(u' '));
+    const CPlStringW magnitude = first >= 0 && text.CharAt(first) == u'-' ? text.Mid(first + 1) : text;
+    double result = 0;
+    return ParseFeetInches(magnitude, result) && !HoldsCents(result);
+}
+
+double ParseLength(const CPlStringW& typed, double def, bool* ok)
+{
+    if (!IsImperial())
+        return PlainLength(typed, def, ok);
+    const CPlStringW text = WithPlainFractions(typed);
+    if (!HasImperialMarks(text))
+        return PlainLength(text, def, ok);
 
     // A leading minus belongs to the whole length, not to its first part.
     CPlStringW magnitude = text;

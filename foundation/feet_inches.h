@@ -38,8 +38,15 @@ CPlStringW FormatLength(double length, int mode, bool inchMark);
 // hundredths. In imperial mode "5' 6 1/2", "5'6", "5'", "6 3/4", "3/4" and "12\"" are
 // read, with an optional inch mark; a leading "-" makes the whole length negative
 // ("-6 3/4" is -6.75, "-0' 6" is -6). An unreadable part gives def (rounded to
-// hundredths) with ok false.
+// hundredths) with ok false, as does a length (or the leading whole number the reader
+// falls back to) beyond what a length keeps to its hundredths. The eighths FormatLength
+// shows as glyphs ("6\u00BD") are read as their fractions.
 double ParseLength(const CPlStringW& text, double def, bool* ok = nullptr);
+
+// Whether the text is a length beyond what a length keeps to its hundredths: as a
+// number, as feet and inches, or by the leading whole number the reader falls back to.
+// Such a text is refused with a message rather than left for the default.
+bool IsLengthOutOfRange(const CPlStringW& text);
 
 // The text of an edit field, as the dialogs give it.
 class IPlEditText {

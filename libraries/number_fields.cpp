@@ -19,11 +19,12 @@ bool HoldsRefusedNumber(const QLineEdit& edit)
 
 bool HoldsRefusedLength(const QLineEdit& edit)
 {
-    double value = 0.0;
-    bool tooLarge = false;
     const CPlStringW text = PlText(edit.text());
-    if (!TextToFloat(text, CPlFormatSettings::Current(), value, &tooLarge))
-        return tooLarge;
+    if (IsLengthOutOfRange(text))
+        return true;
+    double value = 0.0;
+    if (!TextToFloat(text, CPlFormatSettings::Current(), value))
+        return false;
     bool taken = false;
     ParseLength(text, 0.0, &taken);
     return !taken;

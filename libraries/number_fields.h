@@ -10,7 +10,8 @@ class QLineEdit;
 class QWidget;
 
 // Whether the edit holds a number the rules refuse: one beyond the range of a double or,
-// as a length, one whose hundredths cannot be kept. Text that is no number at all is no
+// as a length, one whose hundredths cannot be kept, also where the length reader takes
+// only the leading whole number ("99999999 cm"). Text that is no number at all is no
 // refused number: it leaves the value as it was.
 bool HoldsRefusedLength(const QLineEdit& edit);
 bool HoldsRefusedNumber(const QLineEdit& edit);

@@ -26,6 +26,29 @@ void ReplaceFirst(CPlStringW& text, const char16_t* placeholder, const CPlString
     text.replace(static_cast<size_t>(at), std::char_traits<char16_t>::length(placeholder), value);
 }
 
+// The start of a long caption that decides all the rectangle shows: it already wraps
+// beyond the rectangle's height (a caption drawn without clipping: beyond any screen)
+// and runs on one line beyond its width, so that the rest can neither be seen nor change
+// how the start is cut. A caption of 100 MB is measured by its first thousands of
+// characters, not shaped whole at every paint. Short captions are taken whole.
+CPlStringW ShownCaption(CPlDC& dc, const CPlStringW& text, const CPlIntRect& rect, uint32_t format)
+{
+    constexpr int kWhole = 4096;
+    constexpr int kBeyondAnyScreen = 1 << 15;
+    const int height = (format & kPlDtNoClip) != 0 ? kBeyondAnyScreen : rect.bottom - rect.top;
+    for (int n = kWhole; n < text.Length(); n *= 4) {
+        const CPlStringW start = text.Left(n);
+        CPlIntRect wrapped = rect;
+        dc.DrawTextInRect(start.CStr(), wrapped, format | kPlDtCalcRect, 0, false);
+        SPlTextSize line;
+        if (!dc.GetTextExtent(start.CStr(), n, line))
+            return text;
+        if (wrapped.bottom - wrapped.top > height && line.cx > rect.right - rect.left)
+            return start;
+    }
+    return text;
+}
+
 CPlFont DefaultCaptionFont(bool print)
 {
     const CPlFont* font = CurrentPartCore().CaptionFont(print);
@@ -37,8 +60,8 @@ CPlFont DefaultCaptionFont(bool print)
 void CPlPart::DrawCaption(CPlDC& dc, const CPlIntRect& rect)
 {
     dc.SetBkMode(kPlBkTransparent);
-    CPlStringW text = Caption;
     if (Type == EPlPartType::Angle) {
+        CPlStringW text = Caption;
         const int degrees = static_cast<int>(std::lround(Angle));
         ReplaceFirst(text, u"~", CPlStringW(degrees) + CPlStringW(u"\u00B0"));
         CPlDPoint v;
@@ -59,6 +82,7 @@ void CPlPart::DrawCaption(CPlDC& dc, const CPlIntRect& rect)
     uint32_t format = kCaptionFormat;
     if (Type == EPlPartType::Line)
         format |= kPlDtNoClip;
+    const CPlStringW text = ShownCaption(dc, Caption, rect, format);
     CPlIntRect measured = rect;
     dc.DrawTextInRect(text.CStr(), measured, format | kPlDtCalcRect, TextColor, false);
     const int height = rect.bottom - rect.top;

@@ -37,18 +37,21 @@ int32_t LinkedSide(int32_t wallLink)
 }
 
 // Keeps t inside the run, the object running from t along the wall (forwards) or
-// towards the wall's start (not forwards).
+// towards the wall's start (not forwards). An object longer than its run starts where the
+// run starts and reaches beyond its other end: were it pushed back from that end, the
+// point it is found by would lie off its wall, nearer another one, and every snap (each
+// open of its project) would carry it further.
 double KeepInRun(double t, const SPlSnapWall& wall, double width, bool forwards)
 {
     const double length = wall.length;
     if (forwards) {
         t = std::max(t, wall.runStart);
         if ((wall.runEnd - t) * length < width)
-            t = wall.runEnd - width / length;
+            t = std::max(wall.runEnd - width / length, wall.runStart);
     } else {
         t = std::min(t, wall.runEnd);
         if ((t - wall.runStart) * length < width)
-            t = wall.runStart + width / length;
+            t = std::min(wall.runStart + width / length, wall.runEnd);
     }
     return t;
 }

@@ -83,13 +83,17 @@ bool SplitWallsAtPlanVertices(CPlFloor& floor, CPlFloorPlan& plan, bool rebuild)
 {
     CPlRoomWalls& walls = floor.RoomWalls;
     const int32_t count = walls.wallCount;
+    // Each wall's edges in the plan's edge order, gathered in one pass over the edges:
+    // looking them up wall by wall made a plan of 100,000 walls take half a minute.
+    std::vector<std::vector<const CPlPlanEdge*>> edgesOfWall(static_cast<size_t>(std::max<int32_t>(count, 0)));
+    for (const CPlPlanEdge* edge : plan.edges)
+        if (edge->wallIndex >= 0 && edge->wallIndex < count)
+            edgesOfWall[edge->wallIndex].push_back(edge);
     bool changed = false;
     for (int32_t i = 0; i < count; ++i) {
         const CPlWall uncut = walls.walls[i];
         bool first = true;
-        for (const CPlPlanEdge* edge : plan.edges) {
-            if (edge->wallIndex != i)
-                continue;
+        for (const CPlPlanEdge* edge : edgesOfWall[i]) {
             CPlDPoint a = edge->A->Position();
             CPlDPoint b = edge->B->Position();
             if (!WallEndsInOrder(a, b))

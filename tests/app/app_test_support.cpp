@@ -5,7 +5,10 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
@@ -313,6 +316,43 @@ void ForEachFormState(QWidget& form, const std::function<void(int state, int cou
         check(state, count);
     }
     declared->ShowFormState(0);
+}
+
+std::vector<QLineEdit*> OfferedEdits(QDialog& form)
+{
+    std::vector<QLineEdit*> edits;
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>())
+        if (edit->isVisibleTo(&form) && edit->isEnabled() && !edit->isReadOnly() && edit->window() == &form)
+            edits.push_back(edit);
+    return edits;
+}
+
+namespace {
+
+bool Offered(const QAbstractButton* button, const QDialog& form)
+{
+    return button != nullptr && button->isVisibleTo(&form) && button->isEnabled();
+}
+
+}  // namespace
+
+QAbstractButton* AcceptingButton(QDialog& form, QLineEdit& field)
+{
+    for (QDialogButtonBox* row : form.findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* ok = row->button(QDialogButtonBox::Ok); Offered(ok, form))
+            return ok;
+    for (const char* name : {"BtnOK", "BtnNext"})
+        if (auto* ok = form.findChild<QPushButton*>(QString::fromLatin1(name)); Offered(ok, form))
+            return ok;
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        if (button->isDefault() && Offered(button, form))
+            return button;
+    for (QWidget* w = field.parentWidget(); w != nullptr && w != &form; w = w->parentWidget())
+        if (qobject_cast<QGroupBox*>(w) != nullptr)
+            for (QPushButton* button : w->findChildren<QPushButton*>())
+                if (Offered(button, form))
+                    return button;
+    return nullptr;
 }
 
 }  // namespace apptest

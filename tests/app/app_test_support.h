@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDateTime>
 #include <QStringList>
 #include <QTest>
@@ -110,6 +113,14 @@ protected:
     CPlAppCore* core = nullptr;
     int index = 0;
 };
+
+// The number fields a user can type into in the form as it is now: its shown, enabled
+// and writable edits.
+std::vector<QLineEdit*> OfferedEdits(QDialog& form);
+// The button that takes what the field holds: the form's OK (its button row's, the one
+// named so or a wizard's Next, or the default button), else the button of the field's
+// own group.
+QAbstractButton* AcceptingButton(QDialog& form, QLineEdit& field);
 
 // Calls `check` with the form in each state it declares (IPlFormStates) and its number,
 // once with 0 for a form without; the form is left in its first state.

@@ -23,43 +23,6 @@
 
 namespace {
 
-// The number fields a user can type into in the form as it is now.
-std::vector<QLineEdit*> OfferedEdits(QDialog& form)
-{
-    std::vector<QLineEdit*> edits;
-    for (QLineEdit* edit : form.findChildren<QLineEdit*>())
-        if (edit->isVisibleTo(&form) && edit->isEnabled() && !edit->isReadOnly() && edit->window() == &form)
-            edits.push_back(edit);
-    return edits;
-}
-
-bool Offered(const QAbstractButton* button, const QDialog& form)
-{
-    return button != nullptr && button->isVisibleTo(&form) && button->isEnabled();
-}
-
-// The button that takes what the field holds: the form's OK (its button row's, the one
-// named so or a wizard's Next, or the default button), else the button of the field's
-// own group.
-QAbstractButton* AcceptingButton(QDialog& form, QLineEdit& field)
-{
-    for (QDialogButtonBox* row : form.findChildren<QDialogButtonBox*>())
-        if (QAbstractButton* ok = row->button(QDialogButtonBox::Ok); Offered(ok, form))
-            return ok;
-    for (const char* name : {"BtnOK", "BtnNext"})
-        if (auto* ok = form.findChild<QPushButton*>(QString::fromLatin1(name)); Offered(ok, form))
-            return ok;
-    for (QPushButton* button : form.findChildren<QPushButton*>())
-        if (button->isDefault() && Offered(button, form))
-            return button;
-    for (QWidget* w = field.parentWidget(); w != nullptr && w != &form; w = w->parentWidget())
-        if (qobject_cast<QGroupBox*>(w) != nullptr)
-            for (QPushButton* button : w->findChildren<QPushButton*>())
-                if (Offered(button, form))
-                    return button;
-    return nullptr;
-}
-
 QString FieldName(const QLineEdit& field)
 {
     return field.objectName().isEmpty() ? QStringLiteral("an unnamed edit") : field.objectName();
@@ -85,11 +48,14 @@ protected:
     {
         const QString name = FieldName(field);
         SCOPED_TRACE(name.toStdString());
-        QAbstractButton* ok = AcceptingButton(form, field);
+        QAbstractButton* ok = apptest::AcceptingButton(form, field);
         ASSERT_NE(ok, nullptr) << formName << ": no button takes " << name.toStdString();
         std::vector<const char*> refused = {"1e999", "-1e999"};
-        if (NumberFieldOf(field) == EPlNumberField::Length)
+        if (NumberFieldOf(field) == EPlNumberField::Length) {
+            // Also a length whose leading number alone is read, and is too large to keep.
             refused.push_back("1e300");
+            refused.push_back("99999999 cm");
+        }
         const QString before = field.text();
         for (const char* typed : refused) {
             run->boxes.clear();
@@ -124,7 +90,7 @@ TEST_F(EveryFormNumbers, ARefusedNumberKeepsEveryFormOpenWithTheMessage)
         form->show();
         QApplication::processEvents();
         apptest::ForEachFormState(*form, [&](int, int) {
-            for (QLineEdit* field : OfferedEdits(*form)) {
+            for (QLineEdit* field : apptest::OfferedEdits(*form)) {
                 double shown = 0.0;
                 if (NumberFieldOf(*field) == EPlNumberField::Text)
                     continue;

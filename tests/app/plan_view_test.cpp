@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -17,11 +19,13 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "drawing/font.h"
+#include "drawing/text_measure_cache.h"
 #include "drawing/paint_helpers.h"
 #include "foundation/code_page.h"
 #include "project/project.h"
 #include "project/floor.h"
 #include "objects/part_types.h"
+#include "tests/test_time.h"
 
 namespace {
 
@@ -446,6 +450,56 @@ TEST(PlanView, AProjectWhoseBaseZoomNoZoomReachesOpensFittedToTheWindow)
         ASSERT_TRUE(later->window->OpenProjectFile(CPlStringW(Utf8ToWide(CPlStringA(path.c_str()))), false));
         expectFitted(*later->window, zoom);
     }
+}
+
+// A project whose object caption is 100 MB of words, opened in the window: the plan is
+// painted again at once, its caption cut to what its rectangle shows, rather than the
+// whole text measured and cut at every paint.
+TEST(PlanView, AHundredMegabyteCaptionIsPaintedAtOnce)
+{
+    const std::string path = apptest::NewFolder("long_caption") + "/long_caption.mvp";
+    // Gone again however the test ends: the machine's temporary space is shared.
+    struct SRemovedAtEnd {
+        std::string path;
+        ~SRemovedAtEnd() { std::filesystem::remove(path); }
+    } removed{path};
+    constexpr int kMegabytes = 100;
+    {
+        std::string block;
+        while (block.size() < (1u << 20))
+            block += "Kitchen cupboard ";
+        block.resize(1u << 20);
+        std::ofstream out(path, std::ios::binary);
+        out << "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nWidth=800\r\nHeight=500\r\nUnit=cm\r\n"
+               "CurrentFloor=0\r\n\r\n[Floor]\r\nWallThickness=10\r\nWallZHeight=265\r\n\r\n"
+               "[Part1]\r\nType=Rectangle\r\nCaption=";
+        for (int i = 0; i < kMegabytes; ++i)
+            out << block;
+        out << "\r\nWidth=240\r\nHeight=60\r\nZHeight=100\r\nPosX=100\r\nPosY=100\r\nRotation=0\r\n\r\n"
+               "[EndFloor]\r\n";
+    }
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(Utf8ToWide(CPlStringA(path.c_str())), false));
+    const CPlFloor& floor = window.Core().CurrentFloor();
+    ASSERT_GE(floor.PartCount, 1);
+    ASSERT_EQ(floor.Parts[0].Caption.Length(), kMegabytes << 20);
+    CPlTextMeasureCache::Clear();
+    const int painted = window.PlanView()->PaintCount();
+    QElapsedTimer clock;
+    clock.start();
+    window.PlanView()->RepaintPlan();
+    ASSERT_GT(window.PlanView()->PaintCount(), painted);
+    EXPECT_LT(clock.elapsed(), testtime::Scaled(testtime::ReactionMs));
+    // The caption is drawn: its rectangle holds the pixels of its text.
+    const QImage plan = window.PlanView()->viewport()->grab().toImage();
+    const QPoint corner = apptest::PlanViewPixel(window, 100, 100);
+    const QPoint far = apptest::PlanViewPixel(window, 340, 160);
+    int dark = 0;
+    for (int y = corner.y() + 3; y < far.y() - 3; ++y)
+        for (int x = corner.x() + 3; x < far.x() - 3; ++x)
+            dark += qGray(plan.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "no caption drawn";
 }
 
 }  // namespace

@@ -309,6 +309,46 @@ TEST(ProjectFiles, EverySeedPackageOpensAndSavesWholeOrIsRefusedForItsReason)
     EXPECT_GE(opened, 6);
 }
 
+// Every project of the tests' data and of the shipped data, and one of 65,536 walls with a
+// door, opened in the window, saved as another file, opened again and saved: the second
+// save is the first, so doors and windows stay where the first open seated them, however
+// they fit their walls. The saved packages are compared by what they hold: the project's
+// text and its files. A file the window refuses has nothing to save.
+TEST(ProjectFiles, EveryProjectOpenedAndSavedTwiceSavesTheSameText)
+{
+    const std::string folder = apptest::NewFolder("twice");
+    std::vector<std::filesystem::path> projects;
+    for (const char* root : {MIRVALE_TEST_DATA_DIR, MIRVALE_TEST_DATA_DIR "/../../data/projects"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && entry.path().extension() == ".mvp")
+                projects.push_back(entry.path());
+    const std::string manyWalls = folder + "/many_walls_with_a_door.mvp";
+    ASSERT_TRUE(mirvale_test::SaveManyWallsPackage(manyWalls, 65536, true));
+    projects.emplace_back(manyWalls);
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    int compared = 0;
+    for (const std::filesystem::path& project : projects) {
+        SCOPED_TRACE(project.string());
+        run->boxes.clear();
+        if (!window.OpenProjectFile(W(project.string()), false)) {
+            EXPECT_FALSE(run->boxes.empty()) << "refused without a word";
+            continue;
+        }
+        const std::string saved = folder + "/saved.mvp";
+        run->chosen = W(saved);
+        ASSERT_TRUE(window.SaveProjectAs());
+        const std::vector<std::string> first = PackageEntries(saved);
+        ASSERT_FALSE(first.empty());
+        ASSERT_TRUE(window.OpenProjectFile(W(saved), false));
+        window.Core().m_project.Modified = true;
+        ASSERT_TRUE(window.SaveProject());
+        EXPECT_TRUE(PackageEntries(saved) == first) << "the second save differs";
+        ++compared;
+    }
+    EXPECT_GE(compared, 20) << "of " << projects.size();
+}
+
 // A file that holds no project, opened from the Open dialog or named on the command line,
 // is refused with the reason, and Save still writes the project that was open.
 TEST(ProjectFiles, FilesThatHoldNoProjectAreRefusedAndNeverSavedOver)

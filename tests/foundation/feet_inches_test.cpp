@@ -101,14 +101,21 @@ TEST_F(FeetInches, OutsideImperialModeLengthsArePlainNumbers)
     for (int unit : {1, kPlUnitInch}) {
         project.Unit = unit;
         CPlOptions::GetInstance()->ConvertFeetInEdit = unit == kPlUnitInch;
-        std::vector<const char16_t*> texts = {u"1e999", u"-1e999", u"1e10", u"21474837", u"inf", u"nan"};
+        // Also where only a leading whole number is read: that one too is pinned no more.
+        std::vector<const char16_t*> texts = {u"1e999", u"-1e999",    u"1e10",        u"21474837",   u"inf",
+                                              u"nan",   u"99999999x", u"99999999 cm", u"0x7FFFFFFF", u"-99999999 mm"};
         if (unit == kPlUnitInch)
             texts.insert(texts.end(), {u"99999999999999' 0", u"-99999999999999' 0"});
         for (const char16_t* text : texts) {
             ok = true;
             EXPECT_DOUBLE_EQ(ParseLength(text, 1.234, &ok), 1.23) << unit << " " << WideToUtf8(CPlStringW(text));
             EXPECT_FALSE(ok) << unit << " " << WideToUtf8(CPlStringW(text));
+            // A number, not a word: refused with a message, not left for the default.
+            const bool word = CPlStringW(text) == u"inf" || CPlStringW(text) == u"nan";
+            EXPECT_EQ(IsLengthOutOfRange(text), !word) << unit << " " << WideToUtf8(CPlStringW(text));
         }
+        for (const char16_t* text : {u"abc", u"12x", u"21474836 cm", u"", u"1e300x"})
+            EXPECT_FALSE(IsLengthOutOfRange(text)) << unit << " " << WideToUtf8(CPlStringW(text));
         EXPECT_DOUBLE_EQ(ParseLength(u"-21474836", 1, &ok), -21474836);
         EXPECT_TRUE(ok);
     }
@@ -153,15 +160,22 @@ TEST_F(FeetInches, ParsesTypedFeetAndInches)
     }
 }
 
+// What a length field shows it reads back, in every mode, the eighths shown as glyphs
+// ("1\u00BD") at a precision of 1/8 or coarser included.
 TEST_F(FeetInches, EveryFormattedLengthReadsBack)
 {
-    for (int mode : {0, 2}) {
-        for (int i = -800; i <= 800; ++i) {
-            const double length = i / 32.0 + (i % 7) * 3;
-            bool ok = false;
-            const CPlStringW text = FormatLength(length, mode, true);
-            EXPECT_NEAR(ParseLength(text, 1e9, &ok), length, 0.016) << WideToUtf8(text);
-            EXPECT_TRUE(ok) << WideToUtf8(text);
+    for (int precision : {2, 3, 5}) {
+        project.Precision = precision;
+        for (int mode : {0, 1, 2, 3}) {
+            for (int i = -800; i <= 800; ++i) {
+                const double length = i / 32.0 + (i % 7) * 3;
+                for (bool mark : {false, true}) {
+                    bool ok = false;
+                    const CPlStringW text = FormatLength(length, mode, mark);
+                    EXPECT_NEAR(ParseLength(text, 1e9, &ok), length, 0.016) << WideToUtf8(text);
+                    EXPECT_TRUE(ok) << WideToUtf8(text);
+                }
+            }
         }
     }
 }

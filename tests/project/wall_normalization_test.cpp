@@ -1,6 +1,9 @@
 // Walls kept in step with their floor plan: split at vertices, merged in straight runs,
 // sorted, and the objects that name walls by index following them.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,74 @@ TEST(WallSplitTest, ZeroLengthWallGoesAndReferencesFollowTheWallsAfterIt)
     EXPECT_EQ(XY(floor.RoomWalls.walls[0].end), XY(300, 0));
     EXPECT_EQ(floor.Parts[onGone].WallLink, -1) << "its wall is gone: detached";
     EXPECT_EQ(floor.Parts[onKept].WallLink, 0);
+}
+
+// The split as its rule reads, wall by wall over all of the plan's edges: the pieces, in
+// the order they end up in, that the split of the floor must give.
+std::vector<std::array<double, 6>> PiecesByTheRule(const CPlFloor& floor, const CPlFloorPlan& plan)
+{
+    std::vector<CPlWall> walls = floor.RoomWalls.walls;
+    const size_t count = walls.size();
+    for (size_t i = 0; i < count; ++i) {
+        const CPlWall uncut = walls[i];
+        const double length = std::hypot(uncut.end.x - uncut.start.x, uncut.end.y - uncut.start.y);
+        const auto height = [&](const CPlDPoint& p) {
+            const double s = std::hypot(p.x - uncut.start.x, p.y - uncut.start.y) / length;
+            return (1 - s) * uncut.startHeight + s * uncut.endHeight;
+        };
+        bool first = true;
+        for (const CPlPlanEdge* edge : plan.edges) {
+            if (edge->wallIndex != static_cast<int32_t>(i))
+                continue;
+            CPlDPoint a = edge->A->Position(), b = edge->B->Position();
+            if (!WallEndsInOrder(a, b))
+                std::swap(a, b);
+            if (a.x == uncut.start.x && a.y == uncut.start.y && b.x == uncut.end.x && b.y == uncut.end.y)
+                break;
+            CPlWall piece = uncut;
+            piece.start = a;
+            piece.end = b;
+            piece.startHeight = height(a);
+            piece.endHeight = height(b);
+            if (first)
+                walls[i] = piece;
+            else
+                walls.push_back(piece);
+            first = false;
+        }
+    }
+    std::vector<std::array<double, 6>> pieces;
+    for (const CPlWall& w : walls)
+        if (std::fabs(w.start.x - w.end.x) >= 1e-7 || std::fabs(w.start.y - w.end.y) >= 1e-7)
+            pieces.push_back({w.start.x, w.start.y, w.end.x, w.end.y, w.startHeight, w.endHeight});
+    return pieces;
+}
+
+// Plans of crossing, touching and overlapping walls on a coarse grid, sloped ones among
+// them: the split gives the pieces its rule gives, one for one and in the same order.
+TEST(WallSplitTest, PiecesFollowTheRuleOnCrossingPlans)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        CPlFloor floor = EmptyFloor();
+        for (int i = 0; i < 60; ++i) {
+            const auto coordinate = [] { return 50.0 * (std::rand() % 12); };
+            PutWall(floor, coordinate(), coordinate(), coordinate(), coordinate(), 0, 10, 200 + std::rand() % 3 * 40,
+                    265);
+        }
+        CPlFloorPlan plan;
+        Rebuild(floor, plan);
+        const std::vector<std::array<double, 6>> expected = PiecesByTheRule(floor, plan);
+        SplitWallsAtPlanVertices(floor, plan, false);
+        std::vector<std::array<double, 6>> pieces;
+        for (const CPlWall& w : floor.RoomWalls.walls)
+            pieces.push_back({w.start.x, w.start.y, w.end.x, w.end.y, w.startHeight, w.endHeight});
+        ASSERT_EQ(pieces.size(), expected.size());
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (int k = 0; k < 6; ++k)
+                EXPECT_NEAR(pieces[i][k], expected[i][k], 1e-9) << "piece " << i << ", value " << k;
+    }
 }
 
 TEST(WallMergeTest, StraightRunOfThreeBecomesOneWallInOnePass)

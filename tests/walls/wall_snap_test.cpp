@@ -118,6 +118,43 @@ TEST_F(WallSnapTest, WindowsTakeAFaceAndTheWallsDepth)
     EXPECT_NEAR(over.PosX, 350, 1e-9);
 }
 
+// Snapping again leaves a seated object where it is, on a long wall and on short walls of
+// a row (each its own run): one longer than its run starts where the run starts, in its
+// wall, and reaches beyond, rather than being pushed back off its wall towards the next.
+TEST_F(WallSnapTest, SnappingAgainLeavesASeatedObjectWhereItIs)
+{
+    for (double wallLength : {1000.0, 30.0}) {
+        walls = CPlRoomWalls();
+        walls.walls.clear();
+        walls.wallCount = 0;
+        for (double x = 0; x < 400; x += wallLength + 10)
+            AddWall(x, 0, x + wallLength, 0);
+        walls.UpdateJoins();
+        CPlFloorPlan plan;
+        plan.Rebuild(walls, CPlFloorPlanDef(), SPlRegionDefaults());
+        walls.AssignRunKeys(plan);
+        struct Case {
+            EPlPartType type;
+            double rotation;
+        };
+        for (const Case& c :
+             {Case{EPlPartType::Door, 0}, Case{EPlPartType::Door, 90}, Case{EPlPartType::Door, 180},
+              Case{EPlPartType::Door, 270}, Case{EPlPartType::Window, 0}, Case{EPlPartType::Window, 180}}) {
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(c.type) << " at " << c.rotation << " on walls of " << wallLength);
+            CPlPart part = Object(c.type, 200, -20, 100, c.rotation);
+            part.SnapToWalls(walls);
+            const CPlPart seated = part;
+            for (int again = 0; again < 3; ++again)
+                part.SnapToWalls(walls);
+            EXPECT_EQ(part.WallLink, seated.WallLink);
+            EXPECT_DOUBLE_EQ(part.PosX, seated.PosX);
+            EXPECT_DOUBLE_EQ(part.PosY, seated.PosY);
+            EXPECT_DOUBLE_EQ(part.Rotation, seated.Rotation);
+        }
+    }
+}
+
 TEST_F(WallSnapTest, WindowInAWallWithoutThicknessGetsOneCentimetre)
 {
     AddWall(0, 0, 400, 0, 0);

@@ -56,6 +56,7 @@
 #include "project/floor.h"
 #include "walls/wall.h"
 #include "dialogs/coord_form.h"
+#include "libraries/number_fields.h"
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
@@ -347,12 +348,11 @@ protected:
             const QRect now = widget.frameGeometry();
             const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
             const bool shown = x().Viewable(widget.winId());
-            if (shown != lastShown)
-                settling.append(", ")
-                    .append(shown ? "viewable" : "unmapped")
-                    .append(" after ")
-                    .append(std::to_string(round))
-                    .append(" polls");
+            if (shown != lastShown) {
+                // Appended piece by piece: GCC 12 takes the joined temporaries for an overflow.
+                settling.append(", ").append(shown ? "viewable" : "unmapped").append(" after ");
+                settling.append(std::to_string(round)).append(" polls");
+            }
             steady = shown && now == last && origin == lastOrigin ? steady + 1 : 0;
             last = now;
             lastOrigin = origin;
@@ -980,6 +980,87 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
             EXPECT_LE(placed->bottom(), window.bottom());
         }
     }
+}
+
+// Every number field of every form of the window's own list, as a user fills it: a click
+// into the field, "-1e999" typed on the keyboard of the X server, Tab out of it, a click
+// on the form's OK (or its group's button). Whether the form takes its fields on each
+// key, on leaving them or on OK, the refused number reaches nothing: the form stays with
+// the message, the field keeps what was typed, and the project is as it was.
+TEST_F(EditorWindow, ARefusedNumberTypedIntoAnyFieldNeverReachesTheProject)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project);
+    TForm1& window = Window();
+    // A form that closed after all must not wait in a modal dialog of its own.
+    window.runDialog = [](QDialog*) { return int(QDialog::Rejected); };
+    const auto projectText = [&] {
+        CPlProject copy;
+        Core().m_project.CopyTo(copy);
+        const std::string path = work + "/project_now.mvp";
+        EXPECT_TRUE(copy.Save(Utf8ToWide(CPlStringA(path.c_str())), false));
+        copy.DeleteTempFolder();
+        return apptest::ReadAll(path);
+    };
+    const std::string before = projectText();
+    const QString typed = QStringLiteral("-1e999");
+    int fields = 0;
+    for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
+        auto* form = qobject_cast<QDialog*>(entry.make(window));
+        if (form == nullptr)
+            continue;  // a panel beside the plan
+        SCOPED_TRACE(entry.name);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form, testtime::Scaled(5000)))
+            continue;  // a form that shows within another one
+        apptest::ForEachFormState(*form, [&](int, int) {
+            // Each state of the form where it settled (a form may place itself anew when
+            // it changes), taking the keyboard as the window a user clicked.
+            Settle(*form);
+            x().Focus(e2e::SWindowInfo{form->winId(), form->x(), form->y(), form->width(), form->height()});
+            for (QLineEdit* field : apptest::OfferedEdits(*form)) {
+                const EPlNumberField kind = NumberFieldOf(*field);
+                if (kind != EPlNumberField::Length && kind != EPlNumberField::Number)
+                    continue;
+                const std::string name = field->objectName().toStdString();
+                QAbstractButton* ok = apptest::AcceptingButton(*form, *field);
+                ASSERT_NE(ok, nullptr) << "no button takes " << name;
+                const QString shown = field->text();
+                const QPoint into = OnScreen(*field, field->rect().center());
+                x().ClickQuickly(into.x(), into.y());
+                if (!QTest::qWaitFor([&] { return field->hasFocus(); }, testtime::Scaled(testtime::ReactionMs))) {
+                    ADD_FAILURE() << "no focus in " << name;
+                    pictures.emplace_back(entry.name + ("-" + name),
+                                          QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+                    continue;
+                }
+                // What the field shows goes with Backspace and Delete, then the number and Tab.
+                const std::string erase = std::string(shown.size(), '\b') + std::string(shown.size(), '\x7f');
+                x().TypeQuickly(erase + "-1e999\t");
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, testtime::Scaled(testtime::ReactionMs)))
+                    << "Tab did not leave " << name;
+                EXPECT_EQ(field->text(), typed) << name << " rewritten on leaving it";
+                run->boxes.clear();
+                const QPoint button = OnScreen(*ok, ok->rect().center());
+                x().ClickQuickly(button.x(), button.y());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !run->boxes.empty() || !form->isVisible(); },
+                                            testtime::Scaled(testtime::ReactionMs)));
+                EXPECT_TRUE(form->isVisible()) << entry.name << " closed on " << name;
+                ASSERT_EQ(run->boxes.size(), 1u) << name;
+                EXPECT_EQ(run->boxes[0].text, CPlStringW(u"\"-1e999\" is not a valid number.")) << name;
+                ++fields;
+                // What the field showed goes back for the next one.
+                field->setText(shown);
+                if (!form->isVisible())
+                    form->show();
+            }
+        });
+        form->hide();
+        QApplication::processEvents();
+    }
+    EXPECT_GT(fields, 20);
+    EXPECT_TRUE(projectText() == before) << "a refused number reached the project";
 }
 
 // The title the server shows is the window's caption alone, also once it changes: the

@@ -485,6 +485,21 @@ void TXSession::Type(const std::string& text)
         Key(static_cast<unsigned long>(static_cast<unsigned char>(c)));
 }
 
+void TXSession::TypeQuickly(const std::string& text)
+{
+    Display* display = AsDisplay(m_display);
+    for (char c : text) {
+        const unsigned long symbol = c == '\t' ? 0xFF09
+            : c == '\b'                        ? 0xFF08
+            : c == '\x7f'                      ? 0xFFFF
+                                               : static_cast<unsigned long>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
 namespace {
 
 // The pointer moved to a point of the screen, or the left button pressed or released.
@@ -511,6 +526,14 @@ void TXSession::Click(int x, int y)
     Pause(20);
     LeftButton(display, false);
     Settle();
+}
+
+void TXSession::ClickQuickly(int x, int y)
+{
+    Display* display = AsDisplay(m_display);
+    MovePointer(display, x, y);
+    LeftButton(display, true);
+    LeftButton(display, false);
 }
 
 void TXSession::DoubleClick(int x, int y)

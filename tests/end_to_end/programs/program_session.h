@@ -109,6 +109,9 @@ public:
     void Chord(unsigned long modifier, unsigned long keySymbol);
     // Lower-case letters and digits.
     void Type(const std::string& text);
+    // The same keys (and '\t' for Tab, '\b' for Backspace, '\x7f' for Delete) sent at once, a user's quick typing,
+    // without a pause after each: the caller waits for what they do.
+    void TypeQuickly(const std::string& text);
     // How the server shows a window: "unmapped", or "mapped" and its place among the
     // root's windows counted from the top ("mapped, 2nd from the top").
     std::string Stacking(unsigned long window);
@@ -116,6 +119,8 @@ public:
     bool Viewable(unsigned long window);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
+    // The same without the pauses around it: the caller waits for what it does.
+    void ClickQuickly(int x, int y);
     // Two clicks there, quickly enough for a double click.
     void DoubleClick(int x, int y);
     // A drag with the left button held, as a hand moves: pressed at the start, moved in
