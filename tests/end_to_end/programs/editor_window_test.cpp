@@ -52,6 +52,7 @@
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
 #include "app/wall_properties_form.h"
+#include "drawing/program_cursors.h"
 #include "foundation/code_page.h"
 #include "project/floor.h"
 #include "walls/wall.h"
@@ -347,9 +348,12 @@ protected:
             const QRect now = widget.frameGeometry();
             const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
             const bool shown = x().Viewable(widget.winId());
-            if (shown != lastShown)
-                settling += std::string(", ") + (shown ? "viewable" : "unmapped") + " after " + std::to_string(round)
-                    + " polls";
+            if (shown != lastShown) {
+                // Appended piece by piece: GCC's -Warray-bounds misreads the chained sum.
+                settling += shown ? ", viewable after " : ", unmapped after ";
+                settling += std::to_string(round);
+                settling += " polls";
+            }
             steady = shown && now == last && origin == lastOrigin ? steady + 1 : 0;
             last = now;
             lastOrigin = origin;
@@ -1451,6 +1455,13 @@ TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
     // Armed by the button, then drawn from one click to the next.
     Press(EPlAction::ToolButtonMeas);
     ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeMeasureArmed; }, 3000)) << "not armed";
+    // Over the plan the pointer is the program's measuring crosshair.
+    const QPoint over = PlanPointOnScreen(200, 150);
+    x().Point(over.x(), over.y());
+    const QImage cross = ProgramCursor(EPlProgramCursor::Cross).pixmap().toImage();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Window().PlanView()->viewport()->cursor().pixmap().toImage() == cross; },
+                               testtime::ReactionMs))
+        << "the plan shows no measuring crosshair";
     for (const QPoint& at : {PlanPointOnScreen(50, 40), PlanPointOnScreen(350, 40)}) {
         x().Click(at.x(), at.y());
         QTest::qWait(200);
