@@ -1,7 +1,8 @@
 // The plan's pointer in each state the user puts it in shows the program's own picture for
 // that state: the crosshair of the measuring tool, the selection crosshair with Ctrl held
-// and its form with a plus once an object is current, and the locked-object pointer over
-// a locked object; each of the program's pointers has a picture of its own.
+// and its form with a plus once an object is current, the locked-object pointer over a
+// locked object and the rotate pointer over a rotation handle; each of the program's
+// pointers has a picture of its own.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "drawing/program_cursors.h"
-#include "foundation/app_helper.h"
+#include "objects/selection_handles.h"
 #include "objects/part_types.h"
 #include "project/floor.h"
 
@@ -88,8 +89,16 @@ TEST(PlanCursors, TheUsersActionsOnThePlanShowThePointersOfTheirStates)
     QTest::mouseMove(plan, empty + QPoint(5, 5));
     shows(EPlProgramCursor::Cross, "the measuring tool");
     core.OnEscape();
-    // The rotate pointer the core asks for over a rotation handle.
-    CurrentAppHelper()->SetPlanCursor(13);
+    // Over the rotation handle of an unlocked object that was clicked.
+    part.Locked = 0;
+    QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, empty);
+    QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, onObject);
+    const CPlSelSymbol* rotate = nullptr;
+    for (const CPlSelSymbol& handle : core.m_selection.Handles())
+        if (handle.GetCursorKind() == 13)
+            rotate = &handle;
+    ASSERT_NE(rotate, nullptr) << "the clicked object has no rotation handle";
+    QTest::mouseMove(plan, apptest::PlanViewPixel(window, rotate->x / core.m_zoom, rotate->y / core.m_zoom));
     shows(EPlProgramCursor::Rotate, "over a rotation handle");
 }
 
