@@ -2,54 +2,28 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/align_buttons.h"
+#include "app/align_dock.h"
+#include "app/library_panel.h"
 #include "app/main_window.h"
+#include "drawing/button_pictures.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 
 namespace {
 
-struct SButton {
-    const char* name;
-    const char* hint;
-    int tag;
-    EPlAction menuItem;  // the main window's item whose state the button copies
-};
-
-const SButton kButtons[] = {
-    {"TBAlignLeft", "Align Left", 1, EPlAction::AlignLeft1},
-    {"TBAlignHCenter", "Align Horizontal Center", 2, EPlAction::AlignHorzCenters1},
-    {"TBAlignRight", "Align Right", 3, EPlAction::AlignRight1},
-    {"TBAlignTop", "Align Top", 4, EPlAction::AlignTop1},
-    {"TBAlignVCenter", "Align Vertical Center", 5, EPlAction::AlignVertCenters1},
-    {"TBAlignBottom", "Align Bottom", 6, EPlAction::AlignBottom1},
-    {"TBDistrHoriz", "Distribute Horizontally", 7, EPlAction::SpaceEquallyHoriz1},
-    {"TBDistrVert", "Distribute Vertically", 8, EPlAction::SpaceEquallyVert1},
-    {"TBSnapHoriz", "Snap Horizontally", 9, EPlAction::SnapHorizontally1},
-    {"TBSnapVert", "Snap Vertically", 10, EPlAction::SnapVertically1},
-};
-
-// The drawing-order buttons run the object menu's items of the same commands.
-struct SOrderButton {
-    const char* name;
-    EPlAction twin;
-};
-
-const SOrderButton kOrderButtons[] = {
-    {"TBBringFront", EPlAction::BringToFront1},
-    {"TBBringForward", EPlAction::BringForward1},
-    {"TBSendBackward", EPlAction::SendBackward1},
-    {"TBSendBack", EPlAction::SendToBack1},
-};
-
 constexpr int kDesignLeft = 300;
 constexpr int kDesignTop = 246;
 constexpr int kDesignWidth = 390;
 constexpr int kDesignHeight = 23;
+constexpr QSize kPaletteButtonSize(23, 22);
+constexpr QSize kPaletteDockButtonSize(17, 16);
 
 QString WithoutAmpersands(const CPlStringW& text)
 {
@@ -64,25 +38,25 @@ TFormAlign::TFormAlign(TForm1& window) : QWidget(&window, Qt::Tool | Qt::WindowS
     setWindowTitle(QStringLiteral("Align or Distribute"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
     auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
     layout->addWidget(bar);
-    for (int i = 0; i < 10; ++i) {
-        const SButton& button = kButtons[i];
-        AddButton(bar, button.name, button.hint, button.tag);
-        if (i == 5 || i == 9)
+    EPlAlignGroup group = EPlAlignGroup::Align;
+    for (const SPlAlignButton& row : AlignButtons()) {
+        if (row.group != group)
             bar->addSeparator();
-    }
-    QAction* respect = AddButton(bar, "TBAlignRespectRoom", "Relative to Room", 11);
-    respect->setCheckable(true);
-    bar->addSeparator();
-    for (const SOrderButton& order : kOrderButtons) {
-        const EPlAction twin = order.twin;
-        QObject::connect(AddButton(bar, order.name, "", 0), &QAction::triggered, this,
-                         [this, twin] { m_window.Action(twin)->trigger(); });
+        group = row.group;
+        m_buttons.push_back(AddButton(bar, MakeAlignButton(m_window, this, row), kPaletteButtonSize));
     }
     auto* dockBar = new QToolBar(this);
+    dockBar->setObjectName(QStringLiteral("ToolBar2"));
     layout->addWidget(dockBar);
-    AddButton(dockBar, "BtnDock", "", 0);
+    layout->addStretch();
+    auto* dock = new QAction(LayerImage(EPlLayerImage::Dock), QString(), this);
+    dock->setObjectName(QStringLiteral("BtnDock"));
+    QObject::connect(dock, &QAction::triggered, this, [this] { BtnDockClick(); });
+    AddButton(dockBar, dock, kPaletteDockButtonSize);
     resize(kDesignWidth, kDesignHeight);
 
     const CPlOptions& options = *CPlOptions::GetInstance();
@@ -103,25 +77,23 @@ TFormAlign::TFormAlign(TForm1& window) : QWidget(&window, Qt::Tool | Qt::WindowS
     LogPrintf("TFormAlign\n");
 }
 
-QAction* TFormAlign::AddButton(QToolBar* bar, const char* name, const char* hint, int tag)
+QAction* TFormAlign::AddButton(QToolBar* bar, QAction* button, QSize size)
 {
-    QAction* action = bar->addAction(QString::fromLatin1(hint));
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(QString::fromLatin1(hint));
-    action->setData(tag);
-    if (tag >= 1 && tag <= 6)
-        QObject::connect(action, &QAction::triggered, this, [this, tag] { m_window.AlignLeft1Click(tag); });
-    else if (tag >= 7 && tag <= 10)
-        QObject::connect(action, &QAction::triggered, this, [this, tag] { m_window.SpaceEquallyVert1Click(tag); });
-    else if (tag == 11)
-        QObject::connect(action, &QAction::triggered, this, [this] { m_window.AlignRespecttoRoom1Click(); });
-    else if (std::string_view(name) == "BtnDock")
-        QObject::connect(action, &QAction::triggered, this, [this] {
-            // The docked bars come with the library panel; until then the palette stays.
-            hide();
-            m_window.ShowAlignment1Click();
-        });
-    return action;
+    bar->setIconSize(QSize(16, 16));
+    // Buttons side by side as designed, so that the palette holds all of them.
+    bar->layout()->setSpacing(0);
+    bar->layout()->setContentsMargins(0, 0, 0, 0);
+    bar->addAction(button);
+    // The designed size, whatever the style would give: the palette holds them all.
+    bar->widgetForAction(button)->setFixedSize(size);
+    return button;
+}
+
+void TFormAlign::BtnDockClick()
+{
+    hide();
+    CPlOptions::GetInstance()->AlignPaletteDock = true;
+    m_window.ShowAlignment1Click();
 }
 
 QAction* TFormAlign::Button(const char* name) const
@@ -135,15 +107,7 @@ QAction* TFormAlign::Button(const char* name) const
 
 void TFormAlign::UpdateButtons()
 {
-    for (const SButton& button : kButtons) {
-        if (QAction* item = m_window.Action(button.menuItem))
-            Button(button.name)->setEnabled(item->isEnabled());
-    }
-    if (QAction* respect = m_window.Action(EPlAction::AlignRespecttoRoom1))
-        Button("TBAlignRespectRoom")->setChecked(respect->isChecked());
-    const bool anySelected = m_window.Action(EPlAction::Deselect1)->isEnabled();
-    for (const SOrderButton& order : kOrderButtons)
-        Button(order.name)->setEnabled(anySelected);
+    CopyAlignButtonStates(m_window, m_buttons);
 }
 
 void TFormAlign::Relocalize()
@@ -155,8 +119,13 @@ void TFormAlign::Relocalize()
     const auto hint = [&](const char* name, int section, int item, const char16_t* english, const char16_t* suffix) {
         QAction* button = Button(name);
         const QString text = WithoutAmpersands(texts.GetText(section, item, english)) + QString::fromUtf16(suffix);
-        button->setToolTip(text);
-        button->setText(text);
+        const CPlLibraryPanel* panel = m_window.LibraryPanel();
+        QAction* twin = panel != nullptr ? panel->AlignDock->Button(button->objectName()) : nullptr;
+        for (QAction* shown : {button, twin})
+            if (shown != nullptr) {
+                shown->setToolTip(text);
+                shown->setText(text);
+            }
     };
     setWindowTitle(WithoutAmpersands(texts.GetText(menu, 48, u"Align or Distribute")));
     hint("TBAlignHCenter", menu, 50, u"Align Horizontal Center", u"");
@@ -180,14 +149,16 @@ void TFormAlign::Relocalize()
 void TFormAlign::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (QAction* item = m_window.Action(EPlAction::ShowAlignment1))
-        item->setChecked(true);
+    for (EPlAction item : {EPlAction::ShowAlignment1, EPlAction::ShowAlignmentPalette1})
+        if (QAction* menuItem = m_window.Action(item))
+            menuItem->setChecked(true);
     UpdateButtons();
 }
 
 void TFormAlign::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (QAction* item = m_window.Action(EPlAction::ShowAlignment1))
-        item->setChecked(false);
+    for (EPlAction item : {EPlAction::ShowAlignment1, EPlAction::ShowAlignmentPalette1})
+        if (QAction* menuItem = m_window.Action(item))
+            menuItem->setChecked(false);
 }

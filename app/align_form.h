@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QWidget>
 
+#include <vector>
+
 class TForm1;
 class QToolBar;
 
@@ -24,7 +26,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QAction* AddButton(QToolBar* bar, const char* name, const char* hint, int tag);
+    QAction* AddButton(QToolBar* bar, QAction* button, QSize size);
+    // Hides the palette and shows the docked bars in its place.
+    void BtnDockClick();
 
     TForm1& m_window;
+    // The alignment buttons in the order of their table.
+    std::vector<QAction*> m_buttons;
 };

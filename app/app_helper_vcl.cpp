@@ -20,6 +20,7 @@
 #include "drawing/qt_text.h"
 #include "dialogs/color_select_form.h"
 #include "dialogs/group_color_form.h"
+#include "drawing/program_cursors.h"
 #include "dialogs/prop_advanced_form.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/rename_form.h"
@@ -294,22 +295,7 @@ void CPlAppHelperVCL::SetPlanCursor(int kind)
 {
     if (!m_cursor.Set(kind))
         return;
-    static const Qt::CursorShape shapes[] = {
-        Qt::BlankCursor,   Qt::ArrowCursor,   Qt::ArrowCursor,     Qt::CrossCursor,     Qt::SizeAllCursor,
-        Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::CrossCursor,
-        Qt::CrossCursor,   Qt::CrossCursor,   Qt::ForbiddenCursor, Qt::OpenHandCursor};
-    // The program's own cursors (locked, rotate, cross and its selection forms) have no
-    // pictures yet; the nearest standard shapes stand in for them.
-    static const EPlCursor order[] = {EPlCursor::None,     EPlCursor::Default, EPlCursor::Arrow,  EPlCursor::Cross,
-                                      EPlCursor::SizeAll,  EPlCursor::SizeNS,  EPlCursor::SizeWE, EPlCursor::SizeNESW,
-                                      EPlCursor::SizeNWSE, EPlCursor::Own9,    EPlCursor::Own10,  EPlCursor::Own11,
-                                      EPlCursor::Own7,     EPlCursor::Own8};
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    for (size_t i = 0; i < std::size(order); ++i) {
-        if (order[i] == m_cursor.Current())
-            shape = shapes[i];
-    }
-    m_window.PlanView()->viewport()->setCursor(shape);
+    m_window.PlanView()->viewport()->setCursor(PlanCursorShape(m_cursor.Current()));
 }
 
 bool CPlAppHelperVCL::IsScrollBarVisible(bool horizontal)

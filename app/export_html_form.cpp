@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "drawing/program_cursors.h"
 #include "app/window_helpers.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
@@ -137,7 +138,7 @@ TFormExportHTML::TFormExportHTML(CPlAppCore& core, QWidget* parent) : QDialog(pa
     for (int tag = 0; tag < 5; ++tag) {
         LbColors[tag] = NewLabel(BoxFont, labelNames[tag], labelTexts[tag]);
         ImgColors[tag] = new CPlImageBox(BoxFont, imageNames[tag], 24, 21);
-        ImgColors[tag]->setCursor(Qt::CrossCursor);  // the dropper
+        ImgColors[tag]->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
         ImgColors[tag]->onClick = [this, tag] { ImgBgColorClick(tag); };
         EdColors[tag] = NewEdit(BoxFont, editNames[tag]);
         connect(EdColors[tag], &QLineEdit::textChanged, this, [this, tag] { EdBgColorChange(tag); });

@@ -1,5 +1,7 @@
 #include "app/library_panel.h"
 
+#include "app/align_dock.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QStyle>
@@ -221,6 +223,7 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     LeftDockPanel = new QWidget(LibPanelBottomSpace);
     LeftDockPanel->setObjectName(QStringLiteral("LeftDockPanel"));
     LeftDockPanel->hide();
+    AlignDock = new CPlAlignDock(m_window, LibPanelBottomSpace);
 
     m_menu = new QMenu(this);
     m_window.Register(EPlMenu::LibPopupMenu1, m_menu);
@@ -613,8 +616,13 @@ void CPlLibraryPanel::UpdateLeftDockHeight()
 {
     const bool inUse = m_core.m_started && layersDocked && LeftDockPanel->isVisibleTo(LibPanelBottomSpace);
     const int height = LeftDockHeight(inUse, CPlOptions::GetInstance()->MainWndLeftDockHeight, this->height());
-    LibPanelBottomSpace->setFixedHeight(height + 2);
+    LibPanelBottomSpace->setFixedHeight(height + 2 + AlignBarsHeight());
     LayoutHomePanel();
+}
+
+int CPlLibraryPanel::AlignBarsHeight() const
+{
+    return AlignDock->Height(width());
 }
 
 void CPlLibraryPanel::resizeEvent(QResizeEvent* event)
@@ -692,7 +700,9 @@ void CPlLibraryPanel::LayoutHomePanel()
     const int bottom =
         (LibPanelBottomSpace->isVisibleTo(this) ? height() - LibPanelBottomSpace->height() : height()) - 3;
     LibPanelBottomSpace->setGeometry(0, bottom + 3, width(), LibPanelBottomSpace->height());
-    LeftDockPanel->setGeometry(0, 0, width(), LibPanelBottomSpace->height());
+    const int bars = AlignBarsHeight();
+    AlignDock->Layout(width());
+    LeftDockPanel->setGeometry(0, bars, width(), LibPanelBottomSpace->height() - bars);
     const int pickerHeight = ImgHomeEditPicker->height();
     // The Edit section's parts side by side while they fit the panel, else on the next line.
     LbHomeEdit->adjustSize();
@@ -947,7 +957,8 @@ void CPlLibraryPanel::mouseMoveEvent(QMouseEvent* event)
 {
     const int y = event->position().toPoint().y();
     if (LibDockResizing) {
-        CPlOptions::GetInstance()->MainWndLeftDockHeight = LibPanelBottomSpace->height() + LibPanelBottomSpace->y() - y;
+        CPlOptions::GetInstance()->MainWndLeftDockHeight =
+            LibPanelBottomSpace->height() - AlignBarsHeight() + LibPanelBottomSpace->y() - y;
         UpdateLeftDockHeight();
         return;
     }
@@ -1154,7 +1165,7 @@ bool CPlLibraryPanel::LibViewMouseMoved(QMouseEvent* event)
             CPlLocalize::GetInstance()->GetMessageText(131, u"Click and drag the object to your project."));
     if (LibDockResizing) {
         CPlOptions::GetInstance()->MainWndLeftDockHeight =
-            LibPanelBottomSpace->height() + LibView->viewport()->height() - at.y() - 3;
+            LibPanelBottomSpace->height() - AlignBarsHeight() + LibView->viewport()->height() - at.y() - 3;
         UpdateLeftDockHeight();
         return true;
     }

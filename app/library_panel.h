@@ -21,6 +21,7 @@ class QMenu;
 class QScrollBar;
 class QToolButton;
 class TForm1;
+class CPlAlignDock;
 class TFormLayers;
 
 // The object view: icon mode, no drag and drop of its own.
@@ -85,6 +86,9 @@ public:
     TFormLayers* LayersForm = nullptr;
     void UpdateLeftDockHeight();
     bool LibDockResizing = false;
+    // The docked alignment bars above the layers window's dock, and the height they take.
+    CPlAlignDock* AlignDock = nullptr;
+    int AlignBarsHeight() const;
 
     // ---- Floor strip of the home view
     void RebuildFloorLabels(int floorCount);

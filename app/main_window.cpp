@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <unistd.h>
 
+#include "app/align_dock.h"
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/view_3d_form.h"
@@ -652,7 +653,7 @@ void TForm1::FormClose()
     }
     options.AlignPaletteX = m_alignForm->x();
     options.AlignPaletteY = m_alignForm->y();
-    options.ShowAlignPalette = m_alignForm->isVisible();
+    options.ShowAlignPalette = m_alignForm->isVisible() || m_libPanel->AlignDock->IsShown();
     StoreLayersWindowSettings();
     StorePartsListSettings();
     if (m_3DViewForm != nullptr)

@@ -179,6 +179,8 @@ public:
     void SpaceEquallyVert1Click(int tag);
     void AlignRespecttoRoom1Click();
     void ShowAlignment1Click();
+    // The docked bars' own button: the floating palette takes their place.
+    void BtnAlignToolbarDockClick();
     void SelectAll1Click();
     // The View menu's display switches and the Objects menu's items (view_object_commands.cpp).
     void ToolButtonGridClick();
@@ -413,6 +415,8 @@ public:
     std::function<void(const CPlDRect* area)> printAreaEdited;
     void ToolButtonWallViewPartsClick();
     void ShowFloatingToolWindows(bool show);
+    // Hides the docked alignment bars while the wall editor runs, and brings them back.
+    void HideAlignBarsForMode(bool hide);
     void SaveViewState(SPlViewState& state) const;
     void RestoreViewState(const SPlViewState& state);
     // What a freshly placed object cannot do without.

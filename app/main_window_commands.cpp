@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/align_dock.h"
+#include "app/library_panel.h"
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
@@ -196,6 +198,7 @@ void TForm1::UpdateSelectionCommands()
         Action(distribute)->setEnabled(c >= 3);
     Action(EPlAction::AlignRespecttoRoom1)->setChecked(CPlOptions::GetInstance()->AlignWithRespectToRoom);
     m_alignForm->UpdateButtons();
+    m_libPanel->AlignDock->UpdateButtons();
 }
 
 int TForm1::PopupContextMenu(int objectIndex)
@@ -301,12 +304,30 @@ void TForm1::AlignRespecttoRoom1Click()
 
 void TForm1::ShowAlignment1Click()
 {
-    // The docked bars come with the library panel; the floating palette serves both.
-    const bool show = !m_alignForm->isVisible();
-    m_alignForm->setVisible(show);
+    // The docked bars while AlignPaletteDock is set, else the floating palette.
+    bool show = false;
+    if (CPlOptions::GetInstance()->AlignPaletteDock) {
+        CPlAlignDock& dock = *m_libPanel->AlignDock;
+        show = !dock.IsShown();
+        dock.SetShown(show);
+        m_libPanel->UpdateLeftDockHeight();
+        if (show && !CPlOptions::GetInstance()->ShowLibTab)
+            ShowLibraryPanel(true);
+    } else {
+        show = !m_alignForm->isVisible();
+        m_alignForm->setVisible(show);
+    }
     for (EPlAction item : {EPlAction::ShowAlignment1, EPlAction::ShowAlignmentPalette1})
         Action(item)->setChecked(show);
     m_planView->setFocus();
+}
+
+void TForm1::BtnAlignToolbarDockClick()
+{
+    CPlOptions::GetInstance()->AlignPaletteDock = false;
+    m_libPanel->AlignDock->SetShown(false);
+    m_libPanel->UpdateLeftDockHeight();
+    ShowAlignment1Click();
 }
 
 void TForm1::SelectAll1Click()

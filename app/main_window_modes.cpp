@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/align_dock.h"
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
@@ -249,6 +250,8 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
     }
     if (controls.alignToolBars && m_alignForm != nullptr)
         m_alignForm->setEnabled(!entering);
+    if (controls.alignToolBars)
+        HideAlignBarsForMode(entering);
     if (mode == EPlEditorKind::PageLayout && entering) {
         m_libPanel->CbLibName->setCurrentIndex(static_cast<int>(m_core->m_userLibrary.Pages.size()) + 1);
         m_libPanel->CbLibNameChange();
@@ -374,6 +377,19 @@ void TForm1::ToolButtonWallViewPartsClick()
         Action(EPlAction::ToolButtonPolyViewParts)->setChecked(options.PolyEditShowObjects);
     }
     RepaintPlan();
+}
+
+void TForm1::HideAlignBarsForMode(bool hide)
+{
+    CPlAlignDock& dock = *m_libPanel->AlignDock;
+    if (hide && dock.IsShown()) {
+        dock.SetShown(false);
+        dock.setProperty("hiddenForMode", true);
+    } else if (!hide && dock.property("hiddenForMode").toBool()) {
+        dock.SetShown(true);
+        dock.setProperty("hiddenForMode", false);
+    }
+    m_libPanel->UpdateLeftDockHeight();
 }
 
 void TForm1::ShowFloatingToolWindows(bool show)

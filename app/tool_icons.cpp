@@ -5,9 +5,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
-#include <cmath>
 
 #include "core/command_ids.h"
+#include "drawing/button_pictures.h"
+#include "drawing/drawn_pictures.h"
 
 namespace {
 
@@ -36,29 +37,14 @@ constexpr SThemed kThemed[] = {
     {kPlCmdBuildOnImageWithFloorPlan, "insert-image"},
 };
 
-// The drawing's colours: the ink of the outlines, a wall's fill, and the accents.
-const QColor kInk(0x2E, 0x34, 0x36);
-const QColor kWall(0x88, 0x8A, 0x85);
-const QColor kBlue(0x34, 0x65, 0xA4);
-const QColor kGreen(0x4E, 0x9A, 0x06);
-const QColor kRed(0xCC, 0x00, 0x00);
-const QColor kPaper(0xFF, 0xFF, 0xFF);
-
-QPen Pen(const QColor& colour, double width)
-{
-    QPen pen(colour, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
-void Arrow(QPainter& p, QPointF from, QPointF to)
-{
-    p.drawLine(from, to);
-    const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
-    for (double side : {2.6, -2.6})
-        p.drawLine(to, to - QPointF(std::cos(angle + side / 6.0) * 4.0, std::sin(angle + side / 6.0) * 4.0));
-}
+using drawn::Arrow;
+using drawn::kBlue;
+using drawn::kGreen;
+using drawn::kInk;
+using drawn::kPaper;
+using drawn::kRed;
+using drawn::kWall;
+using drawn::Pen;
 
 // A cube seen from above and the side, in the 24-unit square.
 void Cube(QPainter& p)
@@ -67,7 +53,7 @@ void Cube(QPainter& p)
     const QPolygonF top({{4, 9}, {9, 4}, {20, 4}, {15, 9}});
     const QPolygonF side({{15, 9}, {20, 4}, {20, 15}, {15, 20}});
     p.setPen(Pen(kInk, 1.2));
-    p.setBrush(QColor(0x72, 0x9F, 0xCF));
+    p.setBrush(drawn::kLightBlue);
     p.drawPolygon(front);
     p.setBrush(QColor(0xB4, 0xCF, 0xEC));
     p.drawPolygon(top);
@@ -96,9 +82,9 @@ void Draw(QPainter& p, int command, bool ungroup)
         break;
     case kPlCmdGroupCreateComplexObject:
         p.setPen(Pen(kInk, 1.2));
-        p.setBrush(QColor(0x72, 0x9F, 0xCF));
+        p.setBrush(drawn::kLightBlue);
         p.drawRect(QRectF(5, 5, 8, 8));
-        p.setBrush(QColor(0xFC, 0xAF, 0x3E));
+        p.setBrush(drawn::kOrange);
         p.drawEllipse(QRectF(11, 11, 8, 8));
         p.setBrush(Qt::NoBrush);
         if (ungroup) {
@@ -114,7 +100,7 @@ void Draw(QPainter& p, int command, bool ungroup)
     case kPlCmdEditFromSide: {
         // A cabinet seen from its front, and the eye looking at it.
         p.setPen(Pen(kInk, 1.2));
-        p.setBrush(QColor(0xE9, 0xB9, 0x6E));
+        p.setBrush(drawn::kWood);
         p.drawRect(QRectF(9, 6, 12, 15));
         p.drawLine(QPointF(9, 13), QPointF(21, 13));
         p.setBrush(Qt::NoBrush);
@@ -190,7 +176,7 @@ void Draw(QPainter& p, int command, bool ungroup)
     case kPlCmdShowObjects:
         // A table with two chairs, as the plan shows them.
         p.setPen(Pen(kInk, 1.2));
-        p.setBrush(QColor(0xE9, 0xB9, 0x6E));
+        p.setBrush(drawn::kWood);
         p.drawRect(QRectF(6, 8, 12, 8));
         p.setBrush(kPaper);
         p.drawRect(QRectF(9, 2.5, 6, 4));
@@ -204,7 +190,7 @@ void Draw(QPainter& p, int command, bool ungroup)
         p.drawRect(QRectF(8, 3, 4, 17));
         p.setBrush(kGreen);
         p.drawRect(QRectF(13, 6, 4, 14));
-        p.setBrush(QColor(0xFC, 0xAF, 0x3E));
+        p.setBrush(drawn::kOrange);
         p.save();
         p.translate(19, 8);
         p.rotate(15);
@@ -243,7 +229,7 @@ void Draw(QPainter& p, int command, bool ungroup)
         Cube(p);
         // The viewpoint from which the scene is seen.
         p.setPen(Pen(kInk, 1.0));
-        p.setBrush(QColor(0xFC, 0xAF, 0x3E));
+        p.setBrush(drawn::kOrange);
         p.drawEllipse(QPointF(18, 18), 4.0, 4.0);
         p.setBrush(kInk);
         p.drawEllipse(QPointF(18, 18), 1.5, 1.5);
@@ -254,22 +240,6 @@ void Draw(QPainter& p, int command, bool ungroup)
         p.drawEllipse(QRectF(6, 6, 12, 12));
         break;
     }
-}
-
-QIcon DrawnIcon(int command, bool ungroup)
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        Draw(painter, command, ungroup);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 }  // namespace
@@ -300,11 +270,7 @@ const char* ToolIconThemeName(int command)
 
 QIcon ToolIcon(int command, bool ungroup)
 {
+    const QIcon drawnIcon = drawn::Icon([command, ungroup](QPainter& painter) { Draw(painter, command, ungroup); });
     const char* name = ToolIconThemeName(command);
-    if (*name != '\0') {
-        QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
-        if (!themed.pixmap(24).isNull())
-            return themed;
-    }
-    return DrawnIcon(command, ungroup);
+    return *name != '\0' ? ThemedOr(name, drawnIcon) : drawnIcon;
 }

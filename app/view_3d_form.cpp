@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "drawing/button_pictures.h"
 #include "drawing/qt_text.h"
 #include "app/window_helpers.h"
 #include "foundation/localize.h"
@@ -24,11 +25,14 @@ TForm3DView::TForm3DView(QWidget* parent) : QWidget(parent, Qt::Window)
     ToolBar->setIconSize(QSize(32, 32));
     BtnCapture = ToolBar->addAction(QStringLiteral("Capture"), this, [this] { BtnCaptureClick(); });
     BtnCapture->setObjectName(QStringLiteral("BtnCapture"));
+    BtnCapture->setIcon(ButtonPicture(EPlButtonPicture::Capture));
     BtnExport = ToolBar->addAction(QStringLiteral("Export to Web Page"), this, [this] { BtnExportClick(); });
     BtnExport->setObjectName(QStringLiteral("BtnExport"));
+    BtnExport->setIcon(ButtonPicture(EPlButtonPicture::WebPage));
     ToolBar->addSeparator();
     BtnRefresh = ToolBar->addAction(QStringLiteral("Refresh"), this, [this] { BtnRefreshClick(); });
     BtnRefresh->setObjectName(QStringLiteral("BtnRefresh"));
+    BtnRefresh->setIcon(ButtonPicture(EPlButtonPicture::Refresh));
     ToolBar->addSeparator();
     BtnHelp = ToolBar->addAction(QStringLiteral("Help"), this, [this] { BtnHelpClick(); });
     BtnHelp->setObjectName(QStringLiteral("BtnHelp"));

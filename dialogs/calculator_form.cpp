@@ -30,6 +30,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);  // the keys are their captions
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     if (colour != nullptr)

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "drawing/button_pictures.h"
+#include "drawing/program_cursors.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
@@ -160,7 +162,7 @@ TFormColorSelect::TFormColorSelect(QWidget* parent) : QDialog(parent)
     for (int i = 0; i <= 7; ++i)
         CbStyle->addItem(QString::number(i));
     for (CPlImageBox* box : {ImgStd, ImgTexture})
-        box->setCursor(Qt::CrossCursor);
+        box->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
     m_openWidth = width();
     LogPrintf("TFormColorSelect\n");
 }
@@ -235,15 +237,15 @@ void TFormColorSelect::BuildControls()
     ToolBarFav->setContentsMargins(0, 0, 0, 0);
     ToolBarFav->setGeometry(120, 408, 75, 24);
     ToolBarFav->setFixedSize(75, 24);
-    const auto favButton = [this](const char* name, const char* text) {
-        QAction* action = ToolBarFav->addAction(QString::fromLatin1(text));
+    const auto favButton = [this](const char* name, const char* text, EPlLayerImage image) {
+        QAction* action = ToolBarFav->addAction(LayerImage(image), QString::fromLatin1(text));
         auto* button = static_cast<QToolButton*>(ToolBarFav->widgetForAction(action));
         button->setObjectName(QString::fromLatin1(name));
         return button;
     };
-    BtnFavColorAdd = favButton("BtnFavColorAdd", "+");
-    BtnFavColorRemove = favButton("BtnFavColorRemove", "-");
-    BtnFavColorRename = favButton("BtnFavColorRename", "A");
+    BtnFavColorAdd = favButton("BtnFavColorAdd", "Add Color", EPlLayerImage::Add);
+    BtnFavColorRemove = favButton("BtnFavColorRemove", "Remove", EPlLayerImage::Remove);
+    BtnFavColorRename = favButton("BtnFavColorRename", "Rename", EPlLayerImage::Rename);
     BtnFavColorAdd->setToolTip(QStringLiteral("Add Color"));
     BtnFavColorRemove->setToolTip(QStringLiteral("Remove"));
     BtnFavColorRename->setToolTip(QStringLiteral("Rename"));
@@ -252,8 +254,10 @@ void TFormColorSelect::BuildControls()
     LbTexture = MakeLabel(this, "LbTexture", "Texture (3D):", 236, 250);
     ImgTexture = new CPlImageBox(this, "ImgTexture", 158, 108);
     ImgTexture->move(236, 270);
-    BtnTextureRemove = MakeToolButton(this, "BtnTextureRemove", "x", 400, 270);
-    BtnTextureColorPick = MakeToolButton(this, "BtnTextureColorPick", "c", 400, 296);
+    BtnTextureRemove = MakeToolButton(this, "BtnTextureRemove", "Remove", 400, 270);
+    BtnTextureColorPick = MakeToolButton(this, "BtnTextureColorPick", "Use color from texture", 400, 296);
+    ShowPicture(BtnTextureRemove, ButtonPicture(EPlButtonPicture::RemoveTexture));
+    ShowPicture(BtnTextureColorPick, ButtonPicture(EPlButtonPicture::ColorFromTexture));
     BtnTextureRemove->setToolTip(QStringLiteral("Remove"));
     BtnTextureColorPick->setToolTip(QStringLiteral("Use color from texture"));
     ChkTiling = new QCheckBox(QStringLiteral("Tiles"), this);
@@ -902,7 +906,7 @@ void TFormColorSelect::ImgPickerMouseMove(int x, int y)
             CurrentColor = HslToRgb(H, S, B);
             ColorChanged();
         } else {
-            ImgPicker->setCursor(Qt::CrossCursor);
+            ImgPicker->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
             ImgPicker->setProperty("Tag", 1);
         }
         return;
@@ -922,7 +926,7 @@ void TFormColorSelect::ImgPickerMouseMove(int x, int y)
                 CurrentColor = HslToRgb(H, S, B);
                 ColorChanged();
             } else {
-                ImgPicker->setCursor(Qt::CrossCursor);
+                ImgPicker->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
                 ImgPicker->setProperty("Tag", 2);
             }
             return;
@@ -1050,7 +1054,7 @@ void TFormColorSelect::ImgLastUsedMouseMove(CPlImageBox* grid, int x, int y)
     const int index = x > 0 && y > 0 ? (y / c) * 10 + x / c : -1;
     QString hint;
     if (index >= 0 && index < list.Count()) {
-        grid->setCursor(Qt::CrossCursor);
+        grid->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
         const CPlMatTableItem& item = list.items[static_cast<size_t>(index)];
         hint = QtText(item.name);
         if (item.appearance.tiles == 1) {

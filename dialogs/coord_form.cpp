@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include "drawing/button_pictures.h"
+#include "drawing/program_cursors.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/length_entry.h"
@@ -60,6 +62,10 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
     BtnItemAdd = ToolBar1->addAction("Add Point", this, &TFormCoord::BtnItemAddClick);
     BtnItemRemove = ToolBar1->addAction("Remove", this, &TFormCoord::BtnItemRemoveClick);
     BtnItemRename = ToolBar1->addAction("Rename", this, &TFormCoord::BtnItemRenameClick);
+    ToolBar1->setIconSize(QSize(16, 16));
+    BtnItemAdd->setIcon(LayerImage(EPlLayerImage::Add));
+    BtnItemRemove->setIcon(LayerImage(EPlLayerImage::Remove));
+    BtnItemRename->setIcon(LayerImage(EPlLayerImage::Rename));
     auto* listLayout = new QVBoxLayout(BoxCoords);
     listLayout->addWidget(ToolBar1);
     listLayout->addWidget(LsCoords);
@@ -74,6 +80,8 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
     connect(BtnClickObr, &QPushButton::clicked, this, &TFormCoord::BtnClickObrClick);
     ToolBar2 = new QToolBar(BoxStart);
     BtnUndo = ToolBar2->addAction("Undo", this, &TFormCoord::BtnUndoClick);
+    ToolBar2->setIconSize(QSize(16, 16));
+    BtnUndo->setIcon(ButtonPicture(EPlButtonPicture::Undo));
     auto* originLayout = new QGridLayout(BoxStart);
     originLayout->addWidget(Label3, 0, 0);
     originLayout->addWidget(EdPosX, 0, 1);
@@ -303,7 +311,7 @@ void TFormCoord::BtnClickObrClick()
     if (m_picking)
         return;
     m_picking = true;
-    QApplication::setOverrideCursor(Qt::CrossCursor);
+    QApplication::setOverrideCursor(ProgramCursor(EPlProgramCursor::Seek));
     grabMouse();
     m_savedX = EdPosX->text();
     m_savedY = EdPosY->text();

@@ -49,6 +49,7 @@ TFormFeetConv::TFormFeetConv(QWidget* parent)
     BtnFeetConvert = new QToolButton(this);
     BtnFeetConvert->setObjectName(QStringLiteral("BtnFeetConvert"));
     BtnFeetConvert->setText(QStringLiteral("Calcualtor >"));
+    BtnFeetConvert->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BtnFeetConvert->setGeometry(210, 56, 68, 22);
 
     for (QLineEdit* edit : {EdYards, EdFeet, EdInches})

@@ -66,8 +66,18 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* text,
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(QString::fromUtf8(text));
+    // Its caption is its face until it is given a picture.
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setGeometry(x, y, width, 22);
     return button;
+}
+
+void ShowPicture(QToolButton* button, const QIcon& picture)
+{
+    if (button->toolTip().isEmpty())
+        button->setToolTip(button->text());
+    button->setIcon(picture);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 void SetShown(QWidget* widget, bool shown)

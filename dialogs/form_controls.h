@@ -12,6 +12,7 @@ class CPlImageBox;
 class QAbstractButton;
 class QCheckBox;
 class QHBoxLayout;
+class QIcon;
 class QPushButton;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width, 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* text, int x, int y);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* text, int x, int y);
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 23);
+// The tool button shows only its picture; its text becomes its hint when it has none.
+void ShowPicture(QToolButton* button, const QIcon& picture);
 // Shown and enabled together.
 void SetShown(QWidget* widget, bool shown);
 // The size a label's, button's or check box's text needs (a wrapped label: the height at

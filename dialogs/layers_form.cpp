@@ -9,13 +9,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "core/application_core.h"
+#include "drawing/button_pictures.h"
+#include "dialogs/wrapping_tool_bar.h"
 #include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "document/view_layers.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kFloatingMinimumWidth = 205;
+constexpr int kButtonSide = 18;
 
 constexpr int kMinimumPlacedWidth = 174;
 
@@ -68,16 +70,22 @@ TFormLayers::TFormLayers(CPlAppCore& core, QWidget* parent)
 {
     setObjectName("FormLayers");
     setWindowTitle("Layers");
-    resize(312, 136);
+    resize(m_floatingSize);
     setMinimumSize(kFloatingMinimumWidth, 60);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setIconSize(QSize(18, 18));
-    BtnAdd = ToolBar1->addAction("Add Layer", this, &TFormLayers::BtnAddClick);
-    BtnRemove = ToolBar1->addAction("Remove", this, &TFormLayers::BtnRemoveClick);
-    BtnRename = ToolBar1->addAction("Rename", this, &TFormLayers::BtnRenameClick);
-    BtnMoveUp = ToolBar1->addAction("Move Up", this, &TFormLayers::BtnMoveUpClick);
-    BtnMoveDown = ToolBar1->addAction("Move Down", this, &TFormLayers::BtnMoveDownClick);
+    ToolBar1 = new CPlWrappingToolBar(this, QSize(kButtonSide, kButtonSide));
+    ToolBar1->setObjectName("ToolBar1");
+    const auto button = [this](const char* hint, EPlLayerImage image, void (TFormLayers::*click)()) {
+        auto* action = new QAction(LayerImage(image), QString::fromLatin1(hint), this);
+        connect(action, &QAction::triggered, this, click);
+        ToolBar1->AddAction(action);
+        return action;
+    };
+    BtnAdd = button("Add Layer", EPlLayerImage::Add, &TFormLayers::BtnAddClick);
+    BtnRemove = button("Remove", EPlLayerImage::Remove, &TFormLayers::BtnRemoveClick);
+    BtnRename = button("Rename", EPlLayerImage::Rename, &TFormLayers::BtnRenameClick);
+    BtnMoveUp = button("Move Up", EPlLayerImage::MoveUp, &TFormLayers::BtnMoveUpClick);
+    BtnMoveDown = button("Move Down", EPlLayerImage::MoveDown, &TFormLayers::BtnMoveDownClick);
 
     OpacityPopup = new QMenu(this);
     m_opacityGroup = new QActionGroup(this);
@@ -91,19 +99,23 @@ TFormLayers::TFormLayers(CPlAppCore& core, QWidget* parent)
     }
     connect(OpacityPopup, &QMenu::aboutToShow, this, &TFormLayers::OpacityPopupPopup);
     BtnOpacity = new QToolButton(ToolBar1);
+    BtnOpacity->setObjectName("BtnOpacity");
     BtnOpacity->setText("Opacity");
     BtnOpacity->setToolTip("Opacity");
+    BtnOpacity->setIcon(LayerImage(EPlLayerImage::Opacity));
     BtnOpacity->setMenu(OpacityPopup);
     BtnOpacity->setPopupMode(QToolButton::InstantPopup);
-    ToolBar1->addWidget(BtnOpacity);
-    ToolBar1->addSeparator();
-    BtnMergeAll = ToolBar1->addAction("Merge All Layers", this, &TFormLayers::BtnMergeAllClick);
-    BtnMergeVisible = ToolBar1->addAction("Merge Visible Layers", this, &TFormLayers::BtnMergeVisibleClick);
-    ToolBar1->addSeparator();
-    Btn3DAll = ToolBar1->addAction("Show Invisible Layers in 3D", this, &TFormLayers::Btn3DAllClick);
+    // The menu opens below the button; the button is too small for an arrow beside its picture.
+    BtnOpacity->setStyleSheet("QToolButton::menu-indicator { image: none; }");
+    ToolBar1->AddButton(BtnOpacity);
+    ToolBar1->AddSeparator();
+    BtnMergeAll = button("Merge All Layers", EPlLayerImage::MergeAll, &TFormLayers::BtnMergeAllClick);
+    BtnMergeVisible = button("Merge Visible Layers", EPlLayerImage::MergeVisible, &TFormLayers::BtnMergeVisibleClick);
+    ToolBar1->AddSeparator();
+    Btn3DAll = button("Show Invisible Layers in 3D", EPlLayerImage::ShowIn3D, &TFormLayers::Btn3DAllClick);
     Btn3DAll->setCheckable(true);
-    ToolBar1->addSeparator();
-    BtnDock = ToolBar1->addAction("Dock", this, &TFormLayers::BtnDockClick);
+    ToolBar1->AddSeparator();
+    BtnDock = button("Dock", EPlLayerImage::Dock, &TFormLayers::BtnDockClick);
 
     LvLayers = new QListWidget(this);
     LvLayers->setFocusPolicy(Qt::ClickFocus);
@@ -124,6 +136,7 @@ TFormLayers::TFormLayers(CPlAppCore& core, QWidget* parent)
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
     if (ParsePlacement(CPlOptions::GetInstance()->LayerFormOptions, screenSize, bounds)) {
         setGeometry(bounds);
+        m_floatingSize = bounds.size();
         m_noStoredPlacement = false;
     }
     LogPrintf("TFormLayers\n");
@@ -272,8 +285,12 @@ CPlStringA TFormLayers::GetPlacementText() const
 
 void TFormLayers::SetDocked(bool docked)
 {
+    // Floating again it takes the size it had before it was docked.
+    if (m_docked && !docked)
+        resize(m_floatingSize);
     m_docked = docked;
     BtnDock->setText(docked ? "Undock" : "Dock");
+    BtnDock->setIcon(LayerImage(docked ? EPlLayerImage::Undock : EPlLayerImage::Dock));
     // Docked it takes the width of the library panel, its tool bar folding what does not fit
     // into the bar's extension menu; floating it keeps room for the first buttons.
     setMinimumWidth(docked ? 0 : kFloatingMinimumWidth);
@@ -449,6 +466,8 @@ void TFormLayers::BtnDockClick()
     m_updating = true;
     if (m_docked)
         m_noStoredPlacement = false;
+    else
+        m_floatingSize = size();
     const bool dock = !m_docked;
     if (m_dockHandler)
         m_dockHandler(dock);

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "dialogs/wrapping_tool_bar.h"
 #include "foundation/string_a.h"
 
 class CPlAppCore;
@@ -20,7 +21,6 @@ class QActionGroup;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QToolBar;
 class QToolButton;
 
 // The opacities the window offers, in menu order; the layer stores 100 minus it.
@@ -69,7 +69,7 @@ public:
     void OpacityPopupPopup();
     void Opacity100Click(int tag);
 
-    QToolBar* ToolBar1;
+    CPlWrappingToolBar* ToolBar1;
     QAction* BtnAdd;
     QAction* BtnRemove;
     QAction* BtnRename;
@@ -103,6 +103,8 @@ private:
     bool m_updating = true;
     bool m_noStoredPlacement = true;
     bool m_docked = false;
+    // The size it floats in: the designed one until the user or a stored placement sets it.
+    QSize m_floatingSize{312, 136};
     std::function<void(bool)> m_dockHandler;
     std::function<void()> m_closeHandler;
 };

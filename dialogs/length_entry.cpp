@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "dialogs/form_controls.h"
+#include "drawing/button_pictures.h"
 #include "dialogs/calculator_form.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/feet_conv_form.h"
@@ -155,8 +157,8 @@ QAbstractButton* WireLengthEdits(QWidget* dialog, std::initializer_list<QLineEdi
 {
     auto* button = new QToolButton(dialog);
     button->setObjectName(QStringLiteral("BtnCalc"));
-    button->setText(QStringLiteral("="));
-    button->setToolTip(QStringLiteral("Feet Convertor"));
+    button->setText(QStringLiteral("Feet Convertor"));
+    ShowPicture(button, ButtonPicture(EPlButtonPicture::Calculator));
     button->setFocusPolicy(Qt::NoFocus);
     button->resize(23, 22);
     QObject::connect(button, &QToolButton::clicked, button, [] {

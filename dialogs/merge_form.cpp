@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing/button_pictures.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
@@ -165,7 +166,6 @@ TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
 
     // Placement of the merged project: x left of, left edges, centred, right edges,
     // right of; y above, top edges, centred, bottom edges, below.
-    static const char* const kAlignTexts[10] = {"|<-", "|<", "<>", ">|", "->|", "^-", "^", "=", "v", "-v"};
     static const char* const kAlignHints[10] = {
         "Left of the current project",  "Left edges aligned",        "Centred horizontally", "Right edges aligned",
         "Right of the current project", "Above the current project", "Top edges aligned",    "Centred vertically",
@@ -176,9 +176,9 @@ TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 10; ++i) {
         BtnAlign[i] = new QToolButton(this);
         BtnAlign[i]->setObjectName(QStringLiteral("BtnAlign%1").arg(i + 1));
-        BtnAlign[i]->setText(QString::fromLatin1(kAlignTexts[i]));
         BtnAlign[i]->setToolTip(QString::fromLatin1(kAlignHints[i]));
         const int tag = i + 1;
+        BtnAlign[i]->setIcon(MergePlacementPicture(tag));
         connect(BtnAlign[i], &QToolButton::clicked, this, [this, tag] { BtnAlign1Click(tag); });
         alignment->addWidget(BtnAlign[i], i / 5, 1 + i % 5);
     }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "drawing/program_cursors.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
@@ -149,7 +150,7 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
         label->setObjectName(QString::fromLatin1(labelName));
         auto* image = new CPlImageBox(GroupBoxColors, name, kOptionsFormSwatchWidth, kOptionsFormSwatchHeight);
         image->setFixedSize(kOptionsFormSwatchWidth, kOptionsFormSwatchHeight);
-        image->setCursor(Qt::CrossCursor);
+        image->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
         image->onClick = [this, image] { ImgColorClick(image); };
         colours->addWidget(label, row, 0);
         colours->addWidget(image, row, 1);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "drawing/button_pictures.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/thumb_select_form.h"
@@ -25,6 +26,7 @@ QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(QStringLiteral("..."));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setGeometry(x, y, 23, 21);
     return button;
 }
@@ -53,7 +55,7 @@ TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent) 
     EdLib3DImgIdx = MakeEdit(BoxShape3D, "EdLib3DImgIdx", 316, 20, 40);
     BtnLib3DImgIdx = MakeDots(BoxShape3D, "BtnLib3DImgIdx", 358, 20);
     BtnLib3DImgReset = MakeDots(BoxShape3D, "BtnLib3DImgReset", 382, 20);
-    BtnLib3DImgReset->setText(QStringLiteral("x"));
+    ShowPicture(BtnLib3DImgReset, LayerImage(EPlLayerImage::Remove));
     LbWrlProto = MakeLabel(BoxShape3D, "LbWrlProto", "VRML prototype:", 8, 52);
     EdWrlProto = MakeEdit(BoxShape3D, "EdWrlProto", 116, 48, 170);
     BtnWrlProtoOpen = MakeDots(BoxShape3D, "BtnWrlProtoOpen", 288, 48);

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing/button_pictures.h"
+#include "drawing/program_cursors.h"
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "dialogs/dialog_text.h"
@@ -124,7 +126,7 @@ TFormProp::TFormProp(CPlAppCore& core, TFormPropAdvanced& advanced, TFormThumbSe
     BuildLibraryControls();
     WireHandlers();
     for (CPlImageBox* swatch : {ImgColor, ImgFill, ImgTextColor, ImgFrontColor})
-        swatch->setCursor(Qt::CrossCursor);
+        swatch->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
     ImgColor->SetBrushColor(0);
     ImgFill->SetBrushColor(0xFFFFFF);
     ImgTextColor->SetBrushColor(0);
@@ -181,8 +183,8 @@ void TFormProp::BuildControls()
 
     ImgPreview = new CPlImageBox(this, "ImgPreview", 137, 133);
     ImgPreview->move(190, 36);
-    BtnCalc = MakeToolButton(this, "BtnCalc", "=", 0, 0);
-    BtnCalc->setToolTip(QStringLiteral("Feet Convertor"));
+    BtnCalc = MakeToolButton(this, "BtnCalc", "Feet Convertor", 0, 0);
+    ShowPicture(BtnCalc, ButtonPicture(EPlButtonPicture::Calculator));
     BtnCatalogue = MakeButton(this, "BtnCatalogue", "User library", 190, 172, 137);
     LbSubType = MakeLabel(this, "LbSubType", "Appearance: 1/5", 190, 204);
     BtnSubType = MakeToolButton(this, "BtnSubType", "...", 300, 200);
@@ -220,14 +222,15 @@ void TFormProp::BuildControls()
     CbFillStyle->setObjectName(QStringLiteral("CbFillStyle"));
     CbFillStyle->hide();
 
-    BtnLinkShow = MakeToolButton(this, "BtnLinkShow", "-", 4, 396);
+    BtnLinkShow = MakeToolButton(this, "BtnLinkShow", "", 4, 396);
+    ShowPicture(BtnLinkShow, LayerImage(EPlLayerImage::Fold));
     LbFileLink = MakeLabel(this, "LbFileLink", "Link:", 30, 400);
     LbFileLink->setCursor(Qt::PointingHandCursor);
     EdFileLink = MakeEdit(this, "EdFileLink", 80, 396, 180);
     BtnLinkDef = MakeToolButton(this, "BtnLinkDef", "...", 262, 396);
     BtnLinkDef->setToolTip(QStringLiteral("Select target"));
-    BtnLinkRun = MakeToolButton(this, "BtnLinkRun", ">", 288, 396);
-    BtnLinkRun->setToolTip(QStringLiteral("Follow the Link"));
+    BtnLinkRun = MakeToolButton(this, "BtnLinkRun", "Follow the Link", 288, 396);
+    ShowPicture(BtnLinkRun, ButtonPicture(EPlButtonPicture::FollowLink));
     LbID = MakeLabel(this, "LbID", "ID:", 8, 426);
     EdID = MakeEdit(this, "EdID", 40, 422, 110);
     LbPrice = MakeLabel(this, "LbPrice", "Price:", 160, 426);
@@ -964,7 +967,7 @@ void TFormProp::BtnAdvancedClick()
 
 void TFormProp::ShowExtendedInfo(bool show)
 {
-    BtnLinkShow->setText(show ? QStringLiteral("-") : QStringLiteral("+"));
+    BtnLinkShow->setIcon(LayerImage(show ? EPlLayerImage::Fold : EPlLayerImage::Unfold));
     if (m_extendedRowsHeight == 0)
         m_extendedRowsHeight = BtnOK->y() - EdID->y();
     for (QWidget* widget : {static_cast<QWidget*>(EdFileLink), static_cast<QWidget*>(BtnLinkDef),

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <set>
 
+#include "drawing/button_pictures.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/image_box.h"
@@ -40,12 +41,12 @@ constexpr int kPropLibrarySizeKind = 2;
 constexpr double kExportRoom = 500.0;
 constexpr int kUserLibraryHelpContext = 6;
 
-QToolButton* PageButton(QWidget* parent, const char* name, const char* text, const char* hint, int x)
+QToolButton* PageButton(QWidget* parent, const char* name, EPlLayerImage image, const char* hint, int x)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromLatin1(text));
     button->setToolTip(QString::fromLatin1(hint));
+    button->setIcon(LayerImage(image));
     button->setGeometry(x, 44, 23, 22);
     return button;
 }
@@ -96,11 +97,11 @@ void TFormProp::BuildLibraryControls()
     CbUserLibPage = new QComboBox(GroupBoxCatalogue);
     CbUserLibPage->setObjectName(QStringLiteral("CbUserLibPage"));
     CbUserLibPage->setGeometry(50, 18, 318, 22);
-    BtnPageAdd = PageButton(GroupBoxCatalogue, "BtnPageAdd", "+", "Add Page", 50);
-    BtnPageRemove = PageButton(GroupBoxCatalogue, "BtnPageRemove", "-", "Remove", 74);
-    BtnPageRename = PageButton(GroupBoxCatalogue, "BtnPageRename", "A", "Rename", 98);
-    BtnPageMoveUp = PageButton(GroupBoxCatalogue, "BtnPageMoveUp", "^", "Move Up", 122);
-    BtnPageMoveDown = PageButton(GroupBoxCatalogue, "BtnPageMoveDown", "v", "Move Down", 146);
+    BtnPageAdd = PageButton(GroupBoxCatalogue, "BtnPageAdd", EPlLayerImage::Add, "Add Page", 50);
+    BtnPageRemove = PageButton(GroupBoxCatalogue, "BtnPageRemove", EPlLayerImage::Remove, "Remove", 74);
+    BtnPageRename = PageButton(GroupBoxCatalogue, "BtnPageRename", EPlLayerImage::Rename, "Rename", 98);
+    BtnPageMoveUp = PageButton(GroupBoxCatalogue, "BtnPageMoveUp", EPlLayerImage::MoveUp, "Move Up", 122);
+    BtnPageMoveDown = PageButton(GroupBoxCatalogue, "BtnPageMoveDown", EPlLayerImage::MoveDown, "Move Down", 146);
     CatList = new QTreeWidget(GroupBoxCatalogue);
     CatList->setObjectName(QStringLiteral("CatList"));
     CatList->setGeometry(50, 70, 318, 296);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/button_pictures.h"
+#include "drawing/program_cursors.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
@@ -80,7 +82,7 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     auto swatch = [this](QWidget* parent, const char* name) {
         auto* image = new CPlImageBox(parent, name, kRoomFormSwatchWidth, kRoomFormSwatchHeight);
         image->setFixedSize(kRoomFormSwatchWidth, kRoomFormSwatchHeight);
-        image->setCursor(Qt::CrossCursor);
+        image->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
         image->onClick = [this, image] { BtnColorClick(image); };
         return image;
     };
@@ -119,8 +121,8 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     EdBorderTop = edit(BorderGroup, "EdBorderTop");
     EdBorderRight = edit(BorderGroup, "EdBorderRight");
     EdBorderBottom = edit(BorderGroup, "EdBorderBottom");
-    BtnSameBorder = MakeToolButton(BorderGroup, "BtnSameBorder", "=", 0, 0);
-    BtnSameBorder->setToolTip(QStringLiteral("Copy to all other"));
+    BtnSameBorder = MakeToolButton(BorderGroup, "BtnSameBorder", "Copy to all other", 0, 0);
+    ShowPicture(BtnSameBorder, ButtonPicture(EPlButtonPicture::CopyToAll));
     const struct {
         QLabel* label;
         QLineEdit* edit;

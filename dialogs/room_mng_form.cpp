@@ -148,6 +148,7 @@ TFormRoomMng::TFormRoomMng(CPlAppCore& core, QWidget* parent) : QDialog(parent),
     ImgPreviewSide->installEventFilter(this);
     BtnSideViewSave = new QToolButton(this);
     BtnSideViewSave->setText("...");
+    BtnSideViewSave->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BtnSideViewSave->setToolTip("Save as Image...");
     connect(BtnSideViewSave, &QToolButton::clicked, this, &TFormRoomMng::BtnSideViewSaveClick);
 

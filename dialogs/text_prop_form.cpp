@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing/program_cursors.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
@@ -124,7 +125,7 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     ImgFill = new CPlImageBox(GroupBoxColors, "ImgFill", 41, 17);
     ImgFill->move(120, 44);
     for (CPlImageBox* swatch : {ImgTextColor, ImgFill})
-        swatch->setCursor(Qt::CrossCursor);
+        swatch->setCursor(ProgramCursor(EPlProgramCursor::Dropper));
     ImgTextColor->SetBrushColor(0);
     ImgFill->SetBrushColor(0xFFFFFF);
     LbText = MakeLabel(this, "LbText", "Text:", 200, 10);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "drawing/button_pictures.h"
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
 #include "dialogs/dialog_text.h"
@@ -27,12 +28,13 @@ namespace {
 
 constexpr int kMaxTextLength = 200;
 
-QToolButton* NavigationButton(QWidget* parent, const char* name, const QString& text)
+QToolButton* NavigationButton(QWidget* parent, const char* name, const QString& text, EPlButtonPicture picture)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
     button->setToolTip(text);
+    button->setIcon(ButtonPicture(picture));
     button->setCheckable(true);
     button->setAutoRaise(true);
     return button;
@@ -65,9 +67,9 @@ TFormViewpointProp::TFormViewpointProp(QWidget* parent) : QDialog(parent)
     grid->addWidget(LbUnit2, 1, 2);
     grid->addWidget(ChkAutoZ, 1, 3, 1, 3);
 
-    BtnNavWalk = NavigationButton(GroupBox1, "BtnNavWalk", QStringLiteral("Walk"));
-    BtnNavFly = NavigationButton(GroupBox1, "BtnNavFly", QStringLiteral("Fly"));
-    BtnNavExamine = NavigationButton(GroupBox1, "BtnNavExamine", QStringLiteral("Examine"));
+    BtnNavWalk = NavigationButton(GroupBox1, "BtnNavWalk", QStringLiteral("Walk"), EPlButtonPicture::Walk);
+    BtnNavFly = NavigationButton(GroupBox1, "BtnNavFly", QStringLiteral("Fly"), EPlButtonPicture::Fly);
+    BtnNavExamine = NavigationButton(GroupBox1, "BtnNavExamine", QStringLiteral("Examine"), EPlButtonPicture::Examine);
     auto* navigation = new QButtonGroup(this);
     navigation->setExclusive(true);
     for (QToolButton* button : {BtnNavWalk, BtnNavFly, BtnNavExamine})

@@ -171,6 +171,7 @@ TFormImportListing::TFormImportListing(CPlAppCore& core, QWidget* parent) : QDia
     EdSource->setReadOnly(true);
     BtnOpenSource = new QToolButton(this);
     BtnOpenSource->setText(QStringLiteral("..."));
+    BtnOpenSource->setToolButtonStyle(Qt::ToolButtonTextOnly);
     grid->addWidget(LbSource, 0, 0);
     grid->addWidget(EdSource, 0, 1, 1, 2);
     grid->addWidget(BtnOpenSource, 0, 3);

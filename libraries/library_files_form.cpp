@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "drawing/button_pictures.h"
 #include "core/application_core.h"
 #include "drawing/qt_text.h"
 #include "foundation/app_helper.h"
@@ -73,14 +74,15 @@ TFormLibraryFiles::TFormLibraryFiles(CPlAppCore& core, QWidget* parent) : QDialo
     setFixedSize(484, 232);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    BtnAdd = bar->addAction(QStringLiteral("+"));
+    bar->setIconSize(QSize(16, 16));
+    BtnAdd = bar->addAction(LayerImage(EPlLayerImage::Add), QtText(t[kAddHint].text));
     BtnAdd->setToolTip(QtText(t[kAddHint].text));
-    BtnRemove = bar->addAction(QStringLiteral("-"));
+    BtnRemove = bar->addAction(LayerImage(EPlLayerImage::Remove), QtText(t[kRemoveHint].text));
     BtnRemove->setToolTip(QtText(t[kRemoveHint].text));
     bar->addSeparator();
-    BtnMoveUp = bar->addAction(QStringLiteral("^"));
+    BtnMoveUp = bar->addAction(LayerImage(EPlLayerImage::MoveUp), QtText(t[kMoveUpHint].text));
     BtnMoveUp->setToolTip(QtText(t[kMoveUpHint].text));
-    BtnMoveDown = bar->addAction(QStringLiteral("v"));
+    BtnMoveDown = bar->addAction(LayerImage(EPlLayerImage::MoveDown), QtText(t[kMoveDownHint].text));
     BtnMoveDown->setToolTip(QtText(t[kMoveDownHint].text));
     layout->addWidget(bar);
     LsFiles = new QListWidget(this);

@@ -1,5 +1,6 @@
 #include "libraries/texture_library_form.h"
 
+#include "drawing/button_pictures.h"
 #include "drawing/qt_text.h"
 #include "libraries/number_fields.h"
 #include "libraries/texture_download_form.h"
@@ -25,6 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
+#include <QLayout>
 #include <QToolButton>
 
 #include <cmath>
@@ -290,12 +292,12 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     ImgTexture = new QLabel(this);
     place(ImgTexture, 655, 324, 96, 96, kRight | kBottom);
     BtnSaveToLib = new QToolButton(this);
-    BtnSaveToLib->setText(QStringLiteral("+"));
     BtnSaveToLib->setToolTip(QtText(t[kSaveToLibHint].text));
+    BtnSaveToLib->setIcon(LayerImage(EPlLayerImage::Add));
     place(BtnSaveToLib, 754, 323, 25, 24, kRight | kBottom);
     BtnTextureSave = new QToolButton(this);
-    BtnTextureSave->setText(QStringLiteral("S"));
     BtnTextureSave->setToolTip(QtText(t[kTextureSaveHint].text));
+    BtnTextureSave->setIcon(ButtonPicture(EPlButtonPicture::Save));
     place(BtnTextureSave, 754, 351, 25, 24, kRight | kBottom);
     LbCaption = label(t[kCaptionLabel].text);
     place(LbCaption, 200, 356, 60, 14, kLeft | kBottom);
@@ -320,17 +322,22 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     ChkTiles = new QCheckBox(QtText(t[kTiles].text), this);
     place(ChkTiles, 200, 427, 97, 17, kLeft | kBottom);
     ToolBar1 = new QToolBar(this);
-    ToolBar1->setIconSize(QSize(17, 17));
-    BtnPageAdd = ToolBar1->addAction(QStringLiteral("+"));
-    BtnPageRemove = ToolBar1->addAction(QStringLiteral("-"));
-    BtnPageRename = ToolBar1->addAction(QStringLiteral("R"));
-    BtnPageMoveUp = ToolBar1->addAction(QStringLiteral("^"));
-    BtnPageMoveDown = ToolBar1->addAction(QStringLiteral("v"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    BtnPageAdd = ToolBar1->addAction(LayerImage(EPlLayerImage::Add), QtText(t[kPageAddHint].text));
+    BtnPageRemove = ToolBar1->addAction(LayerImage(EPlLayerImage::Remove), QtText(t[kPageRemoveHint].text));
+    BtnPageRename = ToolBar1->addAction(LayerImage(EPlLayerImage::Rename), QtText(t[kPageRenameHint].text));
+    BtnPageMoveUp = ToolBar1->addAction(LayerImage(EPlLayerImage::MoveUp), QtText(t[kPageMoveUpHint].text));
+    BtnPageMoveDown = ToolBar1->addAction(LayerImage(EPlLayerImage::MoveDown), QtText(t[kPageMoveDownHint].text));
     BtnPageAdd->setToolTip(QtText(t[kPageAddHint].text));
     BtnPageRemove->setToolTip(QtText(t[kPageRemoveHint].text));
     BtnPageRename->setToolTip(QtText(t[kPageRenameHint].text));
     BtnPageMoveUp->setToolTip(QtText(t[kPageMoveUpHint].text));
     BtnPageMoveDown->setToolTip(QtText(t[kPageMoveDownHint].text));
+    // Five buttons of 18 pixels fill the designed bar without folding any away.
+    ToolBar1->layout()->setSpacing(0);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    for (QAction* button : ToolBar1->actions())
+        ToolBar1->widgetForAction(button)->setFixedSize(18, 18);
     ToolBar1->setEnabled(false);
     place(ToolBar1, 7, 400, 93, 18, kLeft | kBottom);
     m_editText = QtText(t[kEdit].text);

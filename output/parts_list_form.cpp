@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "drawing/button_pictures.h"
 #include "core/application_core.h"
 #include "drawing/qt_text.h"
 #include "project/floor.h"
@@ -112,8 +113,8 @@ void TFormPartsList::CreateControls()
     BtnGroupByType = new QToolButton(Panel1);
     BtnGroupByType->setObjectName(QStringLiteral("BtnGroupByType"));
     BtnGroupByType->setCheckable(true);
-    BtnGroupByType->setText(QStringLiteral("\u2630"));
     BtnGroupByType->setToolTip(QStringLiteral("Group by type"));
+    BtnGroupByType->setIcon(ButtonPicture(EPlButtonPicture::GroupByType));
     bar->addWidget(BtnGroupByType);
     EdFind = new QLineEdit(Panel1);
     EdFind->setObjectName(QStringLiteral("EdFind"));
@@ -127,13 +128,13 @@ void TFormPartsList::CreateControls()
     bar->addWidget(LbTotalPrice, 1);
     BtnColDef = new QToolButton(Panel1);
     BtnColDef->setObjectName(QStringLiteral("BtnColDef"));
-    BtnColDef->setText(QStringLiteral("\u25A4"));
     BtnColDef->setToolTip(QStringLiteral("Columns"));
+    BtnColDef->setIcon(ButtonPicture(EPlButtonPicture::Columns));
     BtnColDef->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(BtnColDef);
     BtnDock = new QToolButton(Panel1);
     BtnDock->setObjectName(QStringLiteral("BtnDock"));
-    BtnDock->setText(QStringLiteral("\u21E5"));
+    BtnDock->setIcon(LayerImage(EPlLayerImage::Dock));
     bar->addWidget(BtnDock);
     layout->addWidget(Panel1);
 
@@ -693,6 +694,8 @@ void TFormPartsList::FormShow()
 {
     if (shownChanged)
         shownChanged(true);
+    // Docked the button takes the window out of the dock, floating it puts it back.
+    BtnDock->setIcon(LayerImage(IsDockedRight() ? EPlLayerImage::Undock : EPlLayerImage::Dock));
     UpdateUnitCaptions();
     RefreshListing();
     FitCaptionColumn();
@@ -717,14 +720,14 @@ void TFormPartsList::BtnDockClick()
         RightDockPanel->setWidget(nullptr);
         setParent(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
         setGeometry(m_state.Left, m_state.Top, m_state.Width, m_state.Height);
-        BtnDock->setText(QStringLiteral("\u21E5"));
+        BtnDock->setIcon(LayerImage(EPlLayerImage::Dock));
         show();
     } else if (RightDockPanel != nullptr) {
         if (!IsDockedRight() && isWindow())
             m_state.Left = x(), m_state.Top = y(), m_state.Width = width(), m_state.Height = height();
         const bool wasVisible = isVisible();
         RightDockPanel->setWidget(this);
-        BtnDock->setText(QStringLiteral("\u21E4"));
+        BtnDock->setIcon(LayerImage(EPlLayerImage::Undock));
         setVisible(wasVisible);
     }
     UpdateColumnCaptions();

@@ -112,11 +112,12 @@ TEST(ColorChooserScaling, FavouritesBarGrowsWithTheScreen)
     const QRect grid = chooser.ImgFavorite->geometry();
     ScaleToolBarForDpi(chooser.ToolBarFav, 144.0, 1.5);
     chooser.PlaceFavoritesBar();
-    EXPECT_EQ(chooser.ToolBarFav->size(), QSize(113, 36));
+    // Scaled, and grown further where its buttons' pictures need more.
+    EXPECT_EQ(chooser.ToolBarFav->size(), QSize(113, 36).expandedTo(chooser.ToolBarFav->sizeHint()));
     EXPECT_EQ(chooser.ToolBarFav->iconSize(), QSize(24, 24));
     // Grown in place: the same top right corner, the grid moved below it, still inside.
     EXPECT_EQ(chooser.ToolBarFav->geometry().topRight(), designed.topRight());
-    EXPECT_EQ(chooser.ImgFavorite->y(), designed.y() + 36);
+    EXPECT_EQ(chooser.ImgFavorite->y(), designed.y() + chooser.ToolBarFav->height());
     EXPECT_EQ(chooser.ImgFavorite->x(), grid.x());
     EXPECT_LE(chooser.ImgFavorite->geometry().bottom(), chooser.height());
     for (QToolButton* button : {chooser.BtnFavColorAdd, chooser.BtnFavColorRemove, chooser.BtnFavColorRename})

@@ -10,10 +10,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/align_dock.h"
 #include "app/align_form.h"
+#include "app/library_panel.h"
+#include "core/command_ids.h"
+#include "dialogs/wrapping_tool_bar.h"
 #include "app_test_support.h"
 #include "tests/test_time.h"
 #include "core/application_core.h"
@@ -117,6 +122,7 @@ TEST_F(EditCommands, ThePalettesDrawingOrderButtonsReorderTheSelection)
             core->SelectOnly(i, false);
     window->UpdateSelectionCommands();
     TFormAlign& palette = *window->AlignForm();
+    CPlOptions::GetInstance()->AlignPaletteDock = false;
     if (!palette.isVisible())
         window->ShowAlignment1Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, testtime::Scaled(2000)));
@@ -138,6 +144,90 @@ TEST_F(EditCommands, ThePalettesDrawingOrderButtonsReorderTheSelection)
         click(row.button);
         EXPECT_EQ(order(), row.order) << row.button;
     }
+}
+
+// The palette's dock button puts the docked bars at the bottom of the library panel in
+// its place, and their own button brings the palette back; both menu items follow each
+// form, the bars' buttons run the commands, and the wall editor hides the bars.
+TEST_F(EditCommands, ThePaletteDocksIntoTheLibraryPanelAndFloatsAgain)
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.AlignPaletteDock = false;
+    TFormAlign& palette = *window->AlignForm();
+    CPlLibraryPanel& panel = *window->LibraryPanel();
+    CPlAlignDock& dock = *panel.AlignDock;
+    const auto checked = [this](bool on) {
+        EXPECT_EQ(window->Action(EPlAction::ShowAlignment1)->isChecked(), on);
+        EXPECT_EQ(window->Action(EPlAction::ShowAlignmentPalette1)->isChecked(), on);
+    };
+    const auto clickOn = [](QWidget* bar, QAction* button) {
+        QToolButton* face = nullptr;
+        for (QToolButton* shown : bar->findChildren<QToolButton*>())
+            if (shown->defaultAction() == button)
+                face = shown;
+        if (auto* toolBar = qobject_cast<QToolBar*>(bar))
+            face = qobject_cast<QToolButton*>(toolBar->widgetForAction(button));
+        ASSERT_NE(face, nullptr) << button->objectName().toStdString();
+        ASSERT_TRUE(face->isVisible()) << button->objectName().toStdString();
+        QTest::mouseClick(face, Qt::LeftButton);
+    };
+    window->Action(EPlAction::ShowAlignmentPalette1)->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, testtime::Scaled(2000)));
+    checked(true);
+    const int withoutBars = panel.LibPanelBottomSpace->height();
+
+    clickOn(palette.findChild<QToolBar*>(QStringLiteral("ToolBar2")), palette.Button("BtnDock"));
+    EXPECT_FALSE(palette.isVisible());
+    EXPECT_TRUE(options.AlignPaletteDock);
+    ASSERT_TRUE(dock.IsShown());
+    EXPECT_TRUE(dock.AlignToolbar1->isVisible() && dock.AlignToolbar2->isVisible() && dock.AlignToolbar3->isVisible());
+    checked(true);
+    EXPECT_EQ(panel.LibPanelBottomSpace->height(), withoutBars + dock.Height(panel.width()));
+    EXPECT_GT(dock.Height(panel.width()), 0);
+    // The docked buttons run the window's commands.
+    const int a = AddObject(EPlPartType::Rectangle, 50.0, 50.0);
+    const int b = AddObject(EPlPartType::Rectangle, 150.0, 90.0);
+    core->SelectOnly(a, false);
+    core->AddToSelection(b, false);
+    window->UpdateSelectionCommands();
+    QAction* alignLeft = dock.AlignToolbar1->findChild<QAction*>(QStringLiteral("TBAlignLeft"));
+    ASSERT_NE(alignLeft, nullptr);
+    ASSERT_TRUE(alignLeft->isEnabled());
+    clickOn(dock.AlignToolbar1, alignLeft);
+    EXPECT_DOUBLE_EQ(core->CurrentFloor().Parts[a].PosX, core->CurrentFloor().Parts[b].PosX);
+    // The menu item hides and shows the docked form.
+    window->Action(EPlAction::ShowAlignment1)->trigger();
+    EXPECT_FALSE(dock.IsShown());
+    checked(false);
+    EXPECT_EQ(panel.LibPanelBottomSpace->height(), withoutBars);
+    window->Action(EPlAction::ShowAlignment1)->trigger();
+    ASSERT_TRUE(dock.IsShown());
+    // The wall editor hides them while it runs.
+    core->ExecuteCommand(kPlCmdEditWalls);
+    ASSERT_NE(core->ActiveEditor(), nullptr);
+    EXPECT_FALSE(dock.IsShown());
+    core->LeaveSpecialEditor(true);
+    EXPECT_TRUE(dock.IsShown());
+
+    clickOn(dock.AlignToolbar3, dock.BtnAlignToolbarDock);
+    EXPECT_FALSE(options.AlignPaletteDock);
+    EXPECT_FALSE(dock.IsShown());
+    EXPECT_EQ(panel.LibPanelBottomSpace->height(), withoutBars);
+    EXPECT_TRUE(palette.isVisible());
+    checked(true);
+}
+
+// Closing the floating palette with its close box takes both menu items' check marks.
+TEST_F(EditCommands, ClosingThePaletteUnchecksBothMenuItems)
+{
+    CPlOptions::GetInstance()->AlignPaletteDock = false;
+    TFormAlign& palette = *window->AlignForm();
+    window->Action(EPlAction::ShowAlignment1)->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, testtime::Scaled(2000)));
+    EXPECT_TRUE(window->Action(EPlAction::ShowAlignmentPalette1)->isChecked());
+    palette.close();
+    EXPECT_FALSE(window->Action(EPlAction::ShowAlignment1)->isChecked());
+    EXPECT_FALSE(window->Action(EPlAction::ShowAlignmentPalette1)->isChecked());
 }
 
 TEST_F(EditCommands, RotateLeftTurnsByThreeQuartersAboutTheCentre)

@@ -2,8 +2,9 @@
 // default size in the default font and in one a quarter larger, in every state that
 // changes its layout, and a docked panel also at the narrowest width its dock allows: no
 // label, button, check box or group title smaller than its text, no button pushed out of
-// a tool bar of fixed size, no control reaching out of the form that holds it, and no
-// two visible controls on top of each other. The states are found in the forms
+// a tool bar of fixed size, no control reaching out of the form that holds it, no two
+// visible controls on top of each other, no tool button without its picture (but those
+// whose face is their caption) and none folded behind a tool bar's overflow arrow. The states are found in the forms
 // themselves: the pages of their tabs, the check boxes and radio buttons whose click
 // shows, hides or moves controls (and those such a click brings into view), and the
 // states a form declares (a wizard's pages, what only a caller's arguments show).
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +62,29 @@ protected:
     std::unique_ptr<apptest::CStartedWindow> run;
     QString pictures;
 };
+
+// The tool buttons of a shown form that show no picture though their face is not their
+// caption, and the tool bars that fold buttons behind their overflow arrow.
+QStringList PictureFaults(const QWidget& form)
+{
+    QStringList faults;
+    for (const QToolButton* button : form.findChildren<QToolButton*>()) {
+        if (!button->isVisibleTo(&form) || button->window() != form.window())
+            continue;
+        const QString name = button->objectName().isEmpty() ? button->toolTip() : button->objectName();
+        if (name == QLatin1String("qt_toolbar_ext_button")) {
+            faults << QStringLiteral("%1 folds buttons behind its overflow arrow")
+                          .arg(button->parentWidget()->objectName());
+            continue;
+        }
+        if (button->toolButtonStyle() == Qt::ToolButtonTextOnly || name.startsWith(QLatin1String("qt_")))
+            continue;
+        // An arrow Qt draws is a picture too.
+        if (button->icon().isNull() && button->arrowType() == Qt::NoArrow)
+            faults << QStringLiteral("tool button %1 (\"%2\") shows no picture").arg(name, button->text());
+    }
+    return faults;
+}
 
 // What a form shows: its size and where each of its visible controls is.
 using SLook = std::vector<std::pair<const QWidget*, QRect>>;
@@ -172,7 +198,7 @@ private:
     }
     void Check(const QString& state)
     {
-        const QStringList faults = apptest::LayoutFaults(&m_form);
+        const QStringList faults = apptest::LayoutFaults(&m_form) + PictureFaults(m_form);
         QString picture = m_pictures + QLatin1Char('/') + state + QStringLiteral(".png");
         picture.replace(QLatin1Char(' '), QLatin1Char('_'));
         m_form.grab().save(picture);
@@ -185,7 +211,7 @@ private:
     QStringList m_faults;
 };
 
-TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlapsInEachState)
+TEST_P(EveryForm, ShowsEveryTextAndPictureWholeWithoutOverlapsInEachState)
 {
     TForm1& window = *run->window;
     ASSERT_FALSE(TForm1::Forms().empty());

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <QListWidget>
 #include <QMenu>
-#include <QToolBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "app/library_panel.h"
 #include "app_test_support.h"
@@ -181,6 +183,50 @@ TEST_F(LayersWindow, AroundModesTheDockedWindowIsDisabledTheFloatingOneHidden)
     window->ShowFloatingToolWindows(false);
     window->ShowFloatingToolWindows(true);
     EXPECT_FALSE(form->isVisible());
+}
+
+// Docked under the library panel, as narrow as the panel, every tool button shows its
+// picture inside the window, the Opacity button too, whose menu opens from it; undocked,
+// the window comes up at its designed size.
+TEST_F(LayersWindow, DockedEveryButtonIsInReachAndUndockedItFloatsAtItsDesignedSize)
+{
+    Command()->trigger();
+    ASSERT_TRUE(form->IsDockedLeft());
+    ASSERT_TRUE(form->isVisible());
+    QApplication::processEvents();
+    EXPECT_LE(form->width(), panel->width());
+    const QRect inside(QPoint(0, 0), form->size());
+    QToolButton* dock = nullptr;
+    const QList<QToolButton*> buttons = form->ToolBar1->findChildren<QToolButton*>();
+    EXPECT_EQ(buttons.size(), 10);
+    for (QToolButton* button : buttons) {
+        const std::string name = button->toolTip().toStdString();
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        const QRect at(button->mapTo(form, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(inside.contains(at)) << name << " lies outside the window";
+        EXPECT_FALSE(at.intersects(QRect(form->LvLayers->mapTo(form, QPoint(0, 0)), form->LvLayers->size())))
+            << name << " lies on the list";
+        if (button->defaultAction() == form->BtnDock)
+            dock = button;
+    }
+    // The Opacity button opens its menu.
+    core->CurrentFloor().ViewLayers.Active = 0;
+    form->RefreshList();
+    ASSERT_TRUE(form->BtnOpacity->isEnabled());
+    bool opened = false;
+    QTimer::singleShot(0, form, [&] {
+        opened = form->OpacityPopup->isVisible();
+        form->OpacityPopup->close();
+    });
+    QTest::mouseClick(form->BtnOpacity, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+
+    ASSERT_NE(dock, nullptr);
+    QTest::mouseClick(dock, Qt::LeftButton);
+    EXPECT_FALSE(form->IsDockedLeft());
+    EXPECT_EQ(form->size(), QSize(312, 136));
 }
 
 }  // namespace

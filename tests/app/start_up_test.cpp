@@ -6,7 +6,9 @@
 
 #include <set>
 
+#include "app/align_dock.h"
 #include "app/align_form.h"
+#include "app/library_panel.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "foundation/log_file.h"
@@ -118,6 +120,22 @@ TEST(StartUpWindow, LogTracesTheLibraryPanelSteps)
         at = found;
     }
     EXPECT_FALSE(CPlOptions::GetInstance()->ShowLibTab) << "the panel stays hidden as set";
+}
+
+// A palette left open in its docked form comes back as the docked bars of the library
+// panel, the floating palette hidden and both menu items checked.
+TEST(StartUpWindow, ThePaletteLeftDockedComesBackDocked)
+{
+    CPlOptions settings = apptest::UsualSettings();
+    settings.ShowAlignPalette = true;
+    settings.AlignPaletteDock = true;
+    settings.ShowLibTab = true;
+    auto run = apptest::StartWindow(settings, {}, true);
+    TForm1& window = *run->window;
+    EXPECT_TRUE(window.LibraryPanel()->AlignDock->IsShown());
+    EXPECT_FALSE(window.AlignForm()->isVisible());
+    EXPECT_TRUE(window.Action(EPlAction::ShowAlignment1)->isChecked());
+    EXPECT_TRUE(window.Action(EPlAction::ShowAlignmentPalette1)->isChecked());
 }
 
 TEST(StartUpWindow, ShowingTheWindowLogsItsStepsAndBringsBackTheOpenPalette)

@@ -52,6 +52,7 @@
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
 #include "app/wall_properties_form.h"
+#include "drawing/program_cursors.h"
 #include "foundation/code_page.h"
 #include "project/floor.h"
 #include "walls/wall.h"
@@ -1535,6 +1536,13 @@ TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
     // Armed by the button, then drawn from one click to the next.
     Press(EPlAction::ToolButtonMeas);
     ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeMeasureArmed; }, 3000)) << "not armed";
+    // Over the plan the pointer is the program's measuring crosshair.
+    const QPoint over = PlanPointOnScreen(200, 150);
+    x().Point(over.x(), over.y());
+    const QImage cross = ProgramCursor(EPlProgramCursor::Cross).pixmap().toImage();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Window().PlanView()->viewport()->cursor().pixmap().toImage() == cross; },
+                               testtime::ReactionMs))
+        << "the plan shows no measuring crosshair";
     for (const QPoint& at : {PlanPointOnScreen(50, 40), PlanPointOnScreen(350, 40)}) {
         x().Click(at.x(), at.y());
         QTest::qWait(200);

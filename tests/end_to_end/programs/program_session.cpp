@@ -517,6 +517,12 @@ void LeftButton(Display* display, bool pressed)
 
 }  // namespace
 
+void TXSession::Point(int x, int y)
+{
+    MovePointer(AsDisplay(m_display), x, y);
+    Settle();
+}
+
 void TXSession::Click(int x, int y)
 {
     Display* display = AsDisplay(m_display);

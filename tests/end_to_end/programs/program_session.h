@@ -117,6 +117,8 @@ public:
     std::string Stacking(unsigned long window);
     // The server shows the window (mapped, as are the windows it is in).
     bool Viewable(unsigned long window);
+    // The pointer moved to a point of the screen, no button held.
+    void Point(int x, int y);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
     // The same without the pauses around it: the caller waits for what it does.
