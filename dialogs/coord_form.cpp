@@ -304,6 +304,8 @@ void TFormCoord::BtnClickObrClick()
         return;
     m_picking = true;
     QApplication::setOverrideCursor(Qt::CrossCursor);
+    // The edits and the snap marker follow the pointer, no button held.
+    setMouseTracking(true);
     grabMouse();
     m_savedX = EdPosX->text();
     m_savedY = EdPosY->text();
@@ -361,6 +363,7 @@ bool TFormCoord::EndPicking()
         EdPosY->setText(m_savedY);
         QApplication::restoreOverrideCursor();
         releaseMouse();
+        setMouseTracking(false);
     }
     if (IPlAppHelperCallback* helper = CurrentAppHelper())
         helper->RedrawPlan();

@@ -513,6 +513,16 @@ void TXSession::Click(int x, int y)
     Settle();
 }
 
+void TXSession::MoveTo(int x, int y)
+{
+    Display* display = AsDisplay(m_display);
+    for (int step = 3; step >= 0; --step) {
+        MovePointer(display, x - step * 2, y - step);
+        Pause(30);
+    }
+    Settle();
+}
+
 void TXSession::DoubleClick(int x, int y)
 {
     Display* display = AsDisplay(m_display);

@@ -116,6 +116,8 @@ public:
     bool Viewable(unsigned long window);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
+    // The pointer moved there, no button held, its last steps as a hand's.
+    void MoveTo(int x, int y);
     // Two clicks there, quickly enough for a double click.
     void DoubleClick(int x, int y);
     // A drag with the left button held, as a hand moves: pressed at the start, moved in
