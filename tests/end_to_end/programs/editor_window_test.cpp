@@ -74,11 +74,9 @@
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
 #include "walls/hole_in_floor.h"
-#include "editors/wall_editor.h"
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
-#include "core/command_ids.h"
 #include "objects/part_types.h"
 #include "objects/wall_snapping.h"
 #include "project/project.h"
@@ -1770,6 +1768,7 @@ TEST_F(EditorWindow, DialogsOfTheSampleShowTheirPartsAndHints)
             x().Type("side");
             x().Key(e2e::KeyReturn);
         });
+        pictures.emplace_back("rooms", rooms.grab().toImage());
         ClickOn(*rooms.BtnSideViewSave);
         saved =
             e2e::WaitUntil([&] { return QFileInfo(QString::fromStdString(bitmap)).size() > 0; }, testtime::FileWriteMs);
@@ -1985,15 +1984,15 @@ TEST_F(EditorWindow, DialogsOfThePlainRoomFollowTheUserAndSayWhy)
         x().Type("wide");
         ClickOn(*form.BtnOK);
         QTest::qWait(200);
+        pictures.emplace_back("floor opening refused", form.grab().toImage());
         stayed = form.isVisible();
         refocused = QApplication::focusWidget() == form.EdWidth;
         x().Key(kKeyEscape);
     });
-    // The wall editor's Properties of the opening, as its double click and menu ask for them.
-    auto& editor = static_cast<CPlWallEditor&>(*Core().ActiveEditor());
-    editor.m_contextKind = kContextOpening;
-    editor.m_contextIndex = static_cast<int>(editor.Floor().RoomWalls.holes.size()) - 1;
-    QTimer::singleShot(0, &Window(), [&] { Core().ExecuteCommand(kPlCmdProperties); });
+    // A double click inside it (its position is its corner), left of the handle of its
+    // rotation in the middle.
+    const QPoint holeAt = PlanPointOnScreen(270, 250);
+    x().DoubleClick(holeAt.x(), holeAt.y());
     ASSERT_TRUE(e2e::WaitUntil([&] { return !dial.isEmpty() && QApplication::activeModalWidget() == nullptr; },
                                2 * testtime::ReactionMs))
         << "no floor opening dialog";
