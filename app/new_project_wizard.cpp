@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include "app/new_room_form.h"
+#include "app/program_icons.h"
 #include "dialogs/dialog_text.h"
 #include "drawing/qt_text.h"
 #include "document/length_units.h"
@@ -119,8 +121,17 @@ TWizNewProject::TWizNewProject(TFormNewRoom& newRoom, QWidget* parent) : QDialog
     buttons->addWidget(BtnBack);
     buttons->addWidget(BtnNext);
     buttons->addWidget(BtnCancel);
+    ImgIcon = new QLabel(this);
+    ImgIcon->setObjectName(QStringLiteral("ImgIcon"));
+    ImgIcon->setFixedSize(32, 32);
+    QImage icon = ProgramIconPicture(PlanEditorIcon(), qRound(32 * devicePixelRatioF()));
+    icon.setDevicePixelRatio(devicePixelRatioF());
+    ImgIcon->setPixmap(QPixmap::fromImage(icon));
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(ImgIcon);
+    heading->addWidget(LbMainCaption, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LbMainCaption);
+    layout->addLayout(heading);
     layout->addWidget(bevelTop);
     layout->addLayout(page);
     layout->addWidget(bevelBottom);

@@ -44,6 +44,8 @@ public:
     // Runs the new room dialog modally (a test may answer for it).
     std::function<int(QDialog*)> runDialog;
 
+    // The program's icon beside the page's name.
+    QLabel* ImgIcon;
     QLabel* LbMainCaption;
     QRadioButton* Rd1OneRoom;
     QRadioButton* Rd1Apartment;

@@ -15,6 +15,7 @@
 #include "dialogs/length_entry.h"
 #include "drawing/draw_helpers.h"
 #include "editors/wall_dialog_values.h"
+#include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
@@ -23,7 +24,7 @@
 
 CPlRotationDial::CPlRotationDial(QLineEdit& edit, QWidget* parent) : QWidget(parent), m_edit(edit)
 {
-    setFixedSize(26, 26);
+    setFixedSize(30, 30);
     setCursor(Qt::CrossCursor);
     m_image = std::make_unique<CPlQtImageControl>(*this);
     connect(&m_edit, &QLineEdit::textChanged, this, [this] { update(); });
@@ -111,8 +112,19 @@ TFormWallHoleProp::TFormWallHoleProp(QWidget* parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addLayout(MakeOkCancelRow(this, BtnCalc, BtnOK, BtnCancel));
     connect(BtnOK, &QPushButton::clicked, this, [this] {
-        if (AcceptNumberEntries(*this) && IsComplete())
-            accept();
+        if (!AcceptNumberEntries(*this))
+            return;
+        // A value that does not read would be lost: the dialog stays open and says why.
+        if (QLineEdit* unread = FirstUnreadField()) {
+            const CPlLocalize& texts = *CPlLocalize::GetInstance();
+            CurrentAppHelper()->ShowMessageBox(
+                u"You must enter the position, the width, the length and the rotation of the opening.",
+                texts.GetMessageText(34, u"Error"), kPlMsgIconError | kPlMsgOk, this);
+            unread->setFocus();
+            unread->selectAll();
+            return;
+        }
+        accept();
     });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(362, 102);
@@ -148,17 +160,22 @@ void TFormWallHoleProp::SaveHole(CPlHoleInFloor& hole) const
         hole.angle = angle;
 }
 
-bool TFormWallHoleProp::IsComplete() const
+QLineEdit* TFormWallHoleProp::FirstUnreadField() const
 {
-    bool ok = true;
-    for (const QLineEdit* edit : {EdPosX, EdPosY, EdWidth, EdHeight}) {
+    for (QLineEdit* edit : {EdWidth, EdHeight, EdPosX, EdPosY}) {
         bool parsed = false;
         ParseLength(PlText(edit->text()), 0.0, &parsed);
-        ok = ok && parsed;
+        if (!parsed)
+            return edit;
     }
     bool parsed = false;
     StrToDoubleDef(PlText(EdRotation->text()), 0.0, &parsed);
-    return ok && parsed;
+    return parsed ? nullptr : EdRotation;
+}
+
+bool TFormWallHoleProp::IsComplete() const
+{
+    return FirstUnreadField() == nullptr;
 }
 
 void TFormWallHoleProp::Relocalize()

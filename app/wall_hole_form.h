@@ -48,6 +48,9 @@ public:
     void SaveHole(CPlHoleInFloor& hole) const;
     // Every text parses: OK may close the dialog.
     bool IsComplete() const;
+    // The first field, in the order the dialog shows them, whose text does not read; none
+    // when all do.
+    QLineEdit* FirstUnreadField() const;
     void Relocalize();
 
     QLineEdit* EdPosX = nullptr;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "foundation/string_w.h"
+#include "libraries/work_area.h"
 
 class QMainWindow;
 class QToolBar;
@@ -46,13 +47,6 @@ constexpr const char* kPlToolBarGradientProperty = "mirvaleGradientStyle";
 // left content margin) and button size (the icon size); a bar of fixed size that size.
 void ScaleToolBarForDpi(QToolBar* bar, double screenDpi, double factor);
 void ScaleToolBarForDpi(QToolBar* bar);
-
-// Where a form goes: the work area of the first monitor, in the screen's order, whose
-// area holds the form's centre (right and bottom edges excluded) when there are several,
-// else the screen's work area; the form shrinks to the area and moves into it.
-QRect FitRectToWorkArea(const QRect& form, const QList<QRect>& monitorAreas, const QRect& screenArea);
-// Fits the form's frame into the work area of its monitor.
-void FitFormToWorkArea(QWidget* form);
 
 // The main window's client area on the screen: its inside below the menu bar.
 QRect ClientAreaOnScreen(const QMainWindow& window);

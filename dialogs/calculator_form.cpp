@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 
@@ -39,6 +41,48 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
+// The desktop's grey text, the colour of the calculator's frames.
+QColor GreyText(const QPalette& palette)
+{
+    return palette.color(QPalette::Disabled, QPalette::WindowText);
+}
+
+// The display: the window colour inside a grey one-pixel frame, the text kept 3 pixels
+// from the right edge and, when too wide, cut off on the left.
+class CCalcDisplay final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        painter.setPen(GreyText(palette()));
+        painter.drawRect(0, 0, width() - 1, height() - 1);
+        painter.setPen(palette().color(QPalette::Text));
+        const QFontMetrics metrics(font());
+        const int right = width() - 3;
+        const int x = right - metrics.horizontalAdvance(text());
+        const int y = (height() - metrics.height()) / 2;
+        painter.setClipRect(QRect(1, 1, width() - 2, height() - 2));
+        painter.drawText(x, y + metrics.ascent(), text());
+    }
+};
+
+// Keys that a user presses with Shift still mean what their key says: the top row's
+// keys are the digits and the comma and full-stop keys the separator. X and Wayland
+// number the keys alike, whatever the keyboard's layout.
+constexpr int kFirstDigitRowKey = 10;  // "1"; the row runs to "0" at 19
+constexpr int kCommaKey = 59;
+constexpr int kFullStopKey = 60;
+
+bool KeyCodesOfTheKeyboard()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 void PlaceToolWindow(QWidget& window, QPoint topLeft)
@@ -58,13 +102,9 @@ TFormCalc::TFormCalc(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowSta
 {
     setObjectName(QStringLiteral("FormCalc"));
     setFixedSize(115, 207);
-    ImgDisplay = new QLabel(QStringLiteral("0"), this);
+    ImgDisplay = new CCalcDisplay(QStringLiteral("0"), this);
     ImgDisplay->setObjectName(QStringLiteral("ImgDisplay"));
     ImgDisplay->setGeometry(7, 4, 101, 22);
-    ImgDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ImgDisplay->setFrameShape(QFrame::Box);
-    ImgDisplay->setAutoFillBackground(true);
-    ImgDisplay->setBackgroundRole(QPalette::Base);
 
     BtnYard = MakeButton(this, "BtnYard", QStringLiteral("yd"), "fuchsia", 8, 32);
     BtnFoot = MakeButton(this, "BtnFoot", QStringLiteral("ft '"), "fuchsia", 32, 32);
@@ -256,10 +296,33 @@ void TFormCalc::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+void TFormCalc::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The flat buttons get their border this way.
+    QPainter painter(this);
+    painter.setPen(GreyText(palette()));
+    painter.setBrush(Qt::NoBrush);
+    for (const QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->isVisible())
+            painter.drawRect(button->x() - 1, button->y() - 1, button->width() + 1, button->height() + 1);
+}
+
 void TFormCalc::keyPressEvent(QKeyEvent* event)
 {
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
     const int key = event->key();
+    if (!keypad && KeyCodesOfTheKeyboard()) {
+        const int code = static_cast<int>(event->nativeScanCode());
+        if (code >= kFirstDigitRowKey && code < kFirstDigitRowKey + 10) {
+            Btn1Click((code - kFirstDigitRowKey + 1) % 10);
+            return;
+        }
+        if (code == kCommaKey || code == kFullStopKey) {
+            BtnDotClick();
+            return;
+        }
+    }
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         Btn1Click(key - Qt::Key_0);
         return;

@@ -352,8 +352,11 @@ void TFormColorSelect::WireHandlers()
     ImgPicker->onMouseUp = [this](int, int) { ImgPickerMouseUp(); };
     for (CPlImageBox* grid : {ImgStd, ImgLastUsed, ImgFavorite})
         grid->onMouseDown = [this, grid](int x, int y, int, bool) { ImgStdMouseDown(grid, x, y); };
-    for (CPlImageBox* grid : {ImgLastUsed, ImgFavorite})
+    for (CPlImageBox* grid : {ImgLastUsed, ImgFavorite}) {
+        // The names show as hints when the pointer rests on a cell, no button held.
+        grid->setMouseTracking(true);
         grid->onMouseMove = [this, grid](int x, int y, int, bool) { ImgLastUsedMouseMove(grid, x, y); };
+    }
     connect(CbStyle, &QComboBox::currentIndexChanged, this, [this] { CbStyleChange(); });
     ImgTexture->onClick = [this] { ImgTextureClick(); };
     connect(BtnTextureRemove, &QToolButton::clicked, this, [this] { BtnTextureRemoveClick(); });
@@ -452,6 +455,9 @@ void TFormColorSelect::showEvent(QShowEvent* event)
     FormShow();
     PlaceFavoritesBar();
     FitToTexts(this);
+    // Fitting grew the form over the closed tiles too (their texts may have moved them).
+    if (!GroupTiling->isEnabled())
+        CutOffTileHalf();
 }
 
 // ---- Filling and reading back

@@ -136,6 +136,8 @@ public:
     void BtnFavColorRemoveClick();
     void BtnFavColorRenameClick();
     void ChkTilingClick();
+    // The form ends at the tiles' left edge; the width it had is kept for opening them.
+    void CutOffTileHalf();
     void ChkTileAspectLockClick();
     void EdTileWidthChange();
     void EdTileHeightChange();

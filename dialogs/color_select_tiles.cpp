@@ -171,11 +171,16 @@ void TFormColorSelect::ChkTilingClick()
             setFixedWidth(std::max(m_openWidth, GroupTiling->x() + GroupTiling->width() + kRightMargin));
             PaintTileThumbnails();
         } else {
-            m_openWidth = width();
-            setFixedWidth(GroupTiling->x());
+            CutOffTileHalf();
         }
     }
     RdgTileDesignClick();
+}
+
+void TFormColorSelect::CutOffTileHalf()
+{
+    m_openWidth = std::max(m_openWidth, width());
+    setFixedWidth(GroupTiling->x());
 }
 
 void TFormColorSelect::RdgTileDesignClick()

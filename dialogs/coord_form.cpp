@@ -312,6 +312,8 @@ void TFormCoord::BtnClickObrClick()
         return;
     m_picking = true;
     QApplication::setOverrideCursor(ProgramCursor(EPlProgramCursor::Seek));
+    // The edits and the snap marker follow the pointer, no button held.
+    setMouseTracking(true);
     grabMouse();
     m_savedX = EdPosX->text();
     m_savedY = EdPosY->text();
@@ -369,6 +371,7 @@ bool TFormCoord::EndPicking()
         EdPosY->setText(m_savedY);
         QApplication::restoreOverrideCursor();
         releaseMouse();
+        setMouseTracking(false);
     }
     if (IPlAppHelperCallback* helper = CurrentAppHelper())
         helper->RedrawPlan();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -91,10 +92,34 @@ private:
     int m_height;
 };
 
+// The closed box shows its chosen entry as the open list draws it, also while a box of one
+// entry is disabled.
+class CSwatchBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox frame;
+        initStyleOption(&frame);
+        frame.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, frame);
+        if (currentIndex() < 0)
+            return;
+        QStyleOptionViewItem item;
+        item.initFrom(this);
+        item.rect = style()->subControlRect(QStyle::CC_ComboBox, &frame, QStyle::SC_ComboBoxEditField, this);
+        painter.setClipRect(item.rect);
+        itemDelegate()->paint(&painter, item, model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+    }
+};
+
 QComboBox* MakeBox(QWidget* parent, const char* name, int tag, const CPlGroupColorMerger& merger, EList list,
                    int itemHeight)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new CSwatchBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setProperty("Tag", tag);
     box->setItemDelegate(new CEntryPainter(merger, list, itemHeight, box));

@@ -144,11 +144,11 @@ void TFormPropAdvanced::Localize()
         + QStringLiteral(" (*.bmp *.png *.jpg *.jpe *.jpeg *.tif *.tiff *.gif)");
 }
 
-QString TFormPropAdvanced::ChooseFile(const QString& title, const QString& filter)
+QString TFormPropAdvanced::ChooseFile(const QString& title, const QString& filter, const QString& start)
 {
     if (chooseFile)
-        return chooseFile(title, filter);
-    return QFileDialog::getOpenFileName(this, title, QString(), filter);
+        return chooseFile(title, filter, start);
+    return QFileDialog::getOpenFileName(this, title, start, filter);
 }
 
 void TFormPropAdvanced::PickInto(QLineEdit* edit, const QString& filter)

@@ -37,9 +37,10 @@ public:
 
     // The folder against which stored file references are made relative.
     CPlStringW BaseFolder;
-    // Asks for an existing file (title, filter); an empty text when none was chosen. The
-    // desktop's open dialog when empty.
-    std::function<QString(const QString& title, const QString& filter)> chooseFile;
+    // Asks for an existing file (title, filter, the file it starts at: its folder and
+    // name, or empty); an empty text when none was chosen. The desktop's open dialog when
+    // empty.
+    std::function<QString(const QString& title, const QString& filter, const QString& start)> chooseFile;
     // Asks the program's help for the dialog's topic; the Help button's click.
     std::function<void(int context)> showHelp;
 
@@ -73,7 +74,7 @@ public:
     QString ImageDialogFilter = QStringLiteral("Images (*.bmp *.png *.jpg *.jpe *.jpeg *.tif *.tiff *.gif)");
 
     // Runs the desktop's (or the test's) open dialog; empty when cancelled.
-    QString ChooseFile(const QString& title, const QString& filter);
+    QString ChooseFile(const QString& title, const QString& filter, const QString& start = QString());
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -888,7 +888,9 @@ void TFormProp::BtnSelectImageClick()
 {
     if (FillAppearance.texture == u"?")
         return;
-    const QString chosen = m_advanced.ChooseFile(m_advanced.ImageDialogTitle, m_advanced.ImageDialogFilter);
+    // It starts at the picture the object shows, in its folder.
+    const QString chosen = m_advanced.ChooseFile(m_advanced.ImageDialogTitle, m_advanced.ImageDialogFilter,
+                                                 QtText(FillAppearance.texture));
     if (chosen.isEmpty())
         return;
     FillAppearance.texture = PlText(chosen).BackslashesToSlashes();

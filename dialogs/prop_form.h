@@ -104,6 +104,8 @@ public:
     void BtnSaveClick();
     // The popup of the object list at the pointer (list pixels).
     void CatListMouseDown(const QPoint& at);
+    // The Delete key removes the selected objects, as the list's menu does.
+    void CatListKeyDown(int key);
     void TransferToPageClick(int page);
     void RemoveObject1Click();
     void Rename1Click();

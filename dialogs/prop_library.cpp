@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -143,6 +144,8 @@ void TFormProp::BuildLibraryControls()
     connect(CatList, &QTreeWidget::itemDoubleClicked, this, [this] { BtnLoadClick(); });
     connect(CatList, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { CatListMouseDown(at); });
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), CatList, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] { CatListKeyDown(Qt::Key_Delete); });
     connect(BtnLoad, &QPushButton::clicked, this, [this] { BtnLoadClick(); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnLibImport, &QPushButton::clicked, this, [this] { BtnLibImportClick(); });
@@ -414,6 +417,12 @@ void TFormProp::TransferToPageClick(int page)
     }
     FillObjectList();
     SaveLibrary();
+}
+
+void TFormProp::CatListKeyDown(int key)
+{
+    if (key == Qt::Key_Delete)
+        RemoveObject1Click();
 }
 
 void TFormProp::RemoveObject1Click()

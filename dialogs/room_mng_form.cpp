@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -539,13 +540,22 @@ void TFormRoomMng::BtnSideViewSaveClick()
     if (chooseSideViewFile) {
         path = chooseSideViewFile(QtText(options.LastOpenFolder));
     } else {
-        const QString filter = QStringLiteral("PNG Portable Network Graphics (*.png);;BMP ")
-            + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)");
-        path =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Save as image"), QtText(options.LastOpenFolder), filter);
+        QFileDialog dialog(this, QStringLiteral("Save as image"), QtText(options.LastOpenFolder));
+        dialog.setObjectName(QStringLiteral("SavePicDialog2"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(
+            {QStringLiteral("PNG Portable Network Graphics (*.png)"),
+             QStringLiteral("BMP ") + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)")});
+        // So that the overwrite question asks about the file that will be written.
+        dialog.setDefaultSuffix(QStringLiteral("bmp"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().front();
     }
     if (path.isEmpty())
         return;
+    // A bare name is a bitmap, whichever dialog asked for it.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".bmp");
     if (!SaveSideView(path))
         CurrentAppHelper()->ShowMessageBox(CPlStringW(u"The picture could not be written to:\n") + PlText(path),
                                            texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);

@@ -23,6 +23,7 @@
 #include "project/project.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
+#include "foundation/log_file.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TFormViewpointProp::TFormViewpointProp(QWidget* parent) : QDialog(parent)
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(kPlViewpointPropCancel); });
     connect(this, &QDialog::rejected, this, [this] { setResult(kPlViewpointPropCancel); });
+    LogPrintf("TFormViewpointProp\n");
 }
 
 CPlProject& TFormViewpointProp::TheProject() const

@@ -44,6 +44,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
 #include "foundation/file_helpers.h"
+#include "libraries/work_area.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/number_text.h"
@@ -399,8 +400,11 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
         for (int& value : values)
             value = tokens.HasMoreTokens() ? tokens.NextToken().ToInt(0) : 0;
         lastPageIndex = values[4];
-        if (values[2] >= kDesignedWidth && values[3] >= kDesignedHeight)
+        if (values[2] >= kDesignedWidth && values[3] >= kDesignedHeight) {
             setGeometry(values[0], values[1], values[2], values[3]);
+            // The monitor it was on may be gone: the window is modal and must be reached.
+            FitFormToWorkArea(this);
+        }
     }
     ImgNoteLegend->setPixmap(QPixmap::fromImage(LayerIcon(15)));
     LogPrintf("TFormTextureLibrary\n");

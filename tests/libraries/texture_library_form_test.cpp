@@ -248,10 +248,11 @@ TEST_F(TextureWindowTest, OpensOnTheProjectImagesOrOnTheRememberedPage)
 {
     AddPage(u"A", true, 2);
     AddPage(u"B", true, 2);
-    CPlOptions::GetInstance()->TextureLibOptions = "10|20|900|500|2|";
+    // A size that the test's screen holds.
+    CPlOptions::GetInstance()->TextureLibOptions = "4|20|792|500|2|";
     form = std::make_unique<TFormTextureLibrary>(*core);
     EXPECT_EQ(form->lastPageIndex, 2);
-    EXPECT_EQ(form->width(), 900);
+    EXPECT_EQ(form->width(), 792);
     Open();
     EXPECT_EQ(CurrentPageIndex(), 2);
 

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QCursor>
 #include <QDialog>
 #include <QFileInfo>
@@ -35,6 +37,8 @@
 #include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -45,19 +49,33 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <tuple>
 
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/new_room_form.h"
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
+#include "app/wall_hole_form.h"
 #include "app/wall_properties_form.h"
 #include "drawing/program_cursors.h"
 #include "foundation/code_page.h"
 #include "project/floor.h"
 #include "walls/wall.h"
+#include "dialogs/calculator_form.h"
+#include "dialogs/color_select_form.h"
 #include "dialogs/coord_form.h"
 #include "libraries/number_fields.h"
+#include "dialogs/group_color_form.h"
+#include "dialogs/image_box.h"
+#include "dialogs/options_form.h"
+#include "dialogs/prop_form.h"
+#include "dialogs/rename_form.h"
+#include "dialogs/room_mng_form.h"
+#include "foundation/log_file.h"
+#include "foundation/options.h"
+#include "foundation/program_folders.h"
+#include "walls/hole_in_floor.h"
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
@@ -78,6 +96,8 @@ namespace {
 constexpr unsigned long kKeyEscape = 0xFF1B;
 constexpr unsigned long kKeyN = 'n';
 constexpr unsigned long kKeyS = 's';
+constexpr unsigned long kKeyF7 = 0xFFC4;
+constexpr unsigned long kKeyShift = 0xFFE1;
 
 // A plain room of 500 × 300 cm, its walls 10 cm thick beside their lines, on the left of
 // their directions: the top wall (y from -10 to 0) first, then the right (x 500 to 510),
@@ -553,6 +573,18 @@ protected:
         for (const CPlPart& part : Core().CurrentFloor().Parts)
             n += part.Present && part.Type == type ? 1 : 0;
         return n;
+    }
+    // A present object of the current floor, its centre at the plan point.
+    CPlPart& AddPart(EPlPartType type, double x, double y, double width, double height, int& index)
+    {
+        CPlPart& part = *Core().CurrentFloor().AddPart(&index, true);
+        part.Type = type;
+        part.Present = true;
+        part.PosX = x;
+        part.PosY = y;
+        part.Width = width;
+        part.Height = height;
+        return part;
     }
     int PresentParts()
     {
@@ -1729,6 +1761,364 @@ TEST_F(EditorWindow, LongListingImportShowsItsProgressAndKeepsTheWindowPainted)
                               .copy());
     EXPECT_LT(underProgress->LargestColourShare(), e2e::BlankShare) << "the window was not painted";
     EXPECT_EQ(helper->ProgressWindow(), nullptr) << "the progress stayed after the import";
+}
+
+// ---- What the dialogs draw, hint and take from the keys
+
+// The pixels of the picture within the box that pass the test.
+int PixelsWhere(const QImage& picture, const QRect& box, const std::function<bool(QRgb)>& passes)
+{
+    int n = 0;
+    const QRect inside = box & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += passes(picture.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool Near(QRgb pixel, int red, int green, int blue, int tolerance = 40)
+{
+    return std::abs(qRed(pixel) - red) <= tolerance && std::abs(qGreen(pixel) - green) <= tolerance
+        && std::abs(qBlue(pixel) - blue) <= tolerance;
+}
+
+// A run that keeps a log, on the sample with new projects through the wizard: Options ->
+// the Line swatch gives a colour chooser cut off at its closed tiles, whose favourite
+// shows its name where the pointer rests; the wizard shows the program's icon; the rooms
+// manager saves its side view under a bare name as a bitmap; and the viewpoint dialog
+// writes its line into the log when it is made.
+TEST_F(EditorWindow, DialogsOfTheSampleShowTheirPartsAndHints)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    CPlOptions settings = apptest::UsualSettings();
+    settings.NewProjectsWithWizard = true;
+    Start(settings, {QStringLiteral("-log"), QString::fromStdString(project)});
+
+    // The colour chooser of a colour alone.
+    std::optional<QRect> chooser;
+    int tilesLeft = -1;
+    bool tilesOn = true, hinted = false;
+    QString hint;
+    WhenModal<TFormOptions>([&](TFormOptions& options) {
+        WhenModal<TFormColorSelect>([&](TFormColorSelect& form) {
+            chooser = form.rect();
+            tilesLeft = form.GroupTiling->x();
+            tilesOn = form.GroupTiling->isEnabled();
+            pictures.emplace_back("line colour chooser", form.grab().toImage());
+            WhenModal<TFormRename>([&](TFormRename&) {
+                x().Type("oak");
+                x().Key(e2e::KeyReturn);
+            });
+            ClickOn(*form.BtnFavColorAdd);
+            if (!e2e::WaitUntil(
+                    [&] { return form.Favorites.Count() > 0 && QApplication::activeModalWidget() == &form; },
+                    testtime::ReactionMs))
+                ADD_FAILURE() << "no favourite added";
+            const QPoint cell = OnScreen(*form.ImgFavorite, QPoint(10, 10));
+            x().MoveTo(cell.x(), cell.y());
+            hinted = e2e::WaitUntil([] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("oak"); },
+                                    testtime::ReactionMs);
+            hint = QToolTip::text();
+            pictures.emplace_back("favourite hint", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+            ClickOn(*form.BtnCancel);
+        });
+        ClickOn(*options.ImgColor);
+        ClickOn(*options.BtnCancel);
+    });
+    Choose(EPlMenu::Configure1, EPlAction::Options1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return chooser && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
+        << "the chooser did not open from the Line swatch";
+    EXPECT_FALSE(tilesOn);
+    EXPECT_EQ(chooser->width(), tilesLeft) << "the form goes on over its closed tiles";
+    EXPECT_TRUE(hinted) << "the hint over the favourite reads \"" << hint.toStdString() << "\"";
+
+    // The wizard's icon.
+    std::optional<QImage> icon;
+    bool iconShown = false;
+    WhenModal<TWizNewProject>([&](TWizNewProject& wizard) {
+        iconShown = wizard.ImgIcon->isVisible() && wizard.rect().contains(wizard.ImgIcon->geometry());
+        icon = wizard.ImgIcon->grab().toImage();
+        pictures.emplace_back("wizard", wizard.grab().toImage());
+        ClickOn(*wizard.BtnCancel);
+    });
+    Choose(EPlMenu::Project1, EPlAction::ProjectNew1);
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return icon && QApplication::activeModalWidget() == nullptr; }, 2 * testtime::ReactionMs))
+        << "no wizard";
+    EXPECT_TRUE(iconShown);
+    // The plan editor's icon is blue round a white plan.
+    EXPECT_GT(PixelsWhere(*icon, icon->rect(), [](QRgb c) { return Near(c, 0x2f, 0x6d, 0xb5); }), 300);
+
+    // The side view saved under a bare name.
+    CPlOptions::GetInstance()->LastOpenFolder = CPlStringW(QString::fromStdString(work).toStdU16String());
+    const std::string bitmap = work + "/side.bmp";
+    bool saved = false;
+    WhenModal<TFormRoomMng>([&](TFormRoomMng& rooms) {
+        WhenModal<QFileDialog>([&](QFileDialog&) {
+            x().Type("side");
+            x().Key(e2e::KeyReturn);
+        });
+        pictures.emplace_back("rooms", rooms.grab().toImage());
+        ClickOn(*rooms.BtnSideViewSave);
+        saved =
+            e2e::WaitUntil([&] { return QFileInfo(QString::fromStdString(bitmap)).size() > 0; }, testtime::FileWriteMs);
+        ClickOn(*rooms.BtnCancel);
+    });
+    x().Key(kKeyF7);
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return saved || QApplication::activeModalWidget() == nullptr; }, testtime::FileWriteMs));
+    ASSERT_TRUE(saved) << "no " << bitmap;
+    EXPECT_EQ(apptest::ReadAll(bitmap).substr(0, 2), "BM");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work + "/side"))) << "saved without its extension";
+
+    Window().ViewpointPropForm();
+    CloseLogFile();
+    const std::string log =
+        apptest::ReadAll(QString::fromStdU16String(GetUserDataFolder() + kPlLogFileName).toStdString());
+    EXPECT_NE(log.find("TFormViewpointProp\r\n"), std::string::npos);
+}
+
+// The plain room's dialogs: "Select in the drawing" of Local Coordinates follows the
+// pointer with the snap marker on the plan, and the calculator opened from its edit takes
+// Shift+8 as 8 and draws its frames; Select Image of a picture object starts at its
+// picture; the Delete key removes an object of the user library's list; the Complex
+// Object dialog shows its choices closed; the floor opening dialog says why it refuses.
+TEST_F(EditorWindow, DialogsOfThePlainRoomFollowTheUserAndSayWhy)
+{
+    const std::string project = work + "/plain.mvp";
+    std::ofstream(project, std::ios::binary) << kPlainRoom;
+    Start(project);
+    QWidget& plan = *Window().PlanView()->viewport();
+    // Pixels of the green snap marker round a plan point.
+    const auto markerPixels = [&](double px, double py) {
+        const QImage shown = plan.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = plan.mapFromGlobal(PlanPointOnScreen(px, py));
+        return PixelsWhere(shown, QRect(at - QPoint(7, 7), QSize(15, 15)),
+                           [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80; });
+    };
+    struct SPicked {
+        QString x, y;
+        int marker = -1;
+    } nearWall, inRoom;
+    QString afterEscape, typed;
+    QImage calculator;
+    QRect display, button;
+    WhenModal<TFormCoord>([&](TFormCoord& form) {
+        const QString before = form.EdPosX->text();
+        ClickOn(*form.BtnClickObr);
+        const auto pick = [&](QPoint at, const QString& wantedX, const QString& wantedY, SPicked& seen) {
+            x().MoveTo(at.x(), at.y());
+            e2e::WaitUntil([&] { return form.EdPosX->text() == wantedX && form.EdPosY->text() == wantedY; },
+                           testtime::ReactionMs);
+            QTest::qWait(100);
+            seen = {form.EdPosX->text(), form.EdPosY->text(), markerPixels(250, 0)};
+        };
+        // 8 pixels inside the room from the middle of the top wall's line: caught by it.
+        pick(PlanPointOnScreen(250, 0) + QPoint(0, 8), QStringLiteral("250"), QStringLiteral("0"), nearWall);
+        pictures.emplace_back("picking near the wall", Window().grab().toImage());
+        pick(PlanPointOnScreen(250, 150), QStringLiteral("250"), QStringLiteral("150"), inRoom);
+        x().Key(kKeyEscape);
+        QTest::qWait(200);
+        afterEscape = form.EdPosX->text() == before ? QStringLiteral("restored") : form.EdPosX->text();
+
+        WhenModal<TFormCalc>([&](TFormCalc& calc) {
+            x().Chord(kKeyShift, '8');
+            e2e::WaitUntil([&] { return calc.ImgDisplay->text() == QStringLiteral("8"); }, testtime::ReactionMs);
+            typed = calc.ImgDisplay->text();
+            calculator = calc.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            display = calc.ImgDisplay->geometry();
+            button = calc.BtnYard->geometry();
+            pictures.emplace_back("calculator", calculator);
+            x().Key(kKeyEscape);
+        });
+        ClickOn(*form.EdPosX);
+        x().Key('c');
+        QTest::qWait(200);
+        x().Key(kKeyEscape);
+    });
+    Choose(EPlMenu::View1, EPlAction::LocalCoordinates1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !calculator.isNull() && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
+        << "the calculator did not open from the origin's edit";
+    EXPECT_EQ(nearWall.x + u' ' + nearWall.y, QStringLiteral("250 0")) << "the edits did not follow the pointer";
+    EXPECT_GE(nearWall.marker, 9) << "no green marker where the wall caught the point";
+    EXPECT_EQ(inRoom.x + u' ' + inRoom.y, QStringLiteral("250 150"));
+    EXPECT_EQ(inRoom.marker, 0) << "the marker stayed away from the wall";
+    EXPECT_EQ(afterEscape, QStringLiteral("restored"));
+    EXPECT_EQ(typed, QStringLiteral("8")) << "Shift+8";
+    // Grey frames: the display's and one round each flat button, 1 pixel outside it.
+    const QRgb face = calculator.pixel(button.left() - 4, button.center().y());
+    const auto grey = [&](QPoint at) {
+        const QRgb c = calculator.pixel(at);
+        return c != face && std::abs(qRed(c) - qGreen(c)) < 12 && std::abs(qGreen(c) - qBlue(c)) < 12 && qGray(c) > 60;
+    };
+    EXPECT_TRUE(grey(QPoint(button.left() - 1, button.center().y()))) << "no frame round the speed button";
+    EXPECT_TRUE(grey(QPoint(button.center().x(), button.bottom() + 1)));
+    EXPECT_TRUE(grey(QPoint(display.left(), display.center().y()))) << "the display's frame is not grey";
+    // The text's rightmost pixel 3 pixels or a little more (the digit's own margin) before
+    // the right edge.
+    int right = -1;
+    for (int px = display.left() + 1; px < display.right(); ++px)
+        for (int py = display.top() + 1; py < display.bottom(); ++py)
+            if (qGray(calculator.pixel(px, py)) < 128)
+                right = std::max(right, px);
+    EXPECT_LE(right, display.right() - 3);
+    EXPECT_GE(right, display.right() - 6);
+
+    // Select Image of a picture object starts at its picture.
+    const std::string folder = work + "/pictures";
+    std::filesystem::create_directories(folder);
+    const std::string picture = folder + "/oak.jpg";
+    std::filesystem::copy_file(kTexturesFolder + "tex_oak_light.jpg", picture);
+    int index = 0;
+    CPlPart& logo = AddPart(EPlPartType::Logo, 250, 150, 100, 100, index);
+    logo.AppearFill.texture = CPlStringW(QString::fromStdString(picture).toStdU16String());
+    Window().RepaintPlan();
+    QString startFolder, startFile;
+    WhenModal<TFormProp>([&](TFormProp& properties) {
+        WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            startFolder = dialog.directory().canonicalPath();
+            startFile = dialog.selectedFiles().value(0);
+            x().Key(kKeyEscape);
+        });
+        ClickOn(*properties.BtnSelectImage);
+        ClickOn(*properties.BtnCancel);
+    });
+    const QPoint logoAt = PlanPointOnScreen(250, 150);
+    x().DoubleClick(logoAt.x(), logoAt.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !startFolder.isEmpty() && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
+        << "no image dialog from the picture's properties";
+    EXPECT_EQ(startFolder, QFileInfo(QString::fromStdString(folder)).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(startFile).fileName(), QStringLiteral("oak.jpg"));
+    Core().CurrentFloor().Parts[index].Present = false;
+
+    // The Delete key in the user library's list.
+    for (const char16_t* caption : {u"Shelf", u"Stool"}) {
+        CPlPart& part = Core().m_userLibrary.Parts.emplace_back();
+        part.Present = true;
+        part.Type = EPlPartType::Rectangle;
+        part.Caption = caption;
+        part.Width = part.Height = 40;
+        part.LibraryPageTypes = ~0u;
+    }
+    int listed = -1, left = -1;
+    WhenModal<TFormProp>([&](TFormProp& library) {
+        listed = library.CatList->topLevelItemCount();
+        if (listed < 1)
+            return;
+        QTreeWidgetItem* first = library.CatList->topLevelItem(0);
+        const QPoint at = OnScreen(*library.CatList->viewport(), library.CatList->visualItemRect(first).center());
+        x().Click(at.x(), at.y());
+        x().Key(0xFFFF);  // Delete
+        QTest::qWait(200);
+        left = library.CatList->topLevelItemCount();
+        ClickOn(*library.BtnCancel);
+    });
+    Choose(EPlMenu::Objects1, EPlAction::BrowseUserLibrary1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return left >= 0 && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
+        << "the user library showed " << listed << " objects";
+    EXPECT_EQ(left, listed - 1);
+
+    // Two objects of different lines and fills, grouped.
+    for (const auto& [x, line, fill] :
+         {std::tuple(150.0, 0x0000FFu, 0xFF0000u), std::tuple(350.0, 0x00C000u, 0x00FFFFu)}) {
+        CPlPart& part = AddPart(EPlPartType::Rectangle, x, 150, 60, 40, index);
+        part.LineColor = line;
+        part.TextColor = 0;
+        part.AppearFill.color = fill;
+    }
+    Window().RepaintPlan();
+    struct SBoxLook {
+        bool enabled = true;
+        int chosen = 0;  // pixels of the chosen entry's colour
+    };
+    std::optional<SBoxLook> lineBox, fillBox, captionBox;
+    WhenModal<TFormGroupColor>([&](TFormGroupColor& group) {
+        pictures.emplace_back("complex object", group.grab().toImage());
+        const auto look = [](QComboBox* box, const std::function<bool(QRgb)>& chosen) {
+            const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return SBoxLook{box->isEnabled(), PixelsWhere(shown, shown.rect(), chosen)};
+        };
+        lineBox = look(group.CbLineColor, [](QRgb c) { return Near(c, 255, 0, 0) || Near(c, 0, 0xC0, 0); });
+        fillBox = look(group.CbFillColor, [](QRgb c) { return Near(c, 0, 0, 255) || Near(c, 255, 255, 0); });
+        captionBox = look(group.CbTextColor, [](QRgb c) { return Near(c, 0, 0, 0, 30); });
+        ClickOn(*group.findChild<QPushButton*>(QStringLiteral("BtnOK")));
+    });
+    Choose(EPlMenu::Edit1, EPlAction::SelectAll1);
+    Press(EPlAction::ToolButtonGroup);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return captionBox && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
+        << "no Complex Object dialog";
+    EXPECT_GT(lineBox->chosen, 200) << "the closed line colour box shows no colour";
+    EXPECT_GT(fillBox->chosen, 200) << "the closed fill box shows no fill";
+    EXPECT_FALSE(captionBox->enabled) << "one caption colour: nothing to choose";
+    EXPECT_GT(captionBox->chosen, 200) << "the disabled box of one colour shows nothing";
+
+    // The floor opening dialog refuses a width that does not read, and says why.
+    CPlHoleInFloor hole;
+    hole.kind = kPlHoleEllipse;
+    hole.position = CPlDPoint(250, 230);
+    hole.width = 80;
+    hole.depth = 40;
+    Core().CurrentFloor().RoomWalls.holes.push_back(hole);
+    ASSERT_NO_FATAL_FAILURE(EditWalls());
+    const std::size_t boxes = run->boxes.size();
+    bool stayed = false, refocused = false;
+    QSize dial;
+    WhenModal<TFormWallHoleProp>([&](TFormWallHoleProp& form) {
+        dial = form.ImgRot->size();
+        ClickOn(*form.EdWidth);
+        x().Chord(e2e::KeyControl, 'a');
+        x().Type("wide");
+        ClickOn(*form.BtnOK);
+        QTest::qWait(200);
+        pictures.emplace_back("floor opening refused", form.grab().toImage());
+        stayed = form.isVisible();
+        refocused = QApplication::focusWidget() == form.EdWidth;
+        x().Key(kKeyEscape);
+    });
+    // A double click inside it (its position is its corner), left of the handle of its
+    // rotation in the middle.
+    const QPoint holeAt = PlanPointOnScreen(270, 250);
+    x().DoubleClick(holeAt.x(), holeAt.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !dial.isEmpty() && QApplication::activeModalWidget() == nullptr; },
+                               2 * testtime::ReactionMs))
+        << "no floor opening dialog";
+    EXPECT_TRUE(stayed) << "OK took a width that does not read";
+    EXPECT_TRUE(refocused);
+    ASSERT_GT(run->boxes.size(), boxes) << "refused without a word";
+    EXPECT_TRUE(run->boxes.back().text.starts_with(u"You must enter")) << WideToUtf8(run->boxes.back().text);
+    EXPECT_EQ(dial, QSize(30, 30));
+    EXPECT_EQ(Core().CurrentFloor().RoomWalls.holes.back().width, 80);
+}
+
+// Every form the window makes, its placements stored by a run on a monitor that is gone,
+// lies on the screen there is.
+TEST_F(EditorWindow, EveryFormOfAStoredPlacementOffTheScreensComesOnTheScreen)
+{
+    const std::string project = work + "/plain.mvp";
+    std::ofstream(project, std::ios::binary) << kPlainRoom;
+    CPlOptions settings = apptest::UsualSettings();
+    settings.TextureLibOptions = "3000|2500|900|600|0|";
+    settings.LayerFormOptions = "0~3000~2500~312~160~";
+    settings.View3DFormSize = "3000~2500~722~479~";
+    settings.FeetConvX = 3000;
+    settings.FeetConvY = 2500;
+    Start(settings, {QString::fromStdString(project)});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    int windows = 0;
+    for (const TForm1::SPlWindowForm& row : TForm1::Forms()) {
+        QWidget* form = row.make(Window());
+        if (form == nullptr || !form->isWindow())
+            continue;
+        ++windows;
+        EXPECT_TRUE(screen.contains(form->geometry())) << row.name << " at " << form->x() << ", " << form->y();
+    }
+    EXPECT_GT(windows, 10);
 }
 
 }  // namespace

@@ -123,6 +123,8 @@ public:
     void Click(int x, int y);
     // The same without the pauses around it: the caller waits for what it does.
     void ClickQuickly(int x, int y);
+    // The pointer moved there, no button held, its last steps as a hand's.
+    void MoveTo(int x, int y);
     // Two clicks there, quickly enough for a double click.
     void DoubleClick(int x, int y);
     // A drag with the left button held, as a hand moves: pressed at the start, moved in
