@@ -61,17 +61,22 @@ TEST(CommandShortcuts, MenuItemsHintsAndTheTableNameTheSameKey)
             EXPECT_EQ(item->shortcut(), KeyOfText(entry)) << KeyText(entry).toStdString();
             EXPECT_EQ(item->shortcutContext(), row.second ? Qt::WidgetShortcut : Qt::WindowShortcut);
         }
-        for (EPlToolBar bar : AllToolBars())
-            for (QAction* button : window.ToolBar(bar)->actions())
-                if (!button->isSeparator() && button->data().toInt() == entry.id && entry.key != 0)
+        for (EPlToolBar bar : AllToolBars()) {
+            for (QAction* button : window.ToolBar(bar)->actions()) {
+                if (!button->isSeparator() && button->data().toInt() == entry.id && entry.key != 0) {
                     EXPECT_TRUE(button->toolTip().endsWith(QStringLiteral(" (") + KeyText(entry) + QStringLiteral(")")))
                         << button->objectName().toStdString() << ": " << button->toolTip().toStdString();
+                }
+            }
+        }
     }
     EXPECT_GT(menuKeys, 20);
     // No key is set on a control by hand beside the table.
-    for (EPlAction action : AllActions())
-        if (!window.Action(action)->shortcuts().isEmpty())
+    for (EPlAction action : AllActions()) {
+        if (!window.Action(action)->shortcuts().isEmpty()) {
             EXPECT_EQ(carriers.count(window.Action(action)), 1u) << ActionName(action) << " has a key of its own";
+        }
+    }
 }
 
 TEST(CommandShortcuts, RedoShowsTheTablesKeyAndTakesThePlatformsToo)

@@ -182,8 +182,9 @@ TEST_F(HelpCommands, EveryRequestOpensTheShippedPageAtOneOfItsAnchors)
         }
         for (const std::string& request : started) {
             const std::string::size_type hash = request.find('#');
-            if (hash != std::string::npos)
+            if (hash != std::string::npos) {
                 EXPECT_TRUE(ids.count(request.substr(hash + 1))) << entry.name << ": " << request;
+            }
         }
         form->setVisible(wasVisible);
     }
