@@ -108,6 +108,8 @@ void CPlAppHelperVCL::LocalizeDialogs()
 {
     if (m_properties)
         m_properties->Localize();
+    if (m_groupColor)
+        m_groupColor->Relocalize();
 }
 
 void CPlAppHelperVCL::FillPropertiesDialog(bool textLabel, CPlPart* object)

@@ -121,7 +121,7 @@ public:
     CPlPropertiesDialogs& PropertiesDialogs();
     // The colour choices of a new complex object; made on first use.
     TFormGroupColor& GroupColorForm();
-    // The texts of the dialogs made so far.
+    // The texts of the dialogs made so far: the properties dialogs and the colour choices.
     void LocalizeDialogs();
 
 private:

@@ -47,6 +47,7 @@ constexpr SPlMenuCommand kMenuCommands[] = {
     {A::GoDownOneFloor1, kPlCmdGoDownOneFloor},
     {A::EditWalls1, kPlCmdEditWalls},
     {A::ViewHelpFile1, kPlCmdViewHelpFile},
+    {A::LocalCoordinates1, kPlCmdLocalCoordinatesMenu},
 };
 
 // The standard keys of the platform that also run the command.

@@ -134,6 +134,7 @@ TFormLibraryFiles& TForm1::LibraryFilesForm()
     if (!m_libraryFilesForm) {
         m_libraryFilesForm = new TFormLibraryFiles(*m_core, this);
         m_libraryFilesForm->showHelp = [this](int context) { RequestHelp(context); };
+        m_libraryFilesForm->Localize();
     }
     return *m_libraryFilesForm;
 }
@@ -143,6 +144,7 @@ TFormImportListing& TForm1::ImportListingForm()
     if (!m_importListingForm) {
         m_importListingForm = new TFormImportListing(*m_core, this);
         m_importListingForm->showHelp = [this](int context) { RequestHelp(context); };
+        m_importListingForm->Localize();
     }
     return *m_importListingForm;
 }

@@ -24,6 +24,7 @@
 #include "app/status_bar.h"
 #include "app/window_helpers.h"
 #include "core/application_core.h"
+#include "dialogs/length_entry.h"
 #include "drawing/drawing_speed.h"
 #include "editors/attachment_editor.h"
 #include "editors/editor_installation.h"
@@ -658,8 +659,12 @@ void TForm1::FormClose()
     StorePartsListSettings();
     if (m_3DViewForm != nullptr)
         options.View3DFormOptions = m_3DViewForm->SaveWindowState();
-    // The right dock keeps its stored width: this window does not show it yet.
+    if (const std::optional<QPoint> place = CalculatorPlace()) {
+        options.FeetConvX = place->x();
+        options.FeetConvY = place->y();
+    }
     StoreLibraryPanelWidth();
+    StoreRightDockWidth();
     options.Save();
     LogPrintf("AppEnd - FormClose finished\n");
 }

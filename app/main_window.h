@@ -119,16 +119,18 @@ public:
     // 0 after OK (the working copy became the project), 1 otherwise.
     int ShowRoomManager(int room);
     // Every form, dialog and panel the window makes, by its object name, each with the
-    // call that makes it (or gives the one made already): the rows of
-    // MIRVALE_WINDOW_FORMS, then the forms the window reaches through its helpers.
+    // call that makes it (or gives the one made already) and the call that gives it the
+    // current language's texts when it was made (none for a form whose owner's texts take
+    // it along): the rows of MIRVALE_WINDOW_FORMS, then the forms the window reaches
+    // through its helpers.
     struct SPlWindowForm {
         const char* name;
         QWidget* (*make)(TForm1& window);
+        void (*localize)(TForm1& window);
     };
     static const std::vector<SPlWindowForm>& Forms();
     // The accessors of the listed forms (main_window_forms.h).
     MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_ACCESSOR)
-    void LocalizeNewProjectForms();
     void ProjectOpen1Click();
     void Recent1Click(int tag);
     void RefreshRecentFilesMenu();
@@ -244,6 +246,8 @@ public:
     void RefreshPartsList();
     // Shows the right dock panel while a docked window in it is visible.
     void UpdateRightDockPanel();
+    // "RightDockWidth" from the panel while it is shown (at close).
+    void StoreRightDockWidth();
     // The main window's object commands the list's row menu runs, by their names.
     void RunPartsListCommand(const char* name);
     QDockWidget* RightDockPanel = nullptr;
@@ -311,7 +315,6 @@ public:
     void Show3DSetup(bool show);
     // The folder picker of the export dialogs; empty when cancelled.
     CPlStringW ChooseOutputFolder(const CPlStringW& title, const CPlStringW& start);
-    void LocalizeExportForms();
     // The 3D setup's viewpoint list, when the window exists (-2 keeps its selection).
     void RefreshViewpointList(int selection);
 
@@ -448,7 +451,7 @@ public:
     // dialog's order; otherwise command 43.
     void ToolButtonAttachAddClick();
     // Replaces the picture open dialog (paths with "/"); the real dialog when empty.
-    std::function<QStringList()> chooseAttachmentFiles;
+    std::function<QStringList(const QString& title, const QString& folder)> chooseAttachmentFiles;
     // The viewpoint properties dialog; after OK the viewpoints mode takes the result.
     void EditViewpoint(CPlViewpoint& viewpoint);
     // The dock with the attachment list and the Remove button of the attachments mode.
@@ -496,7 +499,6 @@ public:
     void WallEditorLeftForProjectDialog(bool discarded);
     int Transformations1Click();
     int MergeRooms1Click();
-    void LocalizeProjectDialogs();
 
     // The window's controls of the lists (every one exists once the window is built:
     // start-up stops otherwise); null only while the window is being built.

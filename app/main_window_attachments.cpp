@@ -64,15 +64,22 @@ void TForm1::ToolButtonAttachAddClick()
         m_core->ExecuteCommand(kPlCmdAddAttachment);
         return;
     }
+    // The dialog's title is the button's own hint, in the current language.
+    const QString title = Action(EPlAction::ToolButtonAttachAdd)->toolTip();
+    CPlOptions& options = *CPlOptions::GetInstance();
+    const QString folder = QtText(options.LastOpenFolder);
     QStringList files;
     if (chooseAttachmentFiles) {
-        files = chooseAttachmentFiles();
+        files = chooseAttachmentFiles(title, folder);
     } else {
-        QFileDialog dialog(this, QStringLiteral("Open Images"), QtText(CPlOptions::GetInstance()->LastOpenFolder),
-                           QStringLiteral("Images (*.jpg)"));
+        QFileDialog dialog(this, title, folder, QStringLiteral("Images (*.jpg)"));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (dialog.exec() == QDialog::Accepted)
             files = dialog.selectedFiles();
+    }
+    if (!files.isEmpty() && !files.first().isEmpty()) {
+        const CPlStringW first = PlText(files.first()).BackslashesToSlashes();
+        options.LastOpenFolder = first.ExtractFolder();
     }
     for (const QString& file : files)
         editor->AddFile(PlText(file).BackslashesToSlashes());

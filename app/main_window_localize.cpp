@@ -11,21 +11,10 @@
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "core/command_ids.h"
-#include "output/parts_list_form.h"
-#include "dialogs/layers_form.h"
 #include "drawing/qt_text.h"
-#include "app/wall_hole_form.h"
-#include "app/wall_properties_form.h"
-#include "app/walls_form.h"
-#include "app/wall_scan_calibrate_form.h"
-#include "app/wall_vertex_form.h"
-#include "dialogs/lang_form.h"
-#include "dialogs/options_form.h"
 #include "core/application_core.h"
-#include "dialogs/shopping_cart_form.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
-#include "libraries/texture_library_form.h"
 
 namespace {
 
@@ -223,36 +212,12 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
     Relocalize();
     if (mainWindowOnly)
         return;
-    // The forms that exist, in the program's order.
-    if (m_wallVertexForm != nullptr)
-        m_wallVertexForm->Relocalize();
-    if (m_wallHoleForm != nullptr)
-        m_wallHoleForm->Relocalize();
-    if (m_wallPropForm != nullptr)
-        m_wallPropForm->Relocalize();
-    if (m_wallsForm != nullptr)
-        m_wallsForm->Relocalize();
-    if (m_scanCalibrateForm != nullptr)
-        m_scanCalibrateForm->Relocalize();
-    if (m_layersForm != nullptr)
-        m_layersForm->Relocalize();
-    if (m_alignForm != nullptr)
-        m_alignForm->Relocalize();
-    if (m_partsList != nullptr)
-        m_partsList->Localize();
-    if (m_textureLibraryForm != nullptr)
-        m_textureLibraryForm->Localize();
-    if (m_shoppingCartForm != nullptr)
-        m_shoppingCartForm->Localize();
-    LocalizeNewProjectForms();
-    LocalizeExportForms();
-    LocalizeProjectDialogs();
-    if (m_helper)
-        m_helper->LocalizeDialogs();
-    if (m_optionsForm != nullptr)
-        m_optionsForm->Localize();
-    if (m_langForm != nullptr)
-        m_langForm->Localize();
+    // Every form made so far, from the one list of the window's forms.
+    for (const SPlWindowForm& form : Forms())
+        if (form.localize != nullptr)
+            form.localize(*this);
+    // An unnamed layer is called by the language's name for it.
+    RefreshLayersMenu(true);
 }
 
 void TForm1::Relocalize()

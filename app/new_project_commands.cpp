@@ -45,16 +45,6 @@ TFormRoomMng* TForm1::RoomManagerForm()
     return m_roomMngForm;
 }
 
-void TForm1::LocalizeNewProjectForms()
-{
-    if (m_newRoomForm != nullptr)
-        m_newRoomForm->Localize();
-    if (m_newProjectWizard != nullptr)
-        m_newProjectWizard->Localize();
-    if (m_roomMngForm != nullptr)
-        m_roomMngForm->Localize();
-}
-
 int TForm1::RunNewProjectWizard()
 {
     TWizNewProject& wizard = *NewProjectWizard();

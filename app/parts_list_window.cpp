@@ -128,10 +128,20 @@ void TForm1::UpdateRightDockPanel()
         RightDockPanel->show();
         resizeDocks({RightDockPanel}, {m_rightDockWidth}, Qt::Horizontal);
     } else {
+        // Shown again later, the panel keeps the width the user gave it.
+        if (wasShown)
+            m_rightDockWidth = RightDockPanel->width();
         RightDockPanel->hide();
     }
     if (show != wasShown && CPlOptions::GetInstance()->Autosize)
         AutoSizeWindow();
+}
+
+void TForm1::StoreRightDockWidth()
+{
+    // A hidden panel keeps the width stored before.
+    if (RightDockPanel->isVisible())
+        CPlOptions::GetInstance()->RightDockWidth = RightDockPanel->width();
 }
 
 void TForm1::DockPartsListAtShow()

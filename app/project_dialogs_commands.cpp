@@ -80,16 +80,6 @@ TFormMerge& TForm1::MergeForm()
     return *m_mergeForm;
 }
 
-void TForm1::LocalizeProjectDialogs()
-{
-    if (m_roomForm != nullptr)
-        m_roomForm->Localize();
-    if (m_transformForm != nullptr)
-        m_transformForm->Localize();
-    if (m_mergeForm != nullptr)
-        m_mergeForm->Localize();
-}
-
 EPlRoomFormResult TForm1::ProjectProperties1Click()
 {
     CPlProject& live = m_core->m_project;

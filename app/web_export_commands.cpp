@@ -147,18 +147,6 @@ void TForm1::PrepareProjectForTransport1Click()
         form->exec();
 }
 
-void TForm1::LocalizeExportForms()
-{
-    if (m_exportHtmlForm != nullptr)
-        m_exportHtmlForm->Localize();
-    if (m_exportTransportForm != nullptr)
-        m_exportTransportForm->Localize();
-    if (m_3DSetupForm != nullptr)
-        m_3DSetupForm->Localize();
-    if (m_3DViewForm != nullptr)
-        m_3DViewForm->Localize();
-}
-
 void TForm1::RefreshViewpointList(int selection)
 {
     if (m_3DSetupForm != nullptr)

@@ -141,4 +141,5 @@ enum EPlCommand : int {
     kPlCmdSendBackward = 140,
     kPlCmdSendToBack = 141,
     kPlCmdOrderByZPosition = 142,
+    kPlCmdLocalCoordinatesMenu = 143,  // the menu's twin of the tool button 49: the dialog
 };

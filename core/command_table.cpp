@@ -152,6 +152,7 @@ constexpr SPlCommandEntry kCommands[] = {
     {kPlCmdSendBackward, u"Send Backward", &CPlLocalize::ObjectPopupMenuSection, 17, false, 0, 0},
     {kPlCmdSendToBack, u"Send to Back", &CPlLocalize::ObjectPopupMenuSection, 4, false, 0, 0},
     {kPlCmdOrderByZPosition, u"Order by Z-position", &CPlLocalize::ObjectPopupMenuSection, 14, false, 0, 0},
+    {kPlCmdLocalCoordinatesMenu, u"&Local Coordinates...", &CPlLocalize::MainMenuSection, 38, false, kPlCtrlBit, u'T'},
 };
 
 }  // namespace

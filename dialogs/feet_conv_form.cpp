@@ -130,6 +130,8 @@ void TFormFeetConv::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    // The design places the controls for its own font and texts.
+    FitToTexts(this);
 }
 
 void TFormFeetConv::hideEvent(QHideEvent* event)

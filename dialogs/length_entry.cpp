@@ -13,17 +13,40 @@
 #include "dialogs/feet_conv_form.h"
 #include "foundation/options.h"
 
+namespace {
+
+// Made on first use and kept for the whole run, as the other dialogs are.
+TFormCalc* g_calculator = nullptr;
+TFormFeetConv* g_feetConvertor = nullptr;
+
+}  // namespace
+
 TFormCalc& CalculatorForm()
 {
-    // Made on first use and kept for the whole run, as the other dialogs are.
-    static TFormCalc* const form = new TFormCalc();
-    return *form;
+    if (g_calculator == nullptr) {
+        g_calculator = new TFormCalc();
+        g_calculator->Localize();
+    }
+    return *g_calculator;
 }
 
 TFormFeetConv& FeetConvertorForm()
 {
-    static TFormFeetConv* const form = new TFormFeetConv();
-    return *form;
+    if (g_feetConvertor == nullptr) {
+        g_feetConvertor = new TFormFeetConv();
+        g_feetConvertor->Localize();
+    }
+    return *g_feetConvertor;
+}
+
+std::optional<QPoint> CalculatorPlace()
+{
+    QWidget* const last = CPlOptions::GetInstance()->CalcNotFeetConv ? static_cast<QWidget*>(g_calculator)
+                                                                     : static_cast<QWidget*>(g_feetConvertor);
+    // A tool never shown stands where no user put it.
+    if (last == nullptr || !last->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return std::nullopt;
+    return last->pos();
 }
 
 void AttachCalcButton(QLineEdit* edit, QAbstractButton* button)

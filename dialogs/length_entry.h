@@ -5,7 +5,10 @@
 // the edit) or modelessly (results to the clipboard), and hiding both when a dialog
 // closes. Both tools exist once for the whole run.
 
+#include <QPoint>
+
 #include <initializer_list>
+#include <optional>
 
 class QAbstractButton;
 class QLineEdit;
@@ -28,6 +31,9 @@ bool CalcEditKeyPress(QLineEdit* sender, char16_t key);
 void ShowCalculator();
 void ShowCalculatorModal();
 void HideCalculators();
+// Where the user left the tool used last ("FeetConvX", "FeetConvY", which place both);
+// nothing while neither was ever shown.
+std::optional<QPoint> CalculatorPlace();
 
 // Wires a dialog's length edits to the helpers (enter, exit and the C key), with the
 // dialog's calculator button.

@@ -396,9 +396,9 @@ void TFormPrint::SetPrinterReader(std::unique_ptr<IPlPrinterReader> reader)
 void TFormPrint::Localize()
 {
     CPlLocalize& texts = *CPlLocalize::GetInstance();
+    // Found again each time: the index belongs to the language file it was found in, and a
+    // language without the section gives every text its English default.
     m_section = texts.FindSection("PrintDlg");
-    if (m_section < 0)
-        return;
     auto text = [&](int item, const char16_t* def) { return QtText(texts.GetText(m_section, item, def)); };
     setWindowTitle(text(1, u"Print"));
     BoxPrinter->setTitle(text(2, u"Printer"));
@@ -434,10 +434,12 @@ void TFormPrint::Localize()
     const QString font = QtText(texts.GetText(texts.FindSection("LabelPropertiesDlg"), 3, u"Font..."));
     BtnFontTitle->setText(font);
     BtnFontNote->setText(font);
+    // The PDF file's button says what the merge dialog's file button says.
+    BtnPdfFile->setText(QtText(texts.GetText(texts.FindSection("MergeRoomsDlg"), 4, u"Browse...")));
     const int menu = texts.FindSection("MainMenu");
     BtnHeaderNew->setText(QtText(texts.GetText(menu, 3, u"New...")));
-    BtnHeaderOpen->setText(QtText(texts.GetText(menu, 4, u"Open...")));
-    BtnHeaderEdit->setText(QtText(texts.GetText(menu, 42, u"Edit")));
+    BtnHeaderOpen->setText(QtText(texts.GetText(menu, 4, u"&Open...")));
+    BtnHeaderEdit->setText(QtText(texts.GetText(menu, 42, u"&Edit")));
     BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
     BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
     BtnHelp->setText(QtText(texts.GetMessageText(4, u"Help")));

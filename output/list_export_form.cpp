@@ -146,8 +146,12 @@ void TFormListExport::Localize()
     setWindowTitle(text(section, 1, windowTitle()));
     BoxSize->setTitle(text(section, 2, BoxSize->title()));
     BoxPositions->setTitle(text(section, 3, BoxPositions->title()));
+    // The word alone, as the other dialogs that share it take it, with the labels' colon.
+    QString separator = text(section, 4, QStringLiteral("Separator"));
+    if (!separator.endsWith(QLatin1Char(':')))
+        separator += QLatin1Char(':');
     for (QLabel* label : {LbColSep, LbSizeSep, LbPosSep})
-        label->setText(text(section, 4, label->text()));
+        label->setText(separator);
     for (QRadioButton* button : {RbColSepTab, RbSizeSepTab, RbPosSepTab})
         button->setText(text(section, 5, button->text()));
     ChkColHeadings->setText(text(section, 6, ChkColHeadings->text()));

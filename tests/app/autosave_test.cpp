@@ -248,7 +248,7 @@ TEST_F(Autosave, LeftoverFileIsOfferedAtStart)
             EXPECT_EQ(run->boxes[0].flags, kPlMsgIconWarning | kPlMsgYesNo);
         }
         if (!row.readable) {
-            EXPECT_EQ(run->boxes[1].caption, CPlStringW(u"Cannot open file"));
+            EXPECT_EQ(run->boxes[1].caption, CPlStringW(u"Cannot open file."));
         }
         EXPECT_TRUE(std::filesystem::is_symlink(leftover) || std::filesystem::exists(leftover))
             << "the leftover stays until a file command";

@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -265,15 +267,14 @@ std::string ClassName(const QWidget& widget)
     return status == 0 ? std::string(name.get()) : std::string(typeid(widget).name());
 }
 
-// The form classes a header's text gives out or keeps by hand: a member function without
+// The form classes a header's text gives out or keeps by hand: a function without
 // parameters returning a TForm... or TWiz... pointer or reference, declared or defined
 // inline, and a member holding one (plain or unique pointer). The window's own forms are
 // rows of MIRVALE_WINDOW_FORMS, which this finds nothing in.
 std::set<std::string> HandWrittenForms(const std::string& header)
 {
     static const std::regex accessor(R"((T(?:Form|Wiz)\w*)\s*[*&]\s*\w+\(\)\s*(?:const\s*)?[;{])");
-    static const std::regex member(
-        R"((?:(T(?:Form|Wiz)\w*)\s*\*|unique_ptr<\s*(T(?:Form|Wiz)\w*)\s*>)\s*m_\w+\s*[;={])");
+    static const std::regex member(R"((?:(T(?:Form|Wiz)\w*)\s*\*|unique_ptr<\s*(T(?:Form|Wiz)\w*)\s*>)\s*\w+\s*[;={])");
     std::set<std::string> found;
     for (std::sregex_iterator it(header.begin(), header.end(), accessor), end; it != end; ++it)
         found.insert((*it)[1].str());
@@ -295,6 +296,8 @@ TEST(EveryFormList, FindsFormsWrittenBesideTheList)
         {"    TWizFoo* FooWizard();", "TWizFoo"},
         {"    TFormFoo* m_fooForm = nullptr;", "TFormFoo"},
         {"    std::unique_ptr<TFormFoo> m_foo;", "TFormFoo"},
+        {"    TFormFoo* ExportForm = nullptr;", "TFormFoo"},
+        {"TFormFoo& FooForm();", "TFormFoo"},
         {"    bool PrintFromDialog(TFormFoo& form);", ""},
         {"class TFormFoo;", ""},
         {"    X(Kept, TFormFoo, FooForm, m_fooForm, \"FormFoo\")", ""},
@@ -307,16 +310,31 @@ TEST(EveryFormList, FindsFormsWrittenBesideTheList)
 
 // The list is the window's own account of its forms: the window's header gives out and
 // keeps its forms through MIRVALE_WINDOW_FORMS, whose rows the list is made of, so every
-// accessor there has its row; any form given out or kept by hand beside the list must
-// still be made by some row, so that a form added later is laid out by the test above as
-// soon as it exists.
-TEST(EveryFormList, MakesEveryFormTheWindowGivesOut)
+// accessor there has its row; any form given out or kept by hand beside the list, by the
+// window or by any header of the layers that make forms, must still be made by some row,
+// so that a form added later is laid out by the test above as soon as it exists.
+TEST(EveryFormList, MakesEveryFormAnyHeaderGivesOut)
 {
-    std::ifstream file(std::string(MIRVALE_TEST_DATA_DIR) + "/../../app/main_window.h");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string header = text.str();
-    ASSERT_NE(header.find("MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_ACCESSOR)"), std::string::npos);
+    const std::filesystem::path sources = std::filesystem::path(MIRVALE_TEST_DATA_DIR) / ".." / "..";
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    ASSERT_NE(read(sources / "app" / "main_window.h").find("MIRVALE_WINDOW_FORMS(MIRVALE_WINDOW_FORM_ACCESSOR)"),
+              std::string::npos);
+    std::map<std::string, std::string> declaredIn;
+    for (const char* folder : {"app", "dialogs", "libraries", "output", "editors"}) {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(sources / folder)) {
+            if (file.path().extension() != ".h")
+                continue;
+            for (const std::string& form : HandWrittenForms(read(file.path())))
+                declaredIn.emplace(form, file.path().lexically_relative(sources).string());
+        }
+    }
+    ASSERT_TRUE(declaredIn.count("TFormCalc")) << "the headers were not read";
+    declaredIn.erase("TForm1");  // the main window itself
 
     auto run = apptest::StartWindowOnSample();
     std::set<std::string> made;
@@ -327,8 +345,8 @@ TEST(EveryFormList, MakesEveryFormTheWindowGivesOut)
         if (form != nullptr)
             made.insert(ClassName(*form));
     }
-    for (const std::string& form : HandWrittenForms(header))
-        EXPECT_TRUE(made.count(form)) << form << " is given out by the window beside MIRVALE_WINDOW_FORMS";
+    for (const auto& [form, header] : declaredIn)
+        EXPECT_TRUE(made.count(form)) << form << " is given out by " << header << " beside MIRVALE_WINDOW_FORMS";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EveryForm, ::testing::Values(1.0, 1.25),

@@ -130,7 +130,7 @@ TEST(ObjectFiles, BrokenObjectFileIsReportedAndTheOpenProjectStays)
     window.Action(EPlAction::ProjectOpen1)->trigger();
 
     ASSERT_EQ(run->boxes.size(), 2u);
-    EXPECT_EQ(run->boxes[1].caption, CPlStringW(u"Cannot open file"));
+    EXPECT_EQ(run->boxes[1].caption, CPlStringW(u"Cannot open file."));
     EXPECT_NE(WideToUtf8(run->boxes[1].text).find("broken.mvo"), std::string::npos) << "names the file";
     EXPECT_TRUE(Questions(run->boxes).empty());
     EXPECT_EQ(core.m_projectFileName, apptest::SampleProject());
@@ -177,7 +177,7 @@ TEST(ObjectFiles, CommandLineObjectFileIsAskedAboutOnceTheWindowShows)
         }
         if (argument == broken) {
             ASSERT_EQ(run->boxes.size(), 1u);
-            EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Cannot open file"));
+            EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Cannot open file."));
             EXPECT_TRUE(core.m_projectFileName.IsEmpty()) << "the empty plan stays";
         }
     }

@@ -40,7 +40,7 @@ TEST(ProjectFiles, UnreadableFileIsReportedWithItsPath)
     auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
     EXPECT_FALSE(run->window->OpenProjectFile(u"/nowhere/gone.mvp", false));
     ASSERT_EQ(run->boxes.size(), 1u);
-    EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Cannot open file"));
+    EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Cannot open file."));
     EXPECT_EQ(run->boxes[0].text,
               CPlStringW(u"The file doesn't exist or you don't have the permission to read it.\n\\nowhere\\gone.mvp"));
 }
@@ -373,7 +373,7 @@ TEST(ProjectFiles, FilesThatHoldNoProjectAreRefusedAndNeverSavedOver)
     std::ofstream(notes, std::ios::binary) << "Shopping list\nmilk\n[eggs]\nWidth=20\n";
     const auto refused = [](const apptest::SBox& box, const std::string& path) {
         EXPECT_EQ(box.text, W("The file holds no Mirvale project. The project was not opened.\n" + path));
-        EXPECT_EQ(box.caption, CPlStringW(u"Cannot open file"));
+        EXPECT_EQ(box.caption, CPlStringW(u"Cannot open file."));
     };
     for (const std::string& file : {lineless, notes}) {
         SCOPED_TRACE(file);

@@ -7,14 +7,22 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QAbstractButton>
+#include <QDockWidget>
 #include <QImage>
 
+#include "app/attachment_view.h"
 #include "app/plan_view.h"
+#include "app/wall_properties_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/image_box.h"
 #include "dialogs/lang_form.h"
 #include "dialogs/options_form.h"
+#include "drawing/qt_text.h"
+#include "foundation/options_keys.h"
+#include "output/parts_list_form.h"
 #include "project/floor.h"
 #include "objects/part_types.h"
 
@@ -158,6 +166,93 @@ TEST(SettingsStart, LocaleNamesGiveTheLanguageFilesIdentifiers)
     } rows[] = {{"en_US", 0x409}, {"de_DE.UTF-8", 0x407}, {"cs_CZ", 0x405}, {"en_GB", 0x809}, {"C", 0}, {"xx_YY", 0}};
     for (const auto& row : rows)
         EXPECT_EQ(UserDefaultLanguageId(QString::fromLatin1(row.locale)), row.id) << row.locale;
+}
+
+// The settings the user changes by moving or widening a window or by choosing files: each
+// is read at start and, after the user's change, written at the close with the new value.
+// The keys are taken from the settings table, whose rows say how each is stored.
+TEST(SettingsAtClose, WhatTheUserChangedIsReadAtStartAndWrittenAtTheClose)
+{
+    const auto keyRow = [](const char* key) -> const SPlOptionKey& {
+        for (const SPlOptionKey& row : OptionKeyTable())
+            if (std::string(row.Key) == key)
+                return row;
+        ADD_FAILURE() << key << " is no setting";
+        return OptionKeyTable().front();
+    };
+    const SPlOptionKey& dockWidth = keyRow("RightDockWidth");
+    const SPlOptionKey& calcX = keyRow("FeetConvX");
+    const SPlOptionKey& calcY = keyRow("FeetConvY");
+    const SPlOptionKey& folder = keyRow("LastOpenFolder");
+
+    const std::string start = apptest::NewFolder("start folder");
+    const std::string pictures = apptest::NewFolder("pictures");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString picture = QString::fromStdString(pictures + "/photo.jpg");
+    ASSERT_TRUE(image.save(picture, "JPG"));
+    CPlOptions settings = apptest::UsualSettings();
+    settings.*dockWidth.Number = 420;
+    settings.ShowPartListing = true;
+    settings.PartListingDocked = true;
+    settings.*folder.Text = PlText(QString::fromStdString(start + "/"));
+    settings.UseIntegratedCalc = false;
+    auto run = apptest::StartWindow(settings, {}, true);
+    TForm1& window = *run->window;
+
+    // The objects list is docked at the stored width; the user widens it by 90 pixels.
+    ASSERT_TRUE(window.RightDockPanel->isVisible());
+    EXPECT_EQ(window.RightDockPanel->width(), 420);
+    window.resizeDocks({window.RightDockPanel}, {510}, Qt::Horizontal);
+    QApplication::processEvents();
+    const int widened = window.RightDockPanel->width();
+    EXPECT_GT(widened, 420);
+
+    // The attachments' file dialog opens in the stored folder, and the user picks a picture
+    // of another one.
+    window.Core().ExecuteCommand(kPlCmdAttachments);
+    QString openedIn;
+    window.chooseAttachmentFiles = [&](const QString&, const QString& in) {
+        openedIn = in;
+        return QStringList{picture};
+    };
+    window.Action(EPlAction::ToolButtonAttachAdd)->trigger();
+    EXPECT_EQ(openedIn.toStdString(), start + "/");
+    window.Core().LeaveSpecialEditor(false);
+
+    // The calculator button of the wall dialog shows the user's tool, which the user moves.
+    QDialog* dialog = window.WallPropertiesForm();
+    dialog->show();
+    QApplication::processEvents();
+    auto* calculator = dialog->findChild<QAbstractButton*>(QStringLiteral("BtnCalc"));
+    ASSERT_NE(calculator, nullptr);
+    calculator->click();
+    QApplication::processEvents();
+    QWidget* tool = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->isVisible() && (shown->objectName() == "FormCalc" || shown->objectName() == "FormFeetConv"))
+            tool = shown;
+    ASSERT_NE(tool, nullptr) << "the button showed no tool";
+    tool->move(260, 180);
+    const QPoint moved = tool->pos();
+    dialog->hide();
+
+    // The close ends the process-wide core: it runs in a child process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            window.close();
+            CPlOptions stored;
+            stored.Load();
+            if (stored.*dockWidth.Number != widened)
+                _exit(2);
+            if (stored.*calcX.Number != moved.x() || stored.*calcY.Number != moved.y())
+                _exit(3);
+            if (stored.*folder.Text != PlText(QString::fromStdString(pictures + "/")))
+                _exit(4);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST_F(TourEditorsWindow, APictureAddedAndPinnedStaysOnAccept)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(window->findChild<QDockWidget*>(QStringLiteral("AttachmentDock"))->isVisible());
     const std::string picture = Picture("photo.jpg");
-    window->chooseAttachmentFiles = [&] { return QStringList{QString::fromStdString(picture)}; };
+    window->chooseAttachmentFiles = [&](const QString&, const QString&) {
+        return QStringList{QString::fromStdString(picture)};
+    };
     window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
     ASSERT_EQ(core->m_project.Attachments.Items.size(), count + 1);
     ASSERT_EQ(view->count(), static_cast<int>(count + 1));
@@ -155,7 +157,9 @@ TEST_F(TourEditorsWindow, AttachmentChangesThrownAwaySaveAsBefore)
     const std::string before = SavedBytes("before.mvp");
     core->ExecuteCommand(kPlCmdAttachments);
     const std::string picture = Picture("photo.jpg");
-    window->chooseAttachmentFiles = [&] { return QStringList{QString::fromStdString(picture)}; };
+    window->chooseAttachmentFiles = [&](const QString&, const QString&) {
+        return QStringList{QString::fromStdString(picture)};
+    };
     window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
     run->answer = 2;
     QTest::keyClick(window, Qt::Key_Escape);

@@ -10,8 +10,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QToolBar>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "app/align_form.h"
 #include "app/library_panel.h"
@@ -21,6 +27,7 @@
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "dialogs/lang_form.h"
 #include "foundation/localize.h"
 
 namespace {
@@ -253,6 +260,210 @@ TEST_F(WindowTexts, TheWallDialogsButtonsGroupsAndCalculatorHintTakeTheirTexts)
         if (row.group != nullptr) {
             EXPECT_TRUE(groups.contains(QString::fromLatin1(row.group))) << groups.join(u'|').toStdString();
         }
+    }
+}
+
+// The sections a form may read its texts from: those of the shipped English file and the
+// window's well-known ones.
+std::set<std::string> LanguageSections()
+{
+    std::set<std::string> sections;
+#define MIRVALE_TEST_SECTION_NAME(name) sections.insert(#name);
+    MIRVALE_KNOWN_LANGUAGE_SECTIONS(MIRVALE_TEST_SECTION_NAME)
+#undef MIRVALE_TEST_SECTION_NAME
+    std::ifstream english(std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/Language/mva_en.lng");
+    for (std::string line; std::getline(english, line);) {
+        const std::string::size_type open = line.find('['), close = line.find(']');
+        if (open != std::string::npos && close != std::string::npos && close > open + 1)
+            sections.insert(line.substr(open + 1, close - open - 1));
+    }
+    sections.erase("Main");
+    return sections;
+}
+
+// A language whose every item of every section reads the mark and the item's number, so
+// that a text still without the mark was not taken from the language.
+void WriteMarkedLanguage(const std::string& folder, const char* file, int id, const std::string& mark)
+{
+    std::ostringstream sections;
+    for (const std::string& section : LanguageSections()) {
+        sections << "[" << section << "]\r\n";
+        for (int item = 1; item <= 400; ++item)
+            sections << "Item" << item << "=" << mark << item << "\r\n";
+    }
+    WriteLanguage(folder, file, id, sections.str().c_str());
+}
+
+// Configure > Language...: the language of that name chosen in the list, then OK.
+void ChooseLanguage(TForm1& window, int languageId)
+{
+    window.runDialog = [languageId](QDialog* dialog) {
+        auto* form = dynamic_cast<TFormLang*>(dialog);
+        EXPECT_NE(form, nullptr);
+        if (form == nullptr)
+            return 0;
+        form->show();
+        QApplication::processEvents();
+        for (int row = 0; row < form->LsLang->count(); ++row) {
+            QListWidgetItem* item = form->LsLang->item(row);
+            if (item->data(Qt::UserRole).toInt() != languageId)
+                continue;
+            form->LsLang->scrollToItem(item);
+            QTest::mouseClick(form->LsLang->viewport(), Qt::LeftButton, {},
+                              form->LsLang->visualItemRect(item).center());
+        }
+        QTest::mouseClick(form->BtnOK, Qt::LeftButton);
+        form->hide();
+        return form->result();
+    };
+    window.Action(EPlAction::Language1)->trigger();
+    window.runDialog = nullptr;
+    EXPECT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), languageId);
+}
+
+// The caption and the buttons of the form as it shows now that are not the language's.
+QStringList TextsNotTaken(QWidget& form, const QString& mark)
+{
+    QStringList faults;
+    if (form.isWindow() && !form.windowTitle().isEmpty() && !form.windowTitle().contains(mark))
+        faults << QStringLiteral("caption \"%1\"").arg(form.windowTitle());
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        if (button->window() != form.window() || !button->isVisibleTo(&form))
+            continue;
+        if (button->text().contains(word) && !button->text().contains(mark))
+            faults << QStringLiteral("%1 \"%2\"").arg(button->objectName(), button->text());
+    }
+    return faults;
+}
+
+// Every form of the window's list follows a change of language made in the language
+// dialog: those made after the change and those shown before it.
+TEST_F(WindowTexts, EveryFormFollowsTheLanguageChosenInTheDialog)
+{
+    constexpr int kMarkedA = 0x140B, kMarkedB = 0x140C;
+    const std::string folder = apptest::NewFolder("marked languages");
+    WriteMarkedLanguage(folder, "marked_a.lng", kMarkedA, "~A");
+    WriteMarkedLanguage(folder, "marked_b.lng", kMarkedB, "~B");
+    CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
+    // A message or dialog that showing a form opens is closed again, so that the test goes on.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(200);
+    const auto checkEveryForm = [&](const QString& mark) {
+        for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
+            QWidget* form = entry.make(*window);
+            ASSERT_NE(form, nullptr) << entry.name;
+            std::vector<QWidget*> shownHere;
+            for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
+                w->show();
+                shownHere.push_back(w);
+            }
+            QApplication::processEvents();
+            const QStringList faults = TextsNotTaken(*form, mark);
+            EXPECT_TRUE(faults.isEmpty()) << entry.name << ": " << faults.join(QStringLiteral(", ")).toStdString();
+            for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
+                (*it)->hide();
+        }
+    };
+    ChooseLanguage(*window, kMarkedA);
+    checkEveryForm(QStringLiteral("~A"));
+    ChooseLanguage(*window, kMarkedB);
+    checkEveryForm(QStringLiteral("~B"));
+}
+
+// What a user reads in the window and in every form of its list, shown as the window
+// shows them: each text by the control and property that shows it.
+std::map<std::pair<const QObject*, int>, QString> ShownTexts(TForm1& window)
+{
+    std::map<std::pair<const QObject*, int>, QString> texts;
+    // The library's menus are filled again from the library on a change of language.
+    const QMenu* library = window.Menu(EPlMenu::AddObject1);
+    for (EPlMenu menu : AllMenus()) {
+        const QMenu* shown = window.Menu(menu);
+        texts[{shown, 0}] = shown->title();
+        if (shown == library || library->isAncestorOf(shown))
+            continue;
+        for (const QAction* item : shown->actions())
+            texts[{item, 0}] = item->text();
+    }
+    for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
+        QWidget* form = entry.make(window);
+        std::vector<QWidget*> shownHere;
+        for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
+            w->show();
+            shownHere.push_back(w);
+        }
+        QApplication::processEvents();
+        if (form->isWindow())
+            texts[{form, 0}] = form->windowTitle();
+        for (const QWidget* child : form->findChildren<QWidget*>()) {
+            if (const auto* label = qobject_cast<const QLabel*>(child))
+                texts[{child, 0}] = label->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(child))
+                texts[{child, 0}] = button->text();
+            else if (const auto* group = qobject_cast<const QGroupBox*>(child))
+                texts[{child, 0}] = group->title();
+            if (!child->toolTip().isEmpty())
+                texts[{child, 1}] = child->toolTip();
+        }
+        for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
+            (*it)->hide();
+    }
+    return texts;
+}
+
+// The shipped English file says what the program says without one: each text it carries
+// for a control of the window or of a form is that control's own text.
+TEST(EnglishFile, EveryShippedTextIsTheControlsOwnText)
+{
+    // Every section there, without items: each text takes the code's own.
+    constexpr int kBlank = 0x140D;
+    std::string sections;
+    for (const std::string& section : LanguageSections())
+        sections += "[" + section + "]\r\n";
+    const std::string folder = apptest::NewFolder("blank language");
+    WriteLanguage(folder, "blank.lng", kBlank, sections.c_str());
+    CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
+    CPlOptions settings = apptest::UsualSettings();
+    settings.Language = kBlank;
+    auto run = apptest::StartWindow(settings, {}, true);
+    TForm1& window = *run->window;
+    ASSERT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kBlank);
+    const auto own = ShownTexts(window);
+    ChooseLanguage(window, kEnglish);
+    const auto english = ShownTexts(window);
+    // One item serves controls whose own texts differ, and only one of them can match: a
+    // control by its name or by its own text, in its form.
+    const std::set<std::string> shared = {
+        "FloorColor1",  // the room dialog's "Floor color:" label
+        "EditWalls1",
+        "EditWalls2",  // the room dialog's "Edit walls..." button
+        "SaveAsImage1",  // the dialogs' "Save as Image..."
+        "FormCalc/BtnFeetConvert",  // the feet convertor's caption, without the button's blank
+        "FormListExport/Column Headings",  // the import listing's "Column headings"
+        "Form3DView/Capture",  // the main menu's Save As Image
+        "FormTextureLibrary/Check for updates",  // the update dialog's "Check for Updates"
+        "Texture - Check for Updates",  // the update dialog's caption, by the library's button
+    };
+    for (const auto& [control, text] : english) {
+        const auto before = own.find(control);
+        if (before == own.end())
+            continue;
+        const QWidget* form =
+            control.first->isWidgetType() ? static_cast<const QWidget*>(control.first)->window() : nullptr;
+        const QString label = control.first->objectName().isEmpty() ? before->second : control.first->objectName();
+        const std::string name =
+            (form != nullptr && form != &window && form != control.first ? form->objectName() + QLatin1Char('/')
+                                                                         : QString())
+                .toStdString()
+            + label.toStdString();
+        if (shared.count(name))
+            continue;
+        EXPECT_EQ(text.toStdString(), before->second.toStdString()) << name;
     }
 }
 

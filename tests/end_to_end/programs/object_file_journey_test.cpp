@@ -194,7 +194,7 @@ TEST_F(ObjectFileJourney, OpenChoosesAnObjectFileAndABrokenOneLeavesTheProject)
         x.Type(name);
         x.Key(e2e::KeyReturn);
         if (std::string(name) == "broken.mvo") {
-            Answer("Cannot open file", e2e::KeyReturn);
+            Answer("Cannot open file.", e2e::KeyReturn);
             EXPECT_NE(x.ShownTitle(*main).find("sample.mvp"), std::string::npos) << x.ShownTitle(*main);
             EXPECT_FALSE(LibraryHolds("Reading chair"));
         } else {
