@@ -456,8 +456,9 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMadeByCreateLaysItsBlockItemsOneAft
             if (!node->MadeInFieldBlock(item))
                 continue;
             const auto address = reinterpret_cast<std::uintptr_t>(&item);
-            if (expected)
+            if (expected) {
                 EXPECT_EQ(address, expected);
+            }
             const std::size_t size = event         ? sizeof(TX3DEvent)
                 : row->Type == &TSFNode::ClassInfo ? sizeof(TSFNode)
                 : row->Type == &TMFNode::ClassInfo ? sizeof(TMFNode)
