@@ -188,6 +188,11 @@ function(mirvale_fuzz name)
   add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  # The viewer's engine ends the process on an exception nobody caught; in a
+  # fuzz target that must be a crash the fuzzer reports and saves.
+  if(ARG_LIBS MATCHES "viewer_")
+    target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/support/escaped_exceptions_crash.cpp)
+  endif()
   # fuzz_all builds every target, wherever in the list it is declared.
   if(NOT TARGET fuzz_all)
     add_custom_target(fuzz_all)

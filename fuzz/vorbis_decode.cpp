@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (!VorbisFileInited)
+    if (!VorbisFileAvailable())
         std::abort();  // the fuzz machine must have libvorbisfile
     TMemoryStream stream;
     stream.WriteBuffer(data, static_cast<std::int64_t>(size));

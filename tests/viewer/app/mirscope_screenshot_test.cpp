@@ -64,7 +64,8 @@ double OwnPeakBytes()
 // Standard error goes to the file when one is named, standard output when
 // one is named; the program's peak memory to peakBytes when one is given.
 int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null",
-                double* peakBytes = nullptr, bool leakChecks = true, const std::string& outputFile = "")
+                double* peakBytes = nullptr, bool leakChecks = true, const std::string& outputFile = "",
+                const std::vector<std::string>& extraEnvironment = {})
 {
     std::vector<std::string> all{MIRSCOPE_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -80,6 +81,12 @@ int RunMirscope(const std::vector<std::string>& arguments, const std::string& er
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
     std::vector<std::string> environment = ChildEnvironment(leakChecks);
+    // An extra entry takes the place of the one of its name.
+    for (const std::string& extra : extraEnvironment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(environment, [&name](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+        environment.push_back(extra);
+    }
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -394,6 +401,140 @@ TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesAreWarningsAndTheRe
     }
     EXPECT_FALSE(entries.PipeWasOpened());
     EXPECT_GT(warned, 0u);
+}
+
+// Every node class whose fields name files, its files being large sparse
+// files of zeros named as images, cube maps, scenes, scripts and sounds
+// (a field of one name takes each in turn): each is refused by its first
+// bytes before it is read, so the program's peak memory stays within 50 MB
+// of the same white square without the node, and the square is drawn.
+TEST(MirscopeScreenshot, LargeFilesANodeNamesAreRefusedByTheirStartAndTheRestIsDrawn)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    const std::string path = (scratch.Path / "scene.wrl").string();
+    // Read whole, any of them would cost far more than the bound.
+    constexpr std::uintmax_t LargeSize = std::uintmax_t(256) << 20;
+    constexpr double Bound = 50.0 * 1024 * 1024;
+    std::vector<std::string> files;
+    for (const char* extension : {".png", ".dds", ".wrl", ".x3d", ".3ds", ".redevezudaro", ".wav"}) {
+        files.push_back((scratch.Path / (std::string("large") + extension)).string());
+        std::ofstream(files.back(), std::ios::binary).close();
+        std::filesystem::resize_file(files.back(), LargeSize);
+    }
+    const auto run = [&](const std::string& scene, double& peak) {
+        std::ofstream(path, std::ios::binary) << scene;
+        std::filesystem::remove(out);
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", path}, errors, &peak), 0);
+        const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 32, 24);
+        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 100) << centre[0] << " " << centre[1] << " " << centre[2];
+    };
+    double squareAlone = 0;
+    run(every_node::FileHeader(every_node::TFileKind::Vrml97)
+            + "Shape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry "
+            + every_node::Square + " }\n",
+        squareAlone);
+    std::size_t refused = 0;
+    for (TX3DNodeClass nodeClass : every_node::UrlClasses()) {
+        SCOPED_TRACE(nodeClass->ClassName);
+        const std::optional<every_node::TFileKind> kind = every_node::FileKindOf(nodeClass);
+        ASSERT_TRUE(kind);
+        std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
+        std::vector<std::vector<std::string>> runs;
+        if (dynamic_cast<const TSFString*>(every_node::UrlFields(*instance).front()))
+            for (const std::string& file : files)
+                runs.push_back({file});
+        else
+            runs.push_back(files);
+        for (const std::vector<std::string>& named : runs) {
+            const std::string scene = every_node::UrlScene(*kind, nodeClass, named);
+            SCOPED_TRACE(scene);
+            double peak = 0;
+            run(scene, peak);
+            EXPECT_LT(peak, squareAlone + Bound)
+                << peak / 1048576 << " MB, the square alone " << squareAlone / 1048576 << " MB";
+            std::ifstream text(errors);
+            for (std::string line; std::getline(text, line);)
+                refused += line.find(scratch.Path.string() + "/large") != std::string::npos;
+        }
+    }
+    EXPECT_GT(refused, 0u);
+}
+
+// A scene file that is a large file of zeros, named as either encoding, is
+// refused at its first bytes: exit 1, the peak memory within 50 MB of a
+// small scene's (the kernel counts this process's own peak in both).
+TEST(MirscopeScreenshot, ASceneThatIsALargeFileOfZerosIsRefusedByItsStart)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    double small = 0;
+    ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", DataDir + "/view/box.wrl"}, "/dev/null", &small), 0);
+    std::filesystem::remove(out);
+    for (const char* name : {"large.wrl", "large.x3d"}) {
+        SCOPED_TRACE(name);
+        const std::string scene = (scratch.Path / name).string();
+        std::ofstream(scene, std::ios::binary).close();
+        std::filesystem::resize_file(scene, std::uintmax_t(256) << 20);
+        double peak = 0;
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", &peak), 1);
+        EXPECT_LT(peak, small + 50.0 * 1024 * 1024) << peak / 1048576 << " MB, a small scene " << small / 1048576;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// A light under a matrix whose last row is not 0 0 0 1 cannot be placed:
+// in the classic and XML encodings and in Collada it is a warning and left
+// out, and the white box beside it is drawn (the viewer once ended).
+TEST(MirscopeScreenshot, ALightUnderAProjectiveMatrixIsAWarningAndTheRestIsDrawn)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    int scenes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir + "/view/projective_light")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++scenes;
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", entry.path().string()}, errors), 0);
+        const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 32, 24);
+        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 200) << centre[0] << " " << centre[1] << " " << centre[2];
+        std::stringstream text;
+        text << std::ifstream(errors).rdbuf();
+        EXPECT_NE(text.str().find("under a projective transformation is left out"), std::string::npos) << text.str();
+    }
+    EXPECT_EQ(scenes, 4);
+}
+
+// Sound libraries of the right names without their functions (a broken or
+// foreign copy first on the library path) once ended the viewer before it
+// started: a scene with a sound is drawn, with and without --no-sound.
+TEST(MirscopeScreenshot, SoundLibrariesWithoutTheirFunctionsLeaveTheSceneDrawn)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    const std::string scene = (scratch.Path / "scene.wrl").string();
+    std::ofstream(scene) << every_node::FileHeader(every_node::TFileKind::Vrml97) << "Sound { source AudioClip { url \""
+                         << DataDir
+                         << "/sound/tone_1000_8000.wav\" loop TRUE } }\n"
+                            "Shape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry "
+                         << every_node::Square << " }\n";
+    const char* path = std::getenv("LD_LIBRARY_PATH");
+    const std::string libraries =
+        std::string("LD_LIBRARY_PATH=") + FUNCTIONLESS_LIBRARY_DIR + (path ? std::string(":") + path : "");
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--no-sound"}}) {
+        SCOPED_TRACE(options.empty() ? "with sound" : options.front());
+        std::vector<std::string> arguments{"--screenshot", out, "--size", "64x48", scene};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::filesystem::remove(out);
+        ASSERT_EQ(RunMirscope(arguments, errors, nullptr, true, "", {libraries}), 0);
+        const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 32, 24);
+        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 200);
+    }
 }
 
 // The case as a user met it: a texture file that is a pipe left the window

@@ -8,9 +8,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -112,10 +114,12 @@ double PowerAt(const std::vector<float>& samples, double frequency, std::uint32_
 }
 
 // mirscope with the arguments, on OpenAL Soft's wave back end (mono 16-bit
-// at 22050 Hz) recording into Recording; ended when the object goes.
+// at 22050 Hz) recording into Recording, the extra variables added to its
+// environment; ended when the object goes.
 class TRecordedViewer {
 public:
-    TRecordedViewer(const std::string& name, const std::vector<std::string>& arguments)
+    TRecordedViewer(const std::string& name, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& extraVariables = {})
     {
         const std::filesystem::path folder = NewFolder("sound-" + name);
         const std::filesystem::path runtime = folder / "runtime";
@@ -131,10 +135,15 @@ public:
         std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string(),
                                            "XDG_CONFIG_HOME=" + (folder / "config").string(),
                                            "ALSOFT_CONF=" + conf.string(), "ALSOFT_DRIVERS=wave"};
+        variables.insert(variables.end(), extraVariables.begin(), extraVariables.end());
         for (char** entry = environ; *entry; ++entry) {
             const std::string variable = *entry;
+            const auto named = [&variable](const std::string& other) {
+                return variable.compare(0, other.find('=') + 1, other, 0, other.find('=') + 1) == 0;
+            };
             if (variable.rfind("XDG_RUNTIME_DIR=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0
-                && variable.rfind("ALSOFT_", 0) != 0)
+                && variable.rfind("ALSOFT_", 0) != 0
+                && std::none_of(extraVariables.begin(), extraVariables.end(), named))
                 variables.push_back(variable);
         }
         std::vector<char*> envp = SpawnVector(variables);
@@ -162,10 +171,14 @@ public:
             return;
         m_spawned = false;
         kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        rusage usage{};
+        if (wait4(m_pid, nullptr, 0, &usage) == m_pid)
+            PeakBytes = double(usage.ru_maxrss) * 1024;  // kilobytes on Linux
     }
 
     std::filesystem::path Recording;
+    // The program's peak memory, once it ended.
+    double PeakBytes = 0;
 
 private:
     std::filesystem::path Sockets;
@@ -180,13 +193,14 @@ constexpr double HeardSeconds = 1.5;
 struct TToneRun {
     TRecording Recording;
     std::chrono::milliseconds Took{0};
+    double PeakBytes = 0;
 };
 
 TToneRun RecordTone(const std::string& scene, const std::string& name)
 {
     TToneRun run;
     const auto start = std::chrono::steady_clock::now();
-    TRecordedViewer viewer(name, {SoundScene(scene)});
+    TRecordedViewer viewer(name, {scene.find('/') == std::string::npos ? SoundScene(scene) : scene});
     EXPECT_TRUE(viewer.Started());
     const bool heard = WaitFor(
         [&] {
@@ -195,6 +209,8 @@ TToneRun RecordTone(const std::string& scene, const std::string& name)
         },
         testtime::ProcessStartMs);
     run.Took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    viewer.End();
+    run.PeakBytes = viewer.PeakBytes;
     EXPECT_TRUE(heard) << "recorded " << run.Recording.Samples.size() << " samples, exists " << run.Recording.Exists;
     return run;
 }
@@ -224,6 +240,30 @@ TEST(MirscopeSound, TheScenesToneIsWhatTheViewerPlays)
     }
 }
 
+// A sound file that is a large file of zeros is refused by its first
+// bytes, unread: the tone beside it plays, and the program's peak memory
+// stays within 50 MB of the tone scene's alone.
+TEST(MirscopeSound, ALargeSoundFileIsRefusedByItsStartAndTheToneBesideItPlays)
+{
+    if (!Application())
+        GTEST_SKIP() << SkipReason();
+    const std::filesystem::path folder = NewFolder("sound-large");
+    const std::filesystem::path large = folder / "large.wav";
+    std::ofstream(large, std::ios::binary).close();
+    std::filesystem::resize_file(large, std::uintmax_t(256) << 20);
+    std::ifstream toneScene(SoundScene("tone_440_scene.wrl"));
+    std::string scene((std::istreambuf_iterator<char>(toneScene)), std::istreambuf_iterator<char>());
+    scene.replace(scene.find("\"tone_mono_22050.ogg\""), std::strlen("\"tone_mono_22050.ogg\""),
+                  "\"" + SoundScene("tone_mono_22050.ogg") + "\"");
+    scene += "Sound { location 0 0 29 source AudioClip { url \"" + large.string() + "\" loop TRUE } }\n";
+    const std::filesystem::path withLarge = WriteFile(folder, "scene.wrl", scene);
+    const TToneRun alone = RecordTone("tone_440_scene.wrl", "alone");
+    const TToneRun beside = RecordTone(withLarge.string(), "beside-large");
+    ASSERT_FALSE(Heard(beside.Recording.Samples).empty());
+    EXPECT_LT(beside.PeakBytes, alone.PeakBytes + 50.0 * 1024 * 1024)
+        << beside.PeakBytes / 1048576 << " MB, the tone alone " << alone.PeakBytes / 1048576 << " MB";
+}
+
 TEST(MirscopeSound, WithoutSoundOrWithNoSoundNothingIsHeard)
 {
     if (!Application())
@@ -231,17 +271,26 @@ TEST(MirscopeSound, WithoutSoundOrWithNoSoundNothingIsHeard)
     // The time the tone scene takes to be heard bounds the runs that must stay silent.
     const TToneRun tone = RecordTone("tone_440_scene.wrl", "measure");
     ASSERT_FALSE(Heard(tone.Recording.Samples).empty());
+    // Sound libraries of their names without their functions first on the
+    // library path count as missing ones: the viewer once ended at start.
+    const char* path = std::getenv("LD_LIBRARY_PATH");
+    std::string functionless = "LD_LIBRARY_PATH=";
+    functionless += FUNCTIONLESS_LIBRARY_DIR;
+    if (path)
+        functionless.append(":").append(path);
     const struct {
         const char* Name;
         std::vector<std::string> Arguments;
+        std::vector<std::string> Variables;
     } cases[] = {
-        {"no-sound-scene", {SoundScene("no_sound_scene.wrl")}},
-        {"no-sound-option", {"--no-sound", SoundScene("tone_440_scene.wrl")}},
-        {"no-sound-option-last", {SoundScene("tone_440_scene.wrl"), "--no-sound"}},
+        {"no-sound-scene", {SoundScene("no_sound_scene.wrl")}, {}},
+        {"no-sound-option", {"--no-sound", SoundScene("tone_440_scene.wrl")}, {}},
+        {"no-sound-option-last", {SoundScene("tone_440_scene.wrl"), "--no-sound"}, {}},
+        {"functionless-libraries", {SoundScene("tone_440_scene.wrl")}, {functionless}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TRecordedViewer viewer(c.Name, c.Arguments);
+        TRecordedViewer viewer(c.Name, c.Arguments, c.Variables);
         ASSERT_TRUE(viewer.Started());
         ASSERT_TRUE(WaitFor([&] { return viewer.Shown(); }, testtime::ProcessStartMs)) << "no window";
         const auto until = std::chrono::steady_clock::now() + tone.Took;

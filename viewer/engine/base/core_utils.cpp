@@ -426,6 +426,15 @@ void ReportException(const std::exception_ptr& e)
     ErrorWrite(ApplicationName() + ": " + ExceptMessage(e));
 }
 
+namespace {
+bool g_uncaughtExceptionAborts = false;
+}  // namespace
+
+void SetUncaughtExceptionAborts(bool aborts)
+{
+    g_uncaughtExceptionAborts = aborts;
+}
+
 void HandleUncaughtException(const std::exception_ptr& e)
 {
     int code = 1;
@@ -442,6 +451,8 @@ void HandleUncaughtException(const std::exception_ptr& e)
     if (report)
         ReportException(e);
     std::fflush(nullptr);
+    if (report && g_uncaughtExceptionAborts)
+        std::abort();
     std::_Exit(code);
 }
 

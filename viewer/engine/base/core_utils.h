@@ -231,6 +231,10 @@ void ReportException(const std::exception_ptr& e);
 // from a catch-all; the start-up of this unit also installs it as the
 // terminate handler.
 [[noreturn]] void HandleUncaughtException(const std::exception_ptr& e);
+// Whether HandleUncaughtException ends with abort() after its report (other
+// than for a BreakProgram): in a fuzz target an exception that escaped is a
+// crash the fuzzer must report and keep, which a plain exit is not.
+void SetUncaughtExceptionAborts(bool aborts);
 
 // ---------------------------------------------------------------------------
 // Messages to the user

@@ -281,6 +281,31 @@ std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options
     return Download(url, options, mimeType);
 }
 
+std::unique_ptr<TMemoryStream> DownloadRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
+                                                  const TContentStartCheck& fits, std::int64_t maxSize)
+{
+    std::unique_ptr<TStream> stream = Download(url, 0, mimeType);
+    std::string head(headSize, '\0');
+    head.resize(static_cast<std::size_t>(std::max<std::int64_t>(stream->Read(head.data(), std::int64_t(headSize)), 0)));
+    auto memory = std::make_unique<TMemoryStream>();
+    memory->WriteBuffer(head.data(), std::int64_t(head.size()));
+    const bool whole = fits(head, mimeType);
+    if (whole && stream->Size() > maxSize)
+        throw EDownloadError(Format("File \"%s\" is too large (%d bytes, at most %d are read)",
+                                    {URIDisplay(url), stream->Size(), maxSize}));
+    if (whole)
+        ReadGrowingStream(*stream, *memory, false);
+    memory->SetPosition(0);
+    return memory;
+}
+
+bool TextStartFits(std::string_view head, const std::string&)
+{
+    if (head.find('\0') != std::string_view::npos)
+        throw EDownloadError("Not a text file: it holds NUL bytes");
+    return true;
+}
+
 std::unique_ptr<TStream> URLSaveStream(const std::string& url, TStreamOptions options)
 {
     std::string protocol = URIProtocol(url);

@@ -5,8 +5,11 @@
 
 #include "viewer/engine/base/streams.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // A set of stream options, as bits.
 using TStreamOptions = unsigned;
@@ -30,6 +33,24 @@ ZIDARI_EXCEPTION_CLASS(EHTTPClient, Exception);
 // system and of gzip decompression pass on.
 std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options, std::string& mimeType);
 std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options = 0);
+
+// The content of the URL in a rewound memory stream, read whole only once
+// its start fits its kind: fits is given the first headSize bytes (fewer
+// for a shorter content) and the MIME type. A start that does not fit
+// gives a stream of those bytes alone, which the kind's reader then
+// refuses with its own message; fits may also throw to refuse with one of
+// its own. A content longer than maxSize throws EDownloadError naming the
+// URL. All is decided before the rest is read, so that a large file of
+// another kind costs neither time nor memory.
+using TContentStartCheck = std::function<bool(std::string_view head, const std::string& mimeType)>;
+std::unique_ptr<TMemoryStream> DownloadRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
+                                                  const TContentStartCheck& fits, std::int64_t maxSize);
+// A check for text: EDownloadError when the start holds a NUL byte.
+// Scripts and shader sources are read as text of at most MaxTextFileSize
+// bytes.
+bool TextStartFits(std::string_view head, const std::string& mimeType);
+inline constexpr std::size_t TextHeadSize = 4096;
+inline constexpr std::int64_t MaxTextFileSize = std::int64_t(64) << 20;
 
 // A file stream that creates (or empties) the local file of the URL; with
 // soGzip the data are gzip-compressed and the member is completed when the

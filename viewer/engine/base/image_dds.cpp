@@ -369,7 +369,10 @@ bool TDDSImage::MatchesURL(const std::string& url)
 
 void TDDSImage::LoadFromFile(const std::string& url)
 {
-    std::unique_ptr<TStream> stream = Download(url, soForceMemoryStream);
+    std::string mimeType;
+    std::unique_ptr<TStream> stream = DownloadRecognized(
+        url, mimeType, ImageHeadSize,
+        [](std::string_view head, const std::string&) { return head.substr(0, 4) == "DDS "; }, MaxImageFileSize);
     LoadFromStream(*stream);
 }
 

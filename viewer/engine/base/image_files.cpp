@@ -120,6 +120,39 @@ const TImageFormatInfo Formats[ImageFormatsCount] = {
     {"EXR image", 1, {"image/x-exr"}, 1, {"exr"}, &LoadEXR, L::AnyByteImage, nullptr, S::RgbOnly},
 };
 
+// Whether the first bytes can start a file of the format: the signature of
+// those that have one, the header's kind of the others that tell. Formats
+// whose start tells nothing pass.
+bool StartFits(TImageFormat format, std::string_view head)
+{
+    const auto byte = [&head](std::size_t i) { return i < head.size() ? static_cast<unsigned char>(head[i]) : 256u; };
+    const auto starts = [&head](std::string_view signature) { return head.substr(0, signature.size()) == signature; };
+    switch (format) {
+    case TImageFormat::ifPNG: return starts("\x89PNG\r\n\x1A\n");
+    case TImageFormat::ifBMP: return starts("BM");
+    case TImageFormat::ifPPM:
+    case TImageFormat::ifPNM: return byte(0) == 'P' && byte(1) >= '1' && byte(1) <= '7';
+    case TImageFormat::ifJPEG: return byte(0) == 0xFF && byte(1) == 0xD8;
+    case TImageFormat::ifGIF: return starts("GIF8");
+    // No signature: a colour map type of 0 or 1 and a known image type.
+    case TImageFormat::ifTGA:
+        return byte(1) <= 1
+            && (byte(2) == 1 || byte(2) == 2 || byte(2) == 3 || byte(2) == 9 || byte(2) == 10 || byte(2) == 11
+                || byte(2) == 32 || byte(2) == 33);
+    case TImageFormat::ifXPM: return starts("/*") || starts("! XPM2");
+    case TImageFormat::ifPSD: return starts("8BPS");
+    case TImageFormat::ifPCX: return byte(0) == 0x0A;
+    case TImageFormat::ifDDS: return starts("DDS ");
+    case TImageFormat::ifRGBE: return starts("#?");
+    case TImageFormat::ifTIFF: return starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4));
+    case TImageFormat::ifSGI: return byte(0) == 0x01 && byte(1) == 0xDA;
+    case TImageFormat::ifJP2:
+        return starts(std::string_view("\0\0\0\x0CjP  ", 8)) || (byte(0) == 0xFF && byte(1) == 0x4F);
+    case TImageFormat::ifEXR: return starts("\x76\x2F\x31\x01");
+    default: return true;
+    }
+}
+
 bool Allowed(TImageClass c, const TImageClasses& allowed)
 {
     return ImageClassAllowed(c, allowed);
@@ -296,14 +329,22 @@ std::unique_ptr<TZidariImage> LoadImage(TStream& stream, const std::string& mime
     return LoadImageOfFormat(stream, format, allowed);
 }
 
+bool ImageStartFits(std::string_view head, const std::string& mimeType)
+{
+    TImageFormat format;
+    return FindImageFormatByMime(mimeType, true, false, format) && StartFits(format, head);
+}
+
 std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed)
 {
     try {
         std::string mimeType;
         std::unique_ptr<TStream> stream;
         try {
-            stream = Download(url, soForceMemoryStream, mimeType);
+            stream = DownloadRecognized(url, mimeType, ImageHeadSize, ImageStartFits, MaxImageFileSize);
         } catch (const EReadError& e) {
+            throw EImageLoadError(e.Message());
+        } catch (const EDownloadError& e) {
             throw EImageLoadError(e.Message());
         }
         return LoadImage(*stream, mimeType, allowed);

@@ -9,8 +9,11 @@
 #include "viewer/engine/base/images.h"
 #include "viewer/engine/base/streams.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The rows of the format table, in the order it is searched.
 enum class TImageFormat : std::uint8_t {
@@ -61,8 +64,17 @@ const TImageFormatInfo& ImageFormatInfo(TImageFormat format);
 // reader and/or writer as asked.
 bool FindImageFormatByMime(const std::string& mimeType, bool onlyWithReader, bool onlyWithWriter, TImageFormat& format);
 
-// Opens the URL (as a whole memory stream) and reads it by its MIME type.
-// Load errors leave with "Error loading image from URL ..." in front.
+// The first bytes an image file is recognised by, and the largest image
+// file read: beyond it the file is refused without being read.
+inline constexpr std::size_t ImageHeadSize = 16;
+inline constexpr std::int64_t MaxImageFileSize = std::int64_t(1) << 30;
+// Whether the first bytes can start an image of the MIME type's format
+// (false for a type without a reader).
+bool ImageStartFits(std::string_view head, const std::string& mimeType);
+
+// Opens the URL (as a whole memory stream, once its start and size fit
+// its format) and reads it by its MIME type. Load errors leave with
+// "Error loading image from URL ..." in front.
 std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed = {});
 // Then Resize to the new size (0 keeps a dimension).
 std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed, std::uint32_t resizeWidth,

@@ -110,7 +110,8 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
         if (Active) {
             scene.m_activeLights.push_back({light, state.Transform});
             if (light->Scope() == lsWorld)
-                scene.m_sceneWideLights.Add(light->CreateLightInstance(state));
+                if (TLightInstance instance = light->CreateLightInstance(state); instance.Node)
+                    scene.m_sceneWideLights.Add(instance);
         }
     } else if (auto* switchNode = X3DNodeAs<TSwitchNode>(node)) {
         auto* group = new TShapeTreeSwitch(OwnerScene);

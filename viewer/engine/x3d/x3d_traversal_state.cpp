@@ -390,6 +390,8 @@ bool TX3DGraphTraverseState::SameAs(const TX3DGraphTraverseState& source) const
 
 void TX3DGraphTraverseState::AddLight(const TLightInstance& instance)
 {
+    if (!instance.Node)
+        return;
     MadePart(m_lights).Add(instance);
 }
 

@@ -19,6 +19,7 @@ class TX3DGraphTraverseState;
 
 // One light that shines on a place in the graph.
 struct TLightInstance {
+    // Null when the transformation could not place the light: it lights nothing.
     TX3DNode* Node = nullptr;
     TMatrix4Single Transform{};
     float TransformScale = 0;

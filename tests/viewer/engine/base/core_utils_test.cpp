@@ -1,5 +1,6 @@
 #include "viewer/engine/base/core_utils.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -68,6 +69,24 @@ TEST(CoreUtilsDeathTest, UncaughtExceptionIsReportedAndEndsWithOne)
 {
     EXPECT_EXIT([]() noexcept { ThrowCheckFailed(); }(), ::testing::ExitedWithCode(1),
                 ": Exception ECheckFailed : \r\ngone");
+}
+
+// As in a fuzz target, whose fuzzer keeps only an input that crashed: the
+// report, then abort(); a BreakProgram still ends with its code.
+TEST(CoreUtilsDeathTest, UncaughtExceptionAbortsAfterItsReportWhereAsked)
+{
+    EXPECT_EXIT(
+        []() noexcept {
+            SetUncaughtExceptionAborts(true);
+            ThrowCheckFailed();
+        }(),
+        ::testing::KilledBySignal(SIGABRT), ": Exception ECheckFailed : \r\ngone");
+    EXPECT_EXIT(
+        []() noexcept {
+            SetUncaughtExceptionAborts(true);
+            ThrowBreakProgram(3);
+        }(),
+        ::testing::ExitedWithCode(3), "^$");
 }
 
 TEST(CoreUtilsTest, MessageWriterReceivesKindAndText)

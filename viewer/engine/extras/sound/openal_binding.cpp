@@ -1,5 +1,7 @@
 #include "viewer/engine/extras/sound/openal_binding.h"
 
+#include "viewer/engine/base/logging.h"
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,8 @@ TALCEnumerants ALCEnum{};
 namespace {
 
 std::unique_ptr<TDynLib> ALLibrary;
+// Whether OpenALInitialization ran: the library is bound when sound is first needed.
+bool OpenALBound = false;
 
 // The vendor text of the old OpenAL sample implementation.
 const char* const SampleImplementationVendor = "J. Valenzuela";
@@ -64,13 +68,20 @@ void OpenALFinalization()
 void OpenALInitialization()
 {
     OpenALFinalization();
+    OpenALBound = true;
     auto library = TDynLib::Load(OpenALLibraryName, false);
     if (!library)
         return;
     TALEntryPoints entries;
+    try {
 #define MIRVALE_AL_ENTRY(name) entries.name = reinterpret_cast<decltype(entries.name)>(library->Symbol(#name));
 #include "viewer/engine/extras/sound/openal_entry_points.inc"
 #undef MIRVALE_AL_ENTRY
+    } catch (const EDynLibError& e) {
+        // A library without one of the functions is no OpenAL we can use.
+        WritelnLog("Sound", e.Message());
+        return;
+    }
     AL = entries;
     ALLibrary = std::move(library);
     ALLibraryAvailable = true;
@@ -98,8 +109,15 @@ bool OpenALSampleImplementation()
     return vendor && std::strcmp(vendor, SampleImplementationVendor) == 0;
 }
 
+void OpenALBindOnFirstUse()
+{
+    if (!OpenALBound)
+        OpenALInitialization();
+}
+
 void CheckALInitialized()
 {
+    OpenALBindOnFirstUse();
     if (!ALLibraryAvailable)
         throw EOpenALInitError("OpenAL library is not available");
 }
@@ -183,10 +201,3 @@ void alListenerOrientation(const float direction[3], const float up[3])
     const float orientation[6] = {direction[0], direction[1], direction[2], up[0], up[1], up[2]};
     AL.alListenerfv(AL_ORIENTATION, orientation);
 }
-
-namespace {
-// The library is loaded when the program starts.
-struct TOpenALStartup {
-    TOpenALStartup() { OpenALInitialization(); }
-} OpenALStartup;
-}  // namespace

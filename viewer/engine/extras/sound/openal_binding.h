@@ -42,14 +42,18 @@ struct TALCEnumerants {
 extern TALCEnumerants ALCEnum;
 
 // Unloads an earlier library, then loads OpenALLibraryName; every entry
-// point is required (a missing one raises the loader's symbol error).
+// point is required: a library without one counts as missing.
 void OpenALInitialization();
+// OpenALInitialization unless it already ran. Nothing binds the library
+// while the program starts, so that a broken one never stops it.
+void OpenALBindOnFirstUse();
 void OpenALFinalization();
 // Finalization, 500 ms pause, initialization.
 void OpenALRestart();
 
 bool OpenALSampleImplementation();
-// EOpenALInitError "OpenAL library is not available" without the library.
+// Binds the library on first use; EOpenALInitError "OpenAL library is not
+// available" without it.
 void CheckALInitialized();
 // EALError for a pending AL error.
 void CheckAL(const std::string& situation);

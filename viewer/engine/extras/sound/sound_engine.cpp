@@ -157,7 +157,7 @@ std::string TSoundEngine::InformationDetails()
                   "OggVorbis handling method: %s\r\nvorbisfile library available: %s",
                   {ALString(AL_VERSION), m_alMajorVersion, m_alMinorVersion, ALString(AL_RENDERER), ALString(AL_VENDOR),
                    ALString(AL_EXTENSIONS), MinAllocatedSources(), MaxAllocatedSources(),
-                   TSoundOggVorbis::VorbisMethod(), VorbisFileInited ? "TRUE" : "FALSE"});
+                   TSoundOggVorbis::VorbisMethod(), VorbisFileAvailable() ? "TRUE" : "FALSE"});
 }
 
 void TSoundEngine::ALContextOpen()

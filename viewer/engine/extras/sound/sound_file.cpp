@@ -37,10 +37,22 @@ double TSoundFile::Duration() const
     return static_cast<double>(DataSize()) / bytesPerSecond;
 }
 
+bool SoundStartFits(std::string_view head, const std::string& mimeType)
+{
+    const auto byte = [&head](std::size_t i) { return i < head.size() ? static_cast<unsigned char>(head[i]) : 0u; };
+    if (mimeType == "audio/ogg")
+        return head.substr(0, 4) == "OggS";
+    // A tag, or the sync bits of the first frame.
+    if (mimeType == "audio/mpeg")
+        return head.substr(0, 3) == "ID3" || (byte(0) == 0xFF && (byte(1) & 0xE0) == 0xE0);
+    return head.size() >= 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WAVE";
+}
+
 std::unique_ptr<TSoundFile> TSoundFile::CreateFromFile(const std::string& url)
 {
     std::string mimeType;
-    std::unique_ptr<TStream> stream = Download(url, soForceMemoryStream, mimeType);
+    std::unique_ptr<TStream> stream =
+        DownloadRecognized(url, mimeType, SoundHeadSize, SoundStartFits, MaxSoundFileSize);
     try {
         if (mimeType == "audio/x-wav")
             return std::make_unique<TSoundWAV>(*stream);
@@ -173,7 +185,7 @@ std::string TSoundOggVorbis::VorbisMethod()
 {
     if (AL.alIsExtensionPresent("AL_EXT_vorbis"))
         return "AL_EXT_vorbis extension";
-    if (VorbisFileInited)
+    if (VorbisFileAvailable())
         return "vorbisfile library";
     return "none";
 }

@@ -5,14 +5,24 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/streams.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 ZIDARI_EXCEPTION_CLASS(EInvalidSoundFormat, Exception);
 ZIDARI_EXCEPTION_CLASS(EInvalidWAV, EInvalidSoundFormat);
 ZIDARI_EXCEPTION_CLASS(ESoundFormatNotSupportedByOpenAL, Exception);
+
+// The first bytes a sound file is recognised by, and the largest sound file
+// read: beyond it the file is refused without being read.
+inline constexpr std::size_t SoundHeadSize = 12;
+inline constexpr std::int64_t MaxSoundFileSize = std::int64_t(256) << 20;
+// Whether the first bytes can start a file of the kind the MIME type
+// chooses (a WAV file for an unknown type).
+bool SoundStartFits(std::string_view head, const std::string& mimeType);
 
 inline constexpr std::int32_t AL_FORMAT_VORBIS_EXT_VALUE = 0x10003;
 inline constexpr std::int32_t AL_FORMAT_MP3_EXT_VALUE = 0x10020;

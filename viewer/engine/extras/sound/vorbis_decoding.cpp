@@ -1,6 +1,7 @@
 #include "viewer/engine/extras/sound/vorbis_decoding.h"
 
 #include "viewer/engine/base/dyn_lib.h"
+#include "viewer/engine/base/logging.h"
 
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
@@ -13,6 +14,8 @@ bool VorbisFileInited = false;
 namespace {
 
 std::unique_ptr<TDynLib> VorbisFileLibrary;
+// Whether VorbisFileInitialization ran: the library is bound when first needed.
+bool VorbisFileBound = false;
 
 struct TVorbisFileEntryPoints {
     decltype(&::ov_clear) ov_clear = nullptr;
@@ -64,11 +67,18 @@ void VorbisFileFinalization()
 void VorbisFileInitialization()
 {
     VorbisFileFinalization();
+    VorbisFileBound = true;
     auto library = TDynLib::Load(VorbisFileLibraryName, false);
     if (!library)
         return;
-    for (const char* name : RequiredEntryPoints)
-        library->Symbol(name);
+    try {
+        for (const char* name : RequiredEntryPoints)
+            library->Symbol(name);
+    } catch (const EDynLibError& e) {
+        // A library without one of the functions is no vorbisfile we can use.
+        WritelnLog("Sound", e.Message());
+        return;
+    }
     VorbisFile.ov_clear = reinterpret_cast<decltype(VorbisFile.ov_clear)>(library->Symbol("ov_clear"));
     VorbisFile.ov_open_callbacks =
         reinterpret_cast<decltype(VorbisFile.ov_open_callbacks)>(library->Symbol("ov_open_callbacks"));
@@ -76,6 +86,13 @@ void VorbisFileInitialization()
     VorbisFile.ov_read = reinterpret_cast<decltype(VorbisFile.ov_read)>(library->Symbol("ov_read"));
     VorbisFileLibrary = std::move(library);
     VorbisFileInited = true;
+}
+
+bool VorbisFileAvailable()
+{
+    if (!VorbisFileBound)
+        VorbisFileInitialization();
+    return VorbisFileInited;
 }
 
 const char* VorbisErrorText(int code)
@@ -149,7 +166,7 @@ long VorbisDecoder_tell_func(void* datasource)
 std::unique_ptr<TMemoryStream> VorbisDecode(TStream& stream, std::int32_t& dataFormat, std::uint32_t& frequency,
                                             std::int64_t sizeLimit)
 {
-    if (!VorbisFileInited)
+    if (!VorbisFileAvailable())
         throw EVorbisLoadError("vorbisfile library is not available, cannot decode OggVorbis file");
     auto result = std::make_unique<TMemoryStream>();
 
@@ -189,10 +206,3 @@ std::unique_ptr<TMemoryStream> VorbisDecode(TStream& stream, std::int32_t& dataF
     result->SetPosition(0);
     return result;
 }
-
-namespace {
-// The library is loaded when the program starts.
-struct TVorbisFileStartup {
-    TVorbisFileStartup() { VorbisFileInitialization(); }
-} VorbisFileStartup;
-}  // namespace

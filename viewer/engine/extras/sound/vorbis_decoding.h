@@ -16,8 +16,11 @@ extern std::string VorbisFileLibraryName;
 extern bool VorbisFileInited;
 
 // Unloads an earlier library, then loads VorbisFileLibraryName with all its
-// entry points (a missing entry raises the loader's symbol error).
+// entry points: a library without one counts as missing.
 void VorbisFileInitialization();
+// VorbisFileInited, after VorbisFileInitialization unless it already ran:
+// nothing binds the library while the program starts.
+bool VorbisFileAvailable();
 void VorbisFileFinalization();
 
 // Decoded PCM beyond this raises EVorbisLoadError: a small file must not fill memory.

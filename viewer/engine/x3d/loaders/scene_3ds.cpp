@@ -364,7 +364,13 @@ TLight3ds::TLight3ds(std::string name, TScene3DS* scene, T3dsChunkReader& reader
 
 TScene3DS::TScene3DS(const std::string& url)
 {
-    std::unique_ptr<TStream> stream = Download(url, soForceMemoryStream);
+    // The file is read whole: one beyond this is refused unread.
+    constexpr std::int64_t Max3DSFileSize = std::int64_t(1) << 30;
+    std::string mimeType;
+    std::unique_ptr<TStream> stream = DownloadRecognized(
+        url, mimeType, 2,
+        // The main chunk's id, 0x4D4D little-endian.
+        [](std::string_view head, const std::string&) { return head == "MM"; }, Max3DSFileSize);
     Read(ReadGrowingStreamToString(*stream));
 }
 

@@ -70,7 +70,17 @@ void TAbstractLightNode::UpdateLightInstanceState(TLightInstance& instance, cons
 {
     instance.Transform = state.Transform;
     instance.TransformScale = state.TransformScale;
-    UpdateLightInstance(instance);
+    try {
+        UpdateLightInstance(instance);
+    } catch (const ETransformedResultInvalid& e) {
+        // A projective matrix above the light sends its direction or place to
+        // no point of the world: the light cannot shine anywhere.
+        instance.Node = nullptr;
+        if (!m_unplacedWarned)
+            OnWarning(wtMajor, "VRML/X3D",
+                      NodeTypeName() + " under a projective transformation is left out: " + e.Message());
+        m_unplacedWarned = true;
+    }
 }
 
 TVector3Single TAbstractLightNode::ProjectionWorldLocation()

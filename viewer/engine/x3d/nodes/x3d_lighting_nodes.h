@@ -92,6 +92,9 @@ public:
     bool IsGlobalLight() const override { return FdGlobal->Value(); }
     TLightInstance CreateLightInstance(TX3DGraphTraverseState& state) override;
     // The state's transformation into the instance, then UpdateLightInstance.
+    // A transformation that cannot place the light (a projective matrix)
+    // leaves the instance without its node, so that it lights nothing, and
+    // warns once.
     void UpdateLightInstanceState(TLightInstance& instance, const TX3DGraphTraverseState& state);
 
     TVector3Single ProjectionWorldLocation();
@@ -101,6 +104,9 @@ public:
 
     void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
     void MiddleTraverse(TX3DGraphTraverseStateStack& stateStack) override;
+
+private:
+    bool m_unplacedWarned = false;
 
 protected:
     // The view of a shadow map from the projection location along the

@@ -150,7 +150,8 @@ bool TAbstractScriptNode::TryScriptUrl(const std::string& url)
 {
     try {
         std::string mimeType;
-        std::unique_ptr<TStream> stream = Download(url, soForceMemoryStream, mimeType);
+        std::unique_ptr<TStream> stream =
+            DownloadRecognized(url, mimeType, TextHeadSize, TextStartFits, MaxTextFileSize);
         if (IsECMAScriptMimeType(mimeType)) {
             OnWarning(0, "VRML/X3D",
                       Format("ECMAScript is not yet implemented, ignoring URL \"%s\"", {URIDisplay(url)}));

@@ -51,7 +51,8 @@ void ShaderSourceFromUrls(TX3DNode& node, TMFString& url, std::string& text)
         const std::string fullUrl = node.ResolveUrl(item);
         try {
             std::string mimeType;
-            std::unique_ptr<TStream> stream = Download(fullUrl, soForceMemoryStream, mimeType);
+            std::unique_ptr<TStream> stream =
+                DownloadRecognized(fullUrl, mimeType, TextHeadSize, TextStartFits, MaxTextFileSize);
             std::string loaded = ReadGrowingStreamToString(*stream);
             if (!mimeType.empty() && mimeType != "text/plain")
                 OnWarning(wtMajor, "VRML/X3D",

@@ -28,6 +28,8 @@ constexpr const char* TokenKindDescriptions[] = {"keyword", "name",    "\"{\"", 
                                                  "float",   "integer", "string", "end of stream"};
 
 const TSetOfChars LineEndChars{'\r', '\n'};
+// The longest first line read as a header.
+constexpr std::size_t MaxHeaderLineBytes = 65536;
 const TSetOfChars StringStopChars{'\\', '"'};
 const TSetOfChars NonDigitChars = TSetOfChars::All() - TSetOfChars::Range('0', '9');
 const TSetOfChars NonHexDigitChars =
@@ -194,9 +196,18 @@ void TX3DLexer::LexerError(const std::string& message) const
 
 void TX3DLexer::ReadHeader()
 {
-    std::string line = m_stream->ReadUpto(LineEndChars);
+    // A header line is short: a longer first line ends the reading there,
+    // not after reading a large file of another kind whole for a line end.
+    std::string line;
+    for (int c = m_stream->PeekChar(); c != -1 && !LineEndChars.Contains(c); c = m_stream->PeekChar()) {
+        if (line.size() == MaxHeaderLineBytes)
+            break;
+        line += static_cast<char>(m_stream->ReadChar());
+    }
     if (line.size() >= 2 && static_cast<unsigned char>(line[0]) == 0x1F && static_cast<unsigned char>(line[1]) == 0x8B)
         throw EX3DGzipCompressed();
+    if (line.size() == MaxHeaderLineBytes)
+        LexerError("VRML signature error : unrecognized signature");
     // The line end; with CR LF the LF is left for the whitespace skipping.
     if (m_stream->ReadChar() == -1)
         LexerError("Unexpected end of file on the 1st line");

@@ -435,12 +435,26 @@ TX3DRootNode* LoadX3DXmlDocument(std::string_view text, const std::string& baseU
     return root.release();
 }
 
+namespace {
+constexpr std::int64_t XmlHeadSize = 4096;
+}  // namespace
+
 TX3DRootNode* LoadX3DXmlFromUrl(const std::string& url, bool gzipped)
 {
     std::string text;
     {
         std::unique_ptr<TStream> stream = Download(url, gzipped ? soGzip : 0);
-        text = ReadGrowingStreamToString(*stream);
+        // XML starts with "<" (after a byte order mark and blanks): a file of
+        // another kind is refused before the rest of it is read.
+        text.resize(XmlHeadSize);
+        text.resize(static_cast<std::size_t>(std::max<std::int64_t>(stream->Read(text.data(), XmlHeadSize), 0)));
+        std::string_view head(text);
+        if (head.substr(0, 3) == "\xEF\xBB\xBF")
+            head.remove_prefix(3);
+        const std::size_t first = head.find_first_not_of(" \t\r\n");
+        if (first != std::string_view::npos && head[first] != '<')
+            throw EXMLReadError(Format("File \"%s\" is no XML file: it does not start with \"<\"", {URIDisplay(url)}));
+        text += ReadGrowingStreamToString(*stream);
     }
     return LoadX3DXmlDocument(text, url);
 }

@@ -65,20 +65,25 @@ TEST(SoundVersion, ParsesMajorAndMinor)
     }
 }
 
+// A missing library, and a library of another kind in its place (zlib's,
+// which has none of OpenAL's functions and once ended the program).
 TEST(SoundEngineWithoutLibrary, StaysSilentAndSaysWhy)
 {
-    OpenALLibraryName = "libmirvale-no-such-openal.so";
-    OpenALInitialization();
-    EXPECT_FALSE(ALLibraryAvailable);
-    {
-        TSoundEngine engine;
-        EXPECT_EQ(engine.LoadBuffer("/nonexistent.wav"), 0u);
-        EXPECT_EQ(engine.Information(), "OpenAL initialization failed:\r\nOpenAL library is not available");
-        EXPECT_TRUE(engine.ALInitialized());
-        EXPECT_FALSE(engine.ALActive());
-        TSoundBuffer none = 0;
-        alFreeBuffer(none);  // makes no call: the entry points are not there
-        EXPECT_EQ(none, 0u);
+    for (const char* library : {"libmirvale-no-such-openal.so", "libz.so.1"}) {
+        SCOPED_TRACE(library);
+        OpenALLibraryName = library;
+        OpenALInitialization();
+        EXPECT_FALSE(ALLibraryAvailable);
+        {
+            TSoundEngine engine;
+            EXPECT_EQ(engine.LoadBuffer("/nonexistent.wav"), 0u);
+            EXPECT_EQ(engine.Information(), "OpenAL initialization failed:\r\nOpenAL library is not available");
+            EXPECT_TRUE(engine.ALInitialized());
+            EXPECT_FALSE(engine.ALActive());
+            TSoundBuffer none = 0;
+            alFreeBuffer(none);  // makes no call: the entry points are not there
+            EXPECT_EQ(none, 0u);
+        }
     }
     OpenALLibraryName = "libopenal.so.1";
     OpenALInitialization();

@@ -100,19 +100,24 @@ TEST(VorbisDecode, SeekCallbackReportsFailureInsteadOfRaising)
     EXPECT_EQ(VorbisDecoder_read_func(buffer, 0, 2, &stream), 0u);
 }
 
+// A missing library, and a library of another kind in its place (zlib's,
+// which has none of vorbisfile's functions and once ended the program).
 TEST(VorbisDecode, MissingLibraryFailsClearly)
 {
-    VorbisFileLibraryName = "libmirvale-no-such-vorbisfile.so";
-    VorbisFileInitialization();
-    EXPECT_FALSE(VorbisFileInited);
-    auto ogg = FileStream(SoundData("tone_mono_22050.ogg"));
-    std::int32_t format = 0;
-    std::uint32_t frequency = 0;
-    try {
-        VorbisDecode(*ogg, format, frequency);
-        ADD_FAILURE() << "decoded without the library";
-    } catch (const EVorbisLoadError& e) {
-        EXPECT_EQ(e.Message(), "vorbisfile library is not available, cannot decode OggVorbis file");
+    for (const char* library : {"libmirvale-no-such-vorbisfile.so", "libz.so.1"}) {
+        SCOPED_TRACE(library);
+        VorbisFileLibraryName = library;
+        VorbisFileInitialization();
+        EXPECT_FALSE(VorbisFileInited);
+        auto ogg = FileStream(SoundData("tone_mono_22050.ogg"));
+        std::int32_t format = 0;
+        std::uint32_t frequency = 0;
+        try {
+            VorbisDecode(*ogg, format, frequency);
+            ADD_FAILURE() << "decoded without the library";
+        } catch (const EVorbisLoadError& e) {
+            EXPECT_EQ(e.Message(), "vorbisfile library is not available, cannot decode OggVorbis file");
+        }
     }
     VorbisFileLibraryName = "libvorbisfile.so.3";
     VorbisFileInitialization();
