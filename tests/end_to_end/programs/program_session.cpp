@@ -540,115 +540,116 @@ void TXSession::ClickQuickly(int x, int y)
     MovePointer(display, x, y);
     LeftButton(display, true);
     LeftButton(display, false);
-    void TXSession::MoveTo(int x, int y)
-    {
-        Display* display = AsDisplay(m_display);
-        for (int step = 3; step >= 0; --step) {
-            MovePointer(display, x - step * 2, y - step);
-            Pause(30);
-        }
-        Settle();
-    }
+}
 
-    void TXSession::DoubleClick(int x, int y)
-    {
-        Display* display = AsDisplay(m_display);
-        MovePointer(display, x, y);
-        Settle();
-        for (int click = 0; click < 2; ++click) {
-            LeftButton(display, true);
-            Pause(20);
-            LeftButton(display, false);
-            Pause(40);
-        }
-        Settle();
+void TXSession::MoveTo(int x, int y)
+{
+    Display* display = AsDisplay(m_display);
+    for (int step = 3; step >= 0; --step) {
+        MovePointer(display, x - step * 2, y - step);
+        Pause(30);
     }
+    Settle();
+}
 
-    void TXSession::Drag(int fromX, int fromY, int toX, int toY, int steps)
-    {
-        Display* display = AsDisplay(m_display);
-        MovePointer(display, fromX, fromY);
-        Settle();
+void TXSession::DoubleClick(int x, int y)
+{
+    Display* display = AsDisplay(m_display);
+    MovePointer(display, x, y);
+    Settle();
+    for (int click = 0; click < 2; ++click) {
         LeftButton(display, true);
-        Settle();
-        steps = std::max(steps, 1);
-        for (int i = 1; i <= steps; ++i) {
-            MovePointer(display, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
-            Pause(30);
-        }
-        Settle();
+        Pause(20);
         LeftButton(display, false);
-        Settle();
+        Pause(40);
     }
+    Settle();
+}
 
-    void UseSessionForPrograms(const TXSession& session, const std::string& runtimeFolder)
-    {
-        ::setenv("DISPLAY", session.DisplayName().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        std::filesystem::create_directories(runtimeFolder);
-        ::chmod(runtimeFolder.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+void TXSession::Drag(int fromX, int fromY, int toX, int toY, int steps)
+{
+    Display* display = AsDisplay(m_display);
+    MovePointer(display, fromX, fromY);
+    Settle();
+    LeftButton(display, true);
+    Settle();
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        MovePointer(display, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        Pause(30);
     }
+    Settle();
+    LeftButton(display, false);
+    Settle();
+}
 
-    bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testtime::Scaled(milliseconds));
-        for (;;) {
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Pause(30);
-        }
-    }
+void UseSessionForPrograms(const TXSession& session, const std::string& runtimeFolder)
+{
+    ::setenv("DISPLAY", session.DisplayName().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    std::filesystem::create_directories(runtimeFolder);
+    ::chmod(runtimeFolder.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+}
 
-    std::vector<SProcess> ChildrenOf(pid_t parent)
-    {
-        std::vector<SProcess> children;
-        DIR* folder = ::opendir("/proc");
-        if (folder == nullptr)
-            return children;
-        while (dirent* entry = ::readdir(folder)) {
-            char* end = nullptr;
-            const long pid = std::strtol(entry->d_name, &end, 10);
-            if (pid <= 0 || *end != '\0')
-                continue;
-            const std::string base = std::string("/proc/") + entry->d_name;
-            std::ifstream stat(base + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            // "pid (name) state ppid ...": the name may hold spaces and parentheses.
-            const std::size_t close = line.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            std::istringstream rest(line.substr(close + 1));
-            char state = 0;
-            long ppid = 0;
-            rest >> state >> ppid;
-            if (ppid != parent || state == 'Z')
-                continue;
-            std::ifstream commandLine(base + "/cmdline", std::ios::binary);
-            SProcess process;
-            process.Pid = static_cast<pid_t>(pid);
-            for (std::string word; std::getline(commandLine, word, '\0');)
-                process.Arguments.push_back(word);
-            children.push_back(process);
-        }
-        ::closedir(folder);
-        return children;
-    }
-
-    bool ProcessRuns(pid_t pid)
-    {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testtime::Scaled(milliseconds));
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
             return false;
-        const std::size_t close = line.rfind(')');
-        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z'
-            && line[close + 2] != 'X';
+        Pause(30);
     }
+}
+
+std::vector<SProcess> ChildrenOf(pid_t parent)
+{
+    std::vector<SProcess> children;
+    DIR* folder = ::opendir("/proc");
+    if (folder == nullptr)
+        return children;
+    while (dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        const std::string base = std::string("/proc/") + entry->d_name;
+        std::ifstream stat(base + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid != parent || state == 'Z')
+            continue;
+        std::ifstream commandLine(base + "/cmdline", std::ios::binary);
+        SProcess process;
+        process.Pid = static_cast<pid_t>(pid);
+        for (std::string word; std::getline(commandLine, word, '\0');)
+            process.Arguments.push_back(word);
+        children.push_back(process);
+    }
+    ::closedir(folder);
+    return children;
+}
+
+bool ProcessRuns(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
 
 }  // namespace e2e
 
