@@ -366,67 +366,32 @@ TEST(MirscopeScreenshot, ASceneThatIsNoRegularFileExitsOneWithoutWaiting)
 
 // Every node class whose fields name files (textures, inlines, scripts,
 // sounds, shaders, backgrounds ...), its files being entries that are no
-// regular files: nothing opens the pipe, each refused opening is a warning
-// on standard error that says why, and the white square beside it is drawn.
-TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesAreWarningsAndTheRestIsDrawn)
-{
-    TScratchFolder scratch;
-    const std::string out = (scratch.Path / "out.png").string();
-    const std::string errors = (scratch.Path / "errors.txt").string();
-    every_node::TIrregularFiles entries(scratch.Path.string());
-    const std::vector<std::string>& files = entries.Paths();
-    std::size_t warned = 0;
-    const std::vector<TX3DNodeClass> classes = every_node::UrlClasses();
-    ASSERT_FALSE(classes.empty());
-    for (TX3DNodeClass nodeClass : classes) {
-        SCOPED_TRACE(nodeClass->ClassName);
-        const std::optional<every_node::TFileKind> kind = every_node::FileKindOf(nodeClass);
-        ASSERT_TRUE(kind) << "no file version reads its type name as this class";
-        const std::string scene = every_node::UrlScene(*kind, nodeClass, files);
-        ASSERT_FALSE(scene.empty()) << "no place for it in a scene";
-        SCOPED_TRACE(scene);
-        const std::string path = (scratch.Path / "scene.wrl").string();
-        std::ofstream(path, std::ios::binary) << scene;
-        std::filesystem::remove(out);
-        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", path}, errors), 0);
-        const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
-        const std::array<int, 3> centre = Pixel(*picture, 32, 24);
-        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 100) << centre[0] << " " << centre[1] << " " << centre[2];
-        std::ifstream text(errors);
-        for (std::string line; std::getline(text, line);)
-            if (line.find("Unable to open file \"" + scratch.Path.string()) != std::string::npos) {
-                ++warned;
-                EXPECT_TRUE(every_node::SaysWhyTheOpeningWasRefused(line)) << line;
-            }
-    }
-    EXPECT_FALSE(entries.PipeWasOpened());
-    EXPECT_GT(warned, 0u);
-}
-
-// Every node class whose fields name files, its files being large sparse
-// files of zeros named as images, cube maps, scenes, scripts and sounds
-// (a field of one name takes each in turn): each is refused by its first
-// bytes before it is read, so the program's peak memory stays within 50 MB
-// of the same white square without the node, and the square is drawn.
-TEST(MirscopeScreenshot, LargeFilesANodeNamesAreRefusedByTheirStartAndTheRestIsDrawn)
+// regular files and large sparse files of zeros named as images, cube maps,
+// scenes, scripts and sounds (a field of one name takes the first entry,
+// then each large file in turn): nothing opens the pipe, each refused
+// opening is a warning on standard error that says why, each large file is
+// refused by its first bytes unread, so the peak memory stays within 50 MB
+// of the white square's alone, and the white square beside it is drawn.
+TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesOrLargeAreWarningsAndTheRestIsDrawn)
 {
     TScratchFolder scratch;
     const std::string out = (scratch.Path / "out.png").string();
     const std::string errors = (scratch.Path / "errors.txt").string();
     const std::string path = (scratch.Path / "scene.wrl").string();
+    every_node::TIrregularFiles entries(scratch.Path.string());
+    std::vector<std::string> files = entries.Paths();
     // Read whole, any of them would cost far more than the bound.
-    constexpr std::uintmax_t LargeSize = std::uintmax_t(256) << 20;
-    constexpr double Bound = 50.0 * 1024 * 1024;
-    std::vector<std::string> files;
+    std::vector<std::string> large;
     for (const char* extension : {".png", ".dds", ".wrl", ".x3d", ".3ds", ".redevezudaro", ".wav"}) {
-        files.push_back((scratch.Path / (std::string("large") + extension)).string());
-        std::ofstream(files.back(), std::ios::binary).close();
-        std::filesystem::resize_file(files.back(), LargeSize);
+        large.push_back((scratch.Path / (std::string("large") + extension)).string());
+        std::ofstream(large.back(), std::ios::binary).close();
+        std::filesystem::resize_file(large.back(), std::uintmax_t(256) << 20);
     }
+    files.insert(files.end(), large.begin(), large.end());
     const auto run = [&](const std::string& scene, double& peak) {
         std::ofstream(path, std::ios::binary) << scene;
         std::filesystem::remove(out);
-        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", path}, errors, &peak), 0);
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", path}, errors, &peak), 0);
         const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
         const std::array<int, 3> centre = Pixel(*picture, 32, 24);
         EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 100) << centre[0] << " " << centre[1] << " " << centre[2];
@@ -436,31 +401,39 @@ TEST(MirscopeScreenshot, LargeFilesANodeNamesAreRefusedByTheirStartAndTheRestIsD
             + "Shape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry "
             + every_node::Square + " }\n",
         squareAlone);
-    std::size_t refused = 0;
-    for (TX3DNodeClass nodeClass : every_node::UrlClasses()) {
+    std::size_t warned = 0, refusedLarge = 0;
+    const std::vector<TX3DNodeClass> classes = every_node::UrlClasses();
+    ASSERT_FALSE(classes.empty());
+    for (TX3DNodeClass nodeClass : classes) {
         SCOPED_TRACE(nodeClass->ClassName);
         const std::optional<every_node::TFileKind> kind = every_node::FileKindOf(nodeClass);
-        ASSERT_TRUE(kind);
+        ASSERT_TRUE(kind) << "no file version reads its type name as this class";
         std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
-        std::vector<std::vector<std::string>> runs;
+        std::vector<std::vector<std::string>> runs{files};
         if (dynamic_cast<const TSFString*>(every_node::UrlFields(*instance).front()))
-            for (const std::string& file : files)
+            for (const std::string& file : large)
                 runs.push_back({file});
-        else
-            runs.push_back(files);
         for (const std::vector<std::string>& named : runs) {
             const std::string scene = every_node::UrlScene(*kind, nodeClass, named);
+            ASSERT_FALSE(scene.empty()) << "no place for it in a scene";
             SCOPED_TRACE(scene);
             double peak = 0;
             run(scene, peak);
-            EXPECT_LT(peak, squareAlone + Bound)
+            EXPECT_LT(peak, squareAlone + 50.0 * 1024 * 1024)
                 << peak / 1048576 << " MB, the square alone " << squareAlone / 1048576 << " MB";
             std::ifstream text(errors);
-            for (std::string line; std::getline(text, line);)
-                refused += line.find(scratch.Path.string() + "/large") != std::string::npos;
+            for (std::string line; std::getline(text, line);) {
+                refusedLarge += line.find(scratch.Path.string() + "/large") != std::string::npos;
+                if (line.find("Unable to open file \"" + scratch.Path.string()) != std::string::npos) {
+                    ++warned;
+                    EXPECT_TRUE(every_node::SaysWhyTheOpeningWasRefused(line)) << line;
+                }
+            }
         }
     }
-    EXPECT_GT(refused, 0u);
+    EXPECT_FALSE(entries.PipeWasOpened());
+    EXPECT_GT(warned, 0u);
+    EXPECT_GT(refusedLarge, 0u);
 }
 
 // A scene file that is a large file of zeros, named as either encoding, is
