@@ -12,6 +12,7 @@
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "output/explore_setup.h"
+#include "foundation/help_contexts.h"
 
 TForm3DView::TForm3DView(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -143,5 +144,5 @@ void TForm3DView::BtnRefreshClick()
 void TForm3DView::BtnHelpClick()
 {
     if (showHelp)
-        showHelp(10);
+        showHelp(kPlTopicExplore3D);
 }

@@ -315,4 +315,19 @@ void ForEachFormState(QWidget& form, const std::function<void(int state, int cou
     declared->ShowFormState(0);
 }
 
+CShownForm::CShownForm(QWidget& form)
+{
+    for (QWidget* w = &form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->show();
+        m_shown.push_back(w);
+    }
+    QApplication::processEvents();
+}
+
+CShownForm::~CShownForm()
+{
+    for (auto it = m_shown.rbegin(); it != m_shown.rend(); ++it)
+        (*it)->hide();
+}
+
 }  // namespace apptest

@@ -111,6 +111,19 @@ protected:
     int index = 0;
 };
 
+// A form of the window's list shown as the window shows it (a panel with the docks that
+// hold it) while this lives, and hidden again after.
+class CShownForm {
+public:
+    explicit CShownForm(QWidget& form);
+    ~CShownForm();
+    CShownForm(const CShownForm&) = delete;
+    CShownForm& operator=(const CShownForm&) = delete;
+
+private:
+    std::vector<QWidget*> m_shown;
+};
+
 // Calls `check` with the form in each state it declares (IPlFormStates) and its number,
 // once with 0 for a form without; the form is left in its first state.
 void ForEachFormState(QWidget& form, const std::function<void(int state, int count)>& check);

@@ -357,16 +357,9 @@ TEST_F(WindowTexts, EveryFormFollowsTheLanguageChosenInTheDialog)
         for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
             QWidget* form = entry.make(*window);
             ASSERT_NE(form, nullptr) << entry.name;
-            std::vector<QWidget*> shownHere;
-            for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
-                w->show();
-                shownHere.push_back(w);
-            }
-            QApplication::processEvents();
+            const apptest::CShownForm shown(*form);
             const QStringList faults = TextsNotTaken(*form, mark);
             EXPECT_TRUE(faults.isEmpty()) << entry.name << ": " << faults.join(QStringLiteral(", ")).toStdString();
-            for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
-                (*it)->hide();
         }
     };
     ChooseLanguage(*window, kMarkedA);
@@ -392,12 +385,7 @@ std::map<std::pair<const QObject*, int>, QString> ShownTexts(TForm1& window)
     }
     for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
         QWidget* form = entry.make(window);
-        std::vector<QWidget*> shownHere;
-        for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
-            w->show();
-            shownHere.push_back(w);
-        }
-        QApplication::processEvents();
+        const apptest::CShownForm shown(*form);
         if (form->isWindow())
             texts[{form, 0}] = form->windowTitle();
         for (const QWidget* child : form->findChildren<QWidget*>()) {
@@ -410,8 +398,6 @@ std::map<std::pair<const QObject*, int>, QString> ShownTexts(TForm1& window)
             if (!child->toolTip().isEmpty())
                 texts[{child, 1}] = child->toolTip();
         }
-        for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
-            (*it)->hide();
     }
     return texts;
 }

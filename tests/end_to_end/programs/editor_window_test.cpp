@@ -347,9 +347,12 @@ protected:
             const QRect now = widget.frameGeometry();
             const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
             const bool shown = x().Viewable(widget.winId());
-            if (shown != lastShown)
-                settling += std::string(", ") + (shown ? "viewable" : "unmapped") + " after " + std::to_string(round)
-                    + " polls";
+            if (shown != lastShown) {
+                // Appended piece by piece: GCC warns of a temporary string's bounds otherwise.
+                settling += shown ? ", viewable after " : ", unmapped after ";
+                settling += std::to_string(round);
+                settling += " polls";
+            }
             steady = shown && now == last && origin == lastOrigin ? steady + 1 : 0;
             last = now;
             lastOrigin = origin;
