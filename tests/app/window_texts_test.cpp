@@ -28,6 +28,7 @@
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/lang_form.h"
 #include "foundation/localize.h"
 
@@ -367,6 +368,18 @@ TEST_F(WindowTexts, EveryFormFollowsTheLanguageChosenInTheDialog)
     checkEveryForm(QStringLiteral("~A"));
     ChooseLanguage(*window, kMarkedB);
     checkEveryForm(QStringLiteral("~B"));
+
+    // The attachments' file dialog takes its title from the Add button's hint.
+    window->Core().ExecuteCommand(kPlCmdAttachments);
+    QString title;
+    window->chooseAttachmentFiles = [&title](const QString& shown, const QString&) {
+        title = shown;
+        return QStringList();
+    };
+    window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
+    EXPECT_TRUE(title.contains(QStringLiteral("~B"))) << title.toStdString();
+    window->chooseAttachmentFiles = nullptr;
+    window->Core().LeaveSpecialEditor(true);
 }
 
 // A text shown, with its control, which a change of language may have replaced by another
