@@ -11,9 +11,10 @@
 
 #include "document/viewpoints.h"
 #include "output/explore_setup.h"
+#include "foundation/help_contexts.h"
 
 // The help topic of the set-up window, which its Help button and F1 open.
-constexpr int kPlExplore3DSetupHelpContext = 26;
+constexpr int kPlExplore3DSetupHelpContext = kPlTopicExplore3DSetup;
 
 class CPlAppCore;
 class QCheckBox;

@@ -25,6 +25,7 @@
 #include "foundation/number_text.h"
 #include "foundation/options.h"
 #include "output/transport_export.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
@@ -407,7 +408,7 @@ void TFormExportHTML::BtnBrowseClick()
 void TFormExportHTML::BtnHelpClick()
 {
     if (showHelp)
-        showHelp(34);
+        showHelp(kPlTopicExportHTML);
 }
 
 void TFormExportHTML::Enable3DWarningItems()

@@ -7,9 +7,11 @@
 #include <QUrl>
 
 #include "app/align_form.h"
+#include "app/command_shortcuts.h"
 #include "app/explore_3d_setup_form.h"
 #include "app/export_html_form.h"
 #include "app/help_topics.h"
+#include "app/export_transport_form.h"
 #include "app/main_window.h"
 #include "app/new_project_wizard.h"
 #include "app/new_room_form.h"
@@ -31,6 +33,7 @@
 #include "libraries/library_files_form.h"
 #include "output/parts_list_form.h"
 #include "foundation/code_page.h"
+#include "foundation/help_contexts.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 
@@ -48,13 +51,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const bool press = event->type() == QEvent::KeyPress;
-        if ((!press && event->type() != QEvent::ShortcutOverride)
-            || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        if ((!press && event->type() != QEvent::ShortcutOverride) || !IsHelpKey(*static_cast<QKeyEvent*>(event)))
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() == &m_window)
+        if (widget == nullptr)
             return false;
-        const int context = ContextOf(*widget);
+        // In the main window only a docked form of its own asks for its topic; elsewhere F1
+        // is the main window's View Help File.
+        const int context = widget->window() == &m_window ? DockedContextOf(*widget) : ContextOf(*widget);
         if (context < 0)
             return false;
         if (press)
@@ -65,6 +69,26 @@ public:
     }
 
 private:
+    // The key of View Help File in the command table.
+    static bool IsHelpKey(const QKeyEvent& key)
+    {
+        static const QList<QKeySequence> help = CommandMenuShortcuts(kPlCmdViewHelpFile);
+        return !help.isEmpty() && QKeySequence(key.keyCombination()) == help.first();
+    }
+
+    int DockedContextOf(const QWidget& widget) const
+    {
+        for (const QWidget* at = &widget; at != nullptr && at != &m_window; at = at->parentWidget()) {
+            bool isNumber = false;
+            const int context = at->property("HelpContext").toInt(&isNumber);
+            if (isNumber)
+                return context;
+            if (const int form = m_window.HelpContextOf(at); form >= 0)
+                return form;
+        }
+        return -1;
+    }
+
     int ContextOf(const QWidget& widget) const
     {
         for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget()) {
@@ -85,16 +109,26 @@ int TForm1::HelpContextOf(const QWidget* form) const
 {
     if (form == nullptr)
         return -1;
-    const std::pair<const QWidget*, int> contexts[] = {
-        {m_alignForm, 5},         {m_langForm, 9},
-        {m_3DViewForm, 10},       {m_3DSetupForm, kPlExplore3DSetupHelpContext},
-        {m_layersForm, 11},       {m_sideEditForm, 13},
-        {m_wallsForm, 21},        {m_partsList.get(), 25},
-        {m_coordForm, 27},        {m_printForm, 28},
-        {m_optionsForm, 29},      {m_roomMngForm, 32},
-        {m_exportHtmlForm, 34},   {m_newProjectWizard, 35},
-        {m_newRoomForm, 35},      {m_wallPropForm, 36},
-        {m_libraryFilesForm, 37}, {m_importListingForm, 38}};
+    const std::pair<const QWidget*, int> contexts[] = {{m_alignForm, kPlTopicSelections},
+                                                       {m_langForm, kPlTopicLocalization},
+                                                       {m_3DViewForm, kPlTopicExplore3D},
+                                                       {m_3DSetupForm, kPlExplore3DSetupHelpContext},
+                                                       {m_layersForm, kPlTopicLayers},
+                                                       {m_sideEditForm, kPlSideEditHelpContext},
+                                                       {m_wallsForm, kPlTopicEditWalls},
+                                                       {m_partsList.get(), kPlTopicPartsList},
+                                                       {m_coordForm, kPlTopicLocalCoordinates},
+                                                       {m_printForm, kPlTopicPrint},
+                                                       {m_optionsForm, kPlTopicOptions},
+                                                       {m_roomMngForm, kPlTopicEditRooms},
+                                                       {m_exportHtmlForm, kPlTopicExportHTML},
+                                                       {m_exportTransportForm, kPlTopicSaving},
+                                                       {m_newProjectWizard, kPlTopicNewProject},
+                                                       {m_newRoomForm, kPlTopicNewProject},
+                                                       {m_wallPropForm, kPlTopicWallProperties},
+                                                       {m_libraryFilesForm, kPlTopicAdditionalLibraries},
+                                                       {m_importListingForm, kPlTopicImportObjects},
+                                                       {m_splashForm, kPlTopicInstallation}};
     for (const auto& [known, context] : contexts) {
         if (known != nullptr && known == form)
             return context;

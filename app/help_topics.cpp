@@ -6,6 +6,7 @@
 // The rule a language file's page names follow, shared with the texture list.
 #include "app/program_version.h"
 #include "libraries/texture_updater.h"
+#include "foundation/help_contexts.h"
 #include "foundation/file_helpers.h"
 
 namespace {
@@ -15,37 +16,9 @@ struct SHelpTopic {
     const char16_t* anchor;
 };
 
-constexpr SHelpTopic kHelpTopics[] = {{2, u"#installation"},
-                                      {3, u"#upgrade"},
-                                      {4, u"#gettingstarted"},
-                                      {5, u"#addingobjects"},
-                                      {6, u"#catalogue"},
-                                      {7, u"#saving"},
-                                      {8, u"#labels"},
-                                      {9, u"#localization"},
-                                      {10, u"#explore3D"},
-                                      {11, u"#layers"},
-                                      {12, u"#walleditor"},
-                                      {13, u"#sideeditor"},
-                                      {20, u"#RoomPropertiesDlg"},
-                                      {21, u"#EditWallsDlg"},
-                                      {22, u"#LibraryDlg"},
-                                      {23, u"#ObjectPropertiesDlg"},
-                                      {24, u"#LabelPropertiesDlg"},
-                                      {25, u"#PartsListDlg"},
-                                      {26, u"#Explore3DDlg"},
-                                      {27, u"#LocalCoordDlg"},
-                                      {28, u"#PrintDlg"},
-                                      {29, u"#OptionsDlg"},
-                                      {30, u"#MergeRoomsDlg"},
-                                      {31, u"#TransformDlg"},
-                                      {32, u"#EditRoomsDlg"},
-                                      {33, u"#selections"},
-                                      {34, u"#ExportHTMLDlg"},
-                                      {35, u"#NewProjectWizard"},
-                                      {36, u"#EditWallsDlg"},
-                                      {37, u"#AdditionalLibraryDlg"},
-                                      {38, u"#ImportObjectsDlg"}};
+#define MIRVALE_HELP_TOPIC_ROW(name, context, anchor) {context, anchor},
+constexpr SHelpTopic kHelpTopics[] = {MIRVALE_HELP_TOPICS(MIRVALE_HELP_TOPIC_ROW)};
+#undef MIRVALE_HELP_TOPIC_ROW
 
 }  // namespace
 
@@ -68,9 +41,9 @@ CPlStringW HelpModeAnchor(bool wallEditor, bool sideEditor, bool polygonEditor)
 {
     CPlStringW anchor;
     if (wallEditor)
-        anchor = u"#EditWallsDlg";
+        anchor = HelpTopicAnchor(kPlTopicWallEditor);
     if (sideEditor)
-        anchor = u"#sideeditor";
+        anchor = HelpTopicAnchor(kPlTopicSideEditor);
     if (polygonEditor)
         anchor = u"#polygons";
     return anchor;

@@ -38,6 +38,7 @@
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
@@ -210,7 +211,10 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     SbLibHomeScroll->hide();
     QObject::connect(SbLibHomeScroll, &QScrollBar::actionTriggered, this,
                      [this](int) { SbLibHomeScrollScroll(SbLibHomeScroll->sliderPosition()); });
+    // F1 in the panel asks for adding objects from it, in its home view for the first steps.
+    setProperty("HelpContext", kPlTopicAddingObjects);
     LibHomeBkgImage = new QLabel(this);
+    LibHomeBkgImage->setProperty("HelpContext", kPlTopicGettingStarted);
     LibHomeBkgImage->setObjectName(QStringLiteral("LibHomeBkgImage"));
     LibHomeBkgImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     LibHomeBkgImage->lower();

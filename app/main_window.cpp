@@ -605,6 +605,25 @@ void TForm1::UpdateUndoCommands()
 
 // ---- Shutdown
 
+void TForm1::EndSession()
+{
+    if (m_core->m_closing)
+        return;
+    LogPrintf("AppEnd - the session ends\n");
+    if (m_core->ActiveEditor() != nullptr)
+        m_core->LeaveSpecialEditor(true);
+    if (m_core->m_project.IsModified()) {
+        if (const CPlStringW path = GetAutoSaveFileName(); !path.IsEmpty()) {
+            if (!m_core->m_project.Save(path, true))
+                LogPrintf("AppEnd - writing %s failed\n", m_helper->WideToNarrow(path).c_str());
+        }
+    }
+    m_keepAutoSave = true;
+    FormClose();
+    // Also out of a dialog the user has open.
+    QApplication::exit(0);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // Once the close has run, a further close event changes nothing.
@@ -639,7 +658,8 @@ void TForm1::FormClose()
     CloseViewer();
     m_core->Shutdown();
     // A regular close leaves no autosave file, so the next start offers nothing.
-    DeleteAutoSaveFile();
+    if (!m_keepAutoSave)
+        DeleteAutoSaveFile();
     CPlOptions& options = *CPlOptions::GetInstance();
     options.LastVersion = kPlProgramVersionNumber;
     options.Language = CPlLocalize::GetInstance()->GetLanguageId();

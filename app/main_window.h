@@ -551,6 +551,10 @@ public:
     // False when the window must stay open.
     bool FormCloseQuery();
     void FormClose();
+    // The desktop session ends (SIGTERM): the program ends as Exit does but asks nothing;
+    // a special mode is left without its changes, and the work not saved yet stays in the
+    // autosave file, which the next start offers.
+    void EndSession();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -631,6 +635,8 @@ private:
     QDockWidget* m_attachmentDock = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
+    // The close keeps the autosave file (the session ended with the work unsaved).
+    bool m_keepAutoSave = false;
     QTimer m_autoSaveTimer;
     bool m_shown = false;
     bool m_startUpFinished = false;

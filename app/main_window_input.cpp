@@ -9,6 +9,7 @@
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "core/command_ids.h"
+#include "core/command_table.h"
 #include "output/parts_list_form.h"
 #include "app/plan_input.h"
 #include "app/plan_view.h"
@@ -22,10 +23,19 @@
 
 namespace {
 
+constexpr int kVirtualKeyF1 = 112;
 constexpr int kVirtualKeyF2 = 113;
 constexpr int kVirtualKeyF3 = 114;
+// Properties, beside the table's Alt+Enter.
 constexpr int kVirtualKeyF4 = 115;
-constexpr int kVirtualKeyF7 = 118;
+
+// The key as the command table writes it: the function keys as the program's own codes.
+int TableKey(int virtualKey)
+{
+    if (virtualKey >= kVirtualKeyF1 && virtualKey < kVirtualKeyF1 + 12)
+        return kPlKeyF1 + (virtualKey - kVirtualKeyF1);
+    return VirtualKeyToProgramKey(virtualKey);
+}
 
 // The next (step 1) or previous (step -1) present object after the current one in the
 // floor's order, wrapping round; -1 when the floor has none.
@@ -195,7 +205,7 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
         const bool polygonMode = editor != nullptr && editor == m_core->m_polygonEditor.get();
         const bool sideOrPageMode =
             editor != nullptr && (editor == m_core->m_sideEditor.get() || editor == m_core->m_pageLayoutEditor.get());
-        if (virtualKey == kVirtualKeyF7) {
+        if (IsCommandKey(kPlCmdRoomsInTheProject, TableKey(virtualKey), modifiers)) {
             if (!wallMode && !polygonMode && !sideOrPageMode)
                 RoomsintheProject1Click(false);
             return;
@@ -222,15 +232,15 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
     }
     if (virtualKey == kVirtualKeyF4 && modifiers == 0)
         m_core->ExecuteCommand(kPlCmdProperties);
-    else if (key == kPlKeyDel)
+    else if (IsCommandKey(kPlCmdRemove, key, modifiers))
         m_core->RemoveSelected();
-    else if (virtualKey == 'D' && (modifiers & kPlShiftBit))
+    else if (IsCommandKey(kPlCmdDuplicateObject, key, modifiers))
         m_core->ExecuteCommand(kPlCmdDuplicateObject);
-    else if (virtualKey == 'L' && (modifiers & kPlCtrlBit))
+    else if (IsCommandKey(kPlCmdRotate90DegreesLeft, key, modifiers))
         m_core->RotateSelection(-90.0);
-    else if (virtualKey == 'R' && (modifiers & kPlCtrlBit))
+    else if (IsCommandKey(kPlCmdRotate90DegreesRight, key, modifiers))
         m_core->RotateSelection(90.0);
-    else if (virtualKey == 'G' && (modifiers & kPlCtrlBit) && m_core->SelectionCount() > 1)
+    else if (IsCommandKey(kPlCmdGroupCreateComplexObjectMenu, key, modifiers) && m_core->SelectionCount() > 1)
         Group1Click();
     else if (arrow)
         m_core->NudgeSelection(key, modifiers);
@@ -241,17 +251,24 @@ void TForm1::FormKeyPress(char16_t character)
     IPlSpecialEditor* editor = m_core->ActiveEditor();
     if (m_core->m_mouseMode == kPlMouseModeNormal && editor != nullptr && editor->OnKeyPress(character))
         return;
-    switch (character) {
-    case u'+': m_planView->ZoomIn(); break;
-    case u'-': m_planView->ZoomOut(); break;
-    case u'/': m_planView->Zoom100(); break;
-    case u'*': m_planView->BestFit(); break;
-    case u'm': m_core->ExecuteCommand(kPlCmdAddDimensionLine); break;
-    case u'h': m_core->ExecuteCommand(kPlCmdAddLine); break;
-    case u'l': ToolButtonCoordClick(); break;
-    case 27: m_core->OnEscape(); break;
-    default: break;
-    }
+    // The characters of the commands' keys in the table, typed without Ctrl or Alt.
+    const auto typed = [character](EPlCommand command) { return character == CommandCharacter(command); };
+    if (typed(kPlCmdZoomIn))
+        m_planView->ZoomIn();
+    else if (typed(kPlCmdZoomOut))
+        m_planView->ZoomOut();
+    else if (typed(kPlCmdZoom100))
+        m_planView->Zoom100();
+    else if (typed(kPlCmdBestFit))
+        m_planView->BestFit();
+    else if (typed(kPlCmdAddDimensionLine))
+        m_core->ExecuteCommand(kPlCmdAddDimensionLine);
+    else if (typed(kPlCmdAddLine))
+        m_core->ExecuteCommand(kPlCmdAddLine);
+    else if (typed(kPlCmdLocalCoordinates))
+        ToolButtonCoordClick();
+    else if (character == 27)
+        m_core->OnEscape();
 }
 
 void TForm1::FormKeyUp(int virtualKey, int modifiers)

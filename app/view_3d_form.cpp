@@ -13,6 +13,7 @@
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "output/explore_setup.h"
+#include "foundation/help_contexts.h"
 
 TForm3DView::TForm3DView(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -147,5 +148,5 @@ void TForm3DView::BtnRefreshClick()
 void TForm3DView::BtnHelpClick()
 {
     if (showHelp)
-        showHelp(10);
+        showHelp(kPlTopicExplore3D);
 }

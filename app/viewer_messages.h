@@ -12,6 +12,7 @@
 
 #include "document/viewpoints.h"
 #include "foundation/string_w.h"
+#include "platform/link_commands.h"
 #include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 #include "platform/shell_open.h"
@@ -19,17 +20,18 @@
 class CPlProject;
 class QSocketNotifier;
 
+// The link's commands (platform/link_commands.h) by the editor's names.
 enum EPlViewerCommand : std::uint32_t {
-    kPlViewerStarted = 3,  // viewer to editor; the payload carries the viewer's token
-    kPlViewerRefreshRequest = 4,  // viewer to editor
-    kPlViewerReload = 5,  // editor to viewer, another project: the camera starts afresh
-    kPlViewerNewViewpoint = 6,  // viewer to editor, with a viewpoint record
-    kPlViewerClose = 7,  // editor to viewer
-    kPlViewerReloadKeepCamera = 8,  // editor to viewer, the same project
+    kPlViewerStarted = platform::kLinkStarted,
+    kPlViewerRefreshRequest = platform::kLinkRefreshRequest,
+    kPlViewerReload = platform::kLinkReload,
+    kPlViewerNewViewpoint = platform::kLinkNewViewpoint,
+    kPlViewerClose = platform::kLinkClose,
+    kPlViewerReloadKeepCamera = platform::kLinkReloadKeepCamera,
 };
 
 // The answer of a message the editor took.
-constexpr std::uint32_t kPlViewerMessageTaken = 401;
+constexpr std::uint32_t kPlViewerMessageTaken = platform::kLinkMessageTaken;
 
 // The viewpoint record the viewer sends (metres, y up) as a viewpoint of the project: plan
 // position, floor and height above that floor, heading and pitch in degrees; the name

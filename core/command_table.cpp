@@ -168,3 +168,19 @@ std::span<const SPlCommandEntry> CommandEntries()
 {
     return kCommands;
 }
+
+char16_t CommandCharacter(EPlCommand id)
+{
+    const SPlCommandEntry* entry = FindCommandEntry(id);
+    if (entry == nullptr || entry->key <= 0 || entry->key >= 0x1000)
+        return 0;
+    const auto key = static_cast<char16_t>(entry->key);
+    return key >= u'A' && key <= u'Z' ? static_cast<char16_t>(key - u'A' + u'a') : key;
+}
+
+bool IsCommandKey(EPlCommand id, int key, int modifiers)
+{
+    const SPlCommandEntry* entry = FindCommandEntry(id);
+    return entry != nullptr && entry->key != 0 && entry->key == key
+        && (modifiers & entry->modifiers) == entry->modifiers;
+}

@@ -23,3 +23,11 @@ struct SPlCommandEntry {
 const SPlCommandEntry* FindCommandEntry(int id);
 // Every entry, sorted by id.
 std::span<const SPlCommandEntry> CommandEntries();
+
+// The character the plan takes for the command: its key in the table as typed without
+// Shift (a letter in lower case, whatever modifier the table adds to it, so that "m" and
+// Ctrl+M belong to one command); 0 when the key is no character.
+char16_t CommandCharacter(EPlCommand id);
+// True when the key (a program key code; a letter as its capital) with the modifier bits
+// held is the command's key in the table: that key, with at least the table's modifiers.
+bool IsCommandKey(EPlCommand id, int key, int modifiers);

@@ -30,6 +30,7 @@
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/plan_overlays.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr int kPlainNumber = 4;
 // How near the pointer must come to a wall, and to a wall's end, to snap, in pixels.
 constexpr double kSnapPixels = 15.0;
 constexpr uint32_t kMarkerGreen = 0x00FF00;
-constexpr int kCoordFormHelpContext = 27;
+constexpr int kCoordFormHelpContext = kPlTopicLocalCoordinates;
 
 QString PlainLengthText(double value)
 {

@@ -19,10 +19,11 @@
 #include "drawing/pic_repos.h"
 #include "foundation/localize.h"
 #include "objects/part.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kGroupColorHelpContext = 33;
+constexpr int kGroupColorHelpContext = kPlTopicSelections;
 
 enum class EList { LineColors, Fills, CaptionColors, LineStyles };
 

@@ -29,10 +29,11 @@
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kMergeFormHelpContext = 30;
+constexpr int kMergeFormHelpContext = kPlTopicMergeRooms;
 constexpr int kPreviewWidth = 289;
 constexpr int kPreviewHeight = 225;
 constexpr uint32_t kMergedWallColour = 255;  // red

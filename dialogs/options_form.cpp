@@ -33,10 +33,11 @@
 #include "foundation/number_text.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kOptionsFormHelpContext = 29;
+constexpr int kOptionsFormHelpContext = kPlTopicOptions;
 constexpr int kOptionsFormSwatchWidth = 40;
 constexpr int kOptionsFormSwatchHeight = 20;
 

@@ -40,6 +40,7 @@
 #include "foundation/log_file.h"
 #include "foundation/number_text.h"
 #include "foundation/options.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ constexpr uint32_t kBadScaleColour = 0xA0A0FF;  // RGB(255, 160, 160)
 constexpr uint32_t kUnselectedPage = 0xC8C8C8;  // RGB(200, 200, 200)
 constexpr uint32_t kWallGrey = 0x808080;
 constexpr int kPreviewSize = 200;
-constexpr int kPrintHelpContext = 28;
+constexpr int kPrintHelpContext = kPlTopicPrint;
 // The preview draws page cells only while they stay apart; beyond this many a side the
 // grid is drawn as one block.
 constexpr int kMaxPreviewCells = 200;

@@ -16,10 +16,11 @@
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/number_text.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kPropAdvancedHelpContext = 23;
+constexpr int kPropAdvancedHelpContext = kPlTopicObjectProperties;
 
 QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
 {

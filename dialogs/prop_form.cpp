@@ -39,11 +39,12 @@
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
 constexpr int kSizeKind = 2;
-constexpr int kPropHelpContext = 23;
+constexpr int kPropHelpContext = kPlTopicObjectProperties;
 constexpr int kPlainNumber = 4;
 constexpr uint32_t kNoneMask = 0xEF000000;
 

@@ -34,13 +34,14 @@
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole;
 constexpr int kPropLibrarySizeKind = 2;
 constexpr double kExportRoom = 500.0;
-constexpr int kUserLibraryHelpContext = 6;
+constexpr int kUserLibraryHelpContext = kPlTopicCatalogue;
 
 QToolButton* PageButton(QWidget* parent, const char* name, EPlLayerImage image, const char* hint, int x)
 {
@@ -88,6 +89,8 @@ CPlStringW PlainExportName(const CPlStringW& caption)
 void TFormProp::BuildLibraryControls()
 {
     GroupBoxCatalogue = new QGroupBox(QStringLiteral("User Library"), this);
+    // F1 among the user library's pages asks for their topic; its Help button for the libraries'.
+    GroupBoxCatalogue->setProperty("HelpContext", kPlTopicUserLibrary);
     GroupBoxCatalogue->setObjectName(QStringLiteral("GroupBoxCatalogue"));
     GroupBoxCatalogue->setGeometry(width() + 4, 4, 377, 436);
     GroupBoxCatalogue->hide();

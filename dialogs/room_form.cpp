@@ -31,10 +31,11 @@
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kRoomFormHelpContext = 20;
+constexpr int kRoomFormHelpContext = kPlTopicRoomProperties;
 constexpr int kRoomFormSwatchWidth = 40;
 constexpr int kRoomFormSwatchHeight = 20;
 // Length texts: feet and inches, or inches only.

@@ -38,6 +38,7 @@
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ constexpr int kRoomMngFormSwatchHeight = 49;
 // Colour dialog modes: the texture row without its 3D remark; forced tiles, tile angles 0 and 90.
 constexpr int kFloorColorMode = 1;
 constexpr int kWallColorMode = 7;
-constexpr int kRoomMngHelpContext = 32;
+constexpr int kRoomMngHelpContext = kPlTopicEditRooms;
 
 QImage SwatchImage(const CPlAppearance& appearance)
 {

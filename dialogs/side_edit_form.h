@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QDialog>
+#include "foundation/help_contexts.h"
 
 class QGroupBox;
 class QPushButton;
@@ -17,7 +18,7 @@ constexpr int kPlSideEditOk = 1;
 constexpr int kPlSideEditCancel = 2;
 
 // The form's help context.
-constexpr int kPlSideEditHelpContext = 13;
+constexpr int kPlSideEditHelpContext = kPlTopicSideEditor;
 
 class TFormSideEdit : public QDialog {
 public:

@@ -32,11 +32,12 @@
 #include "foundation/options.h"
 #include "objects/part.h"
 #include "objects/part_types.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
 constexpr uint32_t kNoneMask = 0xEF000000;
-constexpr int kTextPropsHelpContext = 24;
+constexpr int kTextPropsHelpContext = kPlTopicLabelProperties;
 
 bool ColourOn(uint32_t colour)
 {

@@ -19,10 +19,11 @@
 #include "drawing/draw_helpers.h"
 #include "foundation/float_text.h"
 #include "foundation/localize.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kTransformFormHelpContext = 31;
+constexpr int kTransformFormHelpContext = kPlTopicTransform;
 constexpr int kDialSize = 36;
 constexpr double kSmallestScale = 1e-7;
 

@@ -6,6 +6,8 @@
 #include "project/floor.h"
 #include "project/project.h"
 #include "editors/wall_editor.h"
+
+#include "core/command_table.h"
 #include "editors/wall_tool_states.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
@@ -152,13 +154,13 @@ bool CPlWallEditor::GetCommandText(int command, CPlStringW& text, bool)
 
 bool CPlWallEditor::OnCommandKey(int key, int shift)
 {
-    if (key == kPlKeyEsc) {
+    if (IsCommandKey(kPlCmdDiscardChangesAndClose, key, shift)) {
         // The core's own measuring tool ends first.
         if (m_core.m_mouseMode == kPlMouseModeMeasureArmed || m_core.m_mouseMode == kPlMouseModeMeasuring)
             return false;
         return State().Escape();
     }
-    if (key == kPlKeyEnter && (shift & kPlCtrlBit)) {
+    if (IsCommandKey(kPlCmdAcceptChangesAndClose, key, shift)) {
         if (State().IsIdle())
             m_core.SetWallEditorMode(false, false, false);
         return true;
@@ -168,29 +170,27 @@ bool CPlWallEditor::OnCommandKey(int key, int shift)
 
 bool CPlWallEditor::OnKeyPress(char16_t character)
 {
-    switch (character) {
-    case u'*':
-    case u'+':
-    case u'-':
-    case u'/':
-    case u'l':
-    case u'm':
-        // Zoom keys, Local Coordinates and New Measurement belong to the window.
-        return false;
-    case u'a':
-        if (m_state != kPlWallStateSelect)
-            m_core.ExecuteCommand(kPlCmdSelectionTool);
-        return true;
-    case u'w':
-        if (m_state != kPlWallStateNewWall)
-            m_core.ExecuteCommand(kPlCmdNewWall);
-        return true;
-    case u'e':
-        if (m_state != kPlWallStateNewWallPolygon)
-            m_core.ExecuteCommand(kPlCmdNewWallPolygon);
-        return true;
-    default: return true;
+    // The zoom keys, Local Coordinates and New Measurement belong to the window.
+    for (EPlCommand windows :
+         {kPlCmdZoomIn, kPlCmdZoomOut, kPlCmdZoom100, kPlCmdBestFit, kPlCmdLocalCoordinates, kPlCmdAddDimensionLine}) {
+        if (character == CommandCharacter(windows))
+            return false;
     }
+    // The drawing tools by their keys in the command table.
+    const struct {
+        EPlCommand command;
+        int state;
+    } tools[] = {{kPlCmdSelectionTool, kPlWallStateSelect},
+                 {kPlCmdNewWall, kPlWallStateNewWall},
+                 {kPlCmdNewWallPolygon, kPlWallStateNewWallPolygon}};
+    for (const auto& tool : tools) {
+        if (character == CommandCharacter(tool.command)) {
+            if (m_state != tool.state)
+                m_core.ExecuteCommand(tool.command);
+            return true;
+        }
+    }
+    return true;
 }
 
 bool CPlWallEditor::OnKeyUp(int key, int)

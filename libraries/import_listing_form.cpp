@@ -21,10 +21,11 @@
 #include "foundation/ini_reader.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kImportListingHelpContext = 38;
+constexpr int kImportListingHelpContext = kPlTopicImportObjects;
 
 enum ETextIndex {
     kIgnore,

@@ -16,10 +16,11 @@
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "objects/part_core.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
-constexpr int kLibraryFilesHelpContext = 37;
+constexpr int kLibraryFilesHelpContext = kPlTopicAdditionalLibraries;
 
 enum ETextIndex {
     kCaption,
@@ -59,7 +60,7 @@ const std::vector<SPlDialogText>& TFormLibraryFiles::TextTable()
         {"Messages", 1, u"OK"},
         {"Messages", 2, u"Cancel"},
         {"Messages", 4, u"Help"},
-        {"Messages", 28, u"Cannot open file"},
+        {"Messages", 28, u"Cannot open file."},
         {"Messages", 34, u"Error"},
     };
     return table;

@@ -18,6 +18,7 @@
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "libraries/texture_library.h"
+#include "foundation/help_contexts.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ const std::vector<SPlDialogText>& TFormTextureDownload::TextTable()
 
 TFormTextureDownload::TFormTextureDownload(QWidget* parent) : QDialog(parent)
 {
+    // Shown by the program's own update check too: its topic is installing a newer version.
+    setProperty("HelpContext", kPlTopicUpgrade);
     const auto& t = TextTable();
     setWindowTitle(QtText(t[kCaptionCheck].text));
     setFixedSize(489, 297);

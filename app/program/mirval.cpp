@@ -2,8 +2,10 @@
 // constructor is the start-up), the message loop.
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/program_version.h"
@@ -12,6 +14,7 @@
 #include "foundation/program_folders.h"
 #include "platform/instance_marker.h"
 #include "platform/message_endpoint.h"
+#include "platform/termination_request.h"
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +33,15 @@ int main(int argc, char* argv[])
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         TForm1 window(arguments);
+        // The end of the desktop session ends the editor as Exit does, asking nothing.
+        std::unique_ptr<QSocketNotifier> ending;
+        if (const int requests = platform::WatchTerminationRequests(); requests >= 0) {
+            ending = std::make_unique<QSocketNotifier>(requests, QSocketNotifier::Read);
+            QObject::connect(ending.get(), &QSocketNotifier::activated, &window, [&window] {
+                if (platform::TakeTerminationRequest())
+                    window.EndSession();
+            });
+        }
         window.show();
         QApplication::exec();
     } catch (const std::exception& error) {

@@ -353,6 +353,19 @@ QAbstractButton* AcceptingButton(QDialog& form, QLineEdit& field)
                 if (Offered(button, form))
                     return button;
     return nullptr;
+CShownForm::CShownForm(QWidget& form)
+{
+    for (QWidget* w = &form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->show();
+        m_shown.push_back(w);
+    }
+    QApplication::processEvents();
+}
+
+CShownForm::~CShownForm()
+{
+    for (auto it = m_shown.rbegin(); it != m_shown.rend(); ++it)
+        (*it)->hide();
 }
 
 }  // namespace apptest

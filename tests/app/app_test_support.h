@@ -121,6 +121,18 @@ std::vector<QLineEdit*> OfferedEdits(QDialog& form);
 // named so or a wizard's Next, or the default button), else the button of the field's
 // own group.
 QAbstractButton* AcceptingButton(QDialog& form, QLineEdit& field);
+// A form of the window's list shown as the window shows it (a panel with the docks that
+// hold it) while this lives, and hidden again after.
+class CShownForm {
+public:
+    explicit CShownForm(QWidget& form);
+    ~CShownForm();
+    CShownForm(const CShownForm&) = delete;
+    CShownForm& operator=(const CShownForm&) = delete;
+
+private:
+    std::vector<QWidget*> m_shown;
+};
 
 // Calls `check` with the form in each state it declares (IPlFormStates) and its number,
 // once with 0 for a form without; the form is left in its first state.

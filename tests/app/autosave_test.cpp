@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "project/floor.h"
+#include "project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/program_folders.h"
 
@@ -273,6 +274,37 @@ TEST_F(Autosave, LeftoverFileIsOfferedAtStart)
         run.reset();
         SetOtherInstanceProbe(nullptr);
     }
+}
+
+// The end of the desktop session (SIGTERM) ends the editor as Exit does, asking nothing:
+// the changed plan goes into the autosave file, which stays for the next start, and the
+// settings are written; a plain Exit afterwards would have deleted the file.
+TEST_F(Autosave, TheSessionsEndKeepsTheChangedPlanForTheNextStart)
+{
+    TForm1& window = StartModified(5, 1000);
+    window.Core().CurrentFloor().Parts.clear();
+    window.Core().m_project.SetModified(true);
+    ASSERT_FALSE(std::filesystem::exists(autoSave));
+    const std::vector<apptest::SBox>& boxes = run->boxes;
+    const std::size_t before = boxes.size();
+    // The close ends the process-wide core: it runs in a child process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            window.EndSession();
+            if (boxes.size() != before)
+                _exit(2);  // something was asked
+            CPlProject saved;
+            if (!std::filesystem::exists(autoSave) || !saved.Load(W(autoSave)) || saved.GetCurrentFloor() == nullptr
+                || !saved.GetCurrentFloor()->Parts.empty())
+                _exit(3);
+            CPlOptions stored;
+            stored.Load();
+            if (stored.MainWndWidth <= 0)
+                _exit(4);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

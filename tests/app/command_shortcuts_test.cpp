@@ -16,7 +16,11 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "core/command_table.h"
+#include "dialogs/coord_form.h"
+#include "editors/wall_editor.h"
+#include "editors/wall_tool_states.h"
 #include "drawing/qt_text.h"
+#include "project/floor.h"
 
 namespace {
 
@@ -91,7 +95,7 @@ TEST(CommandShortcuts, RedoShowsTheTablesKeyAndTakesThePlatformsToo)
 }
 
 // The zoom keys are the plan's: typed on the plan they zoom, typed into the library's
-// search box they are text.
+// search box they are text. The keys are the command table's.
 TEST(CommandShortcuts, ZoomKeysZoomThePlanAndStayTextInTheSearchBox)
 {
     auto run = apptest::StartWindowOnSample();
@@ -99,11 +103,12 @@ TEST(CommandShortcuts, ZoomKeysZoomThePlanAndStayTextInTheSearchBox)
     CPlAppCore& core = window.Core();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString zoomKeys = QString(QChar(CommandCharacter(kPlCmdZoomIn))) + QChar(CommandCharacter(kPlCmdZoomOut));
     QLineEdit* search = window.LibraryPanel()->EdLibSearch;
     search->setFocus();
     const double before = core.m_zoom;
-    QTest::keyClicks(search, QStringLiteral("+-"));
-    EXPECT_EQ(search->text(), QStringLiteral("+-"));
+    QTest::keyClicks(search, zoomKeys);
+    EXPECT_EQ(search->text(), zoomKeys);
     EXPECT_DOUBLE_EQ(core.m_zoom, before);
     search->clear();
     search->clearFocus();
@@ -116,14 +121,19 @@ TEST(CommandShortcuts, ZoomKeysZoomThePlanAndStayTextInTheSearchBox)
     ASSERT_NE(hundred, fitted);
     enum EExpect { kLarger, kSmaller, kHundred, kFitted };
     const struct {
-        char key;
+        EPlCommand command;
         bool fromFitted;
         EExpect expect;
-    } rows[] = {{'+', false, kLarger}, {'-', false, kSmaller}, {'/', true, kHundred}, {'*', false, kFitted}};
+    } rows[] = {{kPlCmdZoomIn, false, kLarger},
+                {kPlCmdZoomOut, false, kSmaller},
+                {kPlCmdZoom100, true, kHundred},
+                {kPlCmdBestFit, false, kFitted}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.key);
+        const char16_t key = CommandCharacter(row.command);
+        SCOPED_TRACE(QString(QChar(key)).toStdString());
+        ASSERT_NE(key, 0);
         row.fromFitted ? plan.BestFit() : plan.Zoom100();
-        QTest::keyClick(&window, row.key);
+        QTest::keyClick(&window, static_cast<char>(key));
         switch (row.expect) {
         case kLarger: EXPECT_GT(core.m_zoom, hundred); break;
         case kSmaller: EXPECT_LT(core.m_zoom, hundred); break;
@@ -131,6 +141,88 @@ TEST(CommandShortcuts, ZoomKeysZoomThePlanAndStayTextInTheSearchBox)
         case kFitted: EXPECT_DOUBLE_EQ(core.m_zoom, fitted); break;
         }
     }
+}
+
+// A table key as the toolkit's key and modifiers.
+QKeyCombination QtKeyOf(const SPlCommandEntry& entry)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (entry.modifiers & kPlShiftBit)
+        modifiers |= Qt::ShiftModifier;
+    if (entry.modifiers & kPlCtrlBit)
+        modifiers |= Qt::ControlModifier;
+    if (entry.modifiers & kPlAltBit)
+        modifiers |= Qt::AltModifier;
+    Qt::Key key = static_cast<Qt::Key>(entry.key);
+    if (entry.key == kPlKeyDel)
+        key = Qt::Key_Delete;
+    else if (entry.key == kPlKeyEnter)
+        key = Qt::Key_Return;
+    else if (entry.key == kPlKeyEsc)
+        key = Qt::Key_Escape;
+    else if (entry.key >= kPlKeyF1 && entry.key < kPlKeyF1 + 12)
+        key = static_cast<Qt::Key>(Qt::Key_F1 + (entry.key - kPlKeyF1));
+    return QKeyCombination(modifiers, key);
+}
+
+// The plan's own keys beside the menus, each pressed as the table gives it, do their
+// command: a key changed in the table changes the key the plan takes.
+TEST(CommandShortcuts, ThePlansKeysAreTheTablesKeys)
+{
+    auto run = apptest::StartWindowOnSample();
+    TForm1& window = *run->window;
+    CPlAppCore& core = window.Core();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto press = [&](EPlCommand command) {
+        const SPlCommandEntry* entry = FindCommandEntry(command);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->key, 0);
+        const QKeyCombination key = QtKeyOf(*entry);
+        QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+    };
+    const auto present = [&] {
+        int count = 0;
+        for (const CPlPart& part : core.CurrentFloor().Parts)
+            count += part.Present ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(present(), 1);
+
+    // Delete removes the selected object.
+    core.SelectOnly(0, true);
+    const int objects = present();
+    press(kPlCmdRemove);
+    EXPECT_EQ(present(), objects - 1);
+
+    // Local Coordinates: the plan's letter switches them on with their dialog, the menu's
+    // key opens the dialog.
+    int dialogs = 0;
+    window.runDialog = [&](QDialog* dialog) {
+        dialogs += dialog == &window.CoordForm() ? 1 : 0;
+        return 1;
+    };
+    press(kPlCmdLocalCoordinatesMenu);
+    EXPECT_EQ(dialogs, 1) << "the menu's key opened no dialog";
+    window.runDialog = nullptr;
+
+    // The wall editor: entered, its tools chosen and left by the table's keys.
+    press(kPlCmdEditWalls);
+    ASSERT_EQ(core.ActiveEditor(), core.m_wallEditor.get());
+    const auto& walls = static_cast<const CPlWallEditor&>(*core.m_wallEditor);
+    const struct {
+        EPlCommand tool;
+        int state;
+    } tools[] = {{kPlCmdNewWall, kPlWallStateNewWall},
+                 {kPlCmdNewWallPolygon, kPlWallStateNewWallPolygon},
+                 {kPlCmdSelectionTool, kPlWallStateSelect}};
+    for (const auto& row : tools) {
+        QTest::keyClick(&window, static_cast<char>(CommandCharacter(row.tool)));
+        EXPECT_EQ(walls.m_state, row.state) << row.tool;
+    }
+    press(kPlCmdAcceptChangesAndClose);
+    EXPECT_EQ(core.ActiveEditor(), nullptr);
 }
 
 }  // namespace

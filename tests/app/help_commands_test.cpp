@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "dialogs/splash_form.h"
 #include "project/floor.h"
 #include "foundation/code_page.h"
+#include "foundation/help_contexts.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "objects/part_types.h"
@@ -128,7 +130,7 @@ TEST_F(HelpCommands, ContentsFollowTheEditingMode)
 
     core->SetWallEditorMode(true, false, false);
     ASSERT_NE(core->ActiveEditor(), nullptr);
-    EXPECT_EQ(Requested(kPlHelpContents, 0), Page() + "#EditWallsDlg");
+    EXPECT_EQ(Requested(kPlHelpContents, 0), Page() + "#walleditor");
     core->LeaveSpecialEditor(true);
 
     int index = 0;
@@ -189,6 +191,55 @@ TEST_F(HelpCommands, EveryRequestOpensTheShippedPageAtOneOfItsAnchors)
         form->setVisible(wasVisible);
     }
     window->activateWindow();
+}
+
+// Every topic of the help page is asked for by a window of the program: F1 in each form
+// of the window's list and in each of its parts that carries a topic of its own (a docked
+// panel of the main window too), and View Help File in the wall editor. The topics come
+// from the topic table, so that a topic added there needs its window.
+TEST_F(HelpCommands, EveryTopicIsAskedForByItsWindow)
+{
+    std::map<std::string, std::string> askedBy;  // anchor, the first window asking for it
+    const auto note = [&](const std::string& who) {
+        for (const std::string& request : started)
+            if (const std::string::size_type hash = request.find('#'); hash != std::string::npos)
+                askedBy.emplace(request.substr(hash), who);
+        started.clear();
+    };
+    for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
+        QWidget* form = entry.make(*window);
+        ASSERT_NE(form, nullptr) << entry.name;
+        const apptest::CShownForm shown(*form);
+        std::vector<QWidget*> askers{form};
+        for (QWidget* part : form->findChildren<QWidget*>())
+            if (part->property("HelpContext").isValid() && part->window() == form->window())
+                askers.push_back(part);
+        for (QWidget* asker : askers) {
+            started.clear();
+            QTest::keyClick(asker, Qt::Key_F1);
+            note(std::string(entry.name) + "/" + asker->objectName().toStdString());
+        }
+    }
+    core->SetWallEditorMode(true, false, false);
+    ASSERT_NE(core->ActiveEditor(), nullptr);
+    started.clear();
+    window->Action(EPlAction::ViewHelpFile1)->trigger();
+    note("the wall editor");
+    LeaveModes();
+
+    // The labels' topic has no window of its own: the label dialog opens its own topic.
+    const std::set<int> withoutWindow = {kPlTopicLabels};
+#define MIRVALE_TEST_TOPIC(name, context, anchor)                                                                      \
+    if (!withoutWindow.count(context)) {                                                                               \
+        EXPECT_TRUE(askedBy.count(WideToUtf8(CPlStringW(anchor)).CStr())) << #name << " is asked for by no window";    \
+        EXPECT_EQ(WideToUtf8(HelpTopicAnchor(context)), WideToUtf8(CPlStringW(anchor))) << #name;                      \
+    }
+    MIRVALE_HELP_TOPICS(MIRVALE_TEST_TOPIC)
+#undef MIRVALE_TEST_TOPIC
+    // The wall editor, the alignment palette and the docked layers window ask for theirs.
+    EXPECT_EQ(askedBy["#walleditor"], "the wall editor");
+    EXPECT_EQ(askedBy["#selections"].rfind("FormAlign", 0), 0u) << askedBy["#selections"];
+    EXPECT_EQ(askedBy["#layers"].rfind("FormLayers", 0), 0u) << askedBy["#layers"];
 }
 
 TEST_F(HelpCommands, WhatsNewHandsTheShippedNewsToTheDesktop)

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
@@ -27,6 +28,7 @@
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/lang_form.h"
 #include "foundation/localize.h"
 
@@ -357,61 +359,70 @@ TEST_F(WindowTexts, EveryFormFollowsTheLanguageChosenInTheDialog)
         for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
             QWidget* form = entry.make(*window);
             ASSERT_NE(form, nullptr) << entry.name;
-            std::vector<QWidget*> shownHere;
-            for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
-                w->show();
-                shownHere.push_back(w);
-            }
-            QApplication::processEvents();
+            const apptest::CShownForm shown(*form);
             const QStringList faults = TextsNotTaken(*form, mark);
             EXPECT_TRUE(faults.isEmpty()) << entry.name << ": " << faults.join(QStringLiteral(", ")).toStdString();
-            for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
-                (*it)->hide();
         }
     };
     ChooseLanguage(*window, kMarkedA);
     checkEveryForm(QStringLiteral("~A"));
     ChooseLanguage(*window, kMarkedB);
     checkEveryForm(QStringLiteral("~B"));
+
+    // The attachments' file dialog takes its title from the Add button's hint.
+    window->Core().ExecuteCommand(kPlCmdAttachments);
+    QString title;
+    window->chooseAttachmentFiles = [&title](const QString& shown, const QString&) {
+        title = shown;
+        return QStringList();
+    };
+    window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
+    EXPECT_TRUE(title.contains(QStringLiteral("~B"))) << title.toStdString();
+    window->chooseAttachmentFiles = nullptr;
+    window->Core().LeaveSpecialEditor(true);
 }
+
+// A text shown, with its control, which a change of language may have replaced by another
+// at the same address (the library's page list is made again).
+struct SShownText {
+    QPointer<QObject> control;
+    QString text;
+};
+using SShownTexts = std::map<std::pair<const QObject*, int>, SShownText>;
 
 // What a user reads in the window and in every form of its list, shown as the window
 // shows them: each text by the control and property that shows it.
-std::map<std::pair<const QObject*, int>, QString> ShownTexts(TForm1& window)
+SShownTexts ShownTexts(TForm1& window)
 {
-    std::map<std::pair<const QObject*, int>, QString> texts;
+    SShownTexts texts;
+    const auto note = [&texts](const QObject* control, int property, const QString& text) {
+        texts[{control, property}] = {const_cast<QObject*>(control), text};
+    };
     // The library's menus are filled again from the library on a change of language.
     const QMenu* library = window.Menu(EPlMenu::AddObject1);
     for (EPlMenu menu : AllMenus()) {
         const QMenu* shown = window.Menu(menu);
-        texts[{shown, 0}] = shown->title();
+        note(shown, 0, shown->title());
         if (shown == library || library->isAncestorOf(shown))
             continue;
         for (const QAction* item : shown->actions())
-            texts[{item, 0}] = item->text();
+            note(item, 0, item->text());
     }
     for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
         QWidget* form = entry.make(window);
-        std::vector<QWidget*> shownHere;
-        for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
-            w->show();
-            shownHere.push_back(w);
-        }
-        QApplication::processEvents();
+        const apptest::CShownForm shown(*form);
         if (form->isWindow())
-            texts[{form, 0}] = form->windowTitle();
+            note(form, 0, form->windowTitle());
         for (const QWidget* child : form->findChildren<QWidget*>()) {
             if (const auto* label = qobject_cast<const QLabel*>(child))
-                texts[{child, 0}] = label->text();
+                note(child, 0, label->text());
             else if (const auto* button = qobject_cast<const QAbstractButton*>(child))
-                texts[{child, 0}] = button->text();
+                note(child, 0, button->text());
             else if (const auto* group = qobject_cast<const QGroupBox*>(child))
-                texts[{child, 0}] = group->title();
+                note(child, 0, group->title());
             if (!child->toolTip().isEmpty())
-                texts[{child, 1}] = child->toolTip();
+                note(child, 1, child->toolTip());
         }
-        for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
-            (*it)->hide();
     }
     return texts;
 }
@@ -449,13 +460,13 @@ TEST(EnglishFile, EveryShippedTextIsTheControlsOwnText)
         "FormTextureLibrary/Check for updates",  // the update dialog's "Check for Updates"
         "Texture - Check for Updates",  // the update dialog's caption, by the library's button
     };
-    for (const auto& [control, text] : english) {
+    for (const auto& [control, shown] : english) {
         const auto before = own.find(control);
-        if (before == own.end())
+        if (before == own.end() || before->second.control.isNull())
             continue;
         const QWidget* form =
             control.first->isWidgetType() ? static_cast<const QWidget*>(control.first)->window() : nullptr;
-        const QString label = control.first->objectName().isEmpty() ? before->second : control.first->objectName();
+        const QString label = control.first->objectName().isEmpty() ? before->second.text : control.first->objectName();
         const std::string name =
             (form != nullptr && form != &window && form != control.first ? form->objectName() + QLatin1Char('/')
                                                                          : QString())
@@ -463,7 +474,7 @@ TEST(EnglishFile, EveryShippedTextIsTheControlsOwnText)
             + label.toStdString();
         if (shared.count(name))
             continue;
-        EXPECT_EQ(text.toStdString(), before->second.toStdString()) << name;
+        EXPECT_EQ(shown.text.toStdString(), before->second.text.toStdString()) << name;
     }
 }
 

@@ -57,7 +57,8 @@ TEST_F(CoreTest, CommandTextsCarryTheirShortcutsAndDialogDots)
         {103, true, "Properties...         DblClick (Alt+Enter)"},
         {108, true, "Duplicate Object (Shift+D)"},
         {142, true, "Order by Z-position"},
-        {143, true, ""},
+        {143, true, "Local Coordinates... (Ctrl+T)"},
+        {144, true, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Narrow(core->GetCommandText(c.id, c.withShortcut)), c.expected) << c.id;

@@ -117,7 +117,7 @@ TEST_F(LibraryFilesFormTest, UserLibraryCopyFailureIsReported)
     EXPECT_TRUE(helper.boxes.empty());
     form->BtnSaveUserLibClick();
     ASSERT_EQ(helper.boxes.size(), 1u);
-    EXPECT_EQ(helper.boxes[0].text, "Cannot open file");
+    EXPECT_EQ(helper.boxes[0].text, "Cannot open file.");
 }
 
 class ImportListingFormTest : public CoreTest {
@@ -226,12 +226,26 @@ TEST(ShippedLanguageTest, EnglishLanguageFileHoldsEveryDialogTextAsItsDefault)
     texts.SetLanguage(english);
     ASSERT_EQ(texts.GetLanguageFileName(), u"mva_en.lng");
     EXPECT_EQ(texts.Catalogue()[english].LanguageName, u"English");
-    for (const auto* table : {&TFormLibraryFiles::TextTable(), &TFormImportListing::TextTable()}) {
+    // The import listing's entries lose every colon, which the object dialog's labels have.
+    // The main menu's items are the menu's captions (tests/app/window_texts_test.cpp
+    // compares those), which the dialogs take without their "&" marks.
+    const struct {
+        const std::vector<SPlDialogText>* table;
+        bool withoutColons;
+    } tables[] = {{&TFormLibraryFiles::TextTable(), false}, {&TFormImportListing::TextTable(), true}};
+    for (const auto& [table, withoutColons] : tables) {
         for (const SPlDialogText& entry : *table) {
+            if (std::string(entry.section) == "MainMenu")
+                continue;
             CPlStringW found;
             EXPECT_TRUE(texts.LookupText(texts.FindSection(entry.section), entry.item, found))
                 << entry.section << " " << entry.item;
-            EXPECT_EQ(found, CPlStringW(entry.text)) << entry.section << " " << entry.item;
+            CPlStringW own(entry.text);
+            if (withoutColons) {
+                found = found.ReplaceAll(u":", u"");
+                own = own.ReplaceAll(u":", u"");
+            }
+            EXPECT_EQ(found, own) << entry.section << " " << entry.item;
         }
     }
 }

@@ -9,6 +9,7 @@
 // is told when it has gone, so that it never stays behind on its own.
 #pragma once
 
+#include "platform/link_commands.h"
 #include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 #include "viewer/engine/cameras/camera.h"
@@ -24,17 +25,18 @@
 class QSocketNotifier;
 class QTimer;
 
+// The link's commands (platform/link_commands.h) by the viewer's names.
 enum TViewerCommand : std::uint32_t {
-    vcStarted = 3,
-    vcRefreshRequest = 4,
-    vcReload = 5,
-    vcNewViewpoint = 6,
-    vcClose = 7,
-    vcReloadKeepCamera = 8,
+    vcStarted = platform::kLinkStarted,
+    vcRefreshRequest = platform::kLinkRefreshRequest,
+    vcReload = platform::kLinkReload,
+    vcNewViewpoint = platform::kLinkNewViewpoint,
+    vcClose = platform::kLinkClose,
+    vcReloadKeepCamera = platform::kLinkReloadKeepCamera,
 };
 
 // The answer of an editor that rewrote the scene file for a refresh.
-constexpr std::uint32_t RefreshTaken = 401;
+constexpr std::uint32_t RefreshTaken = platform::kLinkMessageTaken;
 // How long the editor may take to export the scene for a refresh.
 constexpr int RefreshTimeoutMs = 10000;
 // How long a message without such work may take.

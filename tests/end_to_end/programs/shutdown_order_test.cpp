@@ -1,7 +1,10 @@
 // The plan editor and the viewer it starts end together, whatever the order: Exit pressed
-// right after Explore in 3D, Exit while the viewer has not yet started listening, and Exit
-// once the viewer has drawn. Each time both programs are gone within a few seconds, no
-// temporary folder of the editor stays and the viewer never complained of a missing scene.
+// right after Explore in 3D, Exit while the viewer has not yet started listening, Exit
+// once the viewer has drawn, and the desktop session ending (SIGTERM to the editor and
+// then to the viewer). Each time both programs are gone within a few seconds, no
+// temporary folder of the editor stays and the viewer never complained of a missing scene;
+// the session's end also leaves both programs ended by themselves with their settings
+// written.
 
 #include "app_test_support.h"
 
@@ -12,6 +15,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include "platform/key_store.h"
 #include "program_session.h"
 #include "tests/test_time.h"
 
@@ -23,6 +27,7 @@ enum class EExitMoment {
     AtOnce,  // F5 and Exit at once
     BeforeTheViewerListens,  // the viewer has started but holds no endpoint yet
     AfterTheViewerDrew,  // the viewer shows the house
+    SessionEnds,  // the viewer shows the house, then both get SIGTERM
 };
 
 std::string Describe(EExitMoment moment)
@@ -30,9 +35,13 @@ std::string Describe(EExitMoment moment)
     switch (moment) {
     case EExitMoment::AtOnce: return "AtOnce";
     case EExitMoment::BeforeTheViewerListens: return "BeforeTheViewerListens";
+    case EExitMoment::SessionEnds: return "SessionEnds";
     default: return "AfterTheViewerDrew";
     }
 }
+
+// The viewer's settings key, as the viewer stores it.
+const std::string kViewerKey = "\\Software\\Korwen\\Mirvale 5\\Viewer";
 
 // The editor's private temporary folders under the folder.
 std::vector<std::string> EditorTempFolders(const std::string& folder)
@@ -50,6 +59,8 @@ protected:
     void SetUp() override
     {
         std::string reason;
+        // A viewer key left by an earlier case would hide a viewer that writes nothing.
+        static_cast<void>(platform::KeyStore::FromEnvironment().WriteValues(kViewerKey, {}));
         if (!x.Start(1280, 1024, reason))
             GTEST_SKIP() << reason;
         runtime = apptest::NewFolder("shutdown_runtime");
@@ -148,6 +159,7 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
         break;
     }
     case EExitMoment::AfterTheViewerDrew:
+    case EExitMoment::SessionEnds:
         ASSERT_TRUE(e2e::WaitUntil([&] { return FindViewer(); }, testtime::ProcessStartMs)) << "no viewer was started";
         ASSERT_TRUE(e2e::WaitUntil(
             [&] {
@@ -158,12 +170,19 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
             << "the viewer showed no frame";
         ASSERT_TRUE(
             e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 2; }, testtime::ProcessStartMs));
-        PressExit();
+        if (GetParam() == EExitMoment::AfterTheViewerDrew) {
+            PressExit();
+            break;
+        }
+        // The session ends: the editor first, then the viewer, as a desktop does.
+        ASSERT_EQ(::kill(editor.Pid(), SIGTERM), 0);
+        ASSERT_EQ(::kill(viewerPid, SIGTERM), 0);
         break;
     }
 
     // Both gone within a few seconds, however slow the machine (the bound only scales).
-    EXPECT_TRUE(editor.Ended(8000).has_value()) << "the plan editor did not close";
+    const std::optional<int> ended = editor.Ended(8000);
+    EXPECT_TRUE(ended.has_value()) << "the plan editor did not close";
     if (viewerPid > 0) {
         EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewerPid); }, 8000))
             << "the viewer stayed without its editor";
@@ -176,11 +195,21 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
     // A program's socket goes in its last moments.
     EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).empty(); }, 5000))
         << "a program is still listening (the editor's token: " << editorToken << ")";
+    if (GetParam() == EExitMoment::SessionEnds) {
+        EXPECT_EQ(ended, std::optional<int>(0)) << "the editor was cut off by the signal";
+        CPlOptions stored;
+        stored.Load();
+        EXPECT_GT(stored.MainWndWidth, 0) << "the editor's settings were not written";
+        std::vector<platform::KeyValue> viewerSettings;
+        EXPECT_TRUE(platform::KeyStore::FromEnvironment().ReadKey(kViewerKey, false, viewerSettings)
+                    && !viewerSettings.empty())
+            << "the viewer's settings were not written";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, ShutdownOrder,
                          ::testing::Values(EExitMoment::AtOnce, EExitMoment::BeforeTheViewerListens,
-                                           EExitMoment::AfterTheViewerDrew),
+                                           EExitMoment::AfterTheViewerDrew, EExitMoment::SessionEnds),
                          [](const ::testing::TestParamInfo<EExitMoment>& info) { return Describe(info.param); });
 
 }  // namespace

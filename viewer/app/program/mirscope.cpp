@@ -5,6 +5,7 @@
 // (and without sound) and exits.
 #include "viewer/app/main_form.h"
 #include "platform/termination_cleanup.h"
+#include "platform/termination_request.h"
 #include "viewer/app/scene_screenshot.h"
 #include "viewer/app/viewer_command_line.h"
 #include "viewer/engine/base/logging.h"
@@ -13,9 +14,11 @@
 #include "viewer/engine/view/game_shortcuts.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,8 +81,10 @@ int main(int argc, char** argv)
     if (WantsScreenshot(arguments))
         return RunScreenshot(arguments);
 
-    // Ended by SIGTERM or SIGINT, the window's message socket goes too.
+    // Ended by SIGINT, the window's message socket goes too; SIGTERM (the end of the
+    // desktop session) closes the window as the user would, its settings written.
     platform::RemoveNotedFilesOnTermination();
+    const int requests = platform::WatchTerminationRequests();
     // The scenes of the window play their sounds through the process-wide
     // engine; it stays installed until the window has gone.
     TNodeSoundEngineAdapter sound(!noSound);
@@ -88,6 +93,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("3D Viewer - Mirvale"));
     GameShortcuts();
     TMain window(arguments, platform::KeyStore::FromEnvironment());
+    std::unique_ptr<QSocketNotifier> ending;
+    if (requests >= 0) {
+        ending = std::make_unique<QSocketNotifier>(requests, QSocketNotifier::Read);
+        QObject::connect(ending.get(), &QSocketNotifier::activated, &window, [&window] {
+            if (!platform::TakeTerminationRequest())
+                return;
+            window.close();
+            QApplication::exit(0);
+        });
+    }
     window.show();
     return QApplication::exec();
 }
