@@ -353,6 +353,8 @@ QAbstractButton* AcceptingButton(QDialog& form, QLineEdit& field)
                 if (Offered(button, form))
                     return button;
     return nullptr;
+}
+
 CShownForm::CShownForm(QWidget& form)
 {
     for (QWidget* w = &form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
