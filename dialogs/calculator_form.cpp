@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 #include "dialogs/dialog_text.h"
 #include "dialogs/feet_conv_form.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/length_entry.h"
 #include "document/length_units.h"
 #include "foundation/feet_inches.h"
@@ -152,10 +155,30 @@ TFormCalc::TFormCalc(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowSta
     BtnFeetConvert = MakeButton(this, "BtnFeetConvert", QStringLiteral(" Feet Convertor"), nullptr, 8, 181, 99);
     connect(BtnFeetConvert, &QToolButton::clicked, this, [this] { BtnFeetConvertClick(); });
 
+    m_designedSize = size();
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        m_designedPlaces.emplace_back(control, control->geometry());
     const CPlOptions& options = *CPlOptions::GetInstance();
     if (options.FeetConvX != -1)
         PlaceToolWindow(*this, QPoint(options.FeetConvX, options.FeetConvY));
     m_calc.Reset(kPlUnitCm);
+}
+
+void TFormCalc::ScaleToCaptions()
+{
+    double factor = 1;
+    // The display cuts a long number off on its left by design; only the keys count.
+    for (const auto& [control, place] : m_designedPlaces) {
+        if (qobject_cast<QToolButton*>(control) == nullptr)
+            continue;
+        const QSize need = TextNeed(control);
+        factor = std::max({factor, static_cast<double>(need.width()) / place.width(),
+                           static_cast<double>(need.height()) / place.height()});
+    }
+    const auto scaled = [factor](int length) { return static_cast<int>(std::ceil(length * factor)); };
+    for (const auto& [control, place] : m_designedPlaces)
+        control->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
+    setFixedSize(scaled(m_designedSize.width()), scaled(m_designedSize.height()));
 }
 
 void TFormCalc::Localize()
@@ -285,6 +308,7 @@ void TFormCalc::BtnFeetConvertClick()
 
 void TFormCalc::showEvent(QShowEvent* event)
 {
+    ScaleToCaptions();
     FormShow();
     QDialog::showEvent(event);
 }

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
+#include <utility>
+#include <vector>
 
 #include "dialogs/length_calculator.h"
 
@@ -58,8 +61,13 @@ protected:
 private:
     void UpdateButtons();
     void MoveBelowTarget();
+    void ScaleToCaptions();
 
     CPlLengthCalculator m_calc;
+    // The pad as it is designed: its size and its controls' places, which a font too large
+    // for the keys' captions scales as a whole.
+    QSize m_designedSize;
+    std::vector<std::pair<QWidget*, QRect>> m_designedPlaces;
 };
 
 // Moves a tool window so that its top-left corner sits at the point, inside the screen.

@@ -206,7 +206,17 @@ QSize TextNeed(const QWidget* widget)
         if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly
             || (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonFollowStyle))
             return QSize();
-        return tool->sizeHint();
+        const QSize hint = tool->sizeHint();
+        if (!tool->autoRaise() || tool->toolButtonStyle() != Qt::ToolButtonTextOnly)
+            return hint;
+        // A flat key shows its caption inside its one-pixel frame; the margins the style
+        // keeps round a raised button's caption are no part of what it needs.
+        QString text = tool->text();
+        text.remove(QLatin1Char('&'));
+        const QFontMetrics metrics = tool->fontMetrics();
+        const int frame = tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tool);
+        return QSize(std::min(hint.width(), metrics.horizontalAdvance(text) + 2 * frame + 2),
+                     std::min(hint.height(), metrics.height() + 2 * frame));
     }
     if (const auto* push = qobject_cast<const QPushButton*>(widget)) {
         if (push->text().isEmpty())

@@ -1,6 +1,6 @@
 // The viewer program ended by a signal, as a session's end or Ctrl+C ends
-// it: its window's message socket goes with it, and it still ends by that
-// signal. It runs on the tests' own X server with a runtime folder of its own.
+// it: its window's message socket goes with it. Ctrl+C ends it by that signal;
+// a session's end closes its window first. It runs on the tests' own X server.
 #include "tests/viewer/app/viewer_window_test_support.h"
 
 #include <fcntl.h>
@@ -70,7 +70,13 @@ TEST_P(MirscopeSignal, LeavesNoSocketBehind)
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(listening) << "the viewer never listened";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    // SIGTERM, a desktop session's end, closes the window as the user would (its settings
+    // written) and the viewer ends normally; SIGINT ends it as the signal does.
+    if (GetParam() == SIGTERM) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    }
     EXPECT_TRUE(FolderEmpty(sockets)) << "a socket is left in " << sockets;
 }
 
