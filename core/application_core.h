@@ -123,6 +123,8 @@ public:
     // Loads the file into the current project. A file that cannot be loaded is reported
     // and changes nothing; the result says whether it was loaded.
     [[nodiscard]] bool OpenProject(const CPlStringW& path, bool quiet);
+    // Tells the user why the file was not opened, naming it.
+    void ReportLoadFailure(const SPlLoadFailure& failure, const CPlStringW& path);
     // Writes the project, always as a package; false after a reported failure.
     [[nodiscard]] bool SaveProject();
     void AddToRecentFiles();
