@@ -271,6 +271,9 @@ public:
     // ---- Undo (core_undo.cpp)
 
     void RecordUndo(bool arm);
+    // For a change the file stores that takes no undo step: the project is modified,
+    // and the window's title and commands say so.
+    void MarkModified();
     // True when the project area changed its size.
     bool Undo();
     bool Redo();
