@@ -107,7 +107,7 @@ public:
     void Key(unsigned long keySymbol, int holdMs = 0);
     // A key while a modifier key is held.
     void Chord(unsigned long modifier, unsigned long keySymbol);
-    // Lower-case letters and digits.
+    // Printable ASCII text, Shift held for the characters that need it.
     void Type(const std::string& text);
     // How the server shows a window: "unmapped", or "mapped" and its place among the
     // root's windows counted from the top ("mapped, 2nd from the top").
