@@ -409,7 +409,8 @@ bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind, c
     // stored name is outside data, and a device or a pipe would never end or would block.
     if (path.Length() <= 2 || IsFileInsideFolder(path, WorkingFolder) || !IsRegularFile(path))
         return true;
-    if (FindImportedCopy(path) != nullptr)
+    // The program's own textures are no other program's secrets, wherever it is installed.
+    if (FindImportedCopy(path) != nullptr || IsBuiltInTexture(path))
         return true;
     for (const SPlRefusedFile& refused : RefusedFiles) {
         if (refused.path == path && refused.kind == kind)
