@@ -1919,11 +1919,11 @@ TEST_F(EditorWindowRecords, NamesTypedInTheirDialogsReadBackAsTypedAfterSaveAndO
     std::ofstream(project, std::ios::binary) << RoomWithLocalOrigin();
     StartWide(project);
     // Short, as every key costs time: a "|", a "%" and what reads like an escape.
-    const std::string typed = "Hall|5%7C";
+    const std::string typed = "Q|%7C";
     // The first text of the list that begins as the typed name does.
     const auto found = [&](const std::vector<CPlStringW>& texts) {
         for (const CPlStringW& text : texts)
-            if (const std::string name = WideToUtf8(text); name.rfind("Hall", 0) == 0)
+            if (const std::string name = WideToUtf8(text); name.rfind("Q|", 0) == 0 || name == "Q")
                 return name;
         return std::string("(none)");
     };
