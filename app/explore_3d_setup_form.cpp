@@ -335,6 +335,8 @@ void TForm3DSetup::BtnItemDownClick()
 void TForm3DSetup::ChkAllFloorsClick()
 {
     m_core.m_project.Viewpoints.AllFloors = ChkAllFloors->isChecked();
+    // Not an undo step of the mode, but the file keeps the switch.
+    m_core.MarkModified();
     if (IPlAppHelperCallback* helper = CurrentAppHelper())
         helper->RedrawPlan();
 }
@@ -342,6 +344,7 @@ void TForm3DSetup::ChkAllFloorsClick()
 void TForm3DSetup::CkhIncludeStdViewsClick()
 {
     m_core.m_project.Viewpoints.IncludeStandardViews = CkhIncludeStdViews->isChecked();
+    m_core.MarkModified();
 }
 
 void TForm3DSetup::BtnHelpClick()

@@ -67,7 +67,9 @@ void TForm1::ToolButtonCoordClick()
 {
     CPlProject& project = m_core->m_project;
     if (project.UserCoord) {
+        // Turned on, the dialog's OK records the change; turned off, the file keeps it too.
         project.UserCoord = false;
+        m_core->MarkModified();
     } else {
         project.UserCoord = true;
         TFormCoord& form = CoordForm();

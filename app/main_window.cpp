@@ -38,13 +38,13 @@
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
 
-namespace {
-
 bool IsProjectExtension(const CPlStringW& path)
 {
     const CPlStringW extension = path.ExtractExtension().Upper();
     return extension == u".KDT" || extension == u".MVP" || extension == u".MVO";
 }
+
+namespace {
 
 bool IsReadable(const CPlStringW& path)
 {
@@ -379,8 +379,9 @@ bool TForm1::OpenProjectFile(const CPlStringW& given, bool atStart)
 TForm1::EOpenOutcome TForm1::OpenProjectFileFor(const CPlStringW& given, bool atStart)
 {
     CPlStringW path = given.BackslashesToSlashes();
+    // A file of another kind is never read, but the user who named it is told why.
     if (!path.IsEmpty() && !IsProjectExtension(path))
-        return EOpenOutcome::Unreadable;
+        return RefuseUnopenedFile(path);
     if (!AskToSaveChanges())
         return EOpenOutcome::Stopped;
     if (path.IsEmpty()) {
@@ -388,17 +389,10 @@ TForm1::EOpenOutcome TForm1::OpenProjectFileFor(const CPlStringW& given, bool at
         if (path.IsEmpty())
             return EOpenOutcome::Stopped;
         if (!IsProjectExtension(path))
-            return EOpenOutcome::Unreadable;
+            return RefuseUnopenedFile(path);
     }
-    if (!IsReadable(path)) {
-        m_helper->CloseStartupSplash();
-        const CPlLocalize& texts = *CPlLocalize::GetInstance();
-        m_helper->ShowMessageBox(
-            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
-                + SlashesToBackslashes(path),
-            texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
-        return EOpenOutcome::Unreadable;
-    }
+    if (!IsReadable(path))
+        return RefuseUnopenedFile(path);
     if (!m_core->OpenProject(path, atStart))
         return EOpenOutcome::Unreadable;
     // At start-up the window is not shown yet: its start-up asks and shows these itself.
@@ -412,6 +406,23 @@ TForm1::EOpenOutcome TForm1::OpenProjectFileFor(const CPlStringW& given, bool at
     if (!atStart)
         ShowOpenedLayers();
     return EOpenOutcome::Opened;
+}
+
+TForm1::EOpenOutcome TForm1::RefuseUnopenedFile(const CPlStringW& path)
+{
+    m_helper->CloseStartupSplash();
+    if (IsReadable(path)) {
+        SPlLoadFailure failure;
+        failure.fault = EPlLoadFault::NoProject;
+        m_core->ReportLoadFailure(failure, path);
+        return EOpenOutcome::Unreadable;
+    }
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    m_helper->ShowMessageBox(
+        texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
+            + SlashesToBackslashes(path),
+        texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+    return EOpenOutcome::Unreadable;
 }
 
 bool TForm1::SaveProject()

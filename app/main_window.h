@@ -78,6 +78,9 @@ uint32_t BackTileColour(int grey);
 
 // Whether the path names an object file (".mvo", compared in capitals).
 bool IsObjectFileName(const CPlStringW& path);
+// Whether the path names a file the editor opens as a project: ".mvp", ".kdt" or ".mvo",
+// compared in capitals.
+bool IsProjectExtension(const CPlStringW& path);
 
 // The argument vector of UTF-8 texts as the window's wide texts.
 std::vector<CPlStringW> Utf8Arguments(const std::vector<std::string>& arguments);
@@ -100,6 +103,8 @@ public:
     // before any file was tried, or the file could not be opened.
     enum class EOpenOutcome { Opened, Stopped, Unreadable };
     EOpenOutcome OpenProjectFileFor(const CPlStringW& path, bool atStart);
+    // Tells why the file is not opened: it cannot be read, or it holds no project.
+    EOpenOutcome RefuseUnopenedFile(const CPlStringW& path);
     // After an open and at start (opened_project.cpp): the layers window when the current
     // floor has more than one layer.
     void ShowOpenedLayers();

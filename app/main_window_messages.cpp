@@ -73,7 +73,11 @@ void TForm1::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     if (urls.isEmpty() || !urls.front().isLocalFile())
         return;
-    if (OpenProjectFile(CPlStringW(urls.front().toLocalFile().toStdU16String()), false))
+    // A dropped file of another kind may have been meant for another window: ignored.
+    const CPlStringW path(urls.front().toLocalFile().toStdU16String());
+    if (!IsProjectExtension(path))
+        return;
+    if (OpenProjectFile(path, false))
         DeleteAutoSaveFile();
 }
 

@@ -123,6 +123,8 @@ public:
     // Loads the file into the current project. A file that cannot be loaded is reported
     // and changes nothing; the result says whether it was loaded.
     [[nodiscard]] bool OpenProject(const CPlStringW& path, bool quiet);
+    // Tells the user why the file was not opened, naming it.
+    void ReportLoadFailure(const SPlLoadFailure& failure, const CPlStringW& path);
     // Writes the project, always as a package; false after a reported failure.
     [[nodiscard]] bool SaveProject();
     void AddToRecentFiles();
@@ -269,6 +271,9 @@ public:
     // ---- Undo (core_undo.cpp)
 
     void RecordUndo(bool arm);
+    // For a change the file stores that takes no undo step: the project is modified,
+    // and the window's title and commands say so.
+    void MarkModified();
     // True when the project area changed its size.
     bool Undo();
     bool Redo();

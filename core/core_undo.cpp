@@ -22,6 +22,12 @@ void CPlAppCore::RecordUndo(bool arm)
     CurrentAppHelper()->UpdateUndoCommands();
 }
 
+void CPlAppCore::MarkModified()
+{
+    m_project.Modified = true;
+    CurrentAppHelper()->UpdateUndoCommands();
+}
+
 bool CPlAppCore::Undo()
 {
     return RestoreUndoState(true);

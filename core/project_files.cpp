@@ -103,8 +103,7 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
         }
     }
     if (!loaded) {
-        helper->ShowMessageBox(LoadFailureText(m_project.LoadFailure(), path),
-                               texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+        ReportLoadFailure(m_project.LoadFailure(), path);
         return false;
     }
 
@@ -132,6 +131,13 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
     ShowSelectionInfo(0, -1);
     helper->UpdatePlanView(CPlOptions::GetInstance()->OpenInBestFit || m_project.ZoomRefused, true);
     return true;
+}
+
+void CPlAppCore::ReportLoadFailure(const SPlLoadFailure& failure, const CPlStringW& path)
+{
+    CurrentAppHelper()->ShowMessageBox(LoadFailureText(failure, path),
+                                       CPlLocalize::GetInstance()->GetMessageText(28, u"Cannot open file"),
+                                       kPlMsgIconError, nullptr);
 }
 
 bool CPlAppCore::SaveProject()

@@ -458,6 +458,8 @@ void TFormLayers::Btn3DAllClick()
     CPlViewLayers& layers = Layers();
     layers.SetShowHiddenIn3D(!layers.GetShowHiddenIn3D());
     Btn3DAll->setChecked(layers.GetShowHiddenIn3D());
+    // No undo step, but the file keeps the switch.
+    m_core.MarkModified();
 }
 
 void TFormLayers::BtnDockClick()

@@ -138,7 +138,8 @@ void CPlAppearance::FromText(const CPlStringW& text, CPlIniFileReader* reader)
 CPlStringW CPlAppearance::ToText(CPlIniWriter* writer)
 {
     auto storedName = [&](CPlStringW& path) {
-        return StoredNameField(writer != nullptr ? writer->MapFileName(path) : MakeStoredPath(path, CPlStringW()));
+        return StoredNameField(writer != nullptr ? writer->MapFileName(path, EPlFileKind::Picture)
+                                                 : MakeStoredPath(path, CPlStringW()));
     };
     CPlStringW text = storedName(texture);
     text += u"|";

@@ -1,5 +1,6 @@
 #include "document/attachments.h"
 
+#include "drawing/font.h"
 #include "foundation/number_text.h"
 #include "foundation/string_tokenizer.h"
 
@@ -9,9 +10,9 @@ void CPlAttachments::Save(CPlIniWriter& writer, const CPlStringA& sectionName)
     for (size_t i = 0; i < Items.size(); ++i) {
         CPlAttachItem& item = Items[i];
         CPlStringW path = item.File;
-        CPlStringW text = writer.MapFileName(path);
+        CPlStringW text = writer.MapFileName(path, EPlFileKind::Picture);
         text += u'|';
-        text += item.Caption;
+        text += EscapeBarField(item.Caption);
         for (double number : {item.Position.x, item.Position.y, item.Angle}) {
             text += u'|';
             text += FormatDoubleW(number);
@@ -33,8 +34,8 @@ void CPlAttachments::OnValue(const CPlStringA& key, const CPlStringW& value, CPl
     for (int index = 0; tokens.HasMoreTokens() && index < 6; ++index) {
         CPlStringW token = tokens.NextToken();
         switch (index) {
-        case 0: item.File = reader.MapFileName(token, EPlFileKind::Any); break;
-        case 1: item.Caption = token; break;
+        case 0: item.File = reader.MapFileName(token, EPlFileKind::Picture); break;
+        case 1: item.Caption = UnescapeBarField(token); break;
         case 2: item.Position.x = ScanPlanNumber(token, 0.0); break;
         case 3: item.Position.y = ScanPlanNumber(token, 0.0); break;
         case 4: item.Angle = ScanPlanNumber(token, 0.0); break;

@@ -1,11 +1,13 @@
 #include "document/floor_plan_def.h"
 
+#include "drawing/font.h"
 #include "foundation/number_text.h"
 #include "foundation/string_tokenizer.h"
 
 CPlStringW CPlFloorPlanDef::CFloorPlanItem::ToText(CPlIniWriter&) const
 {
-    CPlStringW text = Name;
+    // A "|" or "%" of the name is escaped: the name reads back as typed.
+    CPlStringW text = EscapeBarField(Name);
     text += u"|0x";
     text += CPlStringW::FormatHex(FloorAppear.color, 6);
     text += u"|0x";
@@ -26,7 +28,7 @@ bool CPlFloorPlanDef::CFloorPlanItem::FromText(const CPlStringW& text, CPlIniFil
     for (int index = 0; tokens.HasMoreTokens() && index < 9; ++index) {
         CPlStringW token = tokens.NextToken();
         switch (index) {
-        case 0: Name = token; break;
+        case 0: Name = UnescapeBarField(token); break;
         case 1:
             FloorAppear.color =
                 static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(FloorAppear.color)));

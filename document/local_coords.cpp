@@ -1,6 +1,7 @@
 #include "document/local_coords.h"
 
 #include "document/length_units.h"
+#include "drawing/font.h"
 #include "foundation/number_text.h"
 #include "foundation/string_tokenizer.h"
 
@@ -9,7 +10,7 @@ void CPlLocalCoordsSet::Save(CPlIniWriter& writer, const CPlStringA& sectionName
     writer.WriteSection(sectionName);
     for (size_t i = 0; i < Origins.size(); ++i) {
         const CLocalCoord& origin = Origins[i];
-        CPlStringW text = origin.Name;
+        CPlStringW text = EscapeBarField(origin.Name);
         text += u'|';
         text += FormatDoubleW(origin.Position.x);
         text += u'|';
@@ -31,7 +32,7 @@ void CPlLocalCoordsSet::OnValue(const CPlStringA& key, const CPlStringW& value, 
         for (int index = 0; tokens.HasMoreTokens() && index < 4; ++index) {
             CPlStringW token = tokens.NextToken();
             switch (index) {
-            case 0: origin.Name = token; break;
+            case 0: origin.Name = UnescapeBarField(token); break;
             case 1: origin.Position.x = ScanPlanNumber(token, 0.0); break;
             case 2: origin.Position.y = ScanPlanNumber(token, 0.0); break;
             default: origin.Reserved = token.ToInt(0); break;

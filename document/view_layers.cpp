@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "drawing/font.h"
 #include "foundation/string_tokenizer.h"
 
 CPlViewLayers::CPlViewLayers()
@@ -96,7 +97,7 @@ void CPlViewLayers::Save(CPlIniWriter& writer, const CPlStringA& sectionName) co
     for (int i = 0; i < GetCount(); ++i) {
         const CViewLayerItem& layer = Layers[i];
         CPlStringW text(layer.Visible ? u"1|" : u"0|");
-        text += layer.Name;
+        text += EscapeBarField(layer.Name);
         if (layer.Opacity > 0) {
             text += u'|';
             text += CPlStringW(layer.Opacity);
@@ -125,7 +126,7 @@ void CPlViewLayers::OnValue(const CPlStringA& key, const CPlStringW& value, CPlI
             if (index == 0)
                 layer.Visible = token == u"1";
             else if (index == 1)
-                layer.Name = token;
+                layer.Name = UnescapeBarField(token);
             else
                 layer.Opacity = token.ToInt(100);
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/length_units.h"
+#include "drawing/font.h"
 #include "foundation/number_text.h"
 #include "foundation/string_tokenizer.h"
 
@@ -25,7 +26,7 @@ void CPlViewpointSet::Save(CPlIniWriter& writer, const CPlStringA& sectionName) 
     writer.WriteSection(sectionName);
     for (size_t i = 0; i < Viewpoints.size(); ++i) {
         const CPlViewpoint& vp = Viewpoints[i];
-        CPlStringW text = vp.Caption;
+        CPlStringW text = EscapeBarField(vp.Caption);
         for (double number : {vp.Position.x, vp.Position.y, vp.Height, vp.Heading}) {
             text += u'|';
             text += FormatDoubleW(number);
@@ -52,7 +53,7 @@ void CPlViewpointSet::OnValue(const CPlStringA& key, const CPlStringW& value, CP
         for (int index = 0; tokens.HasMoreTokens() && index < 9; ++index) {
             CPlStringW token = tokens.NextToken();
             switch (index) {
-            case 0: vp.Caption = token; break;
+            case 0: vp.Caption = UnescapeBarField(token); break;
             case 1: vp.Position.x = ScanPlanNumber(token, 0.0); break;
             case 2: vp.Position.y = ScanPlanNumber(token, 0.0); break;
             case 3: vp.Height = ScanPlanNumber(token, 0.0); break;

@@ -125,13 +125,13 @@ CPlStringW CPlCompressIniWriter::FreeEntryName(const CPlStringW& name)
     return candidate;
 }
 
-CPlStringW CPlCompressIniWriter::MapFileName(CPlStringW& path)
+CPlStringW CPlCompressIniWriter::MapFileName(CPlStringW& path, EPlFileKind kind)
 {
     if (path.IsEmpty() || !m_package.IsOpen())
-        return CPlIniWriter::MapFileName(path);
+        return CPlIniWriter::MapFileName(path, kind);
     if (m_project != nullptr) {
-        if (!m_project->MayCarryFile(path))
-            return CPlIniWriter::MapFileName(path);
+        if (!m_project->MayCarryFile(path, kind))
+            return CPlIniWriter::MapFileName(path, kind);
         path = m_project->ImportFileToTemp(path);
     }
     auto known = m_storedNames.find(path);
@@ -139,7 +139,7 @@ CPlStringW CPlCompressIniWriter::MapFileName(CPlStringW& path)
         return known->second;
     std::FILE* source = CurrentAppHelper()->OpenFile(path, false);
     if (source == nullptr)
-        return CPlIniWriter::MapFileName(path);
+        return CPlIniWriter::MapFileName(path, kind);
     CPlStringW stored;
     EmbedFile(source, path, &stored);
     std::fclose(source);

@@ -31,9 +31,9 @@ public:
     // The project's temporary folder (with a trailing "/"), created when missing: where a
     // package is unpacked.
     virtual CPlStringW GetTempFolder() = 0;
-    // Whether the package may embed the file; a project declines the files it refused to
-    // take in when it was read, whose reference then stays a stored path.
-    virtual bool MayCarryFile(const CPlStringW& path) { return true; }
+    // Whether the package may embed the file, which the reference names as a file of the
+    // kind; a file the project declines keeps a stored path.
+    virtual bool MayCarryFile(const CPlStringW& path, EPlFileKind kind) { return true; }
 
 protected:
     ~IPlPackageProject() = default;
@@ -56,7 +56,7 @@ public:
     // Points the path at the project's local copy, embeds that file once and returns the
     // name it is stored under; a file that cannot be opened, or that the project
     // declines to carry, keeps a stored path.
-    CPlStringW MapFileName(CPlStringW& path) override;
+    CPlStringW MapFileName(CPlStringW& path, EPlFileKind kind = EPlFileKind::Any) override;
 
     // Appends one entry with the rest of the source's bytes; storedName receives the entry
     // name. False when the entry could not be written: the package is then failed, which

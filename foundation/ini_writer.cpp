@@ -309,7 +309,7 @@ void CPlIniWriter::WriteBool(const char* key, bool value)
     WriteInt(key, value ? 1 : 0);
 }
 
-CPlStringW CPlIniWriter::MapFileName(CPlStringW& path)
+CPlStringW CPlIniWriter::MapFileName(CPlStringW& path, EPlFileKind)
 {
     CPlStringW stored;
     if (m_mapper != nullptr && m_mapper->MapFileNameForStore(stored, path, m_folder))

@@ -43,8 +43,9 @@ public:
     virtual void WriteBool(const char* key, bool value);
     // The text to store for a referenced file: the mapper's answer, else the stored-path
     // rule relative to the document's folder. A package writer also embeds the file and
-    // may point the caller's path at the project's local copy.
-    virtual CPlStringW MapFileName(CPlStringW& path);
+    // may point the caller's path at the project's local copy; the kind is what the
+    // reference names the file as.
+    virtual CPlStringW MapFileName(CPlStringW& path, EPlFileKind kind = EPlFileKind::Any);
 
     // Asked by MapFileName first; not owned, null by default.
     void SetFileNameMapper(IPlReadIniClient* mapper) { m_mapper = mapper; }

@@ -161,7 +161,7 @@ void CPlTextureLibItem::OpenWebLink() const
 CPlStringW CPlTextureLibItem::ToRecord(CPlIniWriter& writer) const
 {
     CPlStringW texture = Appearance.texture;
-    const CPlStringW stored = texture.IsEmpty() ? CPlStringW() : writer.MapFileName(texture);
+    const CPlStringW stored = texture.IsEmpty() ? CPlStringW() : writer.MapFileName(texture, EPlFileKind::Picture);
     CPlStringW record = EscapeBarField(Name);
     record += u"|" + FileField(stored);
     record += u"|" + FormatDoubleW(TileWidthCm);
@@ -242,7 +242,7 @@ void CPlTextureLibPage::Write(CPlIniWriter& writer, const CPlStringW& parentName
         writer.WriteString("SubPageOf", parentName);
     if (!Logo.IsEmpty()) {
         CPlStringW logo = Logo;
-        writer.WriteString("Logo", writer.MapFileName(logo));
+        writer.WriteString("Logo", writer.MapFileName(logo, EPlFileKind::Picture));
     }
     if (!Motto.IsEmpty())
         writer.WriteString("Motto", EscapeNewlines(EscapeMotto(Motto)));

@@ -288,7 +288,7 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
         if (!FileLink.IsEmpty())
             writer.WriteString("FileLink", EscapeKeyText(FileLink));
         if (!SoundClip.IsEmpty())
-            writer.WriteString("SoundClip", EscapeKeyPath(writer.MapFileName(SoundClip)));
+            writer.WriteString("SoundClip", EscapeKeyPath(writer.MapFileName(SoundClip, EPlFileKind::Sound)));
         if (AppTag != 0)
             writer.WriteInt("AppTag", AppTag);
     }
@@ -305,10 +305,10 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
     if (Lib3DImgIdx != -1) {
         writer.WriteInt("Lib3DImgIdx", Lib3DImgIdx);
         if (!Lib3DImgPng.IsEmpty())
-            writer.WriteString("Lib3DImgPng", EscapeKeyPath(writer.MapFileName(Lib3DImgPng)));
+            writer.WriteString("Lib3DImgPng", EscapeKeyPath(writer.MapFileName(Lib3DImgPng, EPlFileKind::Picture)));
     }
     if (!WrlProto.IsEmpty()) {
-        writer.WriteString("WrlProto", EscapeKeyPath(writer.MapFileName(WrlProto)));
+        writer.WriteString("WrlProto", EscapeKeyPath(writer.MapFileName(WrlProto, EPlFileKind::Vrml)));
         writer.WriteString("WrlPrototype", EscapeKeyText(WrlPrototype));
         writer.WriteBool("WrlProtoStd", WrlProtoStd);
         if (WrlProtoWidth != 1.0)

@@ -94,7 +94,7 @@ void CPlFloor::Save(CPlIniWriter& writer)
             scan += u'|';
         }
         CPlStringW path = BkgScanFile;
-        scan += writer.MapFileName(path);
+        scan += writer.MapFileName(path, EPlFileKind::Picture);
         writer.WriteString("BkgScan", scan);
     }
     if (!RoomWalls.isDefaultRoom)

@@ -96,13 +96,15 @@ public:
     // While loading: each referenced file of the kind its key stands for is copied into
     // the working folder when the file comes from outside the working folders; a file of
     // another kind, or from a hidden folder of the home folder, is refused (logged once,
-    // remembered in RefusedFiles) and its reference left as it is. A name is found as
-    // FindStoredFile finds it, and in a package's text also by the name of its entry; a
-    // reference to no file is remembered in MissingFiles with the name it was stored as.
+    // remembered in RefusedFiles) and its reference left as it is. A package's text may
+    // name only its own entries (and the program's own data): a file outside its working
+    // folder is refused too. A name is found as FindStoredFile finds it, and in a
+    // package's text also by the name of its entry; a reference to no file is remembered
+    // in MissingFiles with the name it was stored as.
     bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
                            EPlFileKind kind) override;
-    // While saving: a reference to a file that is still missing keeps the name it was
-    // read as, and a local copy of a file from outside names that file again in the
+    // While saving: a reference to a file that is still missing, or that was refused,
+    // keeps the name it was read as, and a local copy of a file from outside names that file again in the
     // plain form, so that no save points a reference into the working folder where it
     // did not point before.
     bool MapFileNameForStore(CPlStringW& storedName, const CPlStringW& fullPath, const CPlStringW& folder) override;
@@ -113,8 +115,11 @@ public:
     // folder, a missing file or a path of two characters or fewer comes back unchanged.
     CPlStringW ImportFileToTemp(const CPlStringW& path) override;
     CPlStringW GetTempFolder() override;
-    // False for a file refused while reading and not imported since.
-    bool MayCarryFile(const CPlStringW& path) override;
+    // Whether a package save may embed the file: a file of the working folder, or one
+    // from outside that holds what the reference's kind says (checked once, a refusal
+    // logged and remembered); never a file refused while reading, nor one that is no
+    // plain file.
+    bool MayCarryFile(const CPlStringW& path, EPlFileKind kind) override;
     // Deletes the working folder's files and the folder, only below the unpack root.
     void DeleteTempFolder();
 
@@ -149,7 +154,14 @@ public:
     uint32_t SkyColor = 0xFF0000;
     CPlStringW WorkingFolder;  // with a final "/", or empty
     std::vector<std::pair<CPlStringW, CPlStringW>> ImportedFiles;  // (source, copy)
-    std::vector<std::pair<CPlStringW, EPlFileKind>> RefusedFiles;  // references not taken in while reading
+    // References not taken in while reading or saving, with the name a read one was
+    // stored as (empty for one refused on saving).
+    struct SPlRefusedFile {
+        CPlStringW path;
+        EPlFileKind kind;
+        CPlStringW storedName;
+    };
+    std::vector<SPlRefusedFile> RefusedFiles;
     std::unordered_map<CPlStringW, CPlStringW> MissingFiles;  // path looked for -> the name it was stored as
     uint32_t DefFloorColor = 0;
     uint32_t DefWallsColor = 0;
@@ -165,8 +177,15 @@ private:
     [[nodiscard]] bool LoadFile(const CPlStringW& path, bool inner);
     SPlLoadFailure m_loadFailure;
     // Whether the referenced file may be used as a file of the kind; a refusal is
-    // remembered and logged once.
-    bool AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind);
+    // remembered with the name the reference was stored as and logged once, the action
+    // ("Load", "Save") leading its line.
+    bool AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind, const CPlStringW& storedName,
+                             const char* action);
+    // Whether the path was refused, as any kind.
+    bool IsRefused(const CPlStringW& path) const;
+    // Remembers and logs a refused reference.
+    void RefuseReference(const CPlStringW& path, EPlFileKind kind, const CPlStringW& storedName, const char* action,
+                         const char* reason);
     // The copy of the file in ImportedFiles, or null.
     const CPlStringW* FindImportedCopy(const CPlStringW& source) const;
     [[nodiscard]] bool ReadPackage(const CPlStringW& path);

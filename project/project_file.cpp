@@ -349,7 +349,15 @@ bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedNam
         MissingFiles.emplace(path, storedName);
         return true;
     }
-    if (AdmitReferencedFile(path, kind) && m_copyReferencedFiles)
+    // A package carries its own files: a name that leads out of it names the receiver's
+    // files, which the next save would carry away to whoever gets it then.
+    if (m_package != nullptr && IsRegularFile(path) && !IsFileInsideFolder(path, WorkingFolder)
+        && !IsBuiltInTexture(path)) {
+        if (!IsRefused(path))
+            RefuseReference(path, kind, storedName, "Load", "outside the package");
+        return true;
+    }
+    if (AdmitReferencedFile(path, kind, storedName, "Load") && m_copyReferencedFiles)
         path = ImportFileToTemp(path);
     return true;
 }
@@ -363,6 +371,12 @@ bool CPlProject::MapFileNameForStore(CPlStringW& storedName, const CPlStringW& f
         storedName = missing->second;
         return true;
     }
+    for (const SPlRefusedFile& refused : RefusedFiles) {
+        if (refused.path == fullPath && !refused.storedName.IsEmpty()) {
+            storedName = refused.storedName;
+            return true;
+        }
+    }
     for (const auto& [source, copy] : ImportedFiles) {
         if (copy == fullPath && helper->FileExists(source)) {
             storedName = MakeStoredPath(source, folder);
@@ -372,35 +386,54 @@ bool CPlProject::MapFileNameForStore(CPlStringW& storedName, const CPlStringW& f
     return false;
 }
 
-bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind)
+bool CPlProject::IsRefused(const CPlStringW& path) const
+{
+    for (const SPlRefusedFile& refused : RefusedFiles) {
+        if (refused.path == path)
+            return true;
+    }
+    return false;
+}
+
+void CPlProject::RefuseReference(const CPlStringW& path, EPlFileKind kind, const CPlStringW& storedName,
+                                 const char* action, const char* reason)
+{
+    RefusedFiles.push_back({path, kind, storedName});
+    LogPrintf("%s - Referenced file refused (%s): %s\n", action, reason, WideToUtf8(path).c_str());
+}
+
+bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind, const CPlStringW& storedName,
+                                     const char* action)
 {
     // The project's own files, and names of no plain file, are nothing to take in: a
     // stored name is outside data, and a device or a pipe would never end or would block.
     if (path.Length() <= 2 || IsFileInsideFolder(path, WorkingFolder) || !IsRegularFile(path))
         return true;
-    if (FindImportedCopy(path) != nullptr)
+    // The program's own textures are no other program's secrets, wherever it is installed.
+    if (FindImportedCopy(path) != nullptr || IsBuiltInTexture(path))
         return true;
-    for (const auto& [refused, refusedKind] : RefusedFiles) {
-        if (refused == path && refusedKind == kind)
+    for (const SPlRefusedFile& refused : RefusedFiles) {
+        if (refused.path == path && refused.kind == kind)
             return false;
     }
     const char* refusal = ReferencedFileRefusal(path, kind);
     if (refusal == nullptr)
         return true;
-    RefusedFiles.emplace_back(path, kind);
-    LogPrintf("Load - Referenced file refused (%s): %s\n", refusal, WideToUtf8(path).c_str());
+    RefuseReference(path, kind, storedName, action, refusal);
     return false;
 }
 
-bool CPlProject::MayCarryFile(const CPlStringW& path)
+bool CPlProject::MayCarryFile(const CPlStringW& path, EPlFileKind kind)
 {
+    // Whatever reached the project since it was read (a paste, a merge, a library
+    // object) is checked here too: a package takes in only what its reference says.
+    if (!IsRegularFile(path))
+        return false;
     if (FindImportedCopy(path) != nullptr)
         return true;
-    for (const auto& [refused, kind] : RefusedFiles) {
-        if (refused == path)
-            return false;
-    }
-    return true;
+    if (IsRefused(path))
+        return false;
+    return AdmitReferencedFile(path, kind, CPlStringW(), "Save");
 }
 
 void CPlProject::CreateTempFolder()

@@ -10,6 +10,7 @@
 #include "drawing/pic_buf.h"
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
+#include "foundation/file_refs.h"
 #include "foundation/program_folders.h"
 #include "platform/user_folders.h"
 
@@ -138,6 +139,11 @@ bool IsFileInsideFolder(const CPlStringW& path, const CPlStringW& folder)
             return false;
     }
     return true;
+}
+
+bool IsBuiltInTexture(const CPlStringW& path)
+{
+    return IsFileInsideFolder(path, GetBuiltInTexturesFolder());
 }
 
 bool IsPictureFile(const CPlStringW& path)

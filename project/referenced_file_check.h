@@ -18,6 +18,8 @@ bool IsInHiddenHomeFolder(const CPlStringW& path);
 
 // The path leads to a file inside the folder (at any depth), ".." and links resolved.
 bool IsFileInsideFolder(const CPlStringW& path, const CPlStringW& folder);
+// The path leads to one of the program's built-in textures (what "{$BT}" names).
+bool IsBuiltInTexture(const CPlStringW& path);
 
 // Content checks: the picture loader reads the file; the file starts as a WAV, Ogg or
 // MP3 file does (the sound kinds the 3D viewer plays); the file starts with "#VRML",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QProgressDialog>
 #include <algorithm>
 #include <filesystem>
@@ -22,7 +23,9 @@ CPlStringW W(const std::string& text)
     return CPlStringW(QString::fromStdString(text).toStdU16String());
 }
 
-TEST(ProjectFiles, ExtensionsAreComparedInCapitalsAndOthersRefusedSilently)
+// Only the project extensions are read; a file of another name is refused with the
+// reason, whatever it holds, and one that is not there is reported as missing.
+TEST(ProjectFiles, ExtensionsAreComparedInCapitalsAndOthersRefusedWithTheReason)
 {
     const std::string folder = apptest::NewFolder("extensions");
     apptest::CopyFile(apptest::SampleProject(), folder + "/X.MVP");
@@ -30,8 +33,13 @@ TEST(ProjectFiles, ExtensionsAreComparedInCapitalsAndOthersRefusedSilently)
     auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
     EXPECT_TRUE(run->window->OpenProjectFile(W(folder + "/X.MVP"), false));
     EXPECT_EQ(run->window->Core().m_projectFileName, W(folder + "/X.MVP"));
-    EXPECT_FALSE(run->window->OpenProjectFile(W(folder + "/x.txt"), false));
     EXPECT_TRUE(run->boxes.empty());
+    EXPECT_FALSE(run->window->OpenProjectFile(W(folder + "/x.txt"), false));
+    EXPECT_FALSE(run->window->OpenProjectFile(W(folder + "/gone.txt"), false));
+    ASSERT_EQ(run->boxes.size(), 2u);
+    EXPECT_EQ(run->boxes[0].text,
+              W("The file holds no Mirvale project. The project was not opened.\n" + folder + "/x.txt"));
+    EXPECT_EQ(run->boxes[1].text.Left(35), CPlStringW(u"The file doesn't exist or you don't"));
     EXPECT_EQ(run->window->Core().m_projectFileName, W(folder + "/X.MVP"));
 }
 
@@ -371,11 +379,16 @@ TEST(ProjectFiles, FilesThatHoldNoProjectAreRefusedAndNeverSavedOver)
     }
     const std::string notes = folder + "/notes.mvp";
     std::ofstream(notes, std::ios::binary) << "Shopping list\nmilk\n[eggs]\nWidth=20\n";
+    // Files of other names: no project extension, so not read at all.
+    const std::string text = folder + "/notes.txt";
+    std::ofstream(text, std::ios::binary) << "Shopping list\nmilk\n";
+    const std::string picture = folder + "/pic.png";
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(picture)));
     const auto refused = [](const apptest::SBox& box, const std::string& path) {
         EXPECT_EQ(box.text, W("The file holds no Mirvale project. The project was not opened.\n" + path));
         EXPECT_EQ(box.caption, CPlStringW(u"Cannot open file."));
     };
-    for (const std::string& file : {lineless, notes}) {
+    for (const std::string& file : {lineless, notes, text, picture}) {
         SCOPED_TRACE(file);
         const std::string before = apptest::ReadAll(file);
         // From the Open dialog, over a project of the user's.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/compress_ini.h"
+#include "foundation/file_refs.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
 #include "tests/platform/irregular_entries.h"
@@ -601,7 +602,18 @@ TEST_F(ReferencedFilesTest, NothingIsTakenFromHiddenFoldersOfTheHome)
     fs::copy_file(picture, home + "/.face.png");
     // Through a link, and through ".." out of a visible folder.
     fs::create_symlink(home + "/.cache/thumbnails/last.png", home + "/Pictures/linked.png");
+    // The program's own textures, installed below the home's hidden data folder.
+    const CPlStringW builtIn = GetBuiltInTexturesFolder();
+    const std::string installed = home + "/.local/share/mirvale/textures";
+    fs::create_directories(installed);
+    fs::copy_file(picture, installed + "/oak.png");
+    SetBuiltInTexturesFolder(Wide(installed));
+    struct SRestored {
+        CPlStringW folder;
+        ~SRestored() { SetBuiltInTexturesFolder(folder); }
+    } restored{builtIn};
     const std::vector<std::pair<std::string, bool>> cases{
+        {"{$BT}/oak.png", true},
         {home + "/Pictures/wall.png", true},
         {home + "/.cache/thumbnails/last.png", false},
         {home + "/.face.png", false},

@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -21,6 +23,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +63,8 @@
 #include "app/wall_properties_form.h"
 #include "drawing/program_cursors.h"
 #include "foundation/code_page.h"
+#include "foundation/compress_ini.h"
+#include "foundation/log_file.h"
 #include "project/floor.h"
 #include "walls/wall.h"
 #include "dialogs/calculator_form.h"
@@ -72,13 +77,15 @@
 #include "dialogs/prop_form.h"
 #include "dialogs/rename_form.h"
 #include "dialogs/room_mng_form.h"
-#include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
 #include "walls/hole_in_floor.h"
+#include "dialogs/layers_form.h"
+#include "app/explore_3d_setup_form.h"
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
+#include "core/viewpoints_editor_mode.h"
 #include "objects/part_types.h"
 #include "objects/wall_snapping.h"
 #include "project/project.h"
@@ -86,7 +93,6 @@
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 #include "drawing/library_pages.h"
-#include "foundation/code_page.h"
 #include "listing_dialog.h"
 #include "program_session.h"
 
@@ -2122,3 +2128,420 @@ TEST_F(EditorWindow, EveryFormOfAStoredPlacementOffTheScreensComesOnTheScreen)
 }
 
 }  // namespace
+
+// ---- What a package save takes in
+
+namespace {
+
+CPlStringW W(const std::string& text)
+{
+    return CPlStringW(QString::fromStdString(text).toStdU16String());
+}
+
+// The names of a package's entries, in order.
+std::vector<std::string> PackageEntryNames(const std::string& bytes)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = bytes.find("[File]\r\nName="); at != std::string::npos;
+         at = bytes.find("[File]\r\nName=", at + 1)) {
+        const std::size_t start = at + 13;
+        names.push_back(bytes.substr(start, bytes.find('\r', start) - start));
+    }
+    return names;
+}
+
+// A package made elsewhere, holding nothing but its project text.
+std::string PackageOfText(const std::string& text)
+{
+    return "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\nName=project.mvp\r\n"
+           "DataSize="
+        + std::to_string(text.size()) + "\r\n" + text + "\r\n\r\n";
+}
+
+}  // namespace
+
+// A shared project may name any file of the receiver's machine. Saved as a package from
+// Save As, a plain project carries its pictures, even from outside its folder, but never a
+// file that holds no picture; a project unpacked from a package carries nothing from
+// outside its working folder. Each refused reference is written back as it was stored and
+// logged.
+TEST_F(EditorWindow, SaveAsPackageTakesInOnlyPicturesAndNothingFromOutsideAReceivedPackage)
+{
+    const std::string outside = work + "/outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(work + "/plain");
+    const std::string secret = outside + "/secret.jpg";
+    std::ofstream(secret, std::ios::binary) << "PASSWORD-OF-THE-USER\n";
+    const std::string picture = outside + "/oak.png";
+    QImage oak(8, 8, QImage::Format_RGB32);
+    oak.fill(QColor(120, 80, 40));
+    ASSERT_TRUE(oak.save(QString::fromStdString(picture)));
+    // By absolute path, and by ".." climbing from any folder to the root and down again.
+    std::string climb;
+    for (int i = 0; i < 24; ++i)
+        climb += "../";
+    const std::vector<std::string> references{secret, climb + secret.substr(1), picture, climb + picture.substr(1)};
+    std::string text = kPlainRoom;
+    std::string parts;
+    for (std::size_t i = 0; i < references.size(); ++i)
+        parts += "[Part" + std::to_string(i + 1) + "]\nType=Rectangle\nPosX=" + std::to_string(80 + 100 * i)
+            + "\nPosY=100\nWidth=60\nHeight=60\nTexture=" + references[i] + "\n\n";
+    text.insert(text.find("[EndFloor]"), parts);
+    const std::string plain = work + "/plain/plain.mvp";
+    std::ofstream(plain, std::ios::binary) << text;
+    const std::string received = work + "/received.mvp";
+    std::ofstream(received, std::ios::binary) << PackageOfText(text);
+    const std::string log = work + "/mverrlog.txt";
+    OpenLogFile(W(log));
+
+    // The stored names of the textures in the saved package's project text.
+    const auto savedTextures = [&](const std::string& package) {
+        const std::string folder = work + "/unpacked-" + std::filesystem::path(package).stem().string();
+        std::filesystem::create_directories(folder);
+        CPlCompressIniReader unpacked;
+        EXPECT_TRUE(unpacked.Extract(W(package), W(folder + "/")));
+        const std::string saved = apptest::ReadAll(WideToUtf8(unpacked.GetProjectTextPath()));
+        std::vector<std::string> names;
+        // The texture is the first field of the object's appearance.
+        const std::string key = "\nAppearFill=";
+        for (std::size_t at = saved.find(key); at != std::string::npos; at = saved.find(key, at + 1)) {
+            const std::size_t start = at + key.size();
+            names.push_back(saved.substr(start, saved.find_first_of("|\r\n", start) - start));
+        }
+        return names;
+    };
+    const auto saveAs = [&](const std::string& package) {
+        run->chosen = W(package);
+        Choose(EPlMenu::Project1, EPlAction::ProjectSaveAs1);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == W(package); }, testtime::FileWriteMs))
+            << "not saved as " << package;
+        return apptest::ReadAll(package);
+    };
+
+    Start(plain);
+    ASSERT_EQ(PresentParts(), 4);
+    // An object pasted from another project's copy names a file that no reader checked.
+    const std::string pasted = outside + "/pasted.png";
+    std::ofstream(pasted, std::ios::binary) << "PASSWORD-PASTED\n";
+    QApplication::clipboard()->setText(QString::fromStdString(
+        "[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\n\r\n[Part1]\r\nType=Rectangle\r\nPosX=250\r\n"
+        "PosY=200\r\nWidth=60\r\nHeight=60\r\nTexture="
+        + pasted + "\r\n"));
+    // Into the plan, not into the search field that holds the focus at start.
+    const QPoint empty = PlanPointOnScreen(450, 250);
+    x().Click(empty.x(), empty.y());
+    QTest::qWait(200);
+    Choose(EPlMenu::Edit1, EPlAction::Paste1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PresentParts() == 5; }, testtime::ReactionMs)) << "nothing pasted";
+    const std::string fromPlain = saveAs(work + "/from-plain.mvp");
+    EXPECT_EQ(fromPlain.find("PASSWORD"), std::string::npos);
+    EXPECT_EQ(PackageEntryNames(fromPlain), (std::vector<std::string>{"oak.png", "project.mvp"}));
+    const std::vector<std::string> plainNames = savedTextures(work + "/from-plain.mvp");
+    EXPECT_EQ(plainNames, (std::vector<std::string>{references[0], references[1], "oak.png", "oak.png", pasted}));
+
+    run->chosen = W(received);
+    Press(EPlAction::ToolButtonOpen);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == W(received); }, testtime::FileWriteMs));
+    ASSERT_EQ(PresentParts(), 4);
+    const std::string fromReceived = saveAs(work + "/resent.mvp");
+    CloseLogFile();
+    EXPECT_EQ(fromReceived.find("PASSWORD"), std::string::npos);
+    EXPECT_EQ(PackageEntryNames(fromReceived), (std::vector<std::string>{"project.mvp"}));
+    EXPECT_EQ(savedTextures(work + "/resent.mvp"), references);
+    const std::string lines = apptest::ReadAll(log);
+    for (const char* reason : {"Load - Referenced file refused (not a picture)", "outside the package",
+                               "Save - Referenced file refused (not a picture)"})
+        EXPECT_NE(lines.find(reason), std::string::npos) << reason << " is not logged:\n" << lines;
+}
+
+// ---- Names typed into dialogs, and what marks the project modified
+
+namespace {
+
+// The texts of one field of every item of the list.
+template <class List, class Item> std::vector<CPlStringW> NamesOf(const List& list, CPlStringW Item::*field)
+{
+    std::vector<CPlStringW> names;
+    for (const Item& item : list)
+        names.push_back(item.*field);
+    return names;
+}
+
+// A plain room with a local coordinate origin in use.
+std::string RoomWithLocalOrigin()
+{
+    std::string text = kPlainRoom;
+    text.insert(text.find("Unit=cm\n") + 8, "UserCoord=1\n");
+    text.insert(text.find("[EndFloor]"), "[LocalCoords]\nCoord0=Door|100|50|0\nSelected=0\n\n");
+    return text;
+}
+
+}  // namespace
+
+class EditorWindowRecords : public EditorWindow {
+protected:
+    // The window on the project, its left panel as wide as the docked layers window needs
+    // to show every button of its tool bar.
+    void StartWide(const std::string& project)
+    {
+        CPlOptions settings = apptest::UsualSettings();
+        settings.LeftDockWidth = 460;
+        Start(settings, {QString::fromStdString(project)});
+    }
+    // A click on the row of the list.
+    void ClickRow(QListWidget& list, int row)
+    {
+        ASSERT_NE(list.item(row), nullptr);
+        const QPoint at = OnScreen(*list.viewport(), list.visualItemRect(list.item(row)).center());
+        x().Click(at.x(), at.y());
+        QTest::qWait(200);
+    }
+    // A click on the box of a check box: the box takes clicks only on its square and text.
+    void ClickCheckBox(QCheckBox& box)
+    {
+        const bool was = box.isChecked();
+        const QPoint at = OnScreen(box, QPoint(8, box.height() / 2));
+        x().Click(at.x(), at.y());
+        EXPECT_TRUE(e2e::WaitUntil([&] { return box.isChecked() != was; }, testtime::ReactionMs))
+            << box.text().toStdString() << " did not change";
+    }
+    // The tool button of the action; one the bar keeps in its overflow is clicked in the
+    // menu of the bar's extension button, as a user reaches it.
+    void ClickTool(QToolBar& bar, QAction* action)
+    {
+        QWidget* shown = bar.widgetForAction(action);
+        if (shown != nullptr && !shown->isVisible()) {
+            auto* more = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            ASSERT_NE(more, nullptr);
+            // The menu runs its own loop from the press: it is clicked from a timer there.
+            bool clicked = false;
+            auto* poll = new QTimer(&Window());
+            poll->setInterval(100);
+            QObject::connect(poll, &QTimer::timeout, poll, [this, poll, action, &clicked] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr || !Shown(*menu) || menu->actionGeometry(action).isEmpty())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                QTest::qWait(200);
+                const QPoint at = OnScreen(*menu, menu->actionGeometry(action).center());
+                x().Click(at.x(), at.y());
+                clicked = true;
+            });
+            poll->start();
+            ClickOn(*more);
+            ASSERT_TRUE(e2e::WaitUntil([&] { return clicked; }, testtime::ReactionMs))
+                << action->text().toStdString() << " is in no menu of the tool bar";
+            QTest::qWait(200);
+            return;
+        }
+        QWidget* button = bar.widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible()) << action->text().toStdString() << " is not shown";
+        ClickOn(*button);
+        QTest::qWait(200);
+    }
+    // The text of the focused field replaced by the typed one, as a user retypes it.
+    void Retype(const std::string& text)
+    {
+        x().Chord(e2e::KeyControl, 'a');
+        x().Type(text);
+        QTest::qWait(100);
+    }
+    // Retyped, then Return.
+    void Confirm(const std::string& text)
+    {
+        Retype(text);
+        x().Key(e2e::KeyReturn);
+        QTest::qWait(200);
+    }
+    bool NoDialog() { return QApplication::activeModalWidget() == nullptr; }
+    void ShowLayers()
+    {
+        TFormLayers& layers = *Window().LayersForm();
+        if (!layers.isVisible())
+            Choose(EPlMenu::View1, EPlAction::LayersWindow1);
+        // Floating or docked in the window's left panel.
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return layers.isVisible() && Shown(*layers.window()); }, testtime::ReactionMs));
+        QWidget& top = *layers.window();
+        x().Focus(e2e::SWindowInfo{top.winId(), top.x(), top.y(), top.width(), top.height()});
+        QTest::qWait(200);
+    }
+    // Explore in 3D from the tool bar: the viewpoints mode with its set-up panel.
+    TForm3DSetup& EnterViewpoints()
+    {
+        Press(EPlAction::ToolButton3D);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_viewpointsEditor.get(); },
+                                   testtime::ReactionMs));
+        TForm3DSetup& setup = *Window().Explore3DSetupForm();
+        EXPECT_TRUE(e2e::WaitUntil([&] { return setup.isVisible() && Shown(*setup.window()); }, testtime::ReactionMs));
+        QTest::qWait(200);
+        return setup;
+    }
+    // The mode's accept button keeps what it changed.
+    void LeaveViewpoints()
+    {
+        Press(EPlAction::ToolButtonPageLayoutAccept);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs));
+    }
+};
+
+// Each name or caption the user types that the file keeps as a field of a "|"-separated
+// record, typed through its dialog: after Save As and Open it reads back as typed, a "|",
+// a "%" and an escape-like "%7C" of its own included. The table holds every dialog that
+// types such a field of the project file.
+TEST_F(EditorWindowRecords, NamesTypedInTheirDialogsReadBackAsTypedAfterSaveAndOpen)
+{
+    const std::string project = work + "/names.mvp";
+    std::ofstream(project, std::ios::binary) << RoomWithLocalOrigin();
+    StartWide(project);
+    // Short, as every key costs time: a "|", a "%" and what reads like an escape.
+    const std::string typed = "Q|%7C";
+    // The first text of the list that begins as the typed name does.
+    const auto found = [&](const std::vector<CPlStringW>& texts) {
+        for (const CPlStringW& text : texts)
+            if (const std::string name = WideToUtf8(text); name.rfind("Q|", 0) == 0 || name == "Q")
+                return name;
+        return std::string("(none)");
+    };
+    struct SRow {
+        const char* field;
+        std::function<void()> type;
+        std::function<std::vector<CPlStringW>(CPlProject&)> names;
+    };
+    const std::vector<SRow> rows{
+        {"room name in Rooms Tuning",
+         [&] {
+             bool typedIn = false;
+             WhenModal<TFormRoomMng>([&](TFormRoomMng& form) {
+                 ClickRow(*form.LsRooms, 0);
+                 ClickOn(*form.EdName);
+                 Retype(typed);
+                 ClickOn(*form.BtnOK);
+                 typedIn = true;
+             });
+             ClickOn(*Window().LibraryPanel()->BuildLinks[2]);
+             EXPECT_TRUE(e2e::WaitUntil([&] { return typedIn && NoDialog(); }, testtime::ReactionMs));
+         },
+         [](CPlProject& p) {
+             return NamesOf(p.GetFloor(0)->FloorPlanDef.Items, &CPlFloorPlanDef::CFloorPlanItem::Name);
+         }},
+        {"layer name in the layers window",
+         [&] {
+             ShowLayers();
+             TFormLayers& layers = *Window().LayersForm();
+             ClickRow(*layers.LvLayers, 0);
+             ClickTool(*layers.ToolBar1, layers.BtnRename);
+             Confirm(typed);
+         },
+         [](CPlProject& p) {
+             std::vector<CPlStringW> names;
+             for (int i = 0; i < p.GetFloor(0)->ViewLayers.GetCount(); ++i)
+                 names.push_back(p.GetFloor(0)->ViewLayers.GetLayerName(i));
+             return names;
+         }},
+        {"local coordinate origin added in Local Coordinates",
+         [&] {
+             bool named = false, closed = false;
+             WhenModal<QInputDialog>([&](QInputDialog&) {
+                 Confirm(typed);
+                 named = true;
+             });
+             WhenModal<TFormCoord>([&](TFormCoord& form) {
+                 ClickTool(*form.ToolBar1, form.BtnItemAdd);
+                 EXPECT_TRUE(e2e::WaitUntil([&] { return named; }, testtime::ReactionMs));
+                 QTest::qWait(300);
+                 ClickOn(*form.BtnOK);
+                 closed = true;
+             });
+             Choose(EPlMenu::View1, EPlAction::LocalCoordinates1);
+             EXPECT_TRUE(e2e::WaitUntil([&] { return closed && NoDialog(); }, testtime::ReactionMs));
+         },
+         [](CPlProject& p) {
+             return NamesOf(p.GetFloor(0)->LocalCoords.Origins, &CPlLocalCoordsSet::CLocalCoord::Name);
+         }},
+        {"viewpoint added in Explore in 3D",
+         [&] {
+             TForm3DSetup& setup = EnterViewpoints();
+             bool named = false;
+             WhenModal<TFormRename>([&](TFormRename&) {
+                 Confirm(typed);
+                 named = true;
+             });
+             ClickOn(*setup.BtnItemAdd);
+             EXPECT_TRUE(e2e::WaitUntil([&] { return named && NoDialog(); }, testtime::ReactionMs));
+             LeaveViewpoints();
+         },
+         [](CPlProject& p) { return NamesOf(p.Viewpoints.Viewpoints, &CPlViewpoint::Caption); }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.field);
+        row.type();
+        EXPECT_EQ(found(row.names(Core().m_project)), typed) << row.field << ": not taken as typed";
+        pictures.emplace_back(row.field, Window().grab().toImage());
+    }
+
+    const std::string saved = work + "/names-saved.mvp";
+    run->chosen = W(saved);
+    Choose(EPlMenu::Project1, EPlAction::ProjectSaveAs1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == W(saved); }, testtime::FileWriteMs));
+    run->chosen = W(project);
+    Press(EPlAction::ToolButtonOpen);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == W(project); }, testtime::FileWriteMs));
+    run->chosen = W(saved);
+    Press(EPlAction::ToolButtonOpen);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == W(saved); }, testtime::FileWriteMs));
+    for (const SRow& row : rows)
+        EXPECT_EQ(found(row.names(Core().m_project)), typed) << row.field << ": read back otherwise";
+}
+
+// A user action that changes what the file stores marks the project modified, so that
+// Exit asks before the change is lost; the actions that take no undo step are the ones
+// that forget it. Each row must change the stored text, or it proves nothing.
+TEST_F(EditorWindowRecords, EveryActionThatChangesWhatTheFileStoresMarksTheProjectModified)
+{
+    const std::string project = work + "/stored.mvp";
+    std::ofstream(project, std::ios::binary) << RoomWithLocalOrigin();
+    StartWide(project);
+    const std::string probe = work + "/probe.mvp";
+    // The text a save would write now; saving clears the modified mark.
+    const auto stored = [&] {
+        EXPECT_TRUE(Core().m_project.Save(W(probe), false));
+        return apptest::ReadAll(probe);
+    };
+    struct SRow {
+        const char* action;
+        std::function<void()> act;
+    };
+    const std::vector<SRow> rows{
+        {"Show Invisible Layers in 3D in the layers window",
+         [&] {
+             ShowLayers();
+             TFormLayers& layers = *Window().LayersForm();
+             ClickTool(*layers.ToolBar1, layers.Btn3DAll);
+         }},
+        {"Local Coordinates turned off from the tool bar", [&] { Press(EPlAction::ToolButtonCoord); }},
+        {"All floors in the Explore in 3D panel",
+         [&] {
+             TForm3DSetup& setup = EnterViewpoints();
+             ClickCheckBox(*setup.ChkAllFloors);
+             LeaveViewpoints();
+         }},
+        {"Include standard views in the Explore in 3D panel",
+         [&] {
+             TForm3DSetup& setup = EnterViewpoints();
+             ClickCheckBox(*setup.CkhIncludeStdViews);
+             LeaveViewpoints();
+         }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.action);
+        const std::string before = stored();
+        ASSERT_FALSE(Core().m_project.IsModified());
+        row.act();
+        const bool modified = Core().m_project.IsModified();
+        EXPECT_NE(stored(), before) << row.action << " changed nothing the file stores";
+        EXPECT_TRUE(modified) << row.action << " left the project unmodified";
+    }
+}

@@ -24,6 +24,7 @@
 #include <unordered_map>
 
 // The X headers last: their macros (None, Status, True ...) would clash with other headers.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -481,8 +482,19 @@ void TXSession::Chord(unsigned long modifier, unsigned long keySymbol)
 
 void TXSession::Type(const std::string& text)
 {
-    for (char c : text)
-        Key(static_cast<unsigned long>(static_cast<unsigned char>(c)));
+    Display* display = AsDisplay(m_display);
+    constexpr unsigned long kShift = 0xFFE1;
+    for (char c : text) {
+        // A printable character's key symbol is its code; one on the shifted level of its
+        // key ("|", "%", capitals) is typed with Shift held, as a user types it.
+        const auto symbol = static_cast<unsigned long>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) != symbol
+            && XkbKeycodeToKeysym(display, code, 0, 1) == symbol)
+            Chord(kShift, symbol);
+        else
+            Key(symbol);
+    }
 }
 
 void TXSession::TypeQuickly(const std::string& text)

@@ -107,7 +107,7 @@ public:
     void Key(unsigned long keySymbol, int holdMs = 0);
     // A key while a modifier key is held.
     void Chord(unsigned long modifier, unsigned long keySymbol);
-    // Lower-case letters and digits.
+    // Printable ASCII text, Shift held for the characters that need it.
     void Type(const std::string& text);
     // The same keys (and '\t' for Tab, '\b' for Backspace, '\x7f' for Delete) sent at once, a user's quick typing,
     // without a pause after each: the caller waits for what they do.
