@@ -81,6 +81,7 @@
 #include "foundation/program_folders.h"
 #include "walls/hole_in_floor.h"
 #include "dialogs/layers_form.h"
+#include "dialogs/wrapping_tool_bar.h"
 #include "app/explore_3d_setup_form.h"
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
@@ -2307,6 +2308,17 @@ protected:
     }
     // The tool button of the action; one the bar keeps in its overflow is clicked in the
     // menu of the bar's extension button, as a user reaches it.
+    // The layers window's bar wraps, so every button of it is in reach.
+    void ClickTool(CPlWrappingToolBar& bar, QAction* action)
+    {
+        for (QToolButton* button : bar.findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action) {
+                ClickOn(*button);
+                return;
+            }
+        }
+        ADD_FAILURE() << action->text().toStdString() << " has no button on the bar";
+    }
     void ClickTool(QToolBar& bar, QAction* action)
     {
         QWidget* shown = bar.widgetForAction(action);
