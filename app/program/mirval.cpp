@@ -1,10 +1,10 @@
 // The plan editor's program entry: the application object, the main window (whose
 // constructor is the start-up), the message loop.
 
-#include <QApplication>
 #include <cstdio>
 #include <exception>
 
+#include "app/editor_application.h"
 #include "app/main_window.h"
 #include "dialogs/splash_form.h"
 #include "foundation/log_file.h"
@@ -14,7 +14,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    CPlEditorApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
     SetProgramFileVersion(MIRVALE_FILE_VERSION);
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));

@@ -63,15 +63,17 @@ TEST(CommandShortcuts, MenuItemsHintsAndTheTableNameTheSameKey)
         }
         for (EPlToolBar bar : AllToolBars())
             for (QAction* button : window.ToolBar(bar)->actions())
-                if (!button->isSeparator() && button->data().toInt() == entry.id && entry.key != 0)
+                if (!button->isSeparator() && button->data().toInt() == entry.id && entry.key != 0) {
                     EXPECT_TRUE(button->toolTip().endsWith(QStringLiteral(" (") + KeyText(entry) + QStringLiteral(")")))
                         << button->objectName().toStdString() << ": " << button->toolTip().toStdString();
+                }
     }
     EXPECT_GT(menuKeys, 20);
     // No key is set on a control by hand beside the table.
     for (EPlAction action : AllActions())
-        if (!window.Action(action)->shortcuts().isEmpty())
+        if (!window.Action(action)->shortcuts().isEmpty()) {
             EXPECT_EQ(carriers.count(window.Action(action)), 1u) << ActionName(action) << " has a key of its own";
+        }
 }
 
 TEST(CommandShortcuts, RedoShowsTheTablesKeyAndTakesThePlatformsToo)
