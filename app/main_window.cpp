@@ -174,8 +174,10 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->m_started = true;
     RefreshLayersMenu(false);
     UpdateFloorControls();
-    // The undo commands follow the undo state from the start: nothing to undo yet.
+    // The undo and selection commands follow their states from the start: nothing to undo
+    // yet, nothing selected.
     UpdateUndoCommands();
+    UpdateSelectionCommands();
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);

@@ -1812,6 +1812,12 @@ TEST_F(EditorWindow, ACommandTheWindowOffersInNoModeControlDoesNothingThere)
     // A window shown by other means than the window's own dialog runner counts too, and
     // is closed so that the walk goes on.
     TModalCloser closer([&] { ++dialogs; });
+    // Editing from the side needs a selection before any mode runs.
+    QAction* fromSide = Window().Action(EPlAction::EditSelectionfromSide1);
+    Core().DeselectAll(true);
+    EXPECT_FALSE(fromSide->isEnabled()) << "Edit Selection from Side with nothing selected";
+    Core().SelectAll();
+    EXPECT_TRUE(fromSide->isEnabled());
     const auto offered = [](QAction* action) {
         if (!action->isEnabled() || !action->isVisible())
             return false;
