@@ -40,17 +40,19 @@ void TForm1::UpdateFloorControls()
     const int c = m_core->m_project.CurrentFloor;
     if (floors == nullptr || (!floors->menuAction()->isVisible() && n == 1))
         return;
-    const bool editing = m_core->ActiveEditor() != nullptr;
+    // The items show the rules by which the core carries their commands out.
+    const auto enabled = [this](int command) { return m_core->IsCommandEnabled(command); };
+    const bool add = enabled(kPlCmdAddNewFloor);
     floors->menuAction()->setVisible(n > 1);
     floors->menuAction()->setEnabled(n > 1);
-    Action(EPlAction::AddNewFloor1)->setVisible(n == 1 && !editing);
-    Action(EPlAction::AddNewFloor1)->setEnabled(n == 1 && !editing);
-    Action(EPlAction::AddNewFloor2)->setEnabled(n > 1 && !editing);
-    Action(EPlAction::RemoveFloor1)->setEnabled(n > 1 && !editing);
-    Action(EPlAction::GoUpOneFloor1)->setEnabled(c < n - 1);
-    Action(EPlAction::GoDownOneFloor1)->setEnabled(c > 0);
-    Action(EPlAction::SwapwithHigherFloor1)->setEnabled(c < n - 1 && !editing);
-    Action(EPlAction::SwapwithLowerFloor1)->setEnabled(c > 0 && !editing);
+    Action(EPlAction::AddNewFloor1)->setVisible(n == 1 && add);
+    Action(EPlAction::AddNewFloor1)->setEnabled(n == 1 && add);
+    Action(EPlAction::AddNewFloor2)->setEnabled(n > 1 && add);
+    Action(EPlAction::RemoveFloor1)->setEnabled(enabled(kPlCmdRemoveFloor));
+    Action(EPlAction::GoUpOneFloor1)->setEnabled(enabled(kPlCmdGoUpOneFloor));
+    Action(EPlAction::GoDownOneFloor1)->setEnabled(enabled(kPlCmdGoDownOneFloor));
+    Action(EPlAction::SwapwithHigherFloor1)->setEnabled(enabled(kPlCmdSwapWithHigherFloor));
+    Action(EPlAction::SwapwithLowerFloor1)->setEnabled(enabled(kPlCmdSwapWithLowerFloor));
 
     if (static_cast<int>(m_libPanel->FloorLabels.size()) != n - 1)
         m_libPanel->RebuildFloorLabels(n);

@@ -205,8 +205,9 @@ void TForm1::ShowLibraryPanel(bool show)
     if (show != options.ShowLibTab && options.Autosize)
         AutoSizeWindow();
     options.ShowLibTab = show;
-    if (QAction* item = Action(EPlAction::ShowLibraryWindow1))
-        item->setChecked(show);
+    for (EPlAction control : {EPlAction::ShowLibraryWindow1, EPlAction::ToolButtonLib})
+        if (QAction* item = Action(control))
+            item->setChecked(show);
 }
 
 void TForm1::RefreshLibraryMenus(bool captionsOnly)

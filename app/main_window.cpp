@@ -104,6 +104,10 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_planView = new CPlPlanView(*m_core, this);
     setCentralWidget(m_planView);
     m_planView->zoomChanged = [this] { RepaintStatusBar(); };
+    m_planView->fitWindow = [this] {
+        if (CPlOptions::GetInstance()->Autosize)
+            AutoSizeWindow();
+    };
     m_planView->mouseInput = [this](CPlPlanView::EMouseKind kind, Qt::MouseButton button,
                                     Qt::KeyboardModifiers modifiers, double x, double y, bool doubleClick) {
         PlanMouseInput(static_cast<int>(kind), button, modifiers, x, y, doubleClick);
@@ -147,8 +151,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     if (options.MainWndMax)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_rightDockWidth = RightDockWidthFor(options.RightDockWidth);
-    if (!options.ShowLibTab)
-        ShowLibraryPanel(false);
+    // Also for a shown panel: its tool button and menu item start down.
+    ShowLibraryPanel(options.ShowLibTab);
     LogPrintf("Init - after showing library tab\n");
 
     RunDrawingBenchmark();
@@ -173,8 +177,10 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->m_started = true;
     RefreshLayersMenu(false);
     UpdateFloorControls();
-    // The undo commands follow the undo state from the start: nothing to undo yet.
+    // The undo and selection commands follow their states from the start: nothing to undo
+    // yet, nothing selected.
     UpdateUndoCommands();
+    UpdateSelectionCommands();
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);
@@ -292,8 +298,10 @@ void TForm1::FormShow()
     LogPrintf("FormShow - after ObjectListing1Click\n");
     UpdateCartButton();
     LogPrintf("FormShow - after HasManufacturerItems\n");
-    // Painted once the window has taken its size.
+    // Painted once the window has taken its size, which follows the plan's.
     m_planView->RepaintPlanLater();
+    if (options.Autosize)
+        AutoSizeWindow();
     m_startTimer.start();
 }
 
@@ -305,6 +313,9 @@ void TForm1::StartTimerTimer()
     // A project whose stored zoom was refused opens fitted to the window in any case.
     if ((isMaximized() && options.OpenInBestFit) || m_core->m_project.ZoomRefused) {
         m_planView->BestFit();
+        LogPrintf("StartTimer - after redrawing\n");
+    } else if (isMaximized() && options.Autosize) {
+        AutoSizeWindow();
         LogPrintf("StartTimer - after redrawing\n");
     }
     StartViewerLink();
@@ -464,8 +475,11 @@ bool TForm1::CreateNewProject()
     m_core->m_project.DeleteTempFolder();
     m_core->ResetProject();
     m_core->DeselectAll(false);
+    RefreshPartsList();
     m_core->RemoveBackgroundPicture();
     m_core->UpdateZoom();
+    // The home panel's colour picker edits nothing of the new project yet.
+    m_core->ShowSelectionInfo(0, -1);
     return true;
 }
 
@@ -478,7 +492,9 @@ void TForm1::ProjectNew1Click()
         wizardKind = RunNewProjectWizard();
         if (wizardKind < 0)
             return;
-    } else if (!CreateNewProject()) {
+    } else if (CreateNewProject()) {
+        ProjectProperties1Click();
+    } else {
         return;
     }
     if (m_core->m_undoManager)
@@ -486,11 +502,14 @@ void TForm1::ProjectNew1Click()
     m_core->m_undoArmed = true;
     m_core->m_zoom = m_core->m_project.BaseZoom;
     m_core->m_projectFileName.clear();
-    UpdateUndoCommands();
-    // The floor strip and the Floor menu of the new project's single floor.
+    // Every control that shows the project shows the new one.
+    Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
+    RefreshLayersMenu(true);
     UpdateFloorControls();
+    UpdateUndoCommands();
     DeleteAutoSaveFile();
     LastFileActionTick = m_helper->GetTickCount();
+    RefreshPartsList();
     m_planView->BestFit();
     UpdateWindowTitle();
     if (wizardKind & kPlWizardOpenWallEditor)
@@ -594,6 +613,8 @@ void TForm1::UpdatePlanView(bool bestFit, bool windowFit)
     m_core->UpdateZoom();
     RepaintStatusBar();
     RepaintPlan();
+    if (windowFit && CPlOptions::GetInstance()->Autosize)
+        AutoSizeWindow();
 }
 
 void TForm1::UpdateUndoCommands()

@@ -565,6 +565,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // No control had the keys when the window was last deactivated (or first shown).
+    bool m_keysToPlanOnActivation = true;
     bool TellViewer(uint32_t command);
     void CreateMenus();
     void CreateEditMenus();

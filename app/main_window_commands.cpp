@@ -148,8 +148,9 @@ void TForm1::ToolButtonGenericClick(QAction* sender)
     // also when the button moves.
     QWidget* button = nullptr;
     QPoint onButton;
-    if ((command == kPlCmdUndo || command == kPlCmdRedo) && m_toolBar != nullptr && sender->parent() == m_toolBar) {
-        button = m_toolBar->widgetForAction(sender);
+    auto* bar = qobject_cast<QToolBar*>(sender->parent());
+    if ((command == kPlCmdUndo || command == kPlCmdRedo) && bar != nullptr) {
+        button = bar->widgetForAction(sender);
         if (button != nullptr)
             onButton = button->mapFromGlobal(QCursor::pos());
     }
@@ -173,6 +174,7 @@ void TForm1::UpdateSelectionCommands()
         Action(clipboard)->setEnabled(!wallMode && !sideMode);
     Action(EPlAction::Deselect1)->setEnabled(n >= 1);
     Action(EPlAction::SelectAll1)->setEnabled(anyObject && !wallMode);
+    Action(EPlAction::EditSelectionfromSide1)->setEnabled(n >= 1 && !sideMode);
 
     QAction* group = Action(EPlAction::ToolButtonGroup);
     const int current = m_core->m_currentPart;

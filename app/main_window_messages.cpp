@@ -1,5 +1,7 @@
 // The main window's notice that the open project was rewritten on disk, files dropped on
 // it and the horizontal mouse wheel.
+#include <QFocusEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -98,6 +100,20 @@ bool TForm1::HorizontalWheel(int distance, int keyState)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Keys the plan took before another window was active stay the plan's when this one is
+    // active again: the toolkit would give the focus to the first control (the library
+    // search box) of a window whose keys went to no control.
+    if (watched == this && event->type() == QEvent::WindowDeactivate)
+        m_keysToPlanOnActivation = focusWidget() == nullptr;
+    if (event->type() == QEvent::FocusIn && m_keysToPlanOnActivation
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == this) {
+            m_keysToPlanOnActivation = false;
+            QTimer::singleShot(0, this, [this] { ClearActiveControl(); });
+        }
+    }
+    if (watched == this && event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] { m_keysToPlanOnActivation = false; });
     // The horizontal wheel anywhere in this window; the vertical one stays the widgets'.
     if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -291,7 +291,7 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
     if (mode == EPlEditorKind::Polygon && !entering)
         given = m_core->m_polygonEditor->TakeFinishedObject();
     setUpdatesEnabled(true);
-    if (mode == EPlEditorKind::Attachment || mode == EPlEditorKind::Viewpoints)
+    if (mode == EPlEditorKind::Walls || mode == EPlEditorKind::Attachment || mode == EPlEditorKind::Viewpoints)
         UpdateFloorControls();
 
     if (mode == EPlEditorKind::Walls) {

@@ -47,7 +47,7 @@ void TForm1::CreatePartsListWindow()
     list.focusPlan = [this] { m_planView->setFocus(); };
     list.shownChanged = [this](bool shown) {
         // Also while the window is being built, before the two exist.
-        for (EPlAction item : {EPlAction::ShowObjectListing1, EPlAction::ToolButtonList})
+        for (EPlAction item : {EPlAction::ObjectListing1, EPlAction::ShowObjectListing1, EPlAction::ToolButtonList})
             if (QAction* action = Action(item))
                 action->setChecked(shown);
     };

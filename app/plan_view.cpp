@@ -1,8 +1,11 @@
 #include "app/plan_view.h"
 
+#include "app/window_autosize.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -406,9 +409,22 @@ void CPlPlanView::Zoom100()
 void CPlPlanView::BestFit()
 {
     const CPlProject& project = m_core.m_project;
-    // The room the plan could have: the view with its scroll bars taken away.
+    // The room the plan could have: the view with its scroll bars taken away; a window
+    // that follows its plan may grow to the work area, a maximised or snapped one keeps a
+    // margin.
     int width = viewport()->width();
     int height = viewport()->height();
+    const QWidget* frame = window();
+    const QRect outer = frame->frameGeometry();
+    const QRect area = frame->screen() != nullptr ? frame->screen()->availableGeometry() : outer;
+    const bool snapped = IsWindowSnapped(outer, area);
+    if (frame->isMaximized() || snapped) {
+        width -= 24;
+        height -= 24;
+    } else if (CPlOptions::GetInstance()->Autosize && !frame->isMinimized() && !frame->isFullScreen()) {
+        width += area.width() - outer.width();
+        height += area.height() - outer.height();
+    }
     if (IsScrollBarVisible(false))
         width += verticalScrollBar()->sizeHint().width();
     if (IsScrollBarVisible(true))
@@ -455,6 +471,8 @@ void CPlPlanView::BeginZoomRefresh()
     if (zoomChanged)
         zoomChanged();
     UpdateExtent();
+    if (fitWindow)
+        fitWindow();
 }
 
 void CPlPlanView::ZoomRefresh()

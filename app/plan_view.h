@@ -88,6 +88,8 @@ public:
     bool showCollisions = false;
     // Called after a zoom change (status bar, window size).
     std::function<void()> zoomChanged;
+    // After every zoom change, once the plan has its new size: the window may follow it.
+    std::function<void()> fitWindow;
     // Mouse input over the paint box, with the position in paint-box pixels. The
     // double-click flag marks the second press of a double click and its release.
     enum class EMouseKind { Press, Move, Release, DoubleClick };

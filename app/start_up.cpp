@@ -1,19 +1,24 @@
 #include "app/start_up.h"
 
+#include <QDir>
+
 #include "drawing/drawing_speed.h"
 #include "foundation/file_helpers.h"
 
 namespace {
 
+// The full path of a file argument, without "." and ".." steps: the title and the recent
+// files show it as the user would write it.
 CPlStringW ExpandPath(const CPlStringW& argument, const CPlStringW& workingFolder)
 {
-    const CPlStringW path = argument.BackslashesToSlashes();
-    if (!path.IsEmpty() && path[0] == u'/')
-        return path;
-    CPlStringW folder = workingFolder;
-    if (!folder.IsEmpty() && folder[folder.size() - 1] != u'/')
-        folder += u"/";
-    return folder + path;
+    CPlStringW path = argument.BackslashesToSlashes();
+    if (path.IsEmpty() || path[0] != u'/') {
+        CPlStringW folder = workingFolder;
+        if (!folder.IsEmpty() && folder[folder.size() - 1] != u'/')
+            folder += u"/";
+        path = folder + path;
+    }
+    return CPlStringW(QDir::cleanPath(QString::fromStdU16String(path.c_str())).toStdU16String());
 }
 
 }  // namespace

@@ -162,9 +162,9 @@ void TForm1::CreateToolBars()
     m_toolBar = ToolBar(EPlToolBar::ToolBar1);
 
     // The states the buttons start in; the measuring buttons are held down while measuring.
-    for (EPlAction checkable : {A::ToolButtonList, A::ToolButtonCoord, A::ToolButtonWallCoord, A::ToolButtonBkgScan,
-                                A::ToolButtonWallViewParts, A::ToolButtonPolyViewParts, A::ToolButtonMeas,
-                                A::ToolButtonWallMeas, A::ToolButtonSideMeas})
+    for (EPlAction checkable : {A::ToolButtonLib, A::ToolButtonList, A::ToolButtonCoord, A::ToolButtonWallCoord,
+                                A::ToolButtonBkgScan, A::ToolButtonWallViewParts, A::ToolButtonPolyViewParts,
+                                A::ToolButtonMeas, A::ToolButtonWallMeas, A::ToolButtonSideMeas})
         Action(checkable)->setCheckable(true);
     auto* tools = new QActionGroup(ToolBar(EPlToolBar::ToolBarWallEdit));
     for (EPlAction tool : {A::ToolButtonWallArrow, A::ToolButtonWallNewWall, A::ToolButtonWallNewPolyWall,

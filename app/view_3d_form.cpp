@@ -24,9 +24,11 @@ TForm3DView::TForm3DView(QWidget* parent) : QWidget(parent, Qt::Window)
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar->setIconSize(QSize(32, 32));
-    BtnCapture = ToolBar->addAction(QStringLiteral("Capture"), this, [this] { BtnCaptureClick(); });
+    // Without the browser control there is nothing to capture.
+    BtnCapture = ToolBar->addAction(QStringLiteral("Capture"));
     BtnCapture->setObjectName(QStringLiteral("BtnCapture"));
     BtnCapture->setIcon(ButtonPicture(EPlButtonPicture::Capture));
+    BtnCapture->setEnabled(false);
     BtnExport = ToolBar->addAction(QStringLiteral("Export to Web Page"), this, [this] { BtnExportClick(); });
     BtnExport->setObjectName(QStringLiteral("BtnExport"));
     BtnExport->setIcon(ButtonPicture(EPlButtonPicture::WebPage));
@@ -124,13 +126,6 @@ void TForm3DView::hideEvent(QHideEvent* event)
 {
     DestroyControl();
     QWidget::hideEvent(event);
-}
-
-void TForm3DView::BtnCaptureClick()
-{
-    // Without a control there is nothing to capture.
-    if (m_control == nullptr)
-        return;
 }
 
 void TForm3DView::BtnExportClick()

@@ -25,7 +25,6 @@ public:
     // The "View3DFormOptions" text; stores "View3DFormSize" when not maximised.
     CPlStringA SaveWindowState();
     void Localize();
-    void BtnCaptureClick();
     void BtnExportClick();
     void BtnRefreshClick();
     void BtnHelpClick();

@@ -65,8 +65,9 @@ void TForm1::CreateViewAndObjectCommands()
     AddCommand(objects, EPlAction::RemoveAllObjects1, QStringLiteral("&Remove All Objects"),
                [this] { m_core->RemoveAllObjects(); });
     objects->addSeparator();
-    AddCommand(objects, EPlAction::ObjectListing1, QStringLiteral("&Listing..."),
-               [this] { ShowObjectListing1Click(); });
+    AddCommand(objects, EPlAction::ObjectListing1, QStringLiteral("&Listing..."), [this] {
+        ShowObjectListing1Click();
+    })->setCheckable(true);
     AddCommand(objects, EPlAction::BrowseUserLibrary1, QStringLiteral("Browse &User Library..."),
                [this] { m_helper->PropertiesDialogs().BrowseUserLibrary(); });
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/core_services.h"
@@ -209,7 +210,12 @@ public:
     // ---- Commands (command_dispatch.cpp, project_commands.cpp, command_texts.cpp)
 
     bool ExecuteCommand(int command);
+    // Asks the active editor first, then the rules of CommandRule; a command without a
+    // rule is not enabled (it is not offered on the plan's menus).
     bool IsCommandEnabled(int command, bool* mark = nullptr);
+    // The core's own rule for the command in the present state; none for a command the
+    // core always carries out when asked.
+    std::optional<bool> CommandRule(int command, bool* mark = nullptr);
     void RemoveAllObjects();
     void RemoveSelected();
     void RemoveAllLabels();

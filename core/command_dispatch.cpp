@@ -29,6 +29,11 @@ bool CPlAppCore::ExecuteCommand(int command)
 {
     if (m_activeEditor != nullptr && m_activeEditor->ExecuteCommand(command))
         return true;
+    // A command that the rules below answer disabled is not carried out, whichever way it
+    // arrives: a floor swapped while walls are edited would pair the restore point's floors
+    // with the wrong ones of the project. It is the core's command all the same.
+    if (CommandRule(command).has_value() && !IsCommandEnabled(command))
+        return true;
     IPlAppHelperCallback* helper = CurrentAppHelper();
     CPlOptions& options = *CPlOptions::GetInstance();
     switch (command) {
@@ -162,26 +167,37 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
 {
     if (mark != nullptr)
         *mark = false;
-    CPlFloor& floor = CurrentFloor();
-    const int count = SelectionCount();
-    const CPlPart* current = nullptr;
-    if (count >= 1 && m_currentPart >= 0 && m_currentPart < static_cast<int>(floor.Parts.size()))
-        current = &floor.Parts[m_currentPart];
-    const EPlPartType type = current != nullptr ? current->Type : EPlPartType::Rectangle;
-
     if (m_activeEditor != nullptr) {
         bool useDefault = true;
         const bool enabled = m_activeEditor->IsCommandEnabled(command, useDefault);
         if (enabled || !useDefault)
             return enabled;
     }
+    return CommandRule(command, mark).value_or(false);
+}
+
+std::optional<bool> CPlAppCore::CommandRule(int command, bool* mark)
+{
+    CPlFloor& floor = CurrentFloor();
+    const int count = SelectionCount();
+    const CPlPart* current = nullptr;
+    if (count >= 1 && m_currentPart >= 0 && m_currentPart < static_cast<int>(floor.Parts.size()))
+        current = &floor.Parts[m_currentPart];
+    const EPlPartType type = current != nullptr ? current->Type : EPlPartType::Rectangle;
+    const bool editing = m_activeEditor != nullptr;
+    const int floors = m_project.GetFloorCount();
+    const int currentFloor = m_project.CurrentFloor;
     const bool wallMode = IsModeActive(m_wallEditor.get());
     const bool sideMode = IsModeActive(m_sideEditor.get());
     const bool pageMode = IsModeActive(m_pageLayoutEditor.get());
     switch (command) {
     case kPlCmdProjectProperties:
-    case kPlCmdEditWalls:
     case kPlCmdRoomsInTheProject: return !pageMode;
+    // One mode at a time: another one does not start while a mode runs.
+    case kPlCmdEditWalls: return !editing || wallMode;
+    case kPlCmdAttachments:
+    case kPlCmdExploreIn3DSetup: return !editing;
+    case kPlCmdBuildOnImageWithFloorPlan: return !editing || wallMode;
     case kPlCmdRemove:
     case kPlCmdRelocate:
     case kPlCmdProperties:
@@ -191,6 +207,10 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     case kPlCmdBringForward:
     case kPlCmdSendBackward:
     case kPlCmdSendToBack: return count >= 1;
+    // The polygon, attachments and viewpoints modes offer no editing of the plan's objects.
+    case kPlCmdGroupCreateComplexObject:
+        return count >= 2 && !sideMode && !IsModeActive(m_polygonEditor.get())
+            && !IsModeActive(m_attachmentEditor.get()) && !IsModeActive(m_viewpointsEditor.get());
     case kPlCmdGroupCreateComplexObjectMenu: return count >= 2 && !sideMode;
     case kPlCmdUngroup: return count == 1 && type == EPlPartType::Complex && !sideMode;
     case kPlCmdEditFromSideMenu: return count >= 1 && !sideMode && m_sideEditor && CanEditSelectionFromSide(floor);
@@ -208,7 +228,7 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
         return current != nullptr && current->HasCapability(EPlCapability::NotPageArea)
             && (!sideMode || type != EPlPartType::Complex);
     case kPlCmdPlaceToLayer: return count >= 1 && floor.ViewLayers.GetCount() >= 2 && !wallMode;
-    case kPlCmdEditPolygonPoints: return count == 1 && type == EPlPartType::Polygon && !sideMode;
+    case kPlCmdEditPolygonPoints: return count == 1 && type == EPlPartType::Polygon && !editing;
     case kPlCmdDimensionThisWall:
         return !pageMode && floor.RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom) >= 0;
     case kPlCmdDimensionObject:
@@ -223,6 +243,14 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     case kPlCmdRotate180Degrees: return count >= 1 && type != EPlPartType::Window;
     case kPlCmdAddLabelHere: return true;
     case kPlCmdFloorColor: return !pageMode && RoomAtMousePos() >= 0;
-    default: return false;
+    // A mode works on the floors as they were when it began: none is added, removed or
+    // moved meanwhile, while going up and down stays.
+    case kPlCmdAddNewFloor: return !editing;
+    case kPlCmdRemoveFloor: return floors > 1 && !editing;
+    case kPlCmdSwapWithHigherFloor: return currentFloor < floors - 1 && !editing;
+    case kPlCmdSwapWithLowerFloor: return currentFloor > 0 && !editing;
+    case kPlCmdGoUpOneFloor: return currentFloor < floors - 1;
+    case kPlCmdGoDownOneFloor: return currentFloor > 0;
+    default: return std::nullopt;
     }
 }

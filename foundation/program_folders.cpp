@@ -131,6 +131,11 @@ CPlStringW GetTextureCacheFolder()
     return SubFolder(GetLocalDataFolder(), u"texcache");
 }
 
+CPlStringW GetHandOverFolder()
+{
+    return SubFolder(GetLocalDataFolder(), u"HandOver/");
+}
+
 void ResetDataFolderCache()
 {
     LocalFolder() = SCachedFolder();
@@ -199,6 +204,9 @@ void CleanUpTempFolders()
     const CPlStringW cache = GetTextureCacheFolder();
     if (!cache.IsEmpty())
         DeleteFolderFiles(cache);
+    const CPlStringW handed = GetHandOverFolder();
+    if (!handed.IsEmpty())
+        DeleteFolderFiles(handed.Left(handed.Length() - 1));
 }
 
 void DeleteFolderFiles(const CPlStringW& folder)

@@ -51,8 +51,11 @@ CPlStringW FindAutoSaveFile();
 // The autosave file chosen by FindAutoSaveFile (empty before).
 CPlStringW GetAutoSaveFileName();
 
+// Copies of projects handed to other programs (a mail composer, a plug-in), which may
+// read them after this program has ended; a later start removes them.
+CPlStringW GetHandOverFolder();
 // Start-up clean-up (not while another instance runs): empties and removes the folders
-// of unpacked projects and the texture cache. Failures are ignored.
+// of unpacked projects, the texture cache and the copies handed over. Failures are ignored.
 void CleanUpTempFolders();
 // Deletes the files (not the subfolders) of the folder, given without a trailing "/",
 // then removes it when it is empty. Failures are ignored.

@@ -98,8 +98,3 @@ CPlStringA Build3DViewOptions(bool maximised)
 {
     return maximised ? CPlStringA("0~1~") : CPlStringA("0~0~");
 }
-
-bool Is3DCapturePng(const CPlStringW& fileName)
-{
-    return fileName.Length() >= 4 && fileName.Mid(fileName.Length() - 4).Lower() == u".png";
-}

@@ -61,5 +61,3 @@ bool Parse3DViewSize(const CPlStringA& text, int screenWidth, int screenHeight, 
 bool Parse3DViewMaximised(const CPlStringA& text);
 CPlStringA Build3DViewSize(const SPlWindowBounds& bounds);
 CPlStringA Build3DViewOptions(bool maximised);
-// The capture is written as PNG when the name ends in ".png" in any case, else as BMP.
-bool Is3DCapturePng(const CPlStringW& fileName);

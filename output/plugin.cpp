@@ -2,6 +2,7 @@
 
 #include "project/project.h"
 #include "foundation/code_page.h"
+#include "foundation/program_folders.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"
 #include "platform/private_temp.h"
@@ -56,7 +57,11 @@ bool RunPluginById(const std::vector<CPlPlugin>& plugins, int id, CPlProject& pr
 
 CPlStringW SaveProjectCopy(CPlProject& project, const char* name, bool compressed)
 {
-    const std::string path = platform::CreateUniqueFile(platform::PrivateTempFolder(), name);
+    // Not in the private temporary folder, which goes when this program ends, while the
+    // program it is handed to may still read it.
+    const CPlStringW handOver = GetHandOverFolder();
+    const std::string path = platform::CreateUniqueFile(
+        handOver.IsEmpty() ? platform::PrivateTempFolder() : std::string(WideToUtf8(handOver)), name);
     if (path.empty())
         return CPlStringW();
     const bool modified = project.Modified;

@@ -253,7 +253,8 @@ CPlStringA BuildWebPageText(const SPlWebExportSettings& s, const SPlWebPageConte
     if (!s.subtitle.IsEmpty())
         AddLine(page, "<DIV CLASS=subtitle>" + Utf8(HtmlEscape(s.subtitle)) + "</DIV>");
     AddLine(page, "<P>");
-    if (s.include2D && content.hasPicture) {
+    // The block and its label stay when no picture could be drawn; its size is then 0.
+    if (s.include2D) {
         AddLine(page,
                 "<IMG SRC=\"Image2D.png\" BORDER=0 WIDTH=" + Number(content.pictureWidth)
                     + " HEIGHT=" + Number(content.pictureHeight) + ">");

@@ -234,6 +234,8 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
         reader.FileVersion = value.ToInt(1);
         if (reader.FileVersion > kFileVersion) {
             CPlLocalize* texts = CPlLocalize::GetInstance();
+            // Opened at start-up, the project's warning would lie under the splash.
+            CurrentAppHelper()->CloseStartupSplash();
             CurrentAppHelper()->ShowMessageBox(
                 texts->GetMessageText(32,
                                       u"The file was created using a higher version of Mirvale.\n"

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/editor_application.h"
 #include "app/main_window.h"
 #include "app/program_version.h"
 #include "dialogs/splash_form.h"
@@ -18,7 +19,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    CPlEditorApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
     SetProgramFileVersion(kPlVersionParts[0], kPlVersionParts[1], kPlVersionParts[2], kPlVersionParts[3]);
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));

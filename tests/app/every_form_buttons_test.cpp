@@ -231,6 +231,7 @@ std::set<std::string> DeadButtons(TForm1& window)
 // The buttons that rightly have no handler of their own, each with its reason.
 const std::map<std::string, const char*> kWithoutHandler = {
     {"Form3DSetup/ChkRotate3dViewDown", "the set-up window stores it with its other options when it hides"},
+    {"Form3DView/Capture", "no browser control exists on this desktop, so there is nothing to capture: disabled"},
 };
 
 TEST(EveryFormButtons, EveryButtonOfEveryFormRunsAHandler)

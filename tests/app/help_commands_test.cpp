@@ -19,6 +19,7 @@
 #include "app/library_panel.h"
 #include "app/plan_view.h"
 #include "app_test_support.h"
+#include "foundation/program_folders.h"
 #include "core/application_core.h"
 #include "dialogs/splash_form.h"
 #include "project/floor.h"
@@ -368,7 +369,10 @@ TEST_F(HelpCommands, PluginsMenuListsTextValuesAndHandsOverACopyOfAModifiedProje
     for (int i = 0; i < 200 && !std::filesystem::exists(log); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     const std::string argument = apptest::ReadAll(log);
-    EXPECT_EQ(argument.rfind(platform::PrivateTempFolder(), 0), 0u) << argument;
+    // A copy that outlives this program (the plug-in may still read it), not one of the
+    // private folder that goes at exit.
+    EXPECT_EQ(argument.rfind(std::string(WideToUtf8(GetHandOverFolder())), 0), 0u) << argument;
+    EXPECT_NE(argument.rfind(platform::PrivateTempFolder(), 0), 0u) << argument;
     EXPECT_NE(argument.find("Mirval_temp"), std::string::npos) << argument;
     EXPECT_TRUE(core->m_project.IsModified());
 

@@ -73,6 +73,8 @@ protected:
         }
         floor.Parts[found].Selected = true;
         core->m_currentPart = found;
+        // As a click selects it: the window's commands follow.
+        core->SelectionChanged();
         return found;
     }
     // Ctrl+K, the chooser's bottom button: the side view from the bottom edge.
@@ -164,11 +166,16 @@ TEST_F(SideEditorWindow, SideSelectOffersTheOtherSides)
     EXPECT_EQ(core->m_sideEditor->Side(), 1);
 }
 
-TEST_F(SideEditorWindow, WithoutSelectionCtrlKExplains)
+TEST_F(SideEditorWindow, WithoutSelectionCtrlKIsOffAndTheButtonExplains)
 {
     core->DeselectAll(false);
+    core->SelectionChanged();
     shownCurrentSide = -2;
+    // The menu item and its key are off without a selection.
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(core->ActiveEditor(), nullptr);
+    EXPECT_TRUE(run->boxes.empty());
+    window->Action(EPlAction::ToolButtonSideEdit)->trigger();
     EXPECT_EQ(core->ActiveEditor(), nullptr);
     EXPECT_EQ(shownCurrentSide, -2) << "no chooser";
     ASSERT_EQ(run->boxes.size(), 1u);

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <set>
+#include <stdexcept>
 
 #include "app/align_dock.h"
 #include "app/align_form.h"
 #include "app/library_panel.h"
+#include "app/editor_application.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "foundation/log_file.h"
@@ -30,6 +35,8 @@ TEST(StartUpCommandLine, SwitchesAndTheFirstFileArgument)
         {{u"a.mvp", u"-log", u"b.mvp"}, u"/opt/mv/", u"/home/u/a.mvp", true, false},
         {{u"-installer", u"/tmp/f.mvp"}, u"/opt/mv/", u"/tmp/f.mvp", false, true},
         {{u"-BD", u"-Log"}, u"/opt/mv/", u"/home/u/-BD", false, false},
+        {{u"sub/../../../data/./sample.mvp"}, u"/opt/mv/", u"/data/sample.mvp", false, false},
+        {{u"/tmp/x/../f.mvp"}, u"/opt/mv/", u"/tmp/f.mvp", false, false},
     };
     for (const auto& row : rows) {
         const SPlCommandLine line = ParseCommandLine(row.arguments, u"/opt/mv/", u"/home/u");
@@ -184,11 +191,15 @@ TEST(StartUpWindow, RightDockWidthFollowsTheSetting)
 
 TEST(StartUpWindow, SampleIsLoadedAndPaintedAfterTheStartTimer)
 {
-    auto run =
-        apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    // Named as a user may name it from a terminal: relative, through a folder and back.
+    const QString sample = QString::fromStdU16String(apptest::SampleProject());
+    const QString argument = QStringLiteral("nowhere/../") + QDir::current().relativeFilePath(sample);
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {argument}, true);
     TForm1& window = *run->window;
     ASSERT_TRUE(window.StartUpFinished());
-    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("sample.mvp")));
+    const QString full = QDir::cleanPath(QFileInfo(sample).absoluteFilePath());
+    EXPECT_EQ(QString::fromStdU16String(window.Core().m_projectFileName.c_str()), full);
+    EXPECT_TRUE(window.windowTitle().contains(full)) << window.windowTitle().toStdString();
     EXPECT_EQ(window.Core().m_project.Floors.size(), 2u);
     EXPECT_FALSE(window.PlanView()->BackBuffer().isNull());
     EXPECT_GE(window.PlanView()->PaintCount(), 1);
@@ -240,6 +251,33 @@ TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)
     EXPECT_TRUE(dark(pixel(300, -5))) << "top wall";
     EXPECT_TRUE(dark(pixel(600, 495))) << "bottom wall";
     EXPECT_FALSE(dark(pixel(200, 120))) << "inside the left room";
+}
+
+TEST(StartUpEvents, AHandlersExceptionIsLoggedAndShownAndTheEventsGoOn)
+{
+    const std::string folder = apptest::NewFolder("exception_log");
+    OpenLogFile(CPlStringW(QString::fromStdString(folder + "/log.txt").toStdU16String()));
+    ASSERT_TRUE(IsLogOn());
+    QStringList shown;
+    const auto show = [&](const QString& message) { shown << message; };
+    EXPECT_FALSE(DeliverReportingExceptions([]() -> bool { throw std::runtime_error("no room for the wall"); }, show));
+    EXPECT_TRUE(DeliverReportingExceptions([] { return true; }, show)) << "the next event is delivered as ever";
+    CloseLogFile();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("no room for the wall")});
+    const std::string log = apptest::ReadAll(folder + "/log.txt");
+    EXPECT_NE(log.find(" | Exception - no room for the wall\r\n"), std::string::npos) << log;
+}
+
+TEST(StartUpEvents, HintsStayEightSecondsUnlessTheirControlAsks)
+{
+    QWidget plain;
+    QWidget own;
+    own.setToolTipDuration(2000);
+    QHelpEvent hint(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    PrepareHint(&plain, &hint);
+    PrepareHint(&own, &hint);
+    EXPECT_EQ(plain.toolTipDuration(), 8000);
+    EXPECT_EQ(own.toolTipDuration(), 2000);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The settings of a program that ran before, for the window tests and the benchmarks: a
 // start with them asks nothing (no first-run steps, no language or country question, no
-// drawing-speed test, versions checked today).
+// drawing-speed test, versions checked today), in a window that keeps its size.
 
 #include <QDate>
 
@@ -22,6 +22,9 @@ inline CPlOptions UsualSettings()
     settings.Country = u"US";
     settings.LastVersion = 740;
     settings.AutoCheckNewVersionLast = TodayDayNumber();
+    // The window keeps the size it is given, so that the tests know where the plan lies;
+    // the tests of the window's own sizing turn it on.
+    settings.Autosize = false;
     return settings;
 }
 

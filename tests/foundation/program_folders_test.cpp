@@ -100,7 +100,7 @@ TEST_F(ProgramFolders, AutoSaveFileIsFreshWithNothingToRecoverOrAnotherInstance)
     EXPECT_EQ(GetAutoSaveFileName(), Path(Local("MVSave2.mvp")));
 }
 
-TEST_F(ProgramFolders, CleanUpEmptiesUnpackedProjectsAndTheTextureCache)
+TEST_F(ProgramFolders, CleanUpEmptiesUnpackedProjectsTheTextureCacheAndTheCopiesHandedOver)
 {
     fs::create_directories(Local("ProjUnpack/p1/inner"));
     root.Write("local/Mirvale/keep.mvp", "x");
@@ -112,11 +112,14 @@ TEST_F(ProgramFolders, CleanUpEmptiesUnpackedProjectsAndTheTextureCache)
     fs::create_directories(Local("ProjUnpack/p2"));
     root.Write("local/Mirvale/ProjUnpack/p2/d.wav", "x");
     root.Write("local/Mirvale/texcache/t.png", "x");
+    fs::create_directories(Local("HandOver"));
+    root.Write("local/Mirvale/HandOver/My Mirvale project.mvp", "x");
 
     SetOtherInstanceProbe([] { return true; });
     CleanUpTempFolders();  // another instance uses them: nothing goes
     EXPECT_TRUE(fs::exists(Local("ProjUnpack/p2/d.wav")));
     EXPECT_TRUE(fs::exists(Local("texcache/t.png")));
+    EXPECT_TRUE(fs::exists(Local("HandOver/My Mirvale project.mvp")));
 
     SetOtherInstanceProbe(nullptr);
     CleanUpTempFolders();
@@ -124,6 +127,7 @@ TEST_F(ProgramFolders, CleanUpEmptiesUnpackedProjectsAndTheTextureCache)
     EXPECT_FALSE(fs::exists(Local("ProjUnpack/loose.jpg")));
     EXPECT_FALSE(fs::exists(Local("ProjUnpack/p1/a.jpg")));
     EXPECT_FALSE(fs::exists(Local("texcache")));
+    EXPECT_FALSE(fs::exists(Local("HandOver")));
     // Subfolders of an unpacked project are not followed: it stays with them.
     EXPECT_TRUE(fs::exists(Local("ProjUnpack/p1/inner/c.jpg")));
     EXPECT_TRUE(fs::exists(Local("keep.mvp")));

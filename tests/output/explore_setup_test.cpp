@@ -123,7 +123,7 @@ TEST(View3DPlacement, StoredSizeKeptOnTheScreen)
     EXPECT_EQ(std::string(Build3DViewSize({10, 20, 174, 300})), "10~20~174~300~");
 }
 
-TEST(View3DPlacement, MaximisedOptionsAndCaptureFormat)
+TEST(View3DPlacement, MaximisedOptions)
 {
     EXPECT_TRUE(Parse3DViewMaximised("0~1~"));
     EXPECT_FALSE(Parse3DViewMaximised("0~0~"));
@@ -131,9 +131,6 @@ TEST(View3DPlacement, MaximisedOptionsAndCaptureFormat)
     EXPECT_FALSE(Parse3DViewMaximised("0~99999999999~"));
     EXPECT_TRUE(Parse3DViewMaximised(Build3DViewOptions(true)));
     EXPECT_FALSE(Parse3DViewMaximised(Build3DViewOptions(false)));
-    EXPECT_TRUE(Is3DCapturePng(u"/tmp/SHOT.PNG"));
-    EXPECT_FALSE(Is3DCapturePng(u"/tmp/shot.jpg"));
-    EXPECT_FALSE(Is3DCapturePng(u"png"));
 }
 
 }  // namespace

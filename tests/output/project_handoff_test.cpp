@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "foundation/code_page.h"
+#include "foundation/program_folders.h"
 #include "output/plugin.h"
 #include "output/send_mail.h"
 #include "platform/key_store.h"
@@ -78,7 +80,8 @@ TEST_F(ProjectHandoff, ModifiedProjectGoesAsAPrivateCopyAndStaysModified)
     std::string copy = WaitForFile(log);
     ASSERT_FALSE(copy.empty());
     copy.pop_back();
-    EXPECT_EQ(copy.rfind(platform::PrivateTempFolder(), 0), 0u) << copy;
+    // Outside the private folder, which goes with this program while the plug-in reads on.
+    EXPECT_EQ(copy.rfind(std::string(WideToUtf8(GetHandOverFolder())), 0), 0u) << copy;
     EXPECT_NE(copy.find("Mirval_temp"), std::string::npos) << copy;
     struct stat info { };
     ASSERT_EQ(::stat(copy.c_str(), &info), 0);
@@ -136,7 +139,7 @@ TEST_F(ProjectHandoff, MailAttachesTheProjectOnceAndKeepsItModified)
     Project().Modified = true;
     ASSERT_TRUE(SendProjectByMail(Project(), u"/plans/a.mvp"));
     const std::string args = WaitForFile(log);
-    const std::string folder = platform::PrivateTempFolder();
+    const std::string folder = std::string(WideToUtf8(GetHandOverFolder()));
     EXPECT_NE(args.find("--subject\na.mvp\n"), std::string::npos) << args;
     EXPECT_NE(args.find("--attach\n" + folder + "My Mirvale project"), std::string::npos) << args;
     EXPECT_TRUE(Project().IsModified());

@@ -274,15 +274,16 @@ TEST_F(WebPageGeneration, PictureCarriesItsRealSize)
     }
 }
 
-TEST_F(WebPageGeneration, NoPictureNoImageBlock)
+TEST_F(WebPageGeneration, NoPictureKeepsTheBlockWithTheUsersLabel)
 {
     settings.include3D = false;
     drawPicture = false;
     settings.label2D = u"Plan";
     const SPlWebExportResult result = GenerateWebPage(settings, services);
     EXPECT_TRUE(result.failedFiles.empty());
-    EXPECT_EQ(Page().find("<IMG"), std::string::npos);
-    EXPECT_EQ(Page().find("Plan"), std::string::npos);
+    EXPECT_NE(Page().find("<P>\r\n<IMG SRC=\"Image2D.png\" BORDER=0 WIDTH=0 HEIGHT=0>\r\n<BR>\r\nPlan\r\n<P>\r\n"),
+              std::string::npos)
+        << Page();
     EXPECT_FALSE(std::filesystem::exists(folder + "/Image2D.png"));
 }
 

@@ -409,8 +409,12 @@ public:
         ++boxes;
         lastText = text;
         lastFlags = flags;
+        splashClosedBeforeBox = splashCloses > 0;
         return 0;
     }
+    void CloseStartupSplash() override { ++splashCloses; }
+    int splashCloses = 0;
+    bool splashClosedBeforeBox = false;
     int boxes = 0;
     int lastFlags = 0;
     CPlStringW lastText;
@@ -427,6 +431,7 @@ TEST_F(ProjectFileTest, NewerVersionWarnsOncePerRoomSectionAndStillLoads)
     ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=721\r\nWidth=640\r\n"));
     EXPECT_EQ(counting.boxes, 1);
     EXPECT_EQ(counting.lastFlags, 4);
+    EXPECT_TRUE(counting.splashClosedBeforeBox) << "the start-up splash covers the warning";
     EXPECT_EQ(project.Width, 640.0);
 
     // The package header and its inner text each warn.

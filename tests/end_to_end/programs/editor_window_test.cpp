@@ -35,6 +35,8 @@
 #include <QPolygonF>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -51,6 +53,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -59,6 +62,11 @@
 #include "app/new_room_form.h"
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
+#include "app/window_autosize.h"
+#include "output/parts_list_form.h"
+#include "dialogs/room_form.h"
+#include "core/command_table.h"
+#include "foundation/enum_members.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_properties_form.h"
 #include "drawing/program_cursors.h"
@@ -103,6 +111,9 @@ namespace {
 constexpr unsigned long kKeyEscape = 0xFF1B;
 constexpr unsigned long kKeyN = 'n';
 constexpr unsigned long kKeyS = 's';
+constexpr unsigned long kKeyF8 = 0xFFC5;
+constexpr unsigned long kKeyKeypadPlus = 0xFFAB;
+constexpr unsigned long kKeyKeypadMultiply = 0xFFAA;
 constexpr unsigned long kKeyF7 = 0xFFC4;
 constexpr unsigned long kKeyShift = 0xFFE1;
 
@@ -271,6 +282,52 @@ public:
 
 private:
     std::string& m_presses;
+};
+
+// Closes every modal or popup window soon after it shows, telling the handler of each.
+class TModalCloser {
+public:
+    explicit TModalCloser(std::function<void()> closed)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [closed = std::move(closed)] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (shown == nullptr)
+                shown = QApplication::activePopupWidget();
+            if (shown == nullptr)
+                return;
+            closed();
+            if (auto* dialog = qobject_cast<QDialog*>(shown))
+                dialog->reject();
+            else
+                shown->close();
+        });
+        m_timer.start(200);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Calls the handler when a widget inside the watched one is painted.
+class TPaintWatcher : public QObject {
+public:
+    TPaintWatcher(QWidget& watched, std::function<void()> handler) : m_watched(watched), m_handler(std::move(handler))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TPaintWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget != nullptr
+            && (widget == &m_watched || m_watched.isAncestorOf(widget)))
+            m_handler();
+        return false;
+    }
+
+private:
+    QWidget& m_watched;
+    std::function<void()> m_handler;
 };
 
 class EditorWindow : public ::testing::Test {
@@ -900,12 +957,32 @@ protected:
         apptest::CopyFile(apptest::SampleProject(), project);
         Start(project);
         ASSERT_EQ(Core().m_project.GetFloorCount(), 2);
+        // What New must replace: an object's colour in the home panel, local coordinates
+        // on, the objects list and the layers window showing the sample's.
+        Core().ShowSelectionInfo(1, 0);
+        Core().m_project.UserCoord = true;
+        Window().Action(EPlAction::ToolButtonCoord)->setChecked(true);
+        Window().ShowObjectListing1Click();
+        Window().ShowLayersWindow(true);
+        QTest::qWait(300);
+        listedBefore = Window().PartsListForm()->PartView->topLevelItemCount();
+        layersBefore = Window().LayersForm()->LvLayers->count();
         pictures.emplace_back("sample", Window().grab().toImage());
+        // Without the wizard New asks for the new project's properties.
+        WhenModal<TFormRoom>([&](TFormRoom& dialog) {
+            askedProperties = true;
+            dialog.reject();
+        });
         x().Chord(e2e::KeyControl, kKeyN);
-        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.GetFloorCount() == 1; }, 5000)) << "no New";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.GetFloorCount() == 1 && askedProperties; },
+                                   testtime::ReactionMs))
+            << "no New";
         QTest::qWait(300);
         pictures.emplace_back("new", Window().grab().toImage());
     }
+    bool askedProperties = false;
+    int listedBefore = 0;
+    int layersBefore = 0;
     QAction* Command(const char* name) { return Window().findChild<QAction*>(QString::fromLatin1(name)); }
 };
 
@@ -925,6 +1002,21 @@ TEST_F(NewAfterTwoFloors, TheFloorStripAndTheFloorMenuShowTheNewProjectsOneFloor
     }
     EXPECT_TRUE(Command("AddNewFloor1")->isVisible());
     EXPECT_TRUE(Command("AddNewFloor1")->isEnabled());
+}
+
+TEST_F(NewAfterTwoFloors, TheListTheLayersTheColourPickerAndLocalCoordinatesShowTheNewProject)
+{
+    int present = 0;
+    for (const CPlPart& part : Core().CurrentFloor().Parts)
+        present += part.Present ? 1 : 0;
+    ASSERT_NE(listedBefore, present) << "the sample's list looks like the new project's";
+    EXPECT_EQ(Window().PartsListForm()->PartView->topLevelItemCount(), present) << "the objects list";
+    ASSERT_NE(layersBefore, Core().CurrentFloor().ViewLayers.GetCount());
+    EXPECT_EQ(Window().LayersForm()->LvLayers->count(), Core().CurrentFloor().ViewLayers.GetCount())
+        << "the layers window";
+    EXPECT_EQ(Core().m_editInfoKind, 0) << "the home panel still edits an object of the sample";
+    EXPECT_FALSE(Core().m_project.UserCoord);
+    EXPECT_FALSE(Window().Action(EPlAction::ToolButtonCoord)->isChecked()) << "Local Coordinates";
 }
 
 TEST_F(NewAfterTwoFloors, NoControlOfTheLibraryPanelsHomeViewLiesOverAnotherAfterALibraryPage)
@@ -1617,7 +1709,9 @@ TEST_F(EditorWindow, NewOpenSaveAndPrintFromTheToolBar)
 {
     const std::string project = StartOnSample();
     ASSERT_EQ(Core().m_project.GetFloorCount(), 2);
-    // New: the sample is unchanged, so no question; one floor, no file yet.
+    // New: the sample is unchanged, so no question; one floor, no file yet. The project's
+    // properties come up for the new project and are taken as they are.
+    WhenModal<TFormRoom>([&](TFormRoom& dialog) { dialog.reject(); });
     Press(EPlAction::ToolButtonNew);
     ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.GetFloorCount() == 1; }, 5000)) << "no New";
     EXPECT_TRUE(Core().m_projectFileName.IsEmpty());
@@ -2126,6 +2220,334 @@ TEST_F(EditorWindow, EveryFormOfAStoredPlacementOffTheScreensComesOnTheScreen)
         EXPECT_TRUE(screen.contains(form->geometry())) << row.name << " at " << form->x() << ", " << form->y();
     }
     EXPECT_GT(windows, 10);
+}
+
+// ---- Commands while a mode runs
+
+// The menu opens from the menu bar through menus whose titles are all enabled and shown,
+// or it is a popup of its own (the plan's context menus) whose title is.
+bool MenuReachable(const QMenu& menu)
+{
+    const QAction* title = menu.menuAction();
+    if (!title->isEnabled() || !title->isVisible())
+        return false;
+    bool held = false;
+    for (QObject* holder : title->associatedObjects()) {
+        if (holder == &menu)
+            continue;
+        held = true;
+        if (qobject_cast<QMenuBar*>(holder) != nullptr)
+            return true;
+        if (auto* outer = qobject_cast<QMenu*>(holder); outer != nullptr && MenuReachable(*outer))
+            return true;
+    }
+    return !held;
+}
+
+// The current floor as the floor strip of the home panel marks it: the opaque label.
+int StripFloor(const CPlLibraryPanel& panel)
+{
+    if (panel.LbHomeFloor1->autoFillBackground())
+        return 0;
+    for (std::size_t i = 0; i < panel.FloorLabels.size(); ++i)
+        if (panel.FloorLabels[i]->autoFillBackground())
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+// F8 on the sample of two floors: the Floor menu offers going up and down but no change
+// of the floors, whose restore point the editor pairs with the project's floors; after
+// Go Up One Floor and Discard the strip and the menu show the ground floor again.
+TEST_F(EditorWindow, TheWallEditorsFloorMenuChangesNoFloorAndShowsTheFloorItLeavesOn)
+{
+    StartOnSample();
+    ASSERT_EQ(Core().m_project.GetFloorCount(), 2);
+    const auto enabled = [&](EPlAction name) { return Window().Action(name)->isEnabled(); };
+    x().Key(kKeyF8);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, testtime::ReactionMs));
+    for (EPlAction change : {EPlAction::AddNewFloor2, EPlAction::RemoveFloor1, EPlAction::SwapwithHigherFloor1})
+        EXPECT_FALSE(enabled(change)) << ActionName(change) << " while walls are edited";
+    EXPECT_TRUE(enabled(EPlAction::GoUpOneFloor1));
+    Choose(EPlMenu::Floor1, EPlAction::GoUpOneFloor1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.CurrentFloor == 1; }, testtime::ReactionMs));
+    EXPECT_EQ(StripFloor(*Window().LibraryPanel()), 1);
+    Press(EPlAction::ToolButtonWallCancel);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs));
+    pictures.emplace_back("discarded", Window().grab().toImage());
+    ASSERT_EQ(Core().m_project.CurrentFloor, 0);
+    EXPECT_EQ(StripFloor(*Window().LibraryPanel()), 0) << "the strip after Discard";
+    EXPECT_FALSE(enabled(EPlAction::GoDownOneFloor1));
+    EXPECT_TRUE(enabled(EPlAction::GoUpOneFloor1));
+    EXPECT_TRUE(enabled(EPlAction::SwapwithHigherFloor1));
+    EXPECT_FALSE(enabled(EPlAction::SwapwithLowerFloor1));
+}
+
+// Every command of the command table in every editing mode: one the window offers through
+// no control (each control that carries it is disabled, hidden or in a menu that is) does
+// nothing when it reaches the core all the same: the project, its floors and the mode stay,
+// no dialog opens and no message shows.
+TEST_F(EditorWindow, ACommandTheWindowOffersInNoModeControlDoesNothingThere)
+{
+    StartOnSample();
+    int dialogs = 0;
+    Window().runDialog = [&](QDialog*) {
+        ++dialogs;
+        return 0;
+    };
+    run->answer = 2;  // Yes: a mode given up ends without a question left open
+    // A window shown by other means than the window's own dialog runner counts too, and
+    // is closed so that the walk goes on.
+    TModalCloser closer([&] { ++dialogs; });
+    // Editing from the side needs a selection before any mode runs.
+    QAction* fromSide = Window().Action(EPlAction::EditSelectionfromSide1);
+    Core().DeselectAll(true);
+    EXPECT_FALSE(fromSide->isEnabled()) << "Edit Selection from Side with nothing selected";
+    Core().SelectAll();
+    EXPECT_TRUE(fromSide->isEnabled());
+    const auto offered = [](QAction* action) {
+        if (!action->isEnabled() || !action->isVisible())
+            return false;
+        for (QObject* place : action->associatedObjects()) {
+            if (auto* bar = qobject_cast<QToolBar*>(place); bar != nullptr && bar->isVisible())
+                return true;
+            if (auto* menu = qobject_cast<QMenu*>(place); menu != nullptr && MenuReachable(*menu))
+                return true;
+        }
+        return false;
+    };
+    const auto projectText = [&] {
+        CPlProject& project = Core().m_project;
+        const bool modified = project.Modified;
+        const std::string file = work + "/state.mvp";
+        EXPECT_TRUE(project.Save(CPlStringW(QString::fromStdString(file).toStdU16String()), false));
+        project.Modified = modified;
+        return apptest::ReadAll(file);
+    };
+    int polygon = 0;
+    const auto enter = [&](EPlEditorKind mode) {
+        CPlAppCore& core = Core();
+        switch (mode) {
+        case EPlEditorKind::Side: core.SelectAll(); return core.SetSideEditorMode(true, false, 0) == 1;
+        case EPlEditorKind::Walls:
+            x().Key(kKeyF8);
+            return e2e::WaitUntil([&] { return core.ActiveEditor() != nullptr; }, testtime::ReactionMs);
+        case EPlEditorKind::Polygon: {
+            core.CurrentFloor().AddPart(&polygon, true);
+            CPlPart& part = core.CurrentFloor().Parts[polygon];
+            part.Type = EPlPartType::Polygon;
+            part.Width = part.Height = 100;
+            part.Present = true;
+            return core.SetPolygonEditorMode(true, false, polygon, nullptr) == 1;
+        }
+        case EPlEditorKind::PageLayout: return core.SetPageLayoutEditorMode(true, false, CPlStringW(), {}) == 1;
+        case EPlEditorKind::Attachment: return core.SetAttachmentEditorMode(true, false) == 1;
+        case EPlEditorKind::Viewpoints: return core.SetViewpointsEditorMode(true, false) == 1;
+        case EPlEditorKind::Count: break;
+        }
+        return false;
+    };
+    for (int m = 0; m < static_cast<int>(EnumCount<EPlEditorKind>()); ++m) {
+        const auto mode = static_cast<EPlEditorKind>(m);
+        ASSERT_TRUE(enter(mode)) << "mode " << m;
+        QTest::qWait(100);
+        IPlSpecialEditor* editor = Core().ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        const std::string before = projectText();
+        for (const SPlCommandEntry& entry : CommandEntries()) {
+            std::vector<QAction*> carriers;
+            for (EPlAction name : AllActions())
+                if (QAction* action = Window().Action(name); action != nullptr && action->data().toInt() == entry.id)
+                    carriers.push_back(action);
+            if (carriers.empty() || std::any_of(carriers.begin(), carriers.end(), offered))
+                continue;
+            const int floor = Core().m_project.CurrentFloor;
+            const std::size_t boxes = run->boxes.size();
+            const int opened = dialogs;
+            Core().ExecuteCommand(entry.id);
+            QCoreApplication::processEvents();
+            const QString what = QStringLiteral("command %1 \"%2\" in mode %3")
+                                     .arg(entry.id)
+                                     .arg(QString::fromStdU16String(entry.english))
+                                     .arg(m);
+            ASSERT_EQ(Core().ActiveEditor(), editor) << what.toStdString();
+            EXPECT_EQ(Core().m_project.CurrentFloor, floor) << what.toStdString();
+            EXPECT_TRUE(projectText() == before) << what.toStdString() << " changed the project";
+            EXPECT_EQ(dialogs, opened) << what.toStdString();
+            EXPECT_EQ(run->boxes.size(), boxes) << what.toStdString();
+        }
+        Core().LeaveSpecialEditor(true);
+        QTest::qWait(100);
+        ASSERT_EQ(Core().ActiveEditor(), nullptr) << "mode " << m;
+    }
+}
+
+// ---- Buttons that show their windows, and the pointer on Undo and Redo
+
+// The Library button and Objects > Listing... stay down exactly while the library panel
+// and the objects list show, pressed and chosen as a user does.
+TEST_F(EditorWindow, TheLibraryButtonAndTheListingItemAreDownWhileTheirWindowsShow)
+{
+    StartOnSample();
+    const struct {
+        EPlAction control;
+        const QWidget* shows;
+        std::function<void()> use;
+    } rows[] = {
+        {EPlAction::ToolButtonLib, Window().LibraryPanel(), [&] { Press(EPlAction::ToolButtonLib); }},
+        {EPlAction::ObjectListing1, Window().PartsListForm(),
+         [&] { Choose(EPlMenu::Objects1, EPlAction::ObjectListing1); }},
+    };
+    for (const auto& row : rows) {
+        QAction* control = Window().Action(row.control);
+        ASSERT_TRUE(control->isCheckable()) << ActionName(row.control);
+        for (int use = 0; use < 2; ++use) {
+            const bool shown = row.shows->isVisible();
+            EXPECT_EQ(control->isChecked(), shown) << ActionName(row.control) << " before use " << use;
+            row.use();
+            ASSERT_TRUE(e2e::WaitUntil([&] { return row.shows->isVisible() != shown; }, testtime::ReactionMs));
+            EXPECT_EQ(control->isChecked(), !shown) << ActionName(row.control) << " after use " << use;
+        }
+    }
+}
+
+// Undo and Redo of every tool bar that carries them leave the pointer where it was on the
+// button, also when the window moves meanwhile.
+TEST_F(EditorWindow, UndoAndRedoOfEveryBarKeepThePointerOnTheButton)
+{
+    StartOnSample();
+    // The print dialog that follows the page layout is taken as cancelled.
+    Window().runDialog = [](QDialog*) { return 0; };
+    TModalCloser closer([] {});
+    // The mode that shows each bar.
+    const std::map<EPlToolBar, std::optional<EPlEditorKind>> modeOf = {
+        {EPlToolBar::ToolBar1, std::nullopt},
+        {EPlToolBar::ToolBarWallEdit, EPlEditorKind::Walls},
+        {EPlToolBar::ToolBarSideEdit, EPlEditorKind::Side},
+        {EPlToolBar::ToolBarPageLayout, EPlEditorKind::PageLayout},
+    };
+    for (EPlToolBar barName : AllToolBars()) {
+        QToolBar* bar = Window().ToolBar(barName);
+        std::vector<QAction*> buttons;
+        for (QAction* action : bar->actions())
+            if (action->data().toInt() == kPlCmdUndo || action->data().toInt() == kPlCmdRedo)
+                buttons.push_back(action);
+        if (buttons.empty())
+            continue;
+        ASSERT_EQ(modeOf.count(barName), 1u) << "a bar of no mode carries Undo";
+        const std::optional<EPlEditorKind> mode = modeOf.at(barName);
+        if (mode == EPlEditorKind::Walls) {
+            x().Key(kKeyF8);
+        } else if (mode == EPlEditorKind::Side) {
+            Core().SelectAll();
+            ASSERT_EQ(Core().SetSideEditorMode(true, false, 0), 1);
+        } else if (mode == EPlEditorKind::PageLayout) {
+            ASSERT_EQ(Core().SetPageLayoutEditorMode(true, false, CPlStringW(), {}), 1);
+        }
+        ASSERT_TRUE(e2e::WaitUntil([&] { return bar->isVisible(); }, testtime::ReactionMs))
+            << bar->objectName().toStdString();
+        QTest::qWait(300);  // the bar shown just now is laid out
+        // Something to undo.
+        Core().RecordUndo(true);
+        Window().UpdateUndoCommands();
+        for (QAction* button : buttons) {
+            const std::string what = bar->objectName().toStdString() + " " + button->objectName().toStdString();
+            QWidget* shown = bar->widgetForAction(button);
+            ASSERT_NE(shown, nullptr) << what;
+            ASSERT_TRUE(button->isEnabled()) << what;
+            // The window moves while the command runs (when the button's state follows the
+            // undo list), as a best fit may move it.
+            // The window moves while the command runs (as a best fit may move it): once the
+            // button is pressed, at the first change of the bar's undo buttons or repaint of
+            // the status bar, which every undo step brings.
+            bool released = false;
+            bool moved = false;
+            QObject moving;
+            QObject::connect(static_cast<QAbstractButton*>(shown), &QAbstractButton::pressed, &moving,
+                             [&] { released = true; });
+            const auto move = [&] {
+                if (released && !moved) {
+                    moved = true;
+                    Window().move(Window().x() + 40, Window().y() + 30);
+                }
+            };
+            TPaintWatcher watcher(*Window().statusBar(), move);
+            for (QAction* follower : buttons)
+                QObject::connect(follower, &QAction::changed, &moving, move);
+            const QPoint onButton(shown->width() / 2 + 3, shown->height() / 2 - 2);
+            const QPoint at = OnScreen(*shown, onButton);
+            x().Click(at.x(), at.y());
+            if (!e2e::WaitUntil([&] { return moved; }, testtime::ReactionMs)) {
+                pictures.emplace_back("screen", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+                QWidget* under = QApplication::widgetAt(at);
+                FAIL() << what << (released ? " pressed" : " never pressed") << " at " << at.x() << "," << at.y()
+                       << " over "
+                       << (under ? under->objectName().toStdString() + " " + under->metaObject()->className()
+                                 : std::string("nothing"));
+            }
+            QTest::qWait(200);
+            EXPECT_EQ(shown->mapFromGlobal(QCursor::pos()), onButton) << what;
+            Window().move(0, 0);
+            QTest::qWait(200);
+        }
+        if (mode.has_value()) {
+            run->answer = 2;  // Yes: the edits are given up
+            Core().LeaveSpecialEditor(true);
+            QTest::qWait(200);
+        }
+    }
+}
+
+// The plan clicked, another window active for a while, this one active again: "+" typed
+// then zooms the plan in and writes nothing into the library's search box.
+TEST_F(EditorWindow, KeysTypedAfterComingBackToTheWindowGoToThePlan)
+{
+    StartOnSample();
+    const QPoint plan = OnScreen(*Window().PlanView()->viewport(), QPoint(8, 8));
+    x().Click(plan.x(), plan.y());
+    QTest::qWait(300);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.setGeometry(Window().width() + 20, 40, 200, 120);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, testtime::Scaled(5000)));
+    x().Focus(e2e::SWindowInfo{other.winId(), other.x(), other.y(), other.width(), other.height()});
+    ASSERT_TRUE(e2e::WaitUntil([&] { return other.isActiveWindow(); }, testtime::ReactionMs));
+    x().Focus(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Window().isActiveWindow(); }, testtime::ReactionMs));
+    QTest::qWait(300);
+    const double zoom = Core().m_zoom;
+    x().Key(kKeyKeypadPlus);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom > zoom; }, testtime::ReactionMs)) << "the zoom stayed";
+    EXPECT_EQ(Window().LibraryPanel()->EdLibSearch->text().toStdString(), "");
+}
+
+// With Autosize on (as in a fresh settings store) the sample opens in a window that shows
+// the whole plan without scroll bars; made small by hand, Best Fit (*) grows it again
+// rather than shrinking the plan.
+TEST_F(EditorWindow, TheWindowTakesTheSizeOfItsPlan)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    CPlOptions settings = apptest::UsualSettings();
+    settings.Autosize = CPlOptions().Autosize;
+    ASSERT_TRUE(settings.Autosize) << "a fresh settings store sizes the window";
+    Start(settings, {QString::fromStdString(project)});
+    CPlPlanView& plan = *Window().PlanView();
+    const auto wholePlanShows = [&] {
+        return !plan.horizontalScrollBar()->isVisible() && !plan.verticalScrollBar()->isVisible()
+            && plan.PlanPixelWidth() <= plan.viewport()->width() && plan.PlanPixelHeight() <= plan.viewport()->height();
+    };
+    EXPECT_TRUE(e2e::WaitUntil(wholePlanShows, testtime::ReactionMs))
+        << "a window of " << Window().width() << " x " << Window().height() << " for a plan of "
+        << plan.PlanPixelWidth() << " x " << plan.PlanPixelHeight();
+    const double opened = Core().m_zoom;
+    Window().resize(kPlMainFormMinWidth, kPlMainFormMinHeight);
+    QTest::qWait(300);
+    x().Key(kKeyKeypadMultiply);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Window().width() > kPlMainFormMinWidth; }, testtime::ReactionMs))
+        << "Best Fit kept the window at " << Window().width() << " x " << Window().height();
+    EXPECT_TRUE(e2e::WaitUntil(wholePlanShows, testtime::ReactionMs));
+    EXPECT_DOUBLE_EQ(Core().m_zoom, opened);
 }
 
 }  // namespace
