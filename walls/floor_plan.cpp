@@ -67,6 +67,7 @@ private:
 class CEdgeIndex {
 public:
     void Add(CPlPlanEdge* edge, size_t listIndex) { m_pairs[Key(edge->A, edge->B)].emplace_back(listIndex, edge); }
+    void Reserve(size_t pairs) { m_pairs.reserve(pairs); }
 
     CPlPlanEdge* Find(const CPlPlanVertex* a, const CPlPlanVertex* b) const
     {
@@ -351,6 +352,8 @@ void CPlFloorPlan::BuildGraph(const CPlRoomWalls& walls)
     for (size_t i = 0; i < edges.size(); ++i)
         m_indexes->edges.Add(edges[i], i);
     const int32_t count = std::min<int32_t>(walls.wallCount, static_cast<int32_t>(walls.walls.size()));
+    // At most one edge per wall; reserving spares the edge index its rehashing.
+    m_indexes->edges.Reserve(edges.size() + static_cast<size_t>(std::max<int32_t>(count, 0)));
     for (int32_t i = 0; i < count; ++i) {
         const CPlWall& wall = walls.walls[i];
         if (!(wall.length > 0))

@@ -294,18 +294,23 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
         SCOPED_TRACE(row);
         EXPECT_EQ(core->CurrentFloor().RoomWalls.appearances.empty(), row[0] == 'f');
         std::string shownDifference = "not shown";
+        std::string paintedDifference = "not shown";
         window.runDialog = [&](QDialog* d) {
             auto* form = static_cast<TFormRoom*>(d);
             form->show();
             CPlFloorPlan own;
             form->WorkProject.GetCurrentFloor()->RebuildPlan(own);
             shownDifference = form->WorkPlan ? PlanDifference(*form->WorkPlan, own) : std::string();
+            CPlFloorPlan live;
+            core->CurrentFloor().RebuildPlan(live);
+            paintedDifference = PlanDifference(*core->m_floorPlan, live);
             form->BtnOKClick();
             form->hide();
             return form->result();
         };
         window.Action(EPlAction::ProjectProperties1)->trigger();
         EXPECT_EQ(shownDifference, "");
+        EXPECT_EQ(paintedDifference, "") << "behind the dialog the window paints the plan of the live walls";
         CPlFloorPlan rebuilt;
         core->CurrentFloor().RebuildPlan(rebuilt);
         EXPECT_EQ(PlanDifference(*core->m_floorPlan, rebuilt), "") << "the window paints the plan of its walls";
