@@ -88,17 +88,23 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
     // The wall sides get their appearances on the copy, so that Cancel leaves the project
     // exactly as it was. The copy's walls are the live ones index for index, so the plan
     // the window shows is the copy's as well: on a floor of 100,000 walls each plan built
-    // costs a good part of a second. Only the first assignment, which splits and sorts the
-    // walls, rebuilds it, and that must not touch the plan the window paints.
+    // costs a good part of a second.
     CPlFloor& floor = *form.WorkProject.GetCurrentFloor();
     CPlFloorPlan own;
     CPlFloorPlan* plan = m_core->m_floorPlan.get();
-    if (plan == nullptr || floor.RoomWalls.appearances.empty()) {
+    if (plan == nullptr) {
         floor.RebuildPlan(own);
         plan = &own;
     }
-    if (AssignWallSideAppearances(floor, *plan))
+    if (floor.RoomWalls.appearances.empty()) {
+        // The first assignment cuts and sorts the copy's walls: their plan goes into the
+        // dialog's own, and the window goes on painting the plan of the live walls.
+        AssignInitialWallSideAppearances(floor, *plan, own);
+        plan = &own;
         floor.RelinkWalls(plan);
+    } else if (AssignWallSideAppearances(floor, *plan)) {
+        floor.RelinkWalls(plan);
+    }
     form.WorkPlan = plan;
     const auto result = static_cast<EPlRoomFormResult>(RunModal(&form));
     form.WorkPlan = nullptr;

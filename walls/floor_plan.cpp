@@ -559,7 +559,12 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
         // a face of no positive area is no room.
         if (count > 2 && scratch.Area(&negative) > 0.00001 && !negative) {
             region.ComputeOutlines(walls);
-            rooms.push_back(region);
+            // Moved rather than copied: a floor of 100,000 rooms copied each room's lists
+            // and polygons once more. The next walk starts from a fresh room.
+            rooms.push_back(std::move(region));
+            region = CPlFloorRegion();
+            region.floorAppearance = defaults.floorAppearance;
+            region.wallsAppearance = defaults.wallsAppearance;
         }
         // An edge walked may now start a walk from its other end.
         for (const CPlPlanEdge* e : walked)
