@@ -86,13 +86,28 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
     TFormRoom& form = RoomForm();
     live.CopyTo(form.WorkProject);
     // The wall sides get their appearances on the copy, so that Cancel leaves the project
-    // exactly as it was.
+    // exactly as it was. The copy's walls are the live ones index for index, so the plan
+    // the window shows is the copy's as well: on a floor of 100,000 walls each plan built
+    // costs a good part of a second.
     CPlFloor& floor = *form.WorkProject.GetCurrentFloor();
-    CPlFloorPlan plan;
-    floor.RebuildPlan(plan);
-    if (AssignWallSideAppearances(floor, plan))
-        floor.RelinkWalls(&plan);
+    CPlFloorPlan own;
+    CPlFloorPlan* plan = m_core->m_floorPlan.get();
+    if (plan == nullptr) {
+        floor.RebuildPlan(own);
+        plan = &own;
+    }
+    if (floor.RoomWalls.appearances.empty()) {
+        // The first assignment cuts and sorts the copy's walls: their plan goes into the
+        // dialog's own, and the window goes on painting the plan of the live walls.
+        AssignInitialWallSideAppearances(floor, *plan, own);
+        plan = &own;
+        floor.RelinkWalls(plan);
+    } else if (AssignWallSideAppearances(floor, *plan)) {
+        floor.RelinkWalls(plan);
+    }
+    form.WorkPlan = plan;
     const auto result = static_cast<EPlRoomFormResult>(RunModal(&form));
+    form.WorkPlan = nullptr;
     const bool cancelled = result != kPlRoomFormOK && result != kPlRoomFormEditWalls;
     bool fromDialog = false;
     if (m_core->m_wallEditor) {
@@ -134,7 +149,9 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
             floor->RelinkWalls(floor.get() == &m_core->CurrentFloor() ? m_core->m_floorPlan.get() : nullptr);
     }
     m_core->UpdateZoom();
-    UpdatePlanView(false, CPlOptions::GetInstance()->Autosize && !(cancelled && !fromDialog));
+    // The plan was built just above; the view only shows it.
+    RepaintStatusBar();
+    RepaintPlan();
     UpdateWindowTitle();
     UpdateUndoCommands();
     m_helper->RefreshPartsList();

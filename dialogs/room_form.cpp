@@ -401,8 +401,10 @@ void TFormRoom::FormShow()
     FloorAppearance = floor.FloorAppear;
     WallAppearance = floor.Walls3DAppear;
     // What all rooms share is what the floor shows.
-    CPlFloorPlan plan;
-    floor.RebuildPlan(plan);
+    CPlFloorPlan built;
+    if (WorkPlan == nullptr)
+        floor.RebuildPlan(built);
+    const CPlFloorPlan& plan = WorkPlan != nullptr ? *WorkPlan : built;
     if (plan.GetCommonFloorAppearance(FloorAppearance))
         floor.FloorAppear = FloorAppearance;
     if (plan.GetCommonWallAppearance(WallAppearance))

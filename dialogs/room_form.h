@@ -16,6 +16,7 @@
 #include "foundation/string_w.h"
 
 class CPlAppCore;
+class CPlFloorPlan;
 class CPlImageBox;
 class CPlLocalize;
 class QAbstractButton;
@@ -85,6 +86,9 @@ public:
     CPlFont EditedPrintFont;
     CPlProject WorkProject;
     CPlProject BackupProject;
+    // The floor plan of WorkProject's current floor as its opener left it, or null:
+    // FormShow then builds one. Held only while the dialog is shown.
+    const CPlFloorPlan* WorkPlan = nullptr;
     bool WallsModified = false;
 
     QGroupBox* BoxProject;

@@ -56,7 +56,7 @@ bool SetRegionWallSideAppearance(CPlRoomWalls& walls, const CPlFloorRegion& regi
     return second;
 }
 
-bool AssignInitialWallSideAppearances(CPlFloor& floor)
+bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt)
 {
     CPlRoomWalls& walls = floor.RoomWalls;
     // An index past the list names nothing; such a side counts as unassigned rather than
@@ -68,11 +68,15 @@ bool AssignInitialWallSideAppearances(CPlFloor& floor)
         if (wall.leftAppearance >= known)
             wall.leftAppearance = -1;
     }
-    CPlFloorPlan plan;
-    floor.RebuildPlan(plan);
-    SplitWallsAtPlanVertices(floor, plan, false);
-    floor.RebuildPlan(plan);
-    for (const CPlFloorRegion& room : plan.rooms)
+    // The stale indices above are no part of the plan: the caller's plan still holds.
+    // Each plan of a floor of 100,000 walls costs a good part of a second, so the walls
+    // that no vertex cuts keep it too.
+    const CPlFloorPlan* plan = &current;
+    if (SplitWallsAtPlanVertices(floor, current, false)) {
+        floor.RebuildPlan(rebuilt);
+        plan = &rebuilt;
+    }
+    for (const CPlFloorRegion& room : plan->rooms)
         WriteRegion(walls, room, walls.FindOrAddAppearance(room.wallsAppearance));
     const int32_t exterior = walls.FindOrAddAppearance(floor.WallExtAppear);
     for (CPlWall& wall : walls.walls) {
@@ -81,19 +85,15 @@ bool AssignInitialWallSideAppearances(CPlFloor& floor)
         if (wall.leftAppearance == -1)
             wall.leftAppearance = exterior;
     }
-    SortWalls(floor, plan, true);
+    SortWalls(floor, rebuilt, true);
     return true;
 }
 
 bool AssignWallSideAppearances(CPlFloor& floor, CPlFloorPlan& plan)
 {
     CPlRoomWalls& walls = floor.RoomWalls;
-    if (walls.appearances.empty()) {
-        const bool assigned = AssignInitialWallSideAppearances(floor);
-        if (assigned)
-            floor.RebuildPlan(plan);
-        return assigned;
-    }
+    if (walls.appearances.empty())
+        return AssignInitialWallSideAppearances(floor, plan, plan);
     for (const CPlFloorRegion& room : plan.rooms) {
         int32_t roomDefault = -1;
         const int edges = static_cast<int>(room.wallIndices.size());

@@ -22,8 +22,10 @@ CPlAppearance* GetRegionWallSideAppearancePtr(CPlRoomWalls& walls, const CPlFloo
 bool SetRegionWallSideAppearance(CPlRoomWalls& walls, const CPlFloorRegion& region, int edge, int32_t index);
 
 // First assignment: walls split at the plan's vertices, every room side takes its room's
-// appearance, every other side the exterior one, walls sorted. Always true.
-bool AssignInitialWallSideAppearances(CPlFloor& floor);
+// appearance, every other side the exterior one, walls sorted. Current is the floor's
+// plan and is only read; the plan of the new walls is built into rebuilt, which may be
+// current itself. Always true.
+bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt);
 // Gives every unassigned side facing a room an appearance (a recoloured piece of the same
 // room side wins), every outline side the exterior appearance, and drops the entries no
 // side uses. An empty list runs the first assignment and rebuilds the plan; the answer

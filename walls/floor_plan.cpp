@@ -67,6 +67,7 @@ private:
 class CEdgeIndex {
 public:
     void Add(CPlPlanEdge* edge, size_t listIndex) { m_pairs[Key(edge->A, edge->B)].emplace_back(listIndex, edge); }
+    void Reserve(size_t pairs) { m_pairs.reserve(pairs); }
 
     CPlPlanEdge* Find(const CPlPlanVertex* a, const CPlPlanVertex* b) const
     {
@@ -211,23 +212,43 @@ const CPlPlanVertex* RoomWalkStart(const CPlPlanEdge* edge)
     return edge->leftFree ? edge->A : edge->B;
 }
 
-// Positions compare exactly, as stored definitions find their rooms; -0 is 0.
+// Positions compare exactly, as stored definitions find their rooms; -0 is 0, and a
+// position that is no number matches nothing.
 struct SDirectedEdgeKey {
     double x1, y1, x2, y2;
+    bool IsNumber() const { return !(std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)); }
     bool operator==(const SDirectedEdgeKey& other) const
     {
         return x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;
     }
+    bool operator<(const SDirectedEdgeKey& other) const
+    {
+        return std::tie(x1, y1, x2, y2) < std::tie(other.x1, other.y1, other.x2, other.y2);
+    }
 };
 
-struct SDirectedEdgeHash {
-    size_t operator()(const SDirectedEdgeKey& key) const
+// The edge's place in the list by its address, for edges met again on a walk.
+class CEdgePlaces {
+public:
+    explicit CEdgePlaces(const std::vector<CPlPlanEdge*>& edges)
     {
-        size_t hash = 0;
-        for (double value : {key.x1, key.y1, key.x2, key.y2})
-            hash = hash * 1000003u ^ std::hash<double>()(value + 0.0);
-        return hash;
+        m_places.reserve(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i)
+            m_places.emplace_back(edges[i], i);
+        std::sort(m_places.begin(), m_places.end(), ByAddress);
     }
+
+    // The edge must be one of the list.
+    size_t Of(const CPlPlanEdge* edge) const
+    {
+        return std::lower_bound(m_places.begin(), m_places.end(), Place(edge, 0), ByAddress)->second;
+    }
+
+private:
+    using Place = std::pair<const CPlPlanEdge*, size_t>;
+    static bool ByAddress(const Place& a, const Place& b) { return std::less<const CPlPlanEdge*>()(a.first, b.first); }
+
+    std::vector<Place> m_places;
 };
 
 }  // namespace
@@ -331,6 +352,8 @@ void CPlFloorPlan::BuildGraph(const CPlRoomWalls& walls)
     for (size_t i = 0; i < edges.size(); ++i)
         m_indexes->edges.Add(edges[i], i);
     const int32_t count = std::min<int32_t>(walls.wallCount, static_cast<int32_t>(walls.walls.size()));
+    // At most one edge per wall; reserving spares the edge index its rehashing.
+    m_indexes->edges.Reserve(edges.size() + static_cast<size_t>(std::max<int32_t>(count, 0)));
     for (int32_t i = 0; i < count; ++i) {
         const CPlWall& wall = walls.walls[i];
         if (!(wall.length > 0))
@@ -512,12 +535,10 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
             queue.emplace(from->y, from->x, index, from);
         }
     };
-    std::unordered_map<const CPlPlanEdge*, size_t> indexOf;
+    const CEdgePlaces places(edges);
     std::vector<CPlPlanEdge*> walked;
-    for (size_t i = 0; i < edges.size(); ++i) {
-        indexOf.emplace(edges[i], i);
+    for (size_t i = 0; i < edges.size(); ++i)
         offer(i);
-    }
     while (!queue.empty()) {
         const auto [y, x, index, from] = queue.top();
         queue.pop();
@@ -538,11 +559,16 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
         // a face of no positive area is no room.
         if (count > 2 && scratch.Area(&negative) > 0.00001 && !negative) {
             region.ComputeOutlines(walls);
-            rooms.push_back(region);
+            // Moved rather than copied: a floor of 100,000 rooms copied each room's lists
+            // and polygons once more. The next walk starts from a fresh room.
+            rooms.push_back(std::move(region));
+            region = CPlFloorRegion();
+            region.floorAppearance = defaults.floorAppearance;
+            region.wallsAppearance = defaults.wallsAppearance;
         }
         // An edge walked may now start a walk from its other end.
         for (const CPlPlanEdge* e : walked)
-            offer(indexOf[e]);
+            offer(places.Of(e));
     }
 }
 
@@ -552,20 +578,31 @@ void CPlFloorPlan::ApplyDefinitions(const CPlFloorPlanDef& definitions)
 {
     if (definitions.Items.empty() || rooms.empty())
         return;
-    // Each directed edge of every room, filed under the first room that has it: the
-    // room that a scan of the rooms in order would stop at.
-    std::unordered_map<SDirectedEdgeKey, size_t, SDirectedEdgeHash> firstRoom;
+    // Each directed edge of every room with its room, sorted by edge and then by room: the
+    // first entry of an edge is the room that a scan of the rooms in order would stop at.
+    // A sorted list rather than a hash map: a plan of 100,000 rooms files 400,000 edges
+    // on every rebuild.
+    using SEntry = std::pair<SDirectedEdgeKey, size_t>;
+    std::vector<SEntry> firstRoom;
+    size_t sides = 0;
+    for (const CPlFloorRegion& room : rooms)
+        sides += room.vertices.size();
+    firstRoom.reserve(sides);
     for (size_t r = 0; r < rooms.size(); ++r) {
         const std::vector<CPlPlanVertex*>& cycle = rooms[r].vertices;
         for (size_t i = 0; i < cycle.size(); ++i) {
             const CPlPlanVertex* a = cycle[i];
             const CPlPlanVertex* b = cycle[(i + 1) % cycle.size()];
-            firstRoom.emplace(SDirectedEdgeKey{a->x, a->y, b->x, b->y}, r);
+            const SDirectedEdgeKey key{a->x, a->y, b->x, b->y};
+            if (key.IsNumber())
+                firstRoom.emplace_back(key, r);
         }
     }
+    std::sort(firstRoom.begin(), firstRoom.end());
     for (const CPlFloorPlanDef::CFloorPlanItem& item : definitions.Items) {
-        const auto found = firstRoom.find(SDirectedEdgeKey{item.P1.x, item.P1.y, item.P2.x, item.P2.y});
-        if (found != firstRoom.end())
+        const SDirectedEdgeKey key{item.P1.x, item.P1.y, item.P2.x, item.P2.y};
+        const auto found = std::lower_bound(firstRoom.begin(), firstRoom.end(), SEntry(key, 0));
+        if (found != firstRoom.end() && found->first == key)
             rooms[found->second].ApplyDefinition(item);
     }
 }

@@ -21,6 +21,7 @@
 #include "dialogs/room_form.h"
 #include "dialogs/transform_form.h"
 #include "project/floor.h"
+#include "walls/floor_plan.h"
 #include "foundation/app_helper.h"
 
 namespace {
@@ -256,6 +257,65 @@ TEST_F(ProjectDialogsWindow, EditWallsLeavesTheDialogAndItReopensWithTheWallEdit
         run->answer = kPlMsgResultNo;
         window.runDialog = nullptr;
     }
+}
+
+// Where the rooms of two plans differ: the first room or outline whose corners, walls or
+// appearances are not the same; empty when none does.
+std::string PlanDifference(const CPlFloorPlan& a, const CPlFloorPlan& b)
+{
+    const auto regions = [](const std::vector<CPlFloorRegion>& x, const std::vector<CPlFloorRegion>& y,
+                            const char* kind) -> std::string {
+        if (x.size() != y.size())
+            return std::string(kind) + " count " + std::to_string(x.size()) + " | " + std::to_string(y.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            bool same = x[i].wallIndices == y[i].wallIndices && x[i].vertices.size() == y[i].vertices.size()
+                && x[i].floorAppearance.IsEqual(y[i].floorAppearance)
+                && x[i].wallsAppearance.IsEqual(y[i].wallsAppearance);
+            for (size_t v = 0; same && v < x[i].vertices.size(); ++v)
+                same = x[i].vertices[v]->x == y[i].vertices[v]->x && x[i].vertices[v]->y == y[i].vertices[v]->y;
+            if (!same)
+                return std::string(kind) + " " + std::to_string(i);
+        }
+        return std::string();
+    };
+    const std::string rooms = regions(a.rooms, b.rooms, "room");
+    return rooms.empty() ? regions(a.outlines, b.outlines, "outline") : rooms;
+}
+
+// The dialog and the window take the plan the window already holds instead of building
+// their own: what each holds must be the plan its floor gives, whether the wall sides get
+// their appearances for the first time (the walls are then cut and sorted) or again.
+TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
+{
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
+    core->CurrentFloor().RoomWalls.appearances.clear();
+    for (const char* row : {"first assignment", "assigned before"}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(core->CurrentFloor().RoomWalls.appearances.empty(), row[0] == 'f');
+        std::string shownDifference = "not shown";
+        std::string paintedDifference = "not shown";
+        window.runDialog = [&](QDialog* d) {
+            auto* form = static_cast<TFormRoom*>(d);
+            form->show();
+            CPlFloorPlan own;
+            form->WorkProject.GetCurrentFloor()->RebuildPlan(own);
+            shownDifference = form->WorkPlan ? PlanDifference(*form->WorkPlan, own) : std::string();
+            CPlFloorPlan live;
+            core->CurrentFloor().RebuildPlan(live);
+            paintedDifference = PlanDifference(*core->m_floorPlan, live);
+            form->BtnOKClick();
+            form->hide();
+            return form->result();
+        };
+        window.Action(EPlAction::ProjectProperties1)->trigger();
+        EXPECT_EQ(shownDifference, "");
+        EXPECT_EQ(paintedDifference, "") << "behind the dialog the window paints the plan of the live walls";
+        CPlFloorPlan rebuilt;
+        core->CurrentFloor().RebuildPlan(rebuilt);
+        EXPECT_EQ(PlanDifference(*core->m_floorPlan, rebuilt), "") << "the window paints the plan of its walls";
+    }
+    window.runDialog = nullptr;
 }
 
 TEST_F(ProjectDialogsWindow, TheCommandsAreInTheProjectMenuAndCtrlQOpensTheProperties)
