@@ -149,9 +149,12 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
             floor->RelinkWalls(floor.get() == &m_core->CurrentFloor() ? m_core->m_floorPlan.get() : nullptr);
     }
     m_core->UpdateZoom();
-    // The plan was built just above; the view only shows it.
+    // The plan was built just above; the view only shows it, in a window that takes the
+    // plan's size when the settings say so.
     RepaintStatusBar();
     RepaintPlan();
+    if (CPlOptions::GetInstance()->Autosize)
+        AutoSizeWindow();
     UpdateWindowTitle();
     UpdateUndoCommands();
     m_helper->RefreshPartsList();
