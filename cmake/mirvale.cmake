@@ -128,13 +128,14 @@ endfunction()
 # the libraries' batches of eight, so that they are compiled exactly as the package is.
 set(MIRVALE_TESTS_UNITY_BATCH 0 CACHE STRING "Test files per compiler run (0: one by one)")
 
-# mirvale_tests(<name> [LIBS <targets>...] [SEPARATE <files>...])
+# mirvale_tests(<name> [LIBS <targets>...] [SEPARATE <files>...] [SHARDS <n>])
 # One GoogleTest program from every .cpp of the calling tests folder. In a unity build of
 # the tests the SEPARATE files stay on their own: they share a file-local name with another
 # file of the folder, or include the X headers, whose macros (None, Bool, Status) break the
-# files after them.
+# files after them. SHARDS splits a long program's tests into that many CTest entries
+# (<name>_1 ... <name>_<n>, GoogleTest's own sharding), which run side by side.
 function(mirvale_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;SEPARATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -172,13 +173,25 @@ function(mirvale_tests name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   # One CTest entry per program: under the sanitizers a process start costs far more
-  # than most tests, and the programs run side by side anyway.
+  # than most tests, and the programs run side by side anyway. A program of long window
+  # journeys is the exception: one entry would be the whole run's last.
   if(MIRVALE_SANITIZE)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run_instrumented $<TARGET_FILE:${name}> --gtest_brief=1)
+    set(command ${PROJECT_SOURCE_DIR}/tests/run_instrumented $<TARGET_FILE:${name}> --gtest_brief=1)
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(command ${name} --gtest_brief=1)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}_${shard} COMMAND ${command})
+    set_tests_properties(${name}_${shard} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # mirvale_fuzz(<name> LIBS <targets>...)

@@ -113,14 +113,16 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
         CPlOptions::GetInstance()->LastOpenFolder = path.ExtractFolder();
         m_fileMonitor.Start(path);
     }
+    // A new undo list takes the project's next change whatever the last one left armed:
+    // quietly loaded too (the command line, the autosave), it must not lose that step.
     if (m_undoManager)
         m_undoManager->Reset(nullptr);
+    m_undoArmed = true;
     if (!quiet) {
         helper->RefreshLayersMenu(true);
         helper->RefreshFloorControls();
         helper->RefreshLibraryView(true);
         UpdateZoom();
-        m_undoArmed = true;
         helper->UpdateUndoCommands();
         helper->RefreshPartsList();
         helper->UpdateWindowTitle();

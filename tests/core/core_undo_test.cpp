@@ -49,6 +49,18 @@ TEST_F(CoreUndoTest, UndoAfterOpenAndMoveIsTheOpenedUnmodifiedState)
     EXPECT_TRUE(core->m_project.IsModified());
 }
 
+// An object added last leaves the next snapshot to its first move; a project opened
+// after it, quietly as the command line opens one, still takes its first change back.
+TEST_F(CoreUndoTest, AQuietlyOpenedProjectTakesBackItsFirstChange)
+{
+    core->RecordUndo(false);
+    OpenProjectWithObject();
+    MoveObject(99);
+    ASSERT_TRUE(core->m_undoManager->CanUndo());
+    core->Undo();
+    EXPECT_DOUBLE_EQ(Floor().Parts[0].PosX, 10);
+}
+
 TEST_F(CoreUndoTest, ModifiedFlagFollowsTheSavedFile)
 {
     OpenProjectWithObject();
