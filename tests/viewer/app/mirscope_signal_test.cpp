@@ -35,10 +35,16 @@ TEST_P(MirscopeSignal, LeavesNoSocketBehind)
     const std::filesystem::path sockets = runtime / "mirvale";
 
     // The program's environment: this one with its own runtime and settings folders.
-    std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_CONFIG_HOME=" + config.string()};
+    // An instrumented viewer that closes its window for real runs the leak check at its end,
+    // which the desktop's own libraries (D-Bus) fail as at any window's close: it is off, as
+    // for the other window runs.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_CONFIG_HOME=" + config.string(),
+                                       std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"};
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
-        if (variable.rfind("XDG_RUNTIME_DIR=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0)
+        if (variable.rfind("XDG_RUNTIME_DIR=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0
+            && variable.rfind("ASAN_OPTIONS=", 0) != 0)
             variables.push_back(variable);
     }
     std::vector<char*> envp = SpawnVector(variables);
