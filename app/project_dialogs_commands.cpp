@@ -141,14 +141,23 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
         if (result == kPlRoomFormOK)
             live.Modified = true;
     }
-    m_core->RebuildFloorPlan();
+    // The dialog built the plan of the walls it applied, joined just before: while the
+    // project holds those walls still, the window takes that plan over and the joins stay.
+    const bool handedOver =
+        !cancelled && m_core->m_floorPlan && form.AppliedPlan.HandOver(m_core->CurrentFloor(), *m_core->m_floorPlan);
+    form.AppliedPlan.Release();
+    if (!handedOver)
+        m_core->RebuildFloorPlan();
     if (!cancelled) {
         // The current floor's plan, just built, links that floor's walls as well: on a
         // floor of 100,000 walls each plan built costs a good part of a second.
         for (const std::unique_ptr<CPlFloor>& floor : live.Floors)
             floor->RelinkWalls(floor.get() == &m_core->CurrentFloor() ? m_core->m_floorPlan.get() : nullptr);
     }
-    m_core->UpdateZoom();
+    if (handedOver)
+        m_core->UpdateZoomOfJoinedWalls();
+    else
+        m_core->UpdateZoom();
     // The plan was built just above; the view only shows it, in a window that takes the
     // plan's size when the settings say so.
     RepaintStatusBar();

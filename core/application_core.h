@@ -132,7 +132,12 @@ public:
 
     // ---- View (view_transform.cpp)
 
+    // The view's margins in pixels, the current floor's wall joins, the objects' drawing
+    // caches and the selection handles after a change of zoom, margins or walls.
     void UpdateZoom();
+    // As UpdateZoom, for walls joined since they last changed: on a floor of 100,000 walls
+    // joining them again costs a tenth of a second and gives the same joins.
+    void UpdateZoomOfJoinedWalls();
     void ToDisplayCoords(double& x, double& y) const;
     void FromDisplayCoords(double& x, double& y) const;
 

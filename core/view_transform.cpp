@@ -5,15 +5,19 @@
 
 void CPlAppCore::UpdateZoom()
 {
+    CurrentFloor().RoomWalls.UpdateJoins();
+    UpdateZoomOfJoinedWalls();
+}
+
+void CPlAppCore::UpdateZoomOfJoinedWalls()
+{
     // Truncated toward zero, so that a margin below one pixel gives no offset; one whose
     // pixels do not fit gives none either.
     m_originPx[0] = IntegerOrDefault(m_project.SpaceAround[0] * m_zoom, 0);
     m_originPx[1] = IntegerOrDefault(m_project.SpaceAround[1] * m_zoom, 0);
     m_extentPx[0] = IntegerOrDefault(m_project.SpaceAround[2] * m_zoom, 0);
     m_extentPx[1] = IntegerOrDefault(m_project.SpaceAround[3] * m_zoom, 0);
-    CPlFloor& floor = CurrentFloor();
-    floor.RoomWalls.UpdateJoins();
-    for (CPlPart& part : floor.Parts) {
+    for (CPlPart& part : CurrentFloor().Parts) {
         if (part.Present)
             part.InvalidateCache();
     }

@@ -718,8 +718,7 @@ bool TFormRoom::ApplyWallsAndRooms()
     floor.FloorAppear = FloorAppearance;
     floor.Walls3DAppear = WallAppearance;
     floor.WallExtAppear = ExtWallAppearance;
-    CPlFloorPlan plan;
-    floor.RebuildPlan(plan);
+    CPlFloorPlan& plan = AppliedPlan.Build(floor);
     if (plan.rooms.size() == 1)
         plan.rooms[0].floorAppearance = FloorAppearance;
     else
@@ -727,8 +726,11 @@ bool TFormRoom::ApplyWallsAndRooms()
     plan.ReplaceWallAppearance(walls, WallAppearance, previousWalls);
     if (plan.rooms.size() == 1)
         plan.rooms[0].wallsAppearance = WallAppearance;
-    AssignWallSideAppearances(floor, plan);
+    const bool wallsCut = AssignWallSideAppearances(floor, plan);
     floor.FloorPlanDef = plan.ExportDefinitions();
+    // The first assignment cuts and sorts the walls: the opener builds their plan anew.
+    if (wallsCut)
+        AppliedPlan.Release();
     return !keptWalls;
 }
 

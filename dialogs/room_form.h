@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "document/appearance.h"
+#include "project/built_floor_plan.h"
 #include "project/project.h"
 #include "drawing/font.h"
 #include "foundation/string_w.h"
@@ -89,6 +90,10 @@ public:
     // The floor plan of WorkProject's current floor as its opener left it, or null:
     // FormShow then builds one. Held only while the dialog is shown.
     const CPlFloorPlan* WorkPlan = nullptr;
+    // The plan that applying the walls and rooms built of WorkProject's current floor, for
+    // the opener to take over while the walls stay as they were; held until it does or
+    // lets it go.
+    CPlBuiltFloorPlan AppliedPlan;
     bool WallsModified = false;
 
     QGroupBox* BoxProject;

@@ -206,6 +206,22 @@ bool StartsNewRun(const CPlPlanEdge* next, const CPlPlanEdge* previous, const CP
     return walls.walls[next->wallIndex].thickness != walls.walls[previous->wallIndex].thickness;
 }
 
+// A traced region's data before the stored definitions: no name, no flag, a room's
+// appearances the floor's, an outline's wall band in the floor's walls colour.
+void StartRegionData(CPlFloorRegion& region, const SPlRegionDefaults& defaults)
+{
+    region.name.Clear();
+    region.definitionFlag = 0;
+    if (region.isOutline) {
+        region.floorAppearance.Reset();
+        region.wallsAppearance.Reset();
+        region.wallsAppearance.color = defaults.wallsColor;
+    } else {
+        region.floorAppearance = defaults.floorAppearance;
+        region.wallsAppearance = defaults.wallsAppearance;
+    }
+}
+
 // The vertex from which a walk keeping a room on its left starts along the edge.
 const CPlPlanVertex* RoomWalkStart(const CPlPlanEdge* edge)
 {
@@ -289,6 +305,25 @@ void CPlFloorPlan::Rebuild(const CPlRoomWalls& walls, const CPlFloorPlanDef& def
     TraceRegions(walls, defaults);
     ApplyDefinitions(definitions);
     ApplyFloorHoles(walls);
+}
+
+void CPlFloorPlan::ReapplyRoomData(const CPlFloorPlanDef& definitions, const SPlRegionDefaults& defaults)
+{
+    for (CPlFloorRegion& outline : outlines)
+        StartRegionData(outline, defaults);
+    for (CPlFloorRegion& room : rooms)
+        StartRegionData(room, defaults);
+    ApplyDefinitions(definitions);
+}
+
+void CPlFloorPlan::Swap(CPlFloorPlan& other) noexcept
+{
+    rooms.swap(other.rooms);
+    outlines.swap(other.outlines);
+    vertices.swap(other.vertices);
+    edges.swap(other.edges);
+    std::swap(componentCount, other.componentCount);
+    m_indexes.swap(other.m_indexes);
 }
 
 void CPlFloorPlan::RecomputeOutlines(const CPlRoomWalls& walls)
@@ -507,9 +542,7 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
             best = vertex;
     }
     region.isOutline = true;
-    region.floorAppearance.Reset();
-    region.wallsAppearance.Reset();
-    region.wallsAppearance.color = defaults.wallsColor;
+    StartRegionData(region, defaults);
     for (CPlPlanVertex* start : lowest) {
         if (!start || start->edgeCount == 0)
             continue;
@@ -524,8 +557,7 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
     // Pass 2: the free sides left, each walk from the lowest start vertex there is (then
     // leftmost, then first edge), with the room on the left.
     region.isOutline = false;
-    region.floorAppearance = defaults.floorAppearance;
-    region.wallsAppearance = defaults.wallsAppearance;
+    StartRegionData(region, defaults);
     using Entry = std::tuple<double, double, size_t, const CPlPlanVertex*>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
     auto offer = [&](size_t index) {
@@ -563,8 +595,7 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
             // and polygons once more. The next walk starts from a fresh room.
             rooms.push_back(std::move(region));
             region = CPlFloorRegion();
-            region.floorAppearance = defaults.floorAppearance;
-            region.wallsAppearance = defaults.wallsAppearance;
+            StartRegionData(region, defaults);
         }
         // An edge walked may now start a walk from its other end.
         for (const CPlPlanEdge* e : walked)

@@ -44,6 +44,12 @@ public:
     // For walls that moved without changing how they connect: every region's polygons
     // again, then the opening cuts.
     void RecomputeOutlines(const CPlRoomWalls& walls);
+    // The rooms' and outlines' data (names, appearances, flags) as Rebuild gives them with
+    // these definitions and defaults, the graph and the polygons kept: for a plan of walls
+    // that did not change since it was built.
+    void ReapplyRoomData(const CPlFloorPlanDef& definitions, const SPlRegionDefaults& defaults);
+    // Exchanges everything the two plans hold.
+    void Swap(CPlFloorPlan& other) noexcept;
 
     // ---- The graph (the lists must be empty before BuildGraph)
 

@@ -8,7 +8,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -22,9 +25,12 @@
 #include "dialogs/transform_form.h"
 #include "project/floor.h"
 #include "walls/floor_plan.h"
+#include "tests/walls/plan_difference.h"
 #include "foundation/app_helper.h"
 
 namespace {
+
+using mirvale_test::PlanDifference;
 
 // The next line of the project text; with skipOrigins the floors' local origins, which
 // undo leaves as they are, are passed over.
@@ -259,61 +265,108 @@ TEST_F(ProjectDialogsWindow, EditWallsLeavesTheDialogAndItReopensWithTheWallEdit
     }
 }
 
-// Where the rooms of two plans differ: the first room or outline whose corners, walls or
-// appearances are not the same; empty when none does.
-std::string PlanDifference(const CPlFloorPlan& a, const CPlFloorPlan& b)
+// Whether every wall carries the joins and outline that joining the walls again gives.
+bool JoinedAsAgain(const CPlRoomWalls& walls)
 {
-    const auto regions = [](const std::vector<CPlFloorRegion>& x, const std::vector<CPlFloorRegion>& y,
-                            const char* kind) -> std::string {
-        if (x.size() != y.size())
-            return std::string(kind) + " count " + std::to_string(x.size()) + " | " + std::to_string(y.size());
-        for (size_t i = 0; i < x.size(); ++i) {
-            bool same = x[i].wallIndices == y[i].wallIndices && x[i].vertices.size() == y[i].vertices.size()
-                && x[i].floorAppearance.IsEqual(y[i].floorAppearance)
-                && x[i].wallsAppearance.IsEqual(y[i].wallsAppearance);
-            for (size_t v = 0; same && v < x[i].vertices.size(); ++v)
-                same = x[i].vertices[v]->x == y[i].vertices[v]->x && x[i].vertices[v]->y == y[i].vertices[v]->y;
-            if (!same)
-                return std::string(kind) + " " + std::to_string(i);
-        }
-        return std::string();
-    };
-    const std::string rooms = regions(a.rooms, b.rooms, "room");
-    return rooms.empty() ? regions(a.outlines, b.outlines, "outline") : rooms;
+    CPlRoomWalls again = walls;
+    again.UpdateJoins();
+    const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    for (size_t i = 0; i < walls.walls.size(); ++i) {
+        const CPlWall& a = walls.walls[i];
+        const CPlWall& b = again.walls[i];
+        for (int k = 0; k < 4; ++k)
+            if (!same(a.joinCut[k], b.joinCut[k]) || !same(a.joinLimit[k], b.joinLimit[k]))
+                return false;
+        for (int k = 0; k < 6; ++k)
+            if (!same(a.outline[k].x, b.outline[k].x) || !same(a.outline[k].y, b.outline[k].y))
+                return false;
+    }
+    return true;
 }
 
 // The dialog and the window take the plan the window already holds instead of building
-// their own: what each holds must be the plan its floor gives, whether the wall sides get
-// their appearances for the first time (the walls are then cut and sorted) or again.
+// their own, and on OK the window takes over the plan the dialog built: what each holds
+// must be the plan its floor gives, whether the wall sides get their appearances for the
+// first time (the walls are then cut and sorted) or again, whatever OK changed. The
+// project afterwards, and after Undo, is the one the command gives when the window builds
+// the plan anew; walls changed after the dialog built its plan are built anew.
 TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
 {
     TForm1& window = *run->window;
-    ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
-    core->CurrentFloor().RoomWalls.appearances.clear();
-    for (const char* row : {"first assignment", "assigned before"}) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(core->CurrentFloor().RoomWalls.appearances.empty(), row[0] == 'f');
-        std::string shownDifference = "not shown";
-        std::string paintedDifference = "not shown";
-        window.runDialog = [&](QDialog* d) {
-            auto* form = static_cast<TFormRoom*>(d);
-            form->show();
-            CPlFloorPlan own;
-            form->WorkProject.GetCurrentFloor()->RebuildPlan(own);
-            shownDifference = form->WorkPlan ? PlanDifference(*form->WorkPlan, own) : std::string();
-            CPlFloorPlan live;
-            core->CurrentFloor().RebuildPlan(live);
-            paintedDifference = PlanDifference(*core->m_floorPlan, live);
-            form->BtnOKClick();
-            form->hide();
-            return form->result();
-        };
-        window.Action(EPlAction::ProjectProperties1)->trigger();
-        EXPECT_EQ(shownDifference, "");
-        EXPECT_EQ(paintedDifference, "") << "behind the dialog the window paints the plan of the live walls";
-        CPlFloorPlan rebuilt;
-        core->CurrentFloor().RebuildPlan(rebuilt);
-        EXPECT_EQ(PlanDifference(*core->m_floorPlan, rebuilt), "") << "the window paints the plan of its walls";
+    const struct {
+        const char* name;
+        bool firstAssignment;
+        std::function<void(TFormRoom&)> edit;  // in the shown dialog, before OK
+        std::function<void(TFormRoom&)> afterOk;  // on the dialog's project, after OK
+    } rows[] = {
+        {"first assignment", true, [](TFormRoom&) {}, nullptr},
+        {"assigned before", false, [](TFormRoom&) {}, nullptr},
+        {"a wall thickness typed", false,
+         [](TFormRoom& form) {
+             form.EdThick->setFocus();
+             QTest::keyClick(form.EdThick, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(form.EdThick, "17");
+             QTest::keyClick(form.EdThick, Qt::Key_Tab);
+         },
+         nullptr},
+        // As the colour chooser leaves them.
+        {"floor and wall appearances chosen", false,
+         [](TFormRoom& form) {
+             form.FloorAppearance.color = 0x336699;
+             form.WallAppearance.color = 0x996633;
+         },
+         nullptr},
+        {"walls changed after the dialog built its plan", false, [](TFormRoom&) {},
+         [](TFormRoom& form) {
+             CPlWall& wall = form.WorkProject.GetCurrentFloor()->RoomWalls.walls[0];
+             wall.Set(wall.start.x, wall.start.y, wall.end.x + 20, wall.end.y, wall.alignment, wall.thickness,
+                      wall.startHeight, wall.endHeight);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string saved[2];
+        for (const bool takenOver : {true, false}) {
+            SCOPED_TRACE(takenOver ? "the dialog's plan taken over" : "the plan built anew");
+            ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
+            if (row.firstAssignment)
+                core->CurrentFloor().RoomWalls.appearances.clear();
+            const std::string before = Saved("before.mvp");
+            std::string shownDifference = "not shown";
+            std::string paintedDifference = "not shown";
+            window.runDialog = [&](QDialog* d) {
+                auto* form = static_cast<TFormRoom*>(d);
+                form->show();
+                CPlFloorPlan own;
+                form->WorkProject.GetCurrentFloor()->RebuildPlan(own);
+                shownDifference = form->WorkPlan ? PlanDifference(*form->WorkPlan, own) : std::string();
+                CPlFloorPlan live;
+                core->CurrentFloor().RebuildPlan(live);
+                paintedDifference = PlanDifference(*core->m_floorPlan, live);
+                row.edit(*form);
+                form->BtnOKClick();
+                if (row.afterOk)
+                    row.afterOk(*form);
+                if (!takenOver)
+                    form->AppliedPlan.Release();
+                form->hide();
+                return form->result();
+            };
+            window.Action(EPlAction::ProjectProperties1)->trigger();
+            EXPECT_EQ(shownDifference, "");
+            EXPECT_EQ(paintedDifference, "") << "behind the dialog the window paints the plan of the live walls";
+            EXPECT_FALSE(window.RoomForm().AppliedPlan.Holds()) << "the dialog's plan is let go";
+            CPlFloorPlan rebuilt;
+            core->CurrentFloor().RebuildPlan(rebuilt);
+            EXPECT_EQ(PlanDifference(*core->m_floorPlan, rebuilt), "") << "the window paints the plan of its walls";
+            EXPECT_TRUE(JoinedAsAgain(core->CurrentFloor().RoomWalls));
+            saved[takenOver ? 0 : 1] = Saved("after.mvp");
+            core->Undo();
+            EXPECT_EQ(FirstDifference(Saved("undone.mvp"), before, true), "");
+            core->CurrentFloor().RebuildPlan(rebuilt);
+            EXPECT_EQ(PlanDifference(*core->m_floorPlan, rebuilt), "") << "after Undo";
+        }
+        EXPECT_EQ(FirstDifference(saved[0], saved[1]), "") << "the same project either way";
     }
     window.runDialog = nullptr;
 }

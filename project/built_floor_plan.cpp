@@ -1,0 +1,97 @@
+#include "project/built_floor_plan.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "project/floor.h"
+
+namespace {
+
+// Bit for bit: a join's "none" (NaN) equals itself, and -0 is not taken for 0.
+bool Same(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// The position only: the window point is the painter's cache.
+bool Same(const CPlDPoint& a, const CPlDPoint& b)
+{
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+
+bool Same(bool a, bool b)
+{
+    return a == b;
+}
+
+template <typename T, size_t N> bool Same(const std::array<T, N>& a, const std::array<T, N>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), [](const T& x, const T& y) { return Same(x, y); });
+}
+
+// Everything of a wall but its face appearances and run key, which the plan does not read
+// and which the wall sides' assignment and the relinking change after a build.
+bool SameWall(const CPlWall& a, const CPlWall& b)
+{
+    // A field added to the wall must be weighed here: compared, or left out with the reason.
+    static_assert(sizeof(CPlWall) == 496);
+    return Same(a.start, b.start) && Same(a.end, b.end) && a.alignment == b.alignment && Same(a.thickness, b.thickness)
+        && Same(a.startHeight, b.startHeight) && Same(a.endHeight, b.endHeight) && a.lineStyle == b.lineStyle
+        && a.fillStyle == b.fillStyle && Same(a.corners, b.corners) && Same(a.angle, b.angle) && Same(a.dirX, b.dirX)
+        && Same(a.dirXPerLength, b.dirXPerLength) && Same(a.dirY, b.dirY) && Same(a.dirYPerLength, b.dirYPerLength)
+        && Same(a.length, b.length) && Same(a.joinLimit, b.joinLimit) && Same(a.joinLimitFixed, b.joinLimitFixed)
+        && Same(a.joinCut, b.joinCut) && Same(a.joinCutAngle, b.joinCutAngle) && Same(a.outline, b.outline);
+}
+
+// The shape of an opening; its screen corners are the painter's cache.
+bool SameHole(const CPlHoleInFloor& a, const CPlHoleInFloor& b)
+{
+    static_assert(sizeof(CPlHoleInFloor) == 264);
+    const std::vector<CPlDPoint>& pa = a.polygon.Points;
+    const std::vector<CPlDPoint>& pb = b.polygon.Points;
+    return a.kind == b.kind && Same(a.position, b.position) && Same(a.width, b.width) && Same(a.depth, b.depth)
+        && Same(a.angle, b.angle) && a.polygon.Flags == b.polygon.Flags
+        && a.polygon.Orientation == b.polygon.Orientation
+        && std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                      [](const CPlDPoint& x, const CPlDPoint& y) { return Same(x, y); });
+}
+
+}  // namespace
+
+CPlFloorPlan& CPlBuiltFloorPlan::Build(const CPlFloor& floor)
+{
+    floor.RebuildPlan(m_plan);
+    const CPlRoomWalls& walls = floor.RoomWalls;
+    m_walls.assign(walls.walls.begin(), walls.walls.end());
+    m_holes = walls.holes;
+    m_held = true;
+    return m_plan;
+}
+
+bool CPlBuiltFloorPlan::BuiltFrom(const CPlFloor& floor) const
+{
+    const CPlRoomWalls& walls = floor.RoomWalls;
+    return m_held && walls.wallCount == static_cast<int32_t>(walls.walls.size())
+        && std::equal(walls.walls.begin(), walls.walls.end(), m_walls.begin(), m_walls.end(), SameWall)
+        && std::equal(walls.holes.begin(), walls.holes.end(), m_holes.begin(), m_holes.end(), SameHole);
+}
+
+bool CPlBuiltFloorPlan::HandOver(const CPlFloor& floor, CPlFloorPlan& target)
+{
+    const bool same = BuiltFrom(floor);
+    if (same) {
+        m_plan.ReapplyRoomData(floor.FloorPlanDef, floor.RegionDefaults());
+        target.Swap(m_plan);
+    }
+    Release();
+    return same;
+}
+
+void CPlBuiltFloorPlan::Release()
+{
+    m_plan.Clear();
+    std::vector<CPlWall>().swap(m_walls);
+    m_holes.clear();
+    m_held = false;
+}
