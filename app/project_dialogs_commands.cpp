@@ -106,6 +106,8 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
         floor.RelinkWalls(plan);
     }
     form.WorkPlan = plan;
+    // OK copies this plan rather than building one while the dialog's walls stay so.
+    form.AppliedPlan.Offer(floor, *plan);
     const auto result = static_cast<EPlRoomFormResult>(RunModal(&form));
     form.WorkPlan = nullptr;
     const bool cancelled = result != kPlRoomFormOK && result != kPlRoomFormEditWalls;
@@ -141,11 +143,10 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
         if (result == kPlRoomFormOK)
             live.Modified = true;
     }
-    // The dialog built the plan of the walls it applied, joined just before: while the
+    // The dialog holds the plan of the walls it applied, joined just before: while the
     // project holds those walls still, the window takes that plan over and the joins stay.
     const bool handedOver =
         !cancelled && m_core->m_floorPlan && form.AppliedPlan.HandOver(m_core->CurrentFloor(), *m_core->m_floorPlan);
-    form.AppliedPlan.Release();
     if (!handedOver)
         m_core->RebuildFloorPlan();
     if (!cancelled) {
@@ -164,6 +165,8 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
     RepaintPlan();
     if (CPlOptions::GetInstance()->Autosize)
         AutoSizeWindow();
+    // The plan replaced goes once the new one is shown.
+    form.AppliedPlan.Release();
     UpdateWindowTitle();
     UpdateUndoCommands();
     m_helper->RefreshPartsList();

@@ -90,9 +90,9 @@ public:
     // The floor plan of WorkProject's current floor as its opener left it, or null:
     // FormShow then builds one. Held only while the dialog is shown.
     const CPlFloorPlan* WorkPlan = nullptr;
-    // The plan that applying the walls and rooms built of WorkProject's current floor, for
-    // the opener to take over while the walls stay as they were; held until it does or
-    // lets it go.
+    // The plan of WorkProject's current floor that applying the walls and rooms builds, or
+    // copies from the plan its opener offers; the opener takes it over while the walls
+    // stay as they were, and lets it go.
     CPlBuiltFloorPlan AppliedPlan;
     bool WallsModified = false;
 

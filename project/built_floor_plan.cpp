@@ -59,33 +59,53 @@ bool SameHole(const CPlHoleInFloor& a, const CPlHoleInFloor& b)
 
 }  // namespace
 
+void CPlBuiltFloorPlan::Offer(const CPlFloor& floor, const CPlFloorPlan& plan)
+{
+    Release();
+    Note(floor);
+    m_offered = &plan;
+}
+
 CPlFloorPlan& CPlBuiltFloorPlan::Build(const CPlFloor& floor)
 {
-    floor.RebuildPlan(m_plan);
-    const CPlRoomWalls& walls = floor.RoomWalls;
-    m_walls.assign(walls.walls.begin(), walls.walls.end());
-    m_holes = walls.holes;
-    m_held = true;
+    if (Noted(floor) && (m_built || m_offered != nullptr)) {
+        if (!m_built)
+            m_plan.CopyFrom(*m_offered);
+        m_plan.ReapplyRoomData(floor.FloorPlanDef, floor.RegionDefaults());
+    } else {
+        floor.RebuildPlan(m_plan);
+        Note(floor);
+    }
+    m_offered = nullptr;
+    m_built = true;
     return m_plan;
 }
 
-bool CPlBuiltFloorPlan::BuiltFrom(const CPlFloor& floor) const
+void CPlBuiltFloorPlan::Note(const CPlFloor& floor)
 {
     const CPlRoomWalls& walls = floor.RoomWalls;
-    return m_held && walls.wallCount == static_cast<int32_t>(walls.walls.size())
+    m_walls.assign(walls.walls.begin(), walls.walls.end());
+    m_holes = walls.holes;
+    m_noted = true;
+}
+
+bool CPlBuiltFloorPlan::Noted(const CPlFloor& floor) const
+{
+    const CPlRoomWalls& walls = floor.RoomWalls;
+    return m_noted && walls.wallCount == static_cast<int32_t>(walls.walls.size())
         && std::equal(walls.walls.begin(), walls.walls.end(), m_walls.begin(), m_walls.end(), SameWall)
         && std::equal(walls.holes.begin(), walls.holes.end(), m_holes.begin(), m_holes.end(), SameHole);
 }
 
 bool CPlBuiltFloorPlan::HandOver(const CPlFloor& floor, CPlFloorPlan& target)
 {
-    const bool same = BuiltFrom(floor);
-    if (same) {
-        m_plan.ReapplyRoomData(floor.FloorPlanDef, floor.RegionDefaults());
-        target.Swap(m_plan);
-    }
-    Release();
-    return same;
+    if (!m_built || !Noted(floor))
+        return false;
+    m_plan.ReapplyRoomData(floor.FloorPlanDef, floor.RegionDefaults());
+    target.Swap(m_plan);
+    m_built = false;
+    m_noted = false;
+    return true;
 }
 
 void CPlBuiltFloorPlan::Release()
@@ -93,5 +113,7 @@ void CPlBuiltFloorPlan::Release()
     m_plan.Clear();
     std::vector<CPlWall>().swap(m_walls);
     m_holes.clear();
-    m_held = false;
+    m_noted = false;
+    m_offered = nullptr;
+    m_built = false;
 }

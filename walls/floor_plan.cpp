@@ -243,26 +243,27 @@ struct SDirectedEdgeKey {
     }
 };
 
-// The edge's place in the list by its address, for edges met again on a walk.
-class CEdgePlaces {
+// An item's place in its list by its address: for edges met again on a walk, and for the
+// pointers between vertices, edges and regions when a plan is copied.
+template <typename T> class CPlaces {
 public:
-    explicit CEdgePlaces(const std::vector<CPlPlanEdge*>& edges)
+    explicit CPlaces(const std::vector<T*>& items)
     {
-        m_places.reserve(edges.size());
-        for (size_t i = 0; i < edges.size(); ++i)
-            m_places.emplace_back(edges[i], i);
+        m_places.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            m_places.emplace_back(items[i], i);
         std::sort(m_places.begin(), m_places.end(), ByAddress);
     }
 
-    // The edge must be one of the list.
-    size_t Of(const CPlPlanEdge* edge) const
+    // The item must be one of the list.
+    size_t Of(const T* item) const
     {
-        return std::lower_bound(m_places.begin(), m_places.end(), Place(edge, 0), ByAddress)->second;
+        return std::lower_bound(m_places.begin(), m_places.end(), Place(item, 0), ByAddress)->second;
     }
 
 private:
-    using Place = std::pair<const CPlPlanEdge*, size_t>;
-    static bool ByAddress(const Place& a, const Place& b) { return std::less<const CPlPlanEdge*>()(a.first, b.first); }
+    using Place = std::pair<const T*, size_t>;
+    static bool ByAddress(const Place& a, const Place& b) { return std::less<const T*>()(a.first, b.first); }
 
     std::vector<Place> m_places;
 };
@@ -314,6 +315,34 @@ void CPlFloorPlan::ReapplyRoomData(const CPlFloorPlanDef& definitions, const SPl
     for (CPlFloorRegion& room : rooms)
         StartRegionData(room, defaults);
     ApplyDefinitions(definitions);
+}
+
+void CPlFloorPlan::CopyFrom(const CPlFloorPlan& other)
+{
+    Clear();
+    const CPlaces<CPlPlanVertex> vertexPlaces(other.vertices);
+    const CPlaces<CPlPlanEdge> edgePlaces(other.edges);
+    vertices.reserve(other.vertices.size());
+    for (const CPlPlanVertex* vertex : other.vertices)
+        vertices.push_back(new CPlPlanVertex(*vertex));
+    edges.reserve(other.edges.size());
+    for (const CPlPlanEdge* edge : other.edges) {
+        edges.push_back(new CPlPlanEdge(*edge));
+        edges.back()->A = vertices[vertexPlaces.Of(edge->A)];
+        edges.back()->B = vertices[vertexPlaces.Of(edge->B)];
+    }
+    for (CPlPlanVertex* vertex : vertices)
+        for (CPlPlanEdge*& edge : vertex->edges)
+            edge = edges[edgePlaces.Of(edge)];
+    const auto copyRegions = [&](const std::vector<CPlFloorRegion>& from, std::vector<CPlFloorRegion>& to) {
+        to = from;
+        for (CPlFloorRegion& region : to)
+            for (CPlPlanVertex*& vertex : region.vertices)
+                vertex = vertices[vertexPlaces.Of(vertex)];
+    };
+    copyRegions(other.rooms, rooms);
+    copyRegions(other.outlines, outlines);
+    componentCount = other.componentCount;
 }
 
 void CPlFloorPlan::Swap(CPlFloorPlan& other) noexcept
@@ -567,7 +596,7 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
             queue.emplace(from->y, from->x, index, from);
         }
     };
-    const CEdgePlaces places(edges);
+    const CPlaces<CPlPlanEdge> places(edges);
     std::vector<CPlPlanEdge*> walked;
     for (size_t i = 0; i < edges.size(); ++i)
         offer(i);

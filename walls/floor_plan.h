@@ -34,7 +34,7 @@ class CPlFloorPlan final : public IPlRoomBoundaries {
 public:
     CPlFloorPlan();
     ~CPlFloorPlan();
-    // The regions point into the graph: a plan is not copied.
+    // The regions point into the graph: a plan is copied only on purpose, by CopyFrom.
     CPlFloorPlan(const CPlFloorPlan&) = delete;
     CPlFloorPlan& operator=(const CPlFloorPlan&) = delete;
 
@@ -48,6 +48,9 @@ public:
     // these definitions and defaults, the graph and the polygons kept: for a plan of walls
     // that did not change since it was built.
     void ReapplyRoomData(const CPlFloorPlanDef& definitions, const SPlRegionDefaults& defaults);
+    // This plan becomes a copy of the other with a graph of its own: on a floor of
+    // 100,000 walls a fraction of the time a rebuild takes.
+    void CopyFrom(const CPlFloorPlan& other);
     // Exchanges everything the two plans hold.
     void Swap(CPlFloorPlan& other) noexcept;
 

@@ -285,7 +285,8 @@ bool JoinedAsAgain(const CPlRoomWalls& walls)
 }
 
 // The dialog and the window take the plan the window already holds instead of building
-// their own, and on OK the window takes over the plan the dialog built: what each holds
+// their own, on OK the dialog copies it while its walls stay so, and the window takes over
+// the plan the dialog holds: what each holds
 // must be the plan its floor gives, whether the wall sides get their appearances for the
 // first time (the walls are then cut and sorted) or again, whatever OK changed. The
 // project afterwards, and after Undo, is the one the command gives when the window builds
@@ -309,6 +310,15 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
              QTest::keyClick(form.EdThick, Qt::Key_Tab);
          },
          nullptr},
+        // The rooms manager taken with its OK applies the walls and rooms once more.
+        {"the rooms manager, then OK", false,
+         [](TFormRoom& form) {
+             const auto runModal = form.runModal;
+             form.runModal = [](QDialog*) { return static_cast<int>(QDialog::Accepted); };
+             form.BtnRoomsClick();
+             form.runModal = runModal;
+         },
+         nullptr},
         // As the colour chooser leaves them.
         {"floor and wall appearances chosen", false,
          [](TFormRoom& form) {
@@ -327,7 +337,7 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
         SCOPED_TRACE(row.name);
         std::string saved[2];
         for (const bool takenOver : {true, false}) {
-            SCOPED_TRACE(takenOver ? "the dialog's plan taken over" : "the plan built anew");
+            SCOPED_TRACE(takenOver ? "the plans copied and taken over" : "the plans built anew");
             ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
             if (row.firstAssignment)
                 core->CurrentFloor().RoomWalls.appearances.clear();
@@ -344,6 +354,10 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
                 core->CurrentFloor().RebuildPlan(live);
                 paintedDifference = PlanDifference(*core->m_floorPlan, live);
                 row.edit(*form);
+                // Without the plan offered OK builds one, and without the plan built
+                // the window builds one.
+                if (!takenOver)
+                    form->AppliedPlan.Release();
                 form->BtnOKClick();
                 if (row.afterOk)
                     row.afterOk(*form);

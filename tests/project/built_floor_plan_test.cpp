@@ -90,11 +90,39 @@ TEST(BuiltFloorPlan, IsHandedOverOnlyForTheWallsItWasBuiltFromAndThenEqualsARebu
         CPlFloorPlan before;
         TwoRooms().RebuildPlan(before);
         EXPECT_EQ(built.HandOver(floor, target), row.handedOver);
-        EXPECT_FALSE(built.Holds());
+        EXPECT_EQ(built.Holds(), !row.handedOver) << "a plan handed over is held no more";
         CPlFloorPlan rebuilt;
         floor.RebuildPlan(rebuilt);
         EXPECT_EQ(PlanDifference(target, row.handedOver ? rebuilt : before), "");
         EXPECT_EQ(PlanDifference(rebuilt, before).empty(), !row.changesThePlan);
+    }
+}
+
+// The plan offered is copied while the floor holds the walls noted with it, its rooms
+// taking the floor's data afresh; once the walls differ the plan is built. The plan
+// offered is one of thicker walls on purpose, so that the copy shows.
+TEST(BuiltFloorPlan, AnOfferedPlanIsCopiedOnlyForTheWallsOfferedWith)
+{
+    CPlFloor thicker = TwoRooms();
+    thicker.RoomWalls.SetAllThickness(30);
+    thicker.RoomWalls.UpdateJoins();
+    CPlFloorPlan offered;
+    thicker.RebuildPlan(offered);
+    for (const bool wallsChanged : {false, true}) {
+        SCOPED_TRACE(wallsChanged ? "walls changed" : "walls as offered");
+        CPlFloor floor = TwoRooms();
+        CPlBuiltFloorPlan built;
+        built.Offer(floor, offered);
+        if (wallsChanged)
+            floor.RoomWalls.SetAllThickness(25);
+        floor.FloorAppear.color = 0x00FF00;
+        thicker.FloorAppear.color = 0x00FF00;
+        CPlFloorPlan expected;
+        (wallsChanged ? floor : thicker).RebuildPlan(expected);
+        EXPECT_EQ(PlanDifference(built.Build(floor), expected), "");
+        CPlFloorPlan target;
+        EXPECT_TRUE(built.HandOver(floor, target));
+        EXPECT_EQ(PlanDifference(target, expected), "");
     }
 }
 

@@ -1,14 +1,17 @@
 #include "walls/floor_plan.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/foundation/string_printers.h"
+#include "tests/walls/plan_difference.h"
 
 namespace {
 
@@ -407,6 +410,44 @@ TEST_F(FloorPlanTest, CommonAppearancesAndReplacingThem)
     EXPECT_EQ(m_walls.appearances[newIndex].color, 0xABCDEFu);
     EXPECT_EQ(m_walls.walls[0].rightAppearance, oldIndex);  // outside face
     EXPECT_EQ(m_walls.walls[1].leftAppearance, oldIndex);  // right wall: the other room
+}
+
+// A copy equals its plan and owns a graph of its own: it outlives the plan copied and
+// changes nothing of it.
+TEST_F(FloorPlanTest, ACopyHoldsTheSamePlanOnAGraphOfItsOwn)
+{
+    CPlRoomWalls walls = Rectangle();
+    AddWall(walls, 200, 0, 200, 300);
+    AddWall(walls, 500, 0, 500, 100);  // a free-standing wall: an outline of its own
+    CPlFloorPlanDef definitions;
+    definitions.Items.resize(1);
+    definitions.Items[0].P1 = CPlDPoint(200, 0);
+    definitions.Items[0].P2 = CPlDPoint(400, 0);
+    definitions.Items[0].Name = u"Kitchen";
+    Build(walls, definitions);
+    ASSERT_EQ(plan.rooms.size(), 2U);
+    CPlFloorPlan copy;
+    copy.CopyFrom(plan);
+    EXPECT_EQ(mirvale_test::PlanDifference(copy, plan), "");
+    const std::set<const void*> own(plan.vertices.begin(), plan.vertices.end());
+    for (const std::vector<CPlFloorRegion>* regions : {&copy.rooms, &copy.outlines})
+        for (const CPlFloorRegion& region : *regions)
+            for (const CPlPlanVertex* vertex : region.vertices)
+                EXPECT_EQ(own.count(vertex), 0U);
+    for (const CPlPlanEdge* edge : copy.edges)
+        EXPECT_TRUE(own.count(edge->A) == 0 && own.count(edge->B) == 0);
+    for (const CPlPlanVertex* vertex : copy.vertices)
+        for (const CPlPlanEdge* edge : vertex->edges)
+            EXPECT_NE(std::find(copy.edges.begin(), copy.edges.end(), edge), copy.edges.end());
+
+    CPlFloorPlan rebuilt;
+    rebuilt.Rebuild(m_walls, definitions, defaults);
+    copy.vertices[0]->x += 1;
+    EXPECT_EQ(mirvale_test::PlanDifference(plan, rebuilt), "") << "the plan copied stays as it was";
+    copy.vertices[0]->x -= 1;
+    plan.Clear();
+    EXPECT_EQ(mirvale_test::PlanDifference(copy, rebuilt), "") << "the copy outlives the plan copied";
+    EXPECT_EQ(copy.rooms[1].name, u"Kitchen");
 }
 
 // ---- Floor openings
