@@ -26,8 +26,6 @@ namespace {
 constexpr int kVirtualKeyF1 = 112;
 constexpr int kVirtualKeyF2 = 113;
 constexpr int kVirtualKeyF3 = 114;
-// Properties, beside the table's Alt+Enter.
-constexpr int kVirtualKeyF4 = 115;
 
 // The key as the command table writes it: the function keys as the program's own codes.
 int TableKey(int virtualKey)
@@ -221,18 +219,18 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
     }
     if (m_core->m_currentPart < 0)
         return;
+    if (IsCommandKey(kPlCmdProperties, TableKey(virtualKey), modifiers)) {
+        m_core->ExecuteCommand(kPlCmdProperties);
+        return;
+    }
     if (key == kPlKeyEnter) {
-        if (modifiers & kPlAltBit) {
-            m_core->ExecuteCommand(kPlCmdProperties);
-        } else if (m_core->m_mouseMode == kPlMouseModePlacing) {
+        if (m_core->m_mouseMode == kPlMouseModePlacing) {
             m_core->OnMouseUp(kPlButtonLeft, 0, 0.0, 0.0);
             RefreshCursor();
         }
         return;
     }
-    if (virtualKey == kVirtualKeyF4 && modifiers == 0)
-        m_core->ExecuteCommand(kPlCmdProperties);
-    else if (IsCommandKey(kPlCmdRemove, key, modifiers))
+    if (IsCommandKey(kPlCmdRemove, key, modifiers))
         m_core->RemoveSelected();
     else if (IsCommandKey(kPlCmdDuplicateObject, key, modifiers))
         m_core->ExecuteCommand(kPlCmdDuplicateObject);

@@ -19,10 +19,10 @@ target_compile_options(mirvale_warnings INTERFACE ${mirvale_warning_options})
 add_library(mirvale_options INTERFACE)
 target_compile_options(mirvale_options INTERFACE ${mirvale_warning_options})
 target_include_directories(mirvale_options INTERFACE ${PROJECT_SOURCE_DIR})
-# The instrumented build serves the tests and the fuzz targets from the same objects:
-# everything is compiled once with the sanitizers (and, under clang, with the fuzzer's
-# coverage hooks, which cost nothing until a fuzzer links them); test programs link
-# normally, fuzz targets add -fsanitize=fuzzer.
+# The instrumented build serves the tests and the fuzz targets from the same library
+# objects: everything is compiled once with the sanitizers, the libraries also with the
+# fuzzer's coverage hooks (below); test programs link normally, fuzz targets add
+# -fsanitize=fuzzer.
 if(MIRVALE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "MIRVALE_FUZZ needs clang (configure with CXX=clang++)")
@@ -31,11 +31,16 @@ if(MIRVALE_FUZZ)
 endif()
 if(MIRVALE_SANITIZE)
   set(mirvale_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  if(MIRVALE_FUZZ)
-    list(APPEND mirvale_sanitizers -fsanitize=fuzzer-no-link)
-  endif()
   target_compile_options(mirvale_options INTERFACE ${mirvale_sanitizers})
   target_link_options(mirvale_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The fuzzer's coverage, for the libraries and the fuzz targets only: it guides the fuzzer,
+# while a test program or a generator would only pay for it, in every comparison compiled
+# and run.
+set(MIRVALE_FUZZ_COVERAGE "")
+if(MIRVALE_SANITIZE AND MIRVALE_FUZZ)
+  set(MIRVALE_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 endif()
 
 # Libraries are compiled as unity builds: their .cpp files eight at a time in one compiler
@@ -65,6 +70,7 @@ function(mirvale_library name)
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_link_libraries(${name} PUBLIC mirvale_options ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE ${MIRVALE_FUZZ_COVERAGE})
   if(NOT name IN_LIST MIRVALE_NON_UNITY_LIBRARIES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
@@ -200,6 +206,7 @@ function(mirvale_fuzz name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(fuzz_${name} PRIVATE ${MIRVALE_FUZZ_COVERAGE})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   # The viewer's engine ends the process on an exception nobody caught; in a
   # fuzz target that must be a crash the fuzzer reports and saves.

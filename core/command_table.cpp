@@ -110,7 +110,8 @@ constexpr SPlCommandEntry kCommands[] = {
     {kPlCmdUngroup, u"Ungroup", &CPlLocalize::ObjectPopupMenuSection, 13, false, 0, 0},
     {kPlCmdEditFromSideMenu, u"Edit from Side", &CPlLocalize::ToolbarSection, 26, true, kPlCtrlBit, u'K'},
     {kPlCmdRelocate, u"Relocate", &CPlLocalize::ObjectPopupMenuSection, 21, false, 0, 0},
-    {kPlCmdProperties, u"Properties", &CPlLocalize::ObjectPopupMenuSection, 1, true, kPlAltBit, kPlKeyEnter},
+    {kPlCmdProperties, u"Properties", &CPlLocalize::ObjectPopupMenuSection, 1, true, kPlAltBit, kPlKeyEnter,
+     kPlKeyF1 + 3},
     {kPlCmdLock, u"Lock", &CPlLocalize::ObjectPopupMenuSection, 10, false, 0, 0},
     {kPlCmdLockSize, u"Lock Size", &CPlLocalize::ObjectPopupMenuSection, 20, false, 0, 0},
     {kPlCmdUnlock, u"Unlock", &CPlLocalize::ObjectPopupMenuSection, 11, false, 0, 0},
@@ -181,6 +182,8 @@ char16_t CommandCharacter(EPlCommand id)
 bool IsCommandKey(EPlCommand id, int key, int modifiers)
 {
     const SPlCommandEntry* entry = FindCommandEntry(id);
-    return entry != nullptr && entry->key != 0 && entry->key == key
-        && (modifiers & entry->modifiers) == entry->modifiers;
+    if (entry == nullptr || key == 0)
+        return false;
+    return (entry->key == key && (modifiers & entry->modifiers) == entry->modifiers)
+        || (entry->secondKey == key && modifiers == 0);
 }

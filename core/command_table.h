@@ -17,6 +17,7 @@ struct SPlCommandEntry {
     bool opensDialog;
     int modifiers;  // kPlShiftBit, kPlCtrlBit, kPlAltBit
     int key;  // a program key code or a character; 0: no shortcut
+    int secondKey = 0;  // a program key code the plan also takes, without modifiers; 0: none
 };
 
 // The entry of the id; null for ids without a text (and for id 3, whose text is composed).
@@ -29,5 +30,6 @@ std::span<const SPlCommandEntry> CommandEntries();
 // Ctrl+M belong to one command); 0 when the key is no character.
 char16_t CommandCharacter(EPlCommand id);
 // True when the key (a program key code; a letter as its capital) with the modifier bits
-// held is the command's key in the table: that key, with at least the table's modifiers.
+// held is the command's key in the table: that key, with at least the table's modifiers,
+// or its second key with none.
 bool IsCommandKey(EPlCommand id, int key, int modifiers);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "editors/wall_tool_states.h"
 #include "drawing/qt_text.h"
 #include "project/floor.h"
+#include "tests/test_time.h"
 
 namespace {
 
@@ -143,25 +145,25 @@ TEST(CommandShortcuts, ZoomKeysZoomThePlanAndStayTextInTheSearchBox)
     }
 }
 
-// A table key as the toolkit's key and modifiers.
-QKeyCombination QtKeyOf(const SPlCommandEntry& entry)
+// A table key, with its modifier bits, as the toolkit's key and modifiers.
+QKeyCombination QtKeyOf(int tableModifiers, int tableKey)
 {
     Qt::KeyboardModifiers modifiers;
-    if (entry.modifiers & kPlShiftBit)
+    if (tableModifiers & kPlShiftBit)
         modifiers |= Qt::ShiftModifier;
-    if (entry.modifiers & kPlCtrlBit)
+    if (tableModifiers & kPlCtrlBit)
         modifiers |= Qt::ControlModifier;
-    if (entry.modifiers & kPlAltBit)
+    if (tableModifiers & kPlAltBit)
         modifiers |= Qt::AltModifier;
-    Qt::Key key = static_cast<Qt::Key>(entry.key);
-    if (entry.key == kPlKeyDel)
+    Qt::Key key = static_cast<Qt::Key>(tableKey);
+    if (tableKey == kPlKeyDel)
         key = Qt::Key_Delete;
-    else if (entry.key == kPlKeyEnter)
+    else if (tableKey == kPlKeyEnter)
         key = Qt::Key_Return;
-    else if (entry.key == kPlKeyEsc)
+    else if (tableKey == kPlKeyEsc)
         key = Qt::Key_Escape;
-    else if (entry.key >= kPlKeyF1 && entry.key < kPlKeyF1 + 12)
-        key = static_cast<Qt::Key>(Qt::Key_F1 + (entry.key - kPlKeyF1));
+    else if (tableKey >= kPlKeyF1 && tableKey < kPlKeyF1 + 12)
+        key = static_cast<Qt::Key>(Qt::Key_F1 + (tableKey - kPlKeyF1));
     return QKeyCombination(modifiers, key);
 }
 
@@ -178,8 +180,15 @@ TEST(CommandShortcuts, ThePlansKeysAreTheTablesKeys)
         const SPlCommandEntry* entry = FindCommandEntry(command);
         ASSERT_NE(entry, nullptr);
         ASSERT_NE(entry->key, 0);
-        const QKeyCombination key = QtKeyOf(*entry);
+        const QKeyCombination key = QtKeyOf(entry->modifiers, entry->key);
         QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+    };
+    const auto pressSecond = [&](EPlCommand command) {
+        const SPlCommandEntry* entry = FindCommandEntry(command);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->secondKey, 0);
+        QTest::keyClick(&window, QtKeyOf(0, entry->secondKey).key());
         QApplication::processEvents();
     };
     const auto present = [&] {
@@ -195,6 +204,36 @@ TEST(CommandShortcuts, ThePlansKeysAreTheTablesKeys)
     const int objects = present();
     press(kPlCmdRemove);
     EXPECT_EQ(present(), objects - 1);
+
+    // Properties: the selected object's dialog opens by either of the table's keys.
+    core.SelectOnly(core.CurrentFloor().Parts[0].Present ? 0 : 1, true);
+    int propertyDialogs = 0;
+    const auto cancelShownDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++propertyDialogs;
+                dialog->reject();
+            }
+        });
+    };
+    // The plan has the keys again once the dialog's field has lost the focus.
+    const auto backToThePlan = [&] {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                QWidget* focused = QApplication::focusWidget();
+                return QApplication::activeModalWidget() == nullptr && focused == nullptr;
+            },
+            testtime::Scaled(testtime::ReactionMs)));
+    };
+    cancelShownDialog();
+    press(kPlCmdProperties);
+    EXPECT_EQ(propertyDialogs, 1) << "the table's key opened no properties";
+    backToThePlan();
+    cancelShownDialog();
+    pressSecond(kPlCmdProperties);
+    EXPECT_EQ(propertyDialogs, 2) << "the table's second key opened no properties";
+    backToThePlan();
 
     // Local Coordinates: the plan's letter switches them on with their dialog, the menu's
     // key opens the dialog.
