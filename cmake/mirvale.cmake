@@ -134,6 +134,11 @@ endfunction()
 # the libraries' batches of eight, so that they are compiled exactly as the package is.
 set(MIRVALE_TESTS_UNITY_BATCH 0 CACHE STRING "Test files per compiler run (0: one by one)")
 
+# With MIRVALE_TESTS_SYNTAX_ONLY the test files are only checked for the compiler's warnings
+# (CI's Release check, where their code would take too long: three times the package's at
+# -O3): each folder's files become an object library compiled through cmake/syntax_only,
+# which makes no code, and no test is added.
+
 # mirvale_tests(<name> [LIBS <targets>...] [SEPARATE <files>...] [SHARDS <n>])
 # One GoogleTest program from every .cpp of the calling tests folder. In a unity build of
 # the tests the SEPARATE files stay on their own: they share a file-local name with another
@@ -146,7 +151,14 @@ function(mirvale_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  if(MIRVALE_TESTS_SYNTAX_ONLY)
+    add_library(${name} OBJECT ${sources})
+    # Position-independent, as Qt's programs are, so that all share one precompiled header.
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only
+      POSITION_INDEPENDENT_CODE ON)
+  else()
+    add_executable(${name} ${sources})
+  endif()
   if(MIRVALE_TESTS_UNITY_BATCH GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIRVALE_TESTS_UNITY_BATCH})
     if(ARG_SEPARATE)
@@ -170,13 +182,33 @@ function(mirvale_tests name)
   # deferred call reads its arguments when it runs, so they are written out here).
   cmake_language(EVAL CODE "cmake_language(DEFER CALL mirvale_path_definitions [[${name}]]
     [[MIRVALE_TEST_DATA_DIR=\"${PROJECT_SOURCE_DIR}/tests/data\"]])")
-  # GoogleTest and the standard headers are most of what a test file parses.
-  target_precompile_headers(${name} PRIVATE
+  # GoogleTest and the standard headers are most of what a test file parses. Files only
+  # checked for warnings share one precompiled header: made once a program, it would be a
+  # quarter of the check.
+  set(pch_headers
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
+  if(MIRVALE_TESTS_SYNTAX_ONLY)
+    # Made by a target of no Qt, whose macros a program without Qt would lack and GCC then
+    # refuse the header for.
+    if(NOT TARGET mirvale_tests_pch)
+      file(WRITE ${CMAKE_BINARY_DIR}/mirvale_tests_pch.cpp "")
+      add_library(mirvale_tests_pch OBJECT ${CMAKE_BINARY_DIR}/mirvale_tests_pch.cpp)
+      target_link_libraries(mirvale_tests_pch PRIVATE mirvale_options GTest::gtest GTest::gmock)
+      set_target_properties(mirvale_tests_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      target_compile_options(mirvale_tests_pch PRIVATE -Wno-subobject-linkage)
+      target_precompile_headers(mirvale_tests_pch PRIVATE ${pch_headers})
+    endif()
+    target_precompile_headers(${name} REUSE_FROM mirvale_tests_pch)
+  else()
+    target_precompile_headers(${name} PRIVATE ${pch_headers})
+  endif()
   # In the instrumented build a test file is mostly assertion macros, which take far longer to
   # optimise than to run; the libraries under test keep their optimisation.
   if(MIRVALE_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(MIRVALE_TESTS_SYNTAX_ONLY)
+    return()
   endif()
   # One CTest entry per program: under the sanitizers a process start costs far more
   # than most tests, and the programs run side by side anyway. A program of long window
@@ -227,6 +259,9 @@ endfunction()
 # and load, so that a busy or small machine fails only a hang.
 set(MIRVALE_TEST_TIME_SCALE "$ENV{MIRVALE_TEST_TIME_SCALE}" CACHE STRING "Factor of the tests' time limits (empty: 1)")
 function(mirvale_test_timeout test seconds)
+  if(MIRVALE_TESTS_SYNTAX_ONLY)
+    return()
+  endif()
   set(scale 1)
   if(MIRVALE_TEST_TIME_SCALE MATCHES "^([0-9]+)(\\.([0-9]*))?$")
     set(scale ${CMAKE_MATCH_1})
