@@ -242,7 +242,9 @@ TEST(MirscopeSound, TheScenesToneIsWhatTheViewerPlays)
 
 // A sound file that is a large file of zeros is refused by its first
 // bytes, unread: the tone beside it plays, and the program's peak memory
-// stays within 50 MB of the tone scene's alone.
+// stays within half the file's 256 MB of the tone scene's alone (the file
+// read would show; the allocator's own swings under the sanitizers, some
+// 50 MB of a 650 MB peak, do not).
 TEST(MirscopeSound, ALargeSoundFileIsRefusedByItsStartAndTheToneBesideItPlays)
 {
     if (!Application())
@@ -260,7 +262,7 @@ TEST(MirscopeSound, ALargeSoundFileIsRefusedByItsStartAndTheToneBesideItPlays)
     const TToneRun alone = RecordTone("tone_440_scene.wrl", "alone");
     const TToneRun beside = RecordTone(withLarge.string(), "beside-large");
     ASSERT_FALSE(Heard(beside.Recording.Samples).empty());
-    EXPECT_LT(beside.PeakBytes, alone.PeakBytes + 50.0 * 1024 * 1024)
+    EXPECT_LT(beside.PeakBytes, alone.PeakBytes + 128.0 * 1024 * 1024)
         << beside.PeakBytes / 1048576 << " MB, the tone alone " << alone.PeakBytes / 1048576 << " MB";
 }
 
