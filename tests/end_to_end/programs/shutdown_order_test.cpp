@@ -181,15 +181,12 @@ TEST_P(ShutdownOrder, BothProgramsEndAndNoTemporaryFolderStays)
     }
 
     // Both gone within a few seconds, however slow the machine (the bound only scales).
-    const std::optional<int> ended = editor.Ended(8000);
+    const std::optional<int> ended = editor.Ended(testtime::ReactionMs);
     EXPECT_TRUE(ended.has_value()) << "the plan editor did not close";
     if (viewerPid > 0) {
-        EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewerPid); }, 8000))
+        EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewerPid); }, testtime::ReactionMs))
             << "the viewer stayed without its editor";
     }
-    std::system(("for t in /proc/" + std::to_string(viewerPid)
-                 + "/task/*; do cat $t/stat; echo; cat $t/wchan; echo; cat $t/stack; done >&2")
-                    .c_str());
     EXPECT_EQ(EditorTempFolders(temp), std::vector<std::string>());
     EXPECT_EQ(editor.Log().find("Unable to open"), std::string::npos) << "the viewer missed its scene";
     // A program's socket goes in its last moments.
