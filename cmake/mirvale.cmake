@@ -128,6 +128,19 @@ function(mirvale_use_pattern out macro)
   set(${out} "${pattern}" PARENT_SCOPE)
 endfunction()
 
+# The OpenGL test context (the engine's surfaceless context behind a GoogleTest base class).
+# The tests draw on it, and so do the frame benchmarks, which a build without the tests
+# still has: whichever folder comes first makes it.
+function(mirvale_gl_test_context)
+  if(TARGET mirvale_gl_test_context)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  set(folder ${PROJECT_SOURCE_DIR}/tests/viewer/engine/base/gl)
+  add_library(mirvale_gl_test_context STATIC ${folder}/gl_test_context.cpp ${folder}/gl_test_context.h)
+  target_link_libraries(mirvale_gl_test_context PUBLIC viewer_base_gl GTest::gtest)
+endfunction()
+
 # Test files are compiled one by one, except where MIRVALE_TESTS_UNITY_BATCH is above 0
 # (CI's Release build, which is built only for its warnings): there that many files of a
 # test program share one compiler run and the parsing of their headers. The programs keep
