@@ -13,6 +13,7 @@
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
@@ -79,6 +80,16 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
             for (std::int32_t i = 0; i < list->Count(); ++i)
                 m_textureRenderers->PrepareFieldTextures(list->GetItem(i), &state, *this);
     }
+    // The shader code of a group's and a light's effects samples their
+    // textures too, so those must be ready as much as the appearance's.
+    if (const TX3DNodeList* groupEffects = state.Effects())
+        for (std::int32_t i = 0; i < groupEffects->Count(); ++i)
+            m_textureRenderers->PrepareFieldTextures((*groupEffects)[i], &state, *this);
+    if (const TLightInstancesList* lights = state.Lights())
+        for (std::int32_t l = 0; l < lights->Count(); ++l)
+            if (auto* light = X3DNodeAs<TAbstractLightNode>((*lights)[l].Node))
+                for (std::int32_t i = 0; i < light->FdEffects->Count(); ++i)
+                    m_textureRenderers->PrepareFieldTextures(light->FdEffects->GetItem(i), &state, *this);
     if (auto* textureNode = X3DNodeAs<TAbstractTextureNode>(texture)) {
         for (std::int32_t i = 0; i < textureNode->FdEffects->Count(); ++i)
             m_textureRenderers->PrepareFieldTextures(textureNode->FdEffects->GetItem(i), &state, *this);
