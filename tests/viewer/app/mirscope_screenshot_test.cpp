@@ -911,6 +911,23 @@ TEST(MirscopeScreenshot, GeneratedCubeMapCoordinatesOfEachSpaceAndPipeline)
     }
 }
 
+// A shader shape with more textures than the context has units binds what
+// fits, says so, and leaves the shape after it drawn: left the green of its
+// second texture, right the blue of its third.
+TEST(MirscopeScreenshot, AShaderShapeWithMoreTexturesThanUnitsLeavesTheNextShapeDrawn)
+{
+    TScratchFolder scratch;
+    const TShot shot = Shoot(scratch, DataDir + "/view/drawing/two9.x3dv");
+    ASSERT_FALSE(shot.Errors.empty());
+    for (const std::string& line : shot.Errors)
+        EXPECT_EQ(line,
+                  "mirscope: Warning: VRML/X3D: Not enough free texture units to bind all textures for this "
+                  "GLSL shader");
+    ASSERT_NE(shot.Picture, nullptr);
+    EXPECT_EQ(Pixel(*shot.Picture, 100, 120), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(Pixel(*shot.Picture, 220, 120), (std::array<int, 3>{0, 0, 255}));
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)

@@ -831,7 +831,10 @@ std::uint32_t TGLRenderer::RenderShapeShaderCoords(TX3DRendererShape& shape)
         auto* multi = X3DNodeAs<TMultiTextureCoordinateNode>(texCoord);
         defined = multi ? static_cast<std::uint32_t>(multi->FdTexCoord->Count()) : 1;
     }
-    return std::max(bound, defined);
+    // Coordinates past the context's units could not be given: selecting
+    // such a unit is an OpenGL error that the next shape would meet. The
+    // program warns of the textures it could not bind.
+    return std::min(std::max(bound, defined), static_cast<std::uint32_t>(std::max(GLFeatures->TextureUnitCount, 1)));
 }
 
 std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std::uint32_t shaderTexCoordUnits,
