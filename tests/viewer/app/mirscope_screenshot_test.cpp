@@ -928,6 +928,28 @@ TEST(MirscopeScreenshot, AShaderShapeWithMoreTexturesThanUnitsLeavesTheNextShape
     EXPECT_EQ(Pixel(*shot.Picture, 220, 120), (std::array<int, 3>{0, 0, 255}));
 }
 
+// A shader with a geometry stage: the left sphere is drawn by it, in the
+// cyan of its fragment stage and raised by its geometry stage above the
+// right sphere, which has no geometry stage.
+TEST(MirscopeScreenshot, AGeometryShaderCompilesAndMovesItsShape)
+{
+    TScratchFolder scratch;
+    const TShot shot = Shoot(scratch, DataDir + "/view/drawing/geomshader.x3dv");
+    for (const std::string& line : shot.Errors)
+        EXPECT_EQ(line.find("Geometry shader not compiled"), std::string::npos) << line;
+    ASSERT_NE(shot.Picture, nullptr);
+    EXPECT_EQ(Pixel(*shot.Picture, 100, 120), (std::array<int, 3>{0, 255, 255}));
+    // Rows of the picture count from its bottom.
+    const auto blankRowsAbove = [&](std::uint32_t x) {
+        std::uint32_t rows = 0;
+        while (rows < shot.Picture->Height()
+               && Pixel(*shot.Picture, x, shot.Picture->Height() - 1 - rows) == std::array<int, 3>{0, 0, 0})
+            ++rows;
+        return rows;
+    };
+    EXPECT_LT(blankRowsAbove(100) + 5, blankRowsAbove(220));
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
