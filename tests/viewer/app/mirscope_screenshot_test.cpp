@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 extern char** environ;
@@ -837,6 +838,116 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
         ASSERT_NE(shot.Picture, nullptr);
         EXPECT_TRUE(CloseTo(*shot.Picture, *widest.Picture));
     }
+}
+
+// Textures that the shader code of an Effect samples are ready wherever the
+// Effect stands: in the Appearance, among a group's children, in a light.
+TEST(MirscopeScreenshot, TexturesOfEveryEffectAreSampledAsTheAppearancesAre)
+{
+    TScratchFolder scratch;
+    const std::string folder = DataDir + "/view/drawing/";
+    const TShot inAppearance = Shoot(scratch, folder + "appeffect2.x3dv");
+    ASSERT_NE(inAppearance.Picture, nullptr);
+    const std::array<int, 3> expected = Pixel(*inAppearance.Picture, 160, 120);
+    ASSERT_GT(expected[1], 200) << "the Effect's green texture";
+
+    const TShot inGroup = Shoot(scratch, folder + "grpeffect2.x3dv");
+    EXPECT_TRUE(OneWarningLine(inGroup.Errors, ""));
+    ASSERT_NE(inGroup.Picture, nullptr);
+    EXPECT_EQ(Pixel(*inGroup.Picture, 160, 120), expected);
+
+    // The light's Effect scales its light by 0.3 + 0.7 of the texture's green: all of it.
+    const TShot inLight = Shoot(scratch, folder + "lighteffect_ctl2.x3dv");
+    EXPECT_TRUE(OneWarningLine(inLight.Errors, ""));
+    ASSERT_NE(inLight.Picture, nullptr);
+    for (const int channel : Pixel(*inLight.Picture, 160, 120))
+        EXPECT_GT(channel, 200) << "the sphere in the full light";
+}
+
+// A cube map looked up by generated normals or reflections: the camera-space
+// modes follow the camera, the world-space modes stay with the world, and the
+// fixed-function and the shader pipelines draw the same. Each scene turns the
+// camera with its sphere by the angle: the camera sees the same side of it,
+// which faces +Z of the world unturned and +X turned by a quarter.
+TEST(MirscopeScreenshot, GeneratedCubeMapCoordinatesOfEachSpaceAndPipeline)
+{
+    const auto read = [](const std::string& path) {
+        std::stringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        return text.str();
+    };
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    // The faces' colours: back (+Z) green, right (+X) yellow.
+    const std::array<bool, 3> back{false, true, false}, right{true, true, false};
+    TScratchFolder scratch;
+    for (const char* worldMode : {"WORLDSPACENORMAL", "WORLDSPACEREFLECTIONVECTOR"}) {
+        const std::string world = read(DataDir + "/view/drawing/fcube_" + worldMode + "_0.x3dv");
+        std::map<std::string, std::unique_ptr<TRGBImage>> pictures;
+        for (const std::string space : {"WORLDSPACE", "CAMERASPACE"})
+            for (const std::string angle : {"0", "1.5707963"})
+                for (const std::string pipeline : {"", "shading \"PHONG\" "}) {
+                    const std::string name = space + angle + pipeline;
+                    SCOPED_TRACE(worldMode + (" " + name));
+                    const std::filesystem::path scene = scratch.Path / "cube.x3dv";
+                    std::ofstream(scene, std::ios::binary)
+                        << replaced(replaced(replaced(world, "WORLDSPACE", space), "0 1 0 0", "0 1 0 " + angle),
+                                    "Shape { ", "Shape { " + pipeline);
+                    TShot shot = Shoot(scratch, scene.string());
+                    EXPECT_TRUE(OneWarningLine(shot.Errors, ""));
+                    ASSERT_NE(shot.Picture, nullptr);
+                    const bool turnedWithTheWorld = space == "WORLDSPACE" && angle != "0";
+                    EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 160, 120), turnedWithTheWorld ? right : back));
+                    if (!pipeline.empty()) {
+                        EXPECT_TRUE(CloseTo(*shot.Picture, *pictures.at(space + angle))) << "as fixed function";
+                    } else if (space == "CAMERASPACE") {
+                        EXPECT_TRUE(CloseTo(*shot.Picture, *pictures.at("WORLDSPACE0"))) << "as the world unturned";
+                    }
+                    pictures[name] = std::move(shot.Picture);
+                }
+    }
+}
+
+// A shader shape with more textures than the context has units binds what
+// fits, says so, and leaves the shape after it drawn: left the green of its
+// second texture, right the blue of its third.
+TEST(MirscopeScreenshot, AShaderShapeWithMoreTexturesThanUnitsLeavesTheNextShapeDrawn)
+{
+    TScratchFolder scratch;
+    const TShot shot = Shoot(scratch, DataDir + "/view/drawing/two9.x3dv");
+    ASSERT_FALSE(shot.Errors.empty());
+    for (const std::string& line : shot.Errors)
+        EXPECT_EQ(line,
+                  "mirscope: Warning: VRML/X3D: Not enough free texture units to bind all textures for this "
+                  "GLSL shader");
+    ASSERT_NE(shot.Picture, nullptr);
+    EXPECT_EQ(Pixel(*shot.Picture, 100, 120), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(Pixel(*shot.Picture, 220, 120), (std::array<int, 3>{0, 0, 255}));
+}
+
+// A shader with a geometry stage: the left sphere is drawn by it, in the
+// cyan of its fragment stage and raised by its geometry stage above the
+// right sphere, which has no geometry stage.
+TEST(MirscopeScreenshot, AGeometryShaderCompilesAndMovesItsShape)
+{
+    TScratchFolder scratch;
+    const TShot shot = Shoot(scratch, DataDir + "/view/drawing/geomshader.x3dv");
+    for (const std::string& line : shot.Errors)
+        EXPECT_EQ(line.find("Geometry shader not compiled"), std::string::npos) << line;
+    ASSERT_NE(shot.Picture, nullptr);
+    EXPECT_EQ(Pixel(*shot.Picture, 100, 120), (std::array<int, 3>{0, 255, 255}));
+    // Rows of the picture count from its bottom.
+    const auto blankRowsAbove = [&](std::uint32_t x) {
+        std::uint32_t rows = 0;
+        while (rows < shot.Picture->Height()
+               && Pixel(*shot.Picture, x, shot.Picture->Height() - 1 - rows) == std::array<int, 3>{0, 0, 0})
+            ++rows;
+        return rows;
+    };
+    EXPECT_LT(blankRowsAbove(100) + 5, blankRowsAbove(220));
 }
 
 // What a reader passed over without a word now has one warning line each,

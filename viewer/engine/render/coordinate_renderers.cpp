@@ -231,15 +231,19 @@ void TTextureCoordinateRenderer::EnablePlanar(std::int32_t unit, int components,
 
 void TTextureCoordinateRenderer::WorldSpaceTransformation(std::int32_t unit)
 {
+    // The generated normal or reflection is a direction: only the camera's
+    // rotation is undone. Its q stays 1, as the cube-map lookup divides by it.
     if (GLFeatures->MultiTextureEnabled)
-        GLExt.glMultiTexCoord4f(GL_TEXTURE0 + static_cast<GLenum>(unit), 0, 0, 0, 0);
+        GLExt.glMultiTexCoord4f(GL_TEXTURE0 + static_cast<GLenum>(unit), 0, 0, 0, 1);
     else
-        glTexCoord4f(0, 0, 0, 0);
+        glTexCoord4f(0, 0, 0, 1);
     m_resetTexCoordAfter = true;
     glMatrixMode(GL_TEXTURE);
     OwnerRenderer.PushTexMatrixUnit(unit);
     ActiveRenderingCamera().EnsureInverseViewMatrix();
-    GLMultMatrix(ActiveRenderingCamera().InverseViewMatrix());
+    TMatrix4Single inverseRotation = ActiveRenderingCamera().InverseViewMatrix();
+    inverseRotation[3] = {0, 0, 0, 1};
+    GLMultMatrix(inverseRotation);
     glMatrixMode(GL_MODELVIEW);
 }
 

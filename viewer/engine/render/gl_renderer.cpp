@@ -13,6 +13,7 @@
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
@@ -79,6 +80,16 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
             for (std::int32_t i = 0; i < list->Count(); ++i)
                 m_textureRenderers->PrepareFieldTextures(list->GetItem(i), &state, *this);
     }
+    // The shader code of a group's and a light's effects samples their
+    // textures too, so those must be ready as much as the appearance's.
+    if (const TX3DNodeList* groupEffects = state.Effects())
+        for (std::int32_t i = 0; i < groupEffects->Count(); ++i)
+            m_textureRenderers->PrepareFieldTextures((*groupEffects)[i], &state, *this);
+    if (const TLightInstancesList* lights = state.Lights())
+        for (std::int32_t l = 0; l < lights->Count(); ++l)
+            if (auto* light = X3DNodeAs<TAbstractLightNode>((*lights)[l].Node))
+                for (std::int32_t i = 0; i < light->FdEffects->Count(); ++i)
+                    m_textureRenderers->PrepareFieldTextures(light->FdEffects->GetItem(i), &state, *this);
     if (auto* textureNode = X3DNodeAs<TAbstractTextureNode>(texture)) {
         for (std::int32_t i = 0; i < textureNode->FdEffects->Count(); ++i)
             m_textureRenderers->PrepareFieldTextures(textureNode->FdEffects->GetItem(i), &state, *this);
@@ -820,7 +831,10 @@ std::uint32_t TGLRenderer::RenderShapeShaderCoords(TX3DRendererShape& shape)
         auto* multi = X3DNodeAs<TMultiTextureCoordinateNode>(texCoord);
         defined = multi ? static_cast<std::uint32_t>(multi->FdTexCoord->Count()) : 1;
     }
-    return std::max(bound, defined);
+    // Coordinates past the context's units could not be given: selecting
+    // such a unit is an OpenGL error that the next shape would meet. The
+    // program warns of the textures it could not bind.
+    return std::min(std::max(bound, defined), static_cast<std::uint32_t>(std::max(GLFeatures->TextureUnitCount, 1)));
 }
 
 std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std::uint32_t shaderTexCoordUnits,

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // TGLShape
@@ -120,17 +122,121 @@ void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& 
     }
 }
 
+TOcclusionQuery::TOcclusionQuery(TShapeOctreeNode& node) : m_node(node)
+{
+    GLExt.glGenQueriesARB(1, &m_name);
+}
+
+TOcclusionQuery::~TOcclusionQuery()
+{
+    GLExt.glDeleteQueries(1, &m_name);
+}
+
+bool TOcclusionQuery::ResultAvailable() const
+{
+    GLuint available = GL_FALSE;
+    GLExt.glGetQueryObjectuiv(m_name, GL_QUERY_RESULT_AVAILABLE, &available);
+    return available != GL_FALSE;
+}
+
+GLuint TOcclusionQuery::Samples() const
+{
+    GLuint samples = 0;
+    GLExt.glGetQueryObjectuiv(m_name, GL_QUERY_RESULT, &samples);
+    return samples;
+}
+
 void THierarchicalOcclusionQueryRenderer::Render(const TRenderShapeFunction& renderShape, const TFrustum& frustum,
-                                                 TRenderParams& params)
+                                                 TRenderParams& params, TOcclusionBoxState& boxState)
 {
     ++FrameNumber;
-    for (std::int32_t i = 0; i < m_shapes.Count(); ++i) {
-        auto* shape = dynamic_cast<TGLShape*>(m_shapes.GetItem(i));
-        if (!shape || shape->LastRenderedFrame == FrameNumber || !shape->SphereInFrustum(frustum))
+    TShapeOctree* octree = m_scene.OctreeRendering();
+    if (!octree || !octree->Root())
+        return;
+    const auto frame = static_cast<std::uint32_t>(FrameNumber);
+    const TShapeList& shapes = octree->ShapeItems();
+    std::vector<TShapeOctreeNode*> stack;
+    std::deque<std::unique_ptr<TOcclusionQuery>> queue;
+    stack.reserve(static_cast<std::size_t>(shapes.Count()) + 1);
+    stack.push_back(octree->Root());
+
+    const auto drawBox = [&](const TBox3D& box) {
+        boxState.Begin();
+        DrawBoxSolid(box);
+        if (params.PassIndex == 0)
+            ++params.OcclusionBoxesDrawn;
+    };
+    while (!stack.empty() || !queue.empty()) {
+        if (!queue.empty() && (stack.empty() || queue.front()->ResultAvailable())) {
+            const std::unique_ptr<TOcclusionQuery> query = std::move(queue.front());
+            queue.pop_front();
+            if (query->Samples() > 0) {
+                PullUp(&query->Node());
+                Traverse(query->Node(), *octree, renderShape, stack);
+            }
+        }
+        if (stack.empty())
             continue;
-        shape->LastRenderedFrame = FrameNumber;
-        renderShape(*shape);
+        TShapeOctreeNode& node = *stack.back();
+        stack.pop_back();
+        if (!node.MayBeInFrustum(frustum))
+            continue;
+        const bool wasVisible = node.OcclusionVisible && node.OcclusionVisitFrame == frame - 1;
+        node.OcclusionVisible = false;
+        node.OcclusionVisitFrame = frame;
+        // A node seen last frame goes on at once; only its leaves are queried again.
+        if (wasVisible && !node.IsLeaf()) {
+            Traverse(node, *octree, renderShape, stack);
+            continue;
+        }
+        auto query = std::make_unique<TOcclusionQuery>(node);
+        GLExt.glBeginQueryARB(GL_SAMPLES_PASSED_ARB, query->Name());
+        if (!node.IsLeaf()) {
+            drawBox(node.Box());
+        } else if (wasVisible) {
+            Traverse(node, *octree, renderShape, stack);
+        } else {
+            TBox3D box = EmptyBox3D;
+            for (const std::int32_t item : *node.ItemIndexes()) {
+                auto& shape = *static_cast<TGLShape*>(shapes.GetItem(item));
+                if (shape.LastRenderedFrame != FrameNumber)
+                    box.Add(shape.BoundingBox());
+            }
+            if (!box.IsEmpty())
+                drawBox(box);
+        }
+        GLExt.glEndQueryARB(GL_SAMPLES_PASSED_ARB);
+        queue.push_back(std::move(query));
     }
+}
+
+void THierarchicalOcclusionQueryRenderer::Traverse(TShapeOctreeNode& node, const TShapeOctree& octree,
+                                                   const TRenderShapeFunction& renderShape,
+                                                   std::vector<TShapeOctreeNode*>& stack)
+{
+    if (node.IsLeaf()) {
+        for (const std::int32_t item : *node.ItemIndexes()) {
+            auto& shape = *static_cast<TGLShape*>(octree.ShapeItems().GetItem(item));
+            if (shape.LastRenderedFrame == FrameNumber)
+                continue;
+            shape.LastRenderedFrame = FrameNumber;
+            renderShape(shape);
+        }
+        return;
+    }
+    TOctreeNodeList children;
+    if (m_scene.CameraViewReceived())
+        node.AppendChildrenFarToNear(children, m_scene.LastCameraPosition());
+    else
+        node.AppendChildren(children);
+    for (TOctreeNode* child : children)
+        stack.push_back(static_cast<TShapeOctreeNode*>(child));
+}
+
+void THierarchicalOcclusionQueryRenderer::PullUp(TShapeOctreeNode* node)
+{
+    for (; node && !node->OcclusionVisible; node = static_cast<TShapeOctreeNode*>(node->ParentNode()))
+        node->OcclusionVisible = true;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,16 +1,20 @@
 // The OpenGL side of a shape of the renderable scene: what is prepared and
 // what a change of the node graph drops; per-shape occlusion queries (a
-// shape whose last query saw nothing is drawn as its box); and blending,
+// shape whose last query saw nothing is drawn as its box), hierarchical
+// ones over the scene's octree; and blending,
 // which chooses glBlendFunc per shape from the scene defaults and the
 // shape's BlendMode node.
 #pragma once
 
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/scene/render_params.h"
+#include "viewer/engine/scene/scene_core.h"
+#include "viewer/engine/scene/shape_octree.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TGLShape : public TX3DRendererShape {
 public:
@@ -55,19 +59,49 @@ private:
 void RenderShapeWithOcclusionQuery(TGLShape& shape, const TRenderShapeFunction& renderShape, TRenderParams& params,
                                    TOcclusionBoxState& boxState);
 
-// Culling by occlusion over the scene's spatial structure. The shape
-// octree this walks is not built yet: until it is, Render walks the given
-// shapes in list order, each once per frame and only when its sphere may
-// meet the frustum, and queries nothing.
+// One samples-passed query of OpenGL and the octree node it measures.
+class TOcclusionQuery {
+public:
+    explicit TOcclusionQuery(TShapeOctreeNode& node);
+    ~TOcclusionQuery();
+    TOcclusionQuery(const TOcclusionQuery&) = delete;
+    TOcclusionQuery& operator=(const TOcclusionQuery&) = delete;
+
+    GLuint Name() const { return m_name; }
+    TShapeOctreeNode& Node() const { return m_node; }
+    bool ResultAvailable() const;
+    // Waits for the result.
+    GLuint Samples() const;
+
+private:
+    GLuint m_name = 0;
+    TShapeOctreeNode& m_node;
+};
+
+// Coherent hierarchical culling over the scene's rendering octree: a node
+// seen last frame is drawn at once, others are first tested by drawing
+// their box into a query, and their shapes are drawn once its result says
+// pixels passed. The results are read while the walk goes on, and waited
+// for only when nothing else is left to do. The nodes keep the state from
+// frame to frame; a rebuilt octree starts with every node unseen.
 class THierarchicalOcclusionQueryRenderer {
 public:
-    explicit THierarchicalOcclusionQueryRenderer(TShapeList& shapes) : m_shapes(shapes) { }
-    void Render(const TRenderShapeFunction& renderShape, const TFrustum& frustum, TRenderParams& params);
+    explicit THierarchicalOcclusionQueryRenderer(TZidariSceneCore& scene) : m_scene(scene) { }
+    // Nothing without a rendering octree. boxState: the scene's, ended by renderShape and by the scene's pass.
+    void Render(const TRenderShapeFunction& renderShape, const TFrustum& frustum, TRenderParams& params,
+                TOcclusionBoxState& boxState);
     bool WasRenderedThisFrame(const TGLShape& shape) const { return shape.LastRenderedFrame == FrameNumber; }
     std::int32_t FrameNumber = 0;
 
 private:
-    TShapeList& m_shapes;
+    // A leaf renders its shapes not yet rendered this frame; an inner node
+    // pushes its sub-nodes, the nearest to the camera last (popped first).
+    void Traverse(TShapeOctreeNode& node, const TShapeOctree& octree, const TRenderShapeFunction& renderShape,
+                  std::vector<TShapeOctreeNode*>& stack);
+    // The node and its ancestors up to the first one already seen become seen.
+    static void PullUp(TShapeOctreeNode* node);
+
+    TZidariSceneCore& m_scene;
 };
 
 // Looks the lower-cased name up; false (the caller keeps its default)

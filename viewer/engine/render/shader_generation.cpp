@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/x3d_node_class_cast.h"
 
 #include <cmath>
+#include <regex>
 
 namespace {
 
@@ -73,6 +74,51 @@ void InsertDeclaration(std::string& item, const std::string& declaration)
 {
     const std::size_t marker = item.find(PlugDeclarations);
     item.insert(marker == std::string::npos ? 0 : marker, declaration);
+}
+
+// The input primitive that user geometry code declares ("layout(triangles)
+// in;") and its vertex count; no vertices when the item declares none.
+struct TGeometryInput {
+    std::string Primitive;
+    int Vertices = 0;
+};
+
+TGeometryInput DeclaredGeometryInput(const std::string& item)
+{
+    static const std::regex declaration(
+        R"(layout\s*\(\s*(points|lines_adjacency|lines|triangles_adjacency|triangles)\s*\)\s*in\s*;)");
+    static const std::pair<const char*, int> vertexCounts[] = {
+        {"points", 1}, {"lines", 2}, {"lines_adjacency", 4}, {"triangles", 3}, {"triangles_adjacency", 6}};
+    std::smatch found;
+    if (std::regex_search(item, found, declaration))
+        for (const auto& [primitive, vertices] : vertexCounts)
+            if (found[1] == primitive)
+                return {primitive, vertices};
+    return {};
+}
+
+// Every geometry item learns the input primitive that the user's code
+// declares: the arrays of the generated functions need their size, and
+// gl_in takes it from the layout of its own compilation unit.
+void SizeGeometryInputs(std::vector<std::string>& items, bool vendorATI)
+{
+    TGeometryInput input;
+    for (const std::string& item : items)
+        if (input.Vertices == 0)
+            input = DeclaredGeometryInput(item);
+    const std::string size = input.Vertices > 0 ? std::to_string(input.Vertices) : (vendorATI ? "gl_in.length()" : "");
+    for (std::string& item : items) {
+        StringReplaceAllVar(item, "ZIDARI_GEOMETRY_INPUT_SIZE", size, false);
+        if (input.Vertices == 0 || DeclaredGeometryInput(item).Vertices > 0)
+            continue;
+        // After the version line, which must come first.
+        std::size_t at = 0;
+        if (const std::size_t version = item.find("#version"); version != std::string::npos) {
+            const std::size_t lineEnd = item.find('\n', version);
+            at = lineEnd == std::string::npos ? item.size() : lineEnd + 1;
+        }
+        item.insert(at, "\r\nlayout(" + input.Primitive + ") in;\r\n");
+    }
 }
 
 }  // namespace
@@ -649,9 +695,7 @@ void TShader::GenerateCode()
     if (GeometryMainPresent) {
         for (std::string& item : fragment)
             InsertDeclaration(item, "#define HAS_GEOMETRY_SHADER\r\n");
-        const std::string size = GLVersion && GLVersion->VendorATI ? "gl_in.length()" : "";
-        for (std::string& item : geometry)
-            StringReplaceAllVar(item, "ZIDARI_GEOMETRY_INPUT_SIZE", size, false);
+        SizeGeometryInputs(geometry, GLVersion && GLVersion->VendorATI);
     } else
         geometry.clear();
 }

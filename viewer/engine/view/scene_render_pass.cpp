@@ -191,12 +191,17 @@ void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustu
         };
         if (attributes.DrawMode() != dmComplete) {
             DrawAllAsOpaque(test, params);
-        } else if (attributes.UseHierarchicalOcclusionQuery() && !attributes.ShowHierarchicalQueryResults
-                   && ActiveRenderingCamera().TargetKind == ctScreen && OctreeRendering()) {
-            m_occlusionShapes.Clear();
-            activeVisible([this](TGLShape& shape) { m_occlusionShapes.Add(&shape); });
-            m_occlusionRenderer->Render([this, &params](TGLShape& shape) { DrawWithTests(shape, params); }, frustum,
-                                        params);
+        } else if (!params.TransparentPass && attributes.UseHierarchicalOcclusionQuery()
+                   && !attributes.ShowHierarchicalQueryResults && ActiveRenderingCamera().TargetKind == ctScreen
+                   && OctreeRendering()) {
+            // The blended shapes are the transparent pass's, sorted and blended there as without culling.
+            const bool blendedLater = attributes.BlendTransparent();
+            m_occlusionRenderer->Render(
+                [this, &params, blendedLater](TGLShape& shape) {
+                    if (!blendedLater || !UsesBlending(shape))
+                        DrawWithTests(shape, params);
+                },
+                frustum, params, m_boxState);
         } else if (attributes.BlendTransparent() && !params.TransparentPass) {
             if (CameraViewKnown() && attributes.UseOcclusionQuery()) {
                 m_sortedShapes.Clear();

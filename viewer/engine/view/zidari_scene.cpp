@@ -129,7 +129,7 @@ TZidariScene::TZidariScene(TComponent* owner, TGLRendererContextCache* cache, TG
     Attributes().AttachedScenes().Add(this);
     SetFrustumCulling(fcBox);
     SetOctreeFrustumCulling(fcBox);
-    m_occlusionRenderer = std::make_unique<THierarchicalOcclusionQueryRenderer>(m_occlusionShapes);
+    m_occlusionRenderer = std::make_unique<THierarchicalOcclusionQueryRenderer>(*this);
 }
 
 std::unique_ptr<TZidariScene> TZidariScene::CreateWithCache(TComponent* owner, TGLRendererContextCache* cache)

@@ -205,7 +205,6 @@ private:
     TFrustum m_currentFrustum{};
     TShapeList m_sortedShapes;
     std::unique_ptr<THierarchicalOcclusionQueryRenderer> m_occlusionRenderer;
-    TShapeList m_occlusionShapes;
     std::unique_ptr<TBlendingRenderer> m_blending;
     TOcclusionBoxState m_boxState;
     std::int32_t m_busy = 0;

@@ -205,6 +205,17 @@ protected:
     void TearDown() override { TGLSLProgram::Disable(); }
 };
 
+// User geometry code that passes each vertex of its input primitive on
+// through the generated functions.
+std::string GeometryMain(const std::string& input, const std::string& output, int vertices)
+{
+    return "#version 150 compatibility\nlayout(" + input + ") in;\nlayout(" + output
+        + ", max_vertices=" + std::to_string(vertices)
+        + ") out;\nvoid geometryVertexSet(const int index);\nvoid main()\n{\n  for (int i = 0; i < "
+          "gl_in.length(); i++) {\n    geometryVertexSet(i);\n    gl_Position = gl_in[i].gl_Position;\n"
+          "    EmitVertex();\n  }\n  EndPrimitive();\n}\n";
+}
+
 }  // namespace
 
 TEST_F(GeneratedShaders, EveryFeatureSetCompilesAndLinks)
@@ -273,6 +284,17 @@ TEST_F(GeneratedShaders, EveryFeatureSetCompilesAndLinks)
              s.SetupFog(sftExponential, sfsFogCoordinate, {0.5f, 0.5f, 0.5f}, 0, 0.1f);
          }},
         {"parallax", [](TShader& s) { s.SetupBumpMapping(bmParallax, 1, true, 0.05f); }},
+        {"a geometry stage over triangles, lit and textured",
+         [&](TShader& s) {
+             s.RequestLighting();
+             s.EnableLight(0, Instance(&sun));
+             s.EnableTexture(0, utk2D, nullptr, TTextureCombineSetup());
+             s.PlugFunctions(TShaderStage::Geometry, GeometryMain("triangles", "triangle_strip", 3), nullptr, false);
+         }},
+        {"a geometry stage over lines, unlit",
+         [](TShader& s) {
+             s.PlugFunctions(TShaderStage::Geometry, GeometryMain("lines", "line_strip", 2), nullptr, false);
+         }},
     };
     for (const auto& row : rows) {
         TWarningCatcher warnings;
