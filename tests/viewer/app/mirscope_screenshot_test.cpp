@@ -839,6 +839,71 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
     }
 }
 
+namespace {
+
+bool Lit(const std::array<int, 3>& pixel)
+{
+    return std::max({pixel[0], pixel[1], pixel[2]}) > 40;
+}
+
+// The lit pixels outside the rectangles (left, low, right, high, each inclusive;
+// rows count from the picture's bottom).
+int LitOutside(const TRGBImage& picture, const std::vector<std::array<std::uint32_t, 4>>& inside)
+{
+    int count = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = 0; x < picture.Width(); ++x)
+            if (Lit(Pixel(picture, x, y))
+                && std::none_of(inside.begin(), inside.end(), [x, y](const std::array<std::uint32_t, 4>& r) {
+                       return x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3];
+                   }))
+                ++count;
+    return count;
+}
+
+}  // namespace
+
+// Scenes a user opened that were drawn wrong, each drawn as the file says
+// and with only the warnings its file deserves.
+TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
+{
+    const struct {
+        const char* File;
+        std::vector<std::string> Warnings;
+        std::function<void(const TRGBImage&)> Check;
+    } cases[] = {
+        {"fan_after_short_fan.x3dv",
+         {"Fan count is less than 3 in TriangleFanSet"},
+         [](const TRGBImage& picture) {
+             // The triangle (0 0, 1 0, 0 1) of the second fan, seen from 0.4 0.4 3.
+             EXPECT_TRUE(Lit(Pixel(picture, 150, 109))) << "inside the triangle";
+             EXPECT_TRUE(Lit(Pixel(picture, 128, 169))) << "near its top corner";
+             EXPECT_FALSE(Lit(Pixel(picture, 200, 159))) << "beyond its long side";
+         }},
+        {"fanskip.x3dv",
+         {"Fan count is less than 3 in TriangleFanSet", "Strip count is less than 3 in TriangleStripSet",
+          "Vertex count is less than 2 in LineSet"},
+         [](const TRGBImage& picture) {
+             // The fan's square, the strip's square and the line, each from its own
+             // vertices; nothing reaches to the skipped points up and right.
+             EXPECT_TRUE(Lit(Pixel(picture, 112, 143))) << "the fan";
+             EXPECT_TRUE(Lit(Pixel(picture, 208, 143))) << "the strip";
+             EXPECT_TRUE(Lit(Pixel(picture, 160, 47)) || Lit(Pixel(picture, 160, 48))) << "the line";
+             EXPECT_EQ(LitOutside(picture, {{86, 117, 138, 169}, {182, 117, 234, 169}, {84, 44, 236, 51}}), 0);
+         }},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const TShot shot = Shoot(scratch, DataDir + "/view/drawn/" + c.File);
+        EXPECT_EQ(shot.Errors.size(), c.Warnings.size()) << ::testing::PrintToString(shot.Errors);
+        for (const std::string& warning : c.Warnings)
+            EXPECT_TRUE(OneWarningLine(shot.Errors, warning));
+        ASSERT_NE(shot.Picture, nullptr);
+        c.Check(*shot.Picture);
+    }
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)

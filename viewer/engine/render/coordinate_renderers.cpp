@@ -109,23 +109,15 @@ void TBaseCoordinateRenderer::DrawArrays()
     if (arrays.Indexed) {
         if (BufferIds[bkIndex] != 0)
             GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
-        if (arrays.RunCounts) {
-            std::int32_t index = 0;
-            for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
-                const auto count = static_cast<GLsizei>(arrays.RunCounts->Items(run));
-                glDrawElements(mode, count, GL_UNSIGNED_INT, arrays.IndexAddress(index));
-                index += count;
-            }
+        if (arrays.Runs) {
+            for (const TGeometryRun& run : *arrays.Runs)
+                glDrawElements(mode, run.Count, GL_UNSIGNED_INT, arrays.IndexAddress(run.First));
         } else {
             glDrawElements(mode, arrays.IndexCount, GL_UNSIGNED_INT, arrays.IndexAddress(0));
         }
-    } else if (arrays.RunCounts) {
-        GLint first = 0;
-        for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
-            const auto count = static_cast<GLsizei>(arrays.RunCounts->Items(run));
-            glDrawArrays(mode, first, count);
-            first += count;
-        }
+    } else if (arrays.Runs) {
+        for (const TGeometryRun& run : *arrays.Runs)
+            glDrawArrays(mode, run.First, run.Count);
     } else {
         glDrawArrays(mode, 0, arrays.VertexCount());
     }

@@ -66,7 +66,7 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
             Geometry->WarnWrongVertexIndex(*CoordIndex, *highest >= coordCount ? *highest : *lowest, coordCount);
             ExpandedIndexes.reset();
             // No vertices, so no runs or faces either: whoever walks the arrays finds nothing.
-            Arrays->RunCounts.reset();
+            Arrays->Runs.reset();
             Arrays->FaceIndexes.reset();
             return result;
         }
@@ -205,13 +205,16 @@ void TArraysGenerator::EmitRanges()
 void TArraysGenerator::PrepareRuns(TPrimitiveKind kind, std::int32_t minimumCount, bool finiteOnly)
 {
     Arrays->PrimitiveKind = kind;
-    Arrays->RunCounts = std::make_unique<TCardinalList>();
+    Arrays->Runs = std::make_unique<std::vector<TGeometryRun>>();
     if (CoordIndex)
         ExpandedIndexes = std::make_unique<TLongIntList>();
     Geometry->MakeCoordRanges(*State, [&](std::uint32_t, std::int32_t begin, std::int32_t end) {
         if (end - begin < minimumCount || (finiteOnly && !RangeFinite(begin, end)))
             return;
-        Arrays->RunCounts->Add(static_cast<std::uint32_t>(end - begin));
+        // Indexed runs are written one after the other; without indexes every
+        // coordinate keeps its place, the skipped ones too.
+        const std::int32_t first = ExpandedIndexes ? ExpandedIndexes->Count() : begin;
+        Arrays->Runs->push_back(TGeometryRun{first, end - begin});
         if (ExpandedIndexes)
             for (std::int32_t i = begin; i < end; ++i)
                 ExpandedIndexes->Add(CoordIndex->Item(i));

@@ -38,6 +38,14 @@ enum TAttribValueKind : std::uint8_t { avkFloat, avkVec2, avkVec3, avkVec4, avkM
 const char* AttribValueKindText(TAttribValueKind kind);
 std::int32_t AttribValueKindSize(TAttribValueKind kind);
 
+// One strip, fan or line strip: its first array position (or index, when
+// indexed) and its length. Ranges too short to draw are no runs, but their
+// vertices may stay in the arrays, so each run names where it starts.
+struct TGeometryRun {
+    std::int32_t First = 0;
+    std::int32_t Count = 0;
+};
+
 struct TGeometryTexCoord {
     TTexCoordGeneration GenerationKind = tcgExplicit;
     TVector4Single BoundsPlanes[3]{};
@@ -72,8 +80,8 @@ public:
     std::int32_t IndexCount = 0;
     bool Indexed = false;
     TPrimitiveKind PrimitiveKind = pkTriangles;
-    // Vertices (or indexes, when indexed) per strip, fan or line strip.
-    std::unique_ptr<TCardinalList> RunCounts;
+    // The strips, fans or line strips; null when the primitives are not cut in runs.
+    std::unique_ptr<std::vector<TGeometryRun>> Runs;
     bool DataReleased = false;
     static constexpr std::int32_t CoordinateStride = 24;
     std::int32_t AttributeStride = 0;

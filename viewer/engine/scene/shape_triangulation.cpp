@@ -73,11 +73,10 @@ template <class TVisitor> void ForEachArraysTriangle(const TGeometryArrays& arra
             vertices[i] = arrays.IndexList ? arrays.IndexList->Items(positions[i]) : positions[i];
         triangle(positions, vertices);
     };
-    if (arrays.RunCounts) {
-        for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
-            const auto n = static_cast<std::int32_t>(arrays.RunCounts->Items(run));
-            RunTriangles(arrays.PrimitiveKind, n, emit);
-            offset += n;
+    if (arrays.Runs) {
+        for (const TGeometryRun& run : *arrays.Runs) {
+            offset = run.First;
+            RunTriangles(arrays.PrimitiveKind, run.Count, emit);
         }
     } else {
         RunTriangles(arrays.PrimitiveKind, arrays.IndexList ? arrays.IndexCount : arrays.VertexCount(), emit);
