@@ -891,6 +891,17 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
              EXPECT_TRUE(Lit(Pixel(picture, 160, 47)) || Lit(Pixel(picture, 160, 48))) << "the line";
              EXPECT_EQ(LitOutside(picture, {{86, 117, 138, 169}, {182, 117, 234, 169}, {84, 44, 236, 51}}), 0);
          }},
+        {"colors.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             // Per face by colorIndex [1 0]: the lower triangle the half-transparent
+             // green over black, the upper one red; per vertex each corner its own.
+             EXPECT_TRUE(Tinted(Pixel(picture, 232, 143), {true, false, false})) << "the upper face";
+             const std::array<int, 3> lower = Pixel(picture, 232, 95);
+             EXPECT_GT(lower[1], std::max(lower[0], lower[2]) + 40) << "the lower face";
+             EXPECT_TRUE(Tinted(Pixel(picture, 44, 75), {true, false, false})) << "per vertex, by the red corner";
+             EXPECT_TRUE(Tinted(Pixel(picture, 132, 163), {false, false, true})) << "by the blue corner";
+         }},
     };
     TScratchFolder scratch;
     for (const auto& c : cases) {

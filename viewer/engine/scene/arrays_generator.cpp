@@ -744,18 +744,19 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
     TAbstractMaterial1Generator::EmitVertex(indexNum);
     if (!Arrays->HasColors)
         return;
-    std::int32_t colorIndex = indexNum;
-    if (ColorIndex && ColorIndex->Count() > 0)
-        colorIndex = ColorIndex->SafeItem(indexNum);
-    else if (CoordIndex)
-        colorIndex = CoordIndex->SafeItem(indexNum);
+    // Per face, colorIndex counts faces, not vertices: read it per vertex only then.
+    const auto vertexColorIndex = [this, indexNum] {
+        if (ColorIndex && ColorIndex->Count() > 0)
+            return ColorIndex->SafeItem(indexNum);
+        return CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum;
+    };
     TVector4Single& target = *Arrays->ColorAddress(ArrayIndex);
     if (VertexColorCallback || RadianceTransfer) {
         const std::int32_t coord = CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum;
         TVector3Single color{1, 1, 1};
         if (VertexColorCallback) {
             if (Color && ColorPerVertex)
-                color = Color->SafeItem(colorIndex);
+                color = Color->SafeItem(vertexColorIndex());
             else if (TAbstractShapeNode* shapeNode = Shape.ShapeNode())
                 if (TMaterialNode* material = shapeNode->GetMaterial())
                     color = material->FdDiffuseColor->Value();
@@ -768,10 +769,10 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
         }
         target = Vector4SingleFromVector3(color, ShapeOpacity);
     } else if (Color) {
-        target =
-            ColorPerVertex ? Vector4SingleFromVector3(Color->SafeItem(colorIndex), ShapeOpacity) : CurrentFaceColor;
+        target = ColorPerVertex ? Vector4SingleFromVector3(Color->SafeItem(vertexColorIndex()), ShapeOpacity)
+                                : CurrentFaceColor;
     } else if (ColorRGBA) {
-        target = ColorPerVertex ? ColorRGBA->SafeItem(colorIndex) : CurrentFaceColor;
+        target = ColorPerVertex ? ColorRGBA->SafeItem(vertexColorIndex()) : CurrentFaceColor;
     }
 }
 
