@@ -902,6 +902,26 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
              EXPECT_TRUE(Tinted(Pixel(picture, 44, 75), {true, false, false})) << "per vertex, by the red corner";
              EXPECT_TRUE(Tinted(Pixel(picture, 132, 163), {false, false, true})) << "by the blue corner";
          }},
+        {"radius.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             // Under the blue light, 1 from the plane and reaching 1.5.
+             const std::array<int, 3> below = Pixel(picture, 232, 47);
+             EXPECT_GT(below[2], std::max(below[0], below[1]) + 30);
+         }},
+        // A radius of 500, 250 above a floor 1000 wide: its middle is lit, though no
+        // corner of the floor is within the radius; standing there or moved there.
+        {"floor_under_wide_light.x3dv",
+         {},
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 119)[0], 100); }},
+        {"light_moved_over_wide_floor.x3dv",
+         {},
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 119)[0], 100); }},
+        {"light_chosen_by_script.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false})) << "the plane under the chosen light";
+         }},
     };
     TScratchFolder scratch;
     for (const auto& c : cases) {

@@ -229,9 +229,9 @@ bool LightReaches(const TLightInstance& light, TShape& shape)
     const TBox3D box = shape.BoundingBox();
     if (box.IsEmpty())
         return false;
-    float nearSqr = 0, farSqr = 0;
-    box.PointDistancesSqr(light.Location, nearSqr, farSqr);
-    return nearSqr <= light.Radius * light.Radius;
+    // The box's nearest point, not its nearest corner: a floor far wider than
+    // the radius is still lit under the light.
+    return box.PointDistance(light.Location) <= light.Radius;
 }
 
 }  // namespace
