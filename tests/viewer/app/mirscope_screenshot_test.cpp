@@ -922,6 +922,17 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
          [](const TRGBImage& picture) {
              EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false})) << "the plane under the chosen light";
          }},
+        {"palette_bmp_headers.x3dv",
+         {"Wrong size of a bitmap header --- should be 40, is 108",
+          "Wrong size of a bitmap header --- should be 40, is 124"},
+         [](const TRGBImage& picture) {
+             // Each square's quarters: red, green below, blue, yellow above.
+             const std::array<int, 3> colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+             for (const std::uint32_t left : {39u, 232u})
+                 for (std::uint32_t quarter = 0; quarter < 4; ++quarter)
+                     EXPECT_EQ(Pixel(picture, left + quarter % 2 * 49, quarter < 2 ? 96 : 144), colours[quarter])
+                         << "square at " << left << ", quarter " << quarter;
+         }},
     };
     TScratchFolder scratch;
     for (const auto& c : cases) {
