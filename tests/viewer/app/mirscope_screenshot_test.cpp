@@ -920,7 +920,8 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
         {"light_chosen_by_script.x3dv",
          {},
          [](const TRGBImage& picture) {
-             EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false})) << "the plane under the chosen light";
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false}))
+                 << "the plane under the light chosen in, not the one chosen out";
          }},
         {"palette_bmp_headers.x3dv",
          {"Wrong size of a bitmap header --- should be 40, is 108",
