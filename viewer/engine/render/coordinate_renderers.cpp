@@ -109,15 +109,15 @@ void TBaseCoordinateRenderer::DrawArrays()
     if (arrays.Indexed) {
         if (BufferIds[bkIndex] != 0)
             GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
-        if (arrays.Runs) {
-            for (const TGeometryRun& run : *arrays.Runs)
-                glDrawElements(mode, run.Count, GL_UNSIGNED_INT, arrays.IndexAddress(run.First));
+        if (arrays.RunCounts) {
+            arrays.ForEachRun([&](std::int32_t first, std::int32_t count) {
+                glDrawElements(mode, count, GL_UNSIGNED_INT, arrays.IndexAddress(first));
+            });
         } else {
             glDrawElements(mode, arrays.IndexCount, GL_UNSIGNED_INT, arrays.IndexAddress(0));
         }
-    } else if (arrays.Runs) {
-        for (const TGeometryRun& run : *arrays.Runs)
-            glDrawArrays(mode, run.First, run.Count);
+    } else if (arrays.RunCounts) {
+        arrays.ForEachRun([mode](std::int32_t first, std::int32_t count) { glDrawArrays(mode, first, count); });
     } else {
         glDrawArrays(mode, 0, arrays.VertexCount());
     }

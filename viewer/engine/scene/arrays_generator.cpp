@@ -66,7 +66,8 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
             Geometry->WarnWrongVertexIndex(*CoordIndex, *highest >= coordCount ? *highest : *lowest, coordCount);
             ExpandedIndexes.reset();
             // No vertices, so no runs or faces either: whoever walks the arrays finds nothing.
-            Arrays->Runs.reset();
+            Arrays->RunCounts.reset();
+            Arrays->RunFirsts.reset();
             Arrays->FaceIndexes.reset();
             return result;
         }
@@ -205,7 +206,8 @@ void TArraysGenerator::EmitRanges()
 void TArraysGenerator::PrepareRuns(TPrimitiveKind kind, std::int32_t minimumCount, bool finiteOnly)
 {
     Arrays->PrimitiveKind = kind;
-    Arrays->Runs = std::make_unique<std::vector<TGeometryRun>>();
+    Arrays->RunCounts = std::make_unique<TCardinalList>();
+    Arrays->RunFirsts = std::make_unique<TCardinalList>();
     if (CoordIndex)
         ExpandedIndexes = std::make_unique<TLongIntList>();
     Geometry->MakeCoordRanges(*State, [&](std::uint32_t, std::int32_t begin, std::int32_t end) {
@@ -213,8 +215,8 @@ void TArraysGenerator::PrepareRuns(TPrimitiveKind kind, std::int32_t minimumCoun
             return;
         // Indexed runs are written one after the other; without indexes every
         // coordinate keeps its place, the skipped ones too.
-        const std::int32_t first = ExpandedIndexes ? ExpandedIndexes->Count() : begin;
-        Arrays->Runs->push_back(TGeometryRun{first, end - begin});
+        Arrays->RunFirsts->Add(static_cast<std::uint32_t>(ExpandedIndexes ? ExpandedIndexes->Count() : begin));
+        Arrays->RunCounts->Add(static_cast<std::uint32_t>(end - begin));
         if (ExpandedIndexes)
             for (std::int32_t i = begin; i < end; ++i)
                 ExpandedIndexes->Add(CoordIndex->Item(i));

@@ -73,11 +73,11 @@ template <class TVisitor> void ForEachArraysTriangle(const TGeometryArrays& arra
             vertices[i] = arrays.IndexList ? arrays.IndexList->Items(positions[i]) : positions[i];
         triangle(positions, vertices);
     };
-    if (arrays.Runs) {
-        for (const TGeometryRun& run : *arrays.Runs) {
-            offset = run.First;
-            RunTriangles(arrays.PrimitiveKind, run.Count, emit);
-        }
+    if (arrays.RunCounts) {
+        arrays.ForEachRun([&](std::int32_t first, std::int32_t count) {
+            offset = first;
+            RunTriangles(arrays.PrimitiveKind, count, emit);
+        });
     } else {
         RunTriangles(arrays.PrimitiveKind, arrays.IndexList ? arrays.IndexCount : arrays.VertexCount(), emit);
     }

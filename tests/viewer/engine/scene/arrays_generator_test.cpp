@@ -68,8 +68,8 @@ std::vector<std::int32_t> IndexesOf(const TGeometryArrays& arrays)
 std::vector<std::uint32_t> RunsOf(const TGeometryArrays& arrays)
 {
     std::vector<std::uint32_t> runs;
-    for (const TGeometryRun& run : *arrays.Runs)
-        runs.push_back(static_cast<std::uint32_t>(run.Count));
+    for (std::int32_t i = 0; i < arrays.RunCounts->Count(); ++i)
+        runs.push_back((*arrays.RunCounts)[i]);
     return runs;
 }
 
