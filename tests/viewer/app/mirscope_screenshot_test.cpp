@@ -950,6 +950,114 @@ TEST(MirscopeScreenshot, AGeometryShaderCompilesAndMovesItsShape)
     EXPECT_LT(blankRowsAbove(100) + 5, blankRowsAbove(220));
 }
 
+namespace {
+
+bool Lit(const std::array<int, 3>& pixel)
+{
+    return std::max({pixel[0], pixel[1], pixel[2]}) > 40;
+}
+
+// The lit pixels outside the rectangles (left, low, right, high, each inclusive;
+// rows count from the picture's bottom).
+int LitOutside(const TRGBImage& picture, const std::vector<std::array<std::uint32_t, 4>>& inside)
+{
+    int count = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = 0; x < picture.Width(); ++x)
+            if (Lit(Pixel(picture, x, y))
+                && std::none_of(inside.begin(), inside.end(), [x, y](const std::array<std::uint32_t, 4>& r) {
+                       return x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3];
+                   }))
+                ++count;
+    return count;
+}
+
+}  // namespace
+
+// Scenes a user opened that were drawn wrong, each drawn as the file says
+// and with only the warnings its file deserves.
+TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
+{
+    const struct {
+        const char* File;
+        std::vector<std::string> Warnings;
+        std::function<void(const TRGBImage&)> Check;
+    } cases[] = {
+        {"fan_after_short_fan.x3dv",
+         {"Fan count is less than 3 in TriangleFanSet"},
+         [](const TRGBImage& picture) {
+             // The triangle (0 0, 1 0, 0 1) of the second fan, seen from 0.4 0.4 3.
+             EXPECT_TRUE(Lit(Pixel(picture, 150, 109))) << "inside the triangle";
+             EXPECT_TRUE(Lit(Pixel(picture, 128, 169))) << "near its top corner";
+             EXPECT_FALSE(Lit(Pixel(picture, 200, 159))) << "beyond its long side";
+         }},
+        {"fanskip.x3dv",
+         {"Fan count is less than 3 in TriangleFanSet", "Strip count is less than 3 in TriangleStripSet",
+          "Vertex count is less than 2 in LineSet"},
+         [](const TRGBImage& picture) {
+             // The fan's square, the strip's square and the line, each from its own
+             // vertices; nothing reaches to the skipped points up and right.
+             EXPECT_TRUE(Lit(Pixel(picture, 112, 143))) << "the fan";
+             EXPECT_TRUE(Lit(Pixel(picture, 208, 143))) << "the strip";
+             EXPECT_TRUE(Lit(Pixel(picture, 160, 47)) || Lit(Pixel(picture, 160, 48))) << "the line";
+             EXPECT_EQ(LitOutside(picture, {{86, 117, 138, 169}, {182, 117, 234, 169}, {84, 44, 236, 51}}), 0);
+         }},
+        {"colors.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             // Per face by colorIndex [1 0]: the lower triangle the half-transparent
+             // green over black, the upper one red; per vertex each corner its own.
+             EXPECT_TRUE(Tinted(Pixel(picture, 232, 143), {true, false, false})) << "the upper face";
+             const std::array<int, 3> lower = Pixel(picture, 232, 95);
+             EXPECT_GT(lower[1], std::max(lower[0], lower[2]) + 40) << "the lower face";
+             EXPECT_TRUE(Tinted(Pixel(picture, 44, 75), {true, false, false})) << "per vertex, by the red corner";
+             EXPECT_TRUE(Tinted(Pixel(picture, 132, 163), {false, false, true})) << "by the blue corner";
+         }},
+        {"radius.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             // Under the blue light, 1 from the plane and reaching 1.5.
+             const std::array<int, 3> below = Pixel(picture, 232, 47);
+             EXPECT_GT(below[2], std::max(below[0], below[1]) + 30);
+         }},
+        // A radius of 500, 250 above a floor 1000 wide: its middle is lit, though no
+        // corner of the floor is within the radius; standing there or moved there.
+        {"floor_under_wide_light.x3dv",
+         {},
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 119)[0], 100); }},
+        {"light_moved_over_wide_floor.x3dv",
+         {},
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 119)[0], 100); }},
+        {"light_chosen_by_script.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false}))
+                 << "the plane under the light chosen in, not the one chosen out";
+         }},
+        {"palette_bmp_headers.x3dv",
+         {"Wrong size of a bitmap header --- should be 40, is 108",
+          "Wrong size of a bitmap header --- should be 40, is 124"},
+         [](const TRGBImage& picture) {
+             // Each square's quarters: red, green below, blue, yellow above.
+             const std::array<int, 3> colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+             for (const std::uint32_t left : {39u, 232u})
+                 for (std::uint32_t quarter = 0; quarter < 4; ++quarter)
+                     EXPECT_EQ(Pixel(picture, left + quarter % 2 * 49, quarter < 2 ? 96 : 144), colours[quarter])
+                         << "square at " << left << ", quarter " << quarter;
+         }},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const TShot shot = Shoot(scratch, DataDir + "/view/drawn/" + c.File);
+        EXPECT_EQ(shot.Errors.size(), c.Warnings.size()) << ::testing::PrintToString(shot.Errors);
+        for (const std::string& warning : c.Warnings)
+            EXPECT_TRUE(OneWarningLine(shot.Errors, warning));
+        ASSERT_NE(shot.Picture, nullptr);
+        c.Check(*shot.Picture);
+    }
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)

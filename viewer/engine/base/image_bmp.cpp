@@ -1,5 +1,6 @@
-// Windows BMP: the 14-byte file header, the 40-byte information header, an
-// optional palette and rows padded to 4 bytes.
+// Windows BMP: the 14-byte file header, the information header (40 bytes, or
+// 108 or 124 with colour masks and colour space), an optional palette and
+// rows padded to 4 bytes.
 #include "viewer/engine/base/image_codecs.h"
 
 #include "viewer/engine/base/image_io.h"
@@ -55,6 +56,10 @@ std::unique_ptr<TZidariImage> ReadBMP(TStream& stream, const TImageClasses& allo
     // the gap before the pixel data.
     std::vector<TBmpPaletteEntry> palette;
     if (bitCount <= 8) {
+        // Larger headers (108 and 124 bytes) keep their colour masks where the
+        // palette of the 40-byte one starts: it follows the header as stored.
+        if (headerSize > InfoHeaderSize)
+            stream.SetPosition(std::int64_t(14) + headerSize);
         std::uint32_t length = colorsUsed != 0 ? colorsUsed : (1u << bitCount);
         if (length > (1u << bitCount))
             length = 1u << bitCount;

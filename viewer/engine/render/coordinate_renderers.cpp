@@ -110,22 +110,14 @@ void TBaseCoordinateRenderer::DrawArrays()
         if (BufferIds[bkIndex] != 0)
             GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
         if (arrays.RunCounts) {
-            std::int32_t index = 0;
-            for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
-                const auto count = static_cast<GLsizei>(arrays.RunCounts->Items(run));
-                glDrawElements(mode, count, GL_UNSIGNED_INT, arrays.IndexAddress(index));
-                index += count;
-            }
+            arrays.ForEachRun([&](std::int32_t first, std::int32_t count) {
+                glDrawElements(mode, count, GL_UNSIGNED_INT, arrays.IndexAddress(first));
+            });
         } else {
             glDrawElements(mode, arrays.IndexCount, GL_UNSIGNED_INT, arrays.IndexAddress(0));
         }
     } else if (arrays.RunCounts) {
-        GLint first = 0;
-        for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
-            const auto count = static_cast<GLsizei>(arrays.RunCounts->Items(run));
-            glDrawArrays(mode, first, count);
-            first += count;
-        }
+        arrays.ForEachRun([mode](std::int32_t first, std::int32_t count) { glDrawArrays(mode, first, count); });
     } else {
         glDrawArrays(mode, 0, arrays.VertexCount());
     }

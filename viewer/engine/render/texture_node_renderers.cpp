@@ -351,7 +351,10 @@ bool TGLMovieTextureNode::BindToUnit(std::int32_t unit)
     if (!m_videoTexture)
         return false;
     auto* node = static_cast<TMovieTextureNode*>(SourceNode());
-    double time = node->TimeHandler().ElapsedSinceStart() * node->FdSpeed->Value();
+    // A looping movie starts over with each cycle; one that does not loop stays
+    // on its last frame. The video itself, shared by every node of its URL, never loops.
+    const TTimeDependentNodeHandler& played = node->TimeHandler();
+    double time = (node->FdLoop->Value() ? played.ElapsedInCycle : played.ElapsedSinceStart()) * node->FdSpeed->Value();
     if (node->FdSpeed->Value() < 0)
         time += node->Duration;
     OwnerRenderer().SelectTextureUnit(unit);

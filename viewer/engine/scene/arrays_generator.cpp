@@ -67,6 +67,7 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
             ExpandedIndexes.reset();
             // No vertices, so no runs or faces either: whoever walks the arrays finds nothing.
             Arrays->RunCounts.reset();
+            Arrays->RunFirsts.reset();
             Arrays->FaceIndexes.reset();
             return result;
         }
@@ -206,11 +207,15 @@ void TArraysGenerator::PrepareRuns(TPrimitiveKind kind, std::int32_t minimumCoun
 {
     Arrays->PrimitiveKind = kind;
     Arrays->RunCounts = std::make_unique<TCardinalList>();
+    Arrays->RunFirsts = std::make_unique<TCardinalList>();
     if (CoordIndex)
         ExpandedIndexes = std::make_unique<TLongIntList>();
     Geometry->MakeCoordRanges(*State, [&](std::uint32_t, std::int32_t begin, std::int32_t end) {
         if (end - begin < minimumCount || (finiteOnly && !RangeFinite(begin, end)))
             return;
+        // Indexed runs are written one after the other; without indexes every
+        // coordinate keeps its place, the skipped ones too.
+        Arrays->RunFirsts->Add(static_cast<std::uint32_t>(ExpandedIndexes ? ExpandedIndexes->Count() : begin));
         Arrays->RunCounts->Add(static_cast<std::uint32_t>(end - begin));
         if (ExpandedIndexes)
             for (std::int32_t i = begin; i < end; ++i)
@@ -741,18 +746,19 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
     TAbstractMaterial1Generator::EmitVertex(indexNum);
     if (!Arrays->HasColors)
         return;
-    std::int32_t colorIndex = indexNum;
-    if (ColorIndex && ColorIndex->Count() > 0)
-        colorIndex = ColorIndex->SafeItem(indexNum);
-    else if (CoordIndex)
-        colorIndex = CoordIndex->SafeItem(indexNum);
+    // Per face, colorIndex counts faces, not vertices: read it per vertex only then.
+    const auto vertexColorIndex = [this, indexNum] {
+        if (ColorIndex && ColorIndex->Count() > 0)
+            return ColorIndex->SafeItem(indexNum);
+        return CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum;
+    };
     TVector4Single& target = *Arrays->ColorAddress(ArrayIndex);
     if (VertexColorCallback || RadianceTransfer) {
         const std::int32_t coord = CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum;
         TVector3Single color{1, 1, 1};
         if (VertexColorCallback) {
             if (Color && ColorPerVertex)
-                color = Color->SafeItem(colorIndex);
+                color = Color->SafeItem(vertexColorIndex());
             else if (TAbstractShapeNode* shapeNode = Shape.ShapeNode())
                 if (TMaterialNode* material = shapeNode->GetMaterial())
                     color = material->FdDiffuseColor->Value();
@@ -765,10 +771,10 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
         }
         target = Vector4SingleFromVector3(color, ShapeOpacity);
     } else if (Color) {
-        target =
-            ColorPerVertex ? Vector4SingleFromVector3(Color->SafeItem(colorIndex), ShapeOpacity) : CurrentFaceColor;
+        target = ColorPerVertex ? Vector4SingleFromVector3(Color->SafeItem(vertexColorIndex()), ShapeOpacity)
+                                : CurrentFaceColor;
     } else if (ColorRGBA) {
-        target = ColorPerVertex ? ColorRGBA->SafeItem(colorIndex) : CurrentFaceColor;
+        target = ColorPerVertex ? ColorRGBA->SafeItem(vertexColorIndex()) : CurrentFaceColor;
     }
 }
 

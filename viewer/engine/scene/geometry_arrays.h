@@ -74,6 +74,10 @@ public:
     TPrimitiveKind PrimitiveKind = pkTriangles;
     // Vertices (or indexes, when indexed) per strip, fan or line strip.
     std::unique_ptr<TCardinalList> RunCounts;
+    // The first array position (or index) of each run. Ranges too short to
+    // draw make no run, but their vertices may stay in the arrays; without
+    // this list the runs lie end to end.
+    std::unique_ptr<TCardinalList> RunFirsts;
     bool DataReleased = false;
     static constexpr std::int32_t CoordinateStride = 24;
     std::int32_t AttributeStride = 0;
@@ -93,6 +97,19 @@ public:
     bool FlatShadingRequired = false;
     // One face per array position, when asked for.
     std::unique_ptr<TFaceIndexList> FaceIndexes;
+
+    // Each run as its first position and its count, in drawing order.
+    template <class THandler> void ForEachRun(const THandler& run) const
+    {
+        std::int32_t first = 0;
+        for (std::int32_t i = 0; i < RunCounts->Count(); ++i) {
+            const auto count = static_cast<std::int32_t>(RunCounts->Items(i));
+            if (RunFirsts && i < RunFirsts->Count())
+                first = static_cast<std::int32_t>(RunFirsts->Items(i));
+            run(first, count);
+            first += count;
+        }
+    }
 
     std::int32_t VertexCount() const { return m_vertexCount; }
     // Resizes both blocks (keeping what fits) and captures the index list.

@@ -56,6 +56,15 @@ bool StateHoldsClipPlane(TX3DGraphTraverseState* state, const TX3DNode* node)
     return false;
 }
 
+// The node or any node below it, chosen or not, is a light.
+bool HoldsLight(TX3DNode& node)
+{
+    bool found = false;
+    node.EnumerateNodes(
+        &TAbstractLightNode::ClassInfo, [&found](TX3DNode*) { found = true; }, false);
+    return found;
+}
+
 }  // namespace
 
 void TZidariSceneCore::ChangedField(TX3DField* field)
@@ -133,6 +142,10 @@ void TZidariSceneCore::ChangedField(TX3DField* field)
     }
     if (changes.Contains(chSwitchChoice)) {
         // The tree holds every child; TShapeTreeSwitch reads whichChoice when visited.
+        // The lights are gathered by the rebuild's walk only, so the shapes learn
+        // of a light chosen in or out from a new one.
+        if (HoldsLight(*node))
+            RequestRebuild();
         ActiveShapesChanged();
         VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
     }

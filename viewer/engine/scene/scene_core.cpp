@@ -226,12 +226,9 @@ bool LightReaches(const TLightInstance& light, TShape& shape)
     auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(light.Node);
     if (!positional || !positional->HasRadius())
         return true;
-    const TBox3D box = shape.BoundingBox();
-    if (box.IsEmpty())
-        return false;
-    float nearSqr = 0, farSqr = 0;
-    box.PointDistancesSqr(light.Location, nearSqr, farSqr);
-    return nearSqr <= light.Radius * light.Radius;
+    // The box's nearest point, not its nearest corner, counts: a floor far
+    // wider than the radius is still lit under the light. An empty box is reached by none.
+    return shape.BoundingBox().SphereCollision(light.Location, light.Radius);
 }
 
 }  // namespace

@@ -74,11 +74,10 @@ template <class TVisitor> void ForEachArraysTriangle(const TGeometryArrays& arra
         triangle(positions, vertices);
     };
     if (arrays.RunCounts) {
-        for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
-            const auto n = static_cast<std::int32_t>(arrays.RunCounts->Items(run));
-            RunTriangles(arrays.PrimitiveKind, n, emit);
-            offset += n;
-        }
+        arrays.ForEachRun([&](std::int32_t first, std::int32_t count) {
+            offset = first;
+            RunTriangles(arrays.PrimitiveKind, count, emit);
+        });
     } else {
         RunTriangles(arrays.PrimitiveKind, arrays.IndexList ? arrays.IndexCount : arrays.VertexCount(), emit);
     }

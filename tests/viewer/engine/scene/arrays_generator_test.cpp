@@ -218,6 +218,7 @@ TEST(IndexedFaceSetArrays, NormalNodeBindings)
 
 TEST(IndexedFaceSetArrays, PerFaceColoursThroughTheColourIndex)
 {
+    TWarningCatcher warnings;
     TArraysFixture fixture(Shape(
         "IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } coordIndex [ 0 1 2 -1 1 3 2 ] "
         "colorPerVertex FALSE colorIndex [ 2 0 ] color Color { color [ 1 0 0, 0 1 0, 0 0 1 ] } }"));
@@ -227,6 +228,8 @@ TEST(IndexedFaceSetArrays, PerFaceColoursThroughTheColourIndex)
     ASSERT_EQ(arrays->VertexCount(), 6);
     EXPECT_EQ(*arrays->ColorAddress(0), (TVector4Single{0, 0, 1, 0.5f}));
     EXPECT_EQ(*arrays->ColorAddress(5), (TVector4Single{1, 0, 0, 0.5f}));
+    // colorIndex counts the faces here: two entries for two faces are right.
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
 TEST(ColorArrays, PerVertexColoursWithoutTheirOwnIndexShareTheVertices)

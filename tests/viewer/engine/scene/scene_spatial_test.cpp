@@ -555,6 +555,42 @@ TEST(SceneSpatial, CoordinatesThatAreNotFiniteStayOutOfBoxesAndOctrees)
 
 namespace {
 
+// A fan, strip or line set whose first range is too short to draw: the
+// next range is picked and collided with from its own vertices, and the
+// skipped points (far up at 5 5) make no triangles.
+TEST(SceneSpatial, RangesAfterASkippedOneCollideWithTheirOwnVertices)
+{
+    const std::string folder = std::string(MIRVALE_TEST_DATA_DIR) + "/view/drawn/";
+    const struct {
+        const char* File;
+        std::vector<TVector3Single> Hits, Misses;
+    } cases[] = {
+        // The triangle (2, 3, 4); the short fan (0, 1) would have made (0, 2, 3).
+        {"fan_after_short_fan.x3dv", {{0.2f, 0.2f, 5}, {0.1f, 0.8f, 5}}, {{0.8f, 0.8f, 5}}},
+        // The unit squares of the fan (moved to x -1.5) and the strip (to x 0.5),
+        // and where triangles to the skipped points would lie.
+        {"fanskip.x3dv",
+         {{-1.2f, 0.2f, 5}, {-0.8f, 0.8f, 5}, {0.8f, 0.2f, 5}, {1.2f, 0.8f, 5}},
+         {{0.5f, 1.7f, 5}, {2.5f, 1.7f, 5}, {1.5f, 3, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        TTestScene scene;
+        scene.LoadURL(folder + c.File);
+        scene.SetSpatial(Bit(ssCollidableTriangles) | Bit(ssVisibleTriangles));
+        for (const TVector3Single& from : c.Hits) {
+            std::unique_ptr<TRayCollision> hit = scene.RayCollision(from, {0, 0, -1}, NoneIgnored);
+            ASSERT_NE(hit, nullptr) << from[0] << " " << from[1];
+            EXPECT_NEAR(hit->FirstNode().HitPoint[2], 0, 1e-5f);
+            EXPECT_TRUE(scene.SegmentCollision(from, {from[0], from[1], -5}, NoneIgnored, true));
+        }
+        for (const TVector3Single& from : c.Misses) {
+            EXPECT_EQ(scene.RayCollision(from, {0, 0, -1}, NoneIgnored), nullptr) << from[0] << " " << from[1];
+            EXPECT_FALSE(scene.SegmentCollision(from, {from[0], from[1], -5}, NoneIgnored, true));
+        }
+    }
+}
+
 TEST(SceneSpatial, FlatShapeOnAMiddlePlaneIsStoredOnBothSides)
 {
     TTestScene scene;
