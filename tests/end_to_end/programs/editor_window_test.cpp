@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPolygon>
 #include <QPolygonF>
 #include <QProcess>
 #include <QScreen>
@@ -2978,4 +2979,106 @@ TEST_F(EditorWindowRecords, EveryActionThatChangesWhatTheFileStoresMarksTheProje
         EXPECT_NE(stored(), before) << row.action << " changed nothing the file stores";
         EXPECT_TRUE(modified) << row.action << " left the project unmodified";
     }
+}
+
+// ---- A project in inches, and the side views, as the started window shows them
+
+namespace {
+
+constexpr unsigned long kKeyTab = 0xFF09;
+constexpr unsigned long kKeyQ = 'q';
+
+const std::string kEditorData = MIRVALE_TEST_DATA_DIR "/editor/";
+
+class EditorWindowOnItsOwnProject : public EditorWindowRecords {
+protected:
+    // The data file copied into the run's folder and opened at start, as from the desktop.
+    std::string StartOnCopyOf(const std::string& name)
+    {
+        const std::string project = work + "/" + name;
+        apptest::CopyFile(W(kEditorData + name), project);
+        Start(project);
+        return project;
+    }
+    // The left text of the status bar, as the window gives it to the bar at each paint.
+    std::string StatusText()
+    {
+        CPlStringW left, right;
+        EXPECT_TRUE(Window().ComposeStatusTexts(left, right));
+        return WideToUtf8(left);
+    }
+    // The box of the object's side rectangle in a picture of Plan(), from its corners.
+    QRect BoxInPlan(const CPlPart& part)
+    {
+        const double turn = part.Rotation * M_PI / 180;
+        const double c = std::cos(turn), s = std::sin(turn);
+        const QPoint corner = Window().PlanView()->viewport()->mapToGlobal(QPoint(2, 2));
+        QPolygon screen;
+        for (const auto& [along, across] : {std::pair(0.0, 0.0), {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+            const double x = part.PosX + along * part.Width * c - across * part.Height * s;
+            const double y = part.PosY + along * part.Width * s + across * part.Height * c;
+            screen << PlanPointOnScreen(x, y) - corner;
+        }
+        return screen.boundingRect();
+    }
+};
+
+// A length shown in feet and inches has no decimal point.
+bool ShowsFeetAndInches(const QString& text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('.'));
+}
+
+}  // namespace
+
+// A project in inches is shown and read in feet and inches from the start: the status
+// bar's summary, every length field of Project Properties, and the lengths typed there as
+// a user types them, which then reach the file and come back at the next start.
+TEST_F(EditorWindowOnItsOwnProject, AnInchProjectShowsAndReadsFeetAndInchesEverywhere)
+{
+    const std::string project = StartOnCopyOf("inch_project.mvp");
+    ASSERT_EQ(Core().m_project.UnitIndex, kPlUnitInch);
+    EXPECT_EQ(StatusText().rfind("Project: 5' 6\u00BD\" x 2' 0\"", 0), 0u) << StatusText();
+
+    // The width as the user types it, and the floor a little thinner.
+    const std::vector<std::pair<QLineEdit * TFormRoom::*, std::string>> typed{
+        {&TFormRoom::EdWidth, "5' 6 1/2"},
+        {&TFormRoom::EdFloorThickness, "1' 2 1/4"},
+    };
+    bool accepted = false;
+    WhenModal<TFormRoom>([&](TFormRoom& form) {
+        for (QLineEdit* field : apptest::OfferedEdits(form)) {
+            if (NumberFieldOf(*field) == EPlNumberField::Length) {
+                EXPECT_TRUE(ShowsFeetAndInches(field->text()))
+                    << field->objectName().toStdString() << " shows " << field->text().toStdString();
+            }
+        }
+        for (const auto& [member, text] : typed) {
+            QLineEdit& field = *(form.*member);
+            ClickOn(field);
+            ASSERT_TRUE(e2e::WaitUntil([&] { return field.hasFocus(); }, testtime::ReactionMs));
+            Retype(text);
+            x().Key(kKeyTab);
+            EXPECT_TRUE(e2e::WaitUntil([&] { return !field.hasFocus(); }, testtime::ReactionMs));
+        }
+        pictures.emplace_back("typed", form.grab().toImage());
+        ClickOn(*form.BtnOK);
+        accepted = true;
+    });
+    x().Chord(e2e::KeyControl, kKeyQ);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return accepted && NoDialog(); }, testtime::ReactionMs));
+    for (const apptest::SBox& box : run->boxes)
+        ADD_FAILURE() << "told: " << WideToUtf8(box.text);
+    EXPECT_DOUBLE_EQ(Core().m_project.Width, 66.5);
+    EXPECT_DOUBLE_EQ(Core().CurrentFloor().FloorThickness, 14.25);
+
+    Press(EPlAction::ToolButtonSave);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, testtime::FileWriteMs)) << "not saved";
+
+    // The next start reads the saved file.
+    Close();
+    Start(project);
+    EXPECT_EQ(StatusText().rfind("Project: 5' 6\u00BD\" x 2' 0\"", 0), 0u) << StatusText();
+    EXPECT_DOUBLE_EQ(Core().m_project.Width, 66.5);
+    EXPECT_DOUBLE_EQ(Core().CurrentFloor().FloorThickness, 14.25);
 }
