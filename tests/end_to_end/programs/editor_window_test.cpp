@@ -85,6 +85,7 @@
 #include "dialogs/options_form.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/rename_form.h"
+#include "dialogs/side_edit_form.h"
 #include "dialogs/room_mng_form.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
@@ -95,6 +96,7 @@
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
+#include "core/side_editor_mode.h"
 #include "core/viewpoints_editor_mode.h"
 #include "objects/part_types.h"
 #include "objects/wall_snapping.h"
@@ -2986,6 +2988,7 @@ TEST_F(EditorWindowRecords, EveryActionThatChangesWhatTheFileStoresMarksTheProje
 namespace {
 
 constexpr unsigned long kKeyTab = 0xFF09;
+constexpr unsigned long kKeyK = 'k';
 constexpr unsigned long kKeyQ = 'q';
 
 const std::string kEditorData = MIRVALE_TEST_DATA_DIR "/editor/";
@@ -3081,4 +3084,43 @@ TEST_F(EditorWindowOnItsOwnProject, AnInchProjectShowsAndReadsFeetAndInchesEvery
     EXPECT_EQ(StatusText().rfind("Project: 5' 6\u00BD\" x 2' 0\"", 0), 0u) << StatusText();
     EXPECT_DOUBLE_EQ(Core().m_project.Width, 66.5);
     EXPECT_DOUBLE_EQ(Core().CurrentFloor().FloorThickness, 14.25);
+}
+
+// Object 20, a two-door cabinet, seen from its front in the side view that Ctrl+K opens
+// shows its doors' joint down its middle, as the window built its side symbols at start.
+TEST_F(EditorWindowOnItsOwnProject, TheSideViewOfACabinetFromCtrlKShowsItsDoorsJoint)
+{
+    StartOnCopyOf("side_view_object20.mvp");
+    const CPlPart& planned = Core().CurrentFloor().Parts.at(0);
+    ASSERT_EQ(planned.LibObjID, 20);
+    const QPoint middle = PlanPointOnScreen(planned.PosX + planned.Width / 2, planned.PosY + planned.Height / 2);
+    x().Click(middle.x(), middle.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().CurrentFloor().Parts.at(0).Selected; }, testtime::ReactionMs));
+
+    // The chooser's bottom side looks at the front of an object not turned in the plan.
+    WhenModal<TFormSideEdit>([&](TFormSideEdit& chooser) { ClickOn(*chooser.BtnBottom); });
+    x().Chord(e2e::KeyControl, kKeyK);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_sideEditor.get() && NoDialog(); },
+                               testtime::ReactionMs))
+        << "no side view";
+    QTest::qWait(300);
+    const QImage plan = Plan();
+    pictures.emplace_back("side view", plan);
+    ASSERT_EQ(Core().CurrentFloor().Parts.size(), 1u);
+    const QRect box = BoxInPlan(Core().CurrentFloor().Parts[0]);
+    ASSERT_TRUE(plan.rect().contains(box)) << "the object lies outside the view";
+    ASSERT_GT(box.width(), 40);
+    ASSERT_GT(box.height(), 20);
+
+    // The joint is a line down the middle: there the pixels differ from those a quarter of
+    // the width in, which show the door itself; a plain box is one fill across.
+    int rows = 0, jointRows = 0;
+    for (int y = box.top() + box.height() / 10; y < box.bottom() - box.height() / 10; ++y, ++rows) {
+        const QRgb door = plan.pixel(box.left() + box.width() / 4, y);
+        bool joint = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            joint = joint || qGray(plan.pixel(box.center().x() + dx, y)) + 40 < qGray(door);
+        jointRows += joint ? 1 : 0;
+    }
+    EXPECT_GT(jointRows, rows * 9 / 10) << jointRows << " of " << rows << " rows show the joint";
 }
