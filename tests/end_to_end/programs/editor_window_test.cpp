@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPolygon>
 #include <QPolygonF>
 #include <QProcess>
@@ -47,6 +48,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -64,6 +66,7 @@
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
 #include "app/window_autosize.h"
+#include "output/list_export_form.h"
 #include "output/parts_list_form.h"
 #include "dialogs/room_form.h"
 #include "core/command_table.h"
@@ -3123,4 +3126,59 @@ TEST_F(EditorWindowOnItsOwnProject, TheSideViewOfACabinetFromCtrlKShowsItsDoorsJ
         jointRows += joint ? 1 : 0;
     }
     EXPECT_GT(jointRows, rows * 9 / 10) << jointRows << " of " << rows << " rows show the joint";
+}
+
+// Separators typed into the list export's custom fields, the option string's own "~" and
+// escape-like texts among them, read back as typed at the dialog's next showing.
+TEST_F(EditorWindowOnItsOwnProject, ListExportSeparatorsReadBackAsTyped)
+{
+    StartOnSample();
+    const CPlStringA stored = CPlOptions::GetInstance()->ListExportOptions;
+    struct SField {
+        const char* name;
+        QRadioButton* TFormListExport::*button;
+        QLineEdit* TFormListExport::*edit;
+    };
+    const SField fields[] = {
+        {"size", &TFormListExport::RbSizeSepCustom, &TFormListExport::EdSizeSepCustom},
+        {"position", &TFormListExport::RbPosSepCustom, &TFormListExport::EdPosSepCustom},
+        {"column", &TFormListExport::RbColSepCustom, &TFormListExport::EdColSepCustom},
+    };
+    // The separators of each copy, in the order of the fields.
+    const std::vector<std::array<std::string, 3>> rows{
+        {"~", "~", "~"},
+        {"%7E", "%", "~~"},
+        {" ~ ", "%25", "a~b"},
+    };
+    for (const auto& typed : rows) {
+        SCOPED_TRACE(typed[0] + " | " + typed[1] + " | " + typed[2]);
+        bool copied = false;
+        WhenModal<TFormListExport>([&](TFormListExport& form) {
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                ClickOn(*(form.*fields[i].edit));
+                Retype(typed[i]);
+            }
+            ClickOn(*form.BtnExport);
+            copied = true;
+        });
+        Choose(EPlMenu::Objects1, EPlAction::CopyObjectListingtoClipboard1);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return copied && NoDialog(); }, testtime::ReactionMs));
+
+        bool shown = false;
+        WhenModal<TFormListExport>([&](TFormListExport& form) {
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                EXPECT_TRUE((form.*fields[i].button)->isChecked()) << fields[i].name;
+                EXPECT_EQ((form.*fields[i].edit)->text().toStdString(), typed[i]) << fields[i].name;
+            }
+            const SPlListExportOptions options = form.Options();
+            EXPECT_EQ(std::string(options.SizeSeparator.CStr()), typed[0]);
+            EXPECT_EQ(std::string(options.PositionSeparator.CStr()), typed[1]);
+            EXPECT_EQ(std::string(options.ColumnSeparator.CStr()), typed[2]);
+            ClickOn(*form.BtnCancel);
+            shown = true;
+        });
+        Choose(EPlMenu::Objects1, EPlAction::CopyObjectListingtoClipboard1);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return shown && NoDialog(); }, testtime::ReactionMs));
+    }
+    CPlOptions::GetInstance()->ListExportOptions = stored;
 }
