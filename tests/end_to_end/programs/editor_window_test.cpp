@@ -3182,3 +3182,52 @@ TEST_F(EditorWindowOnItsOwnProject, ListExportSeparatorsReadBackAsTyped)
     }
     CPlOptions::GetInstance()->ListExportOptions = stored;
 }
+
+// The New Project wizard reads its sizes in the unit chosen in it only while it runs: the
+// new project in inches is then shown in feet and inches, as the window's own project was.
+TEST_F(EditorWindowOnItsOwnProject, ANewInchProjectFromTheWizardKeepsFeetAndInches)
+{
+    const std::string project = work + "/inch_project.mvp";
+    apptest::CopyFile(W(kEditorData + "inch_project.mvp"), project);
+    CPlOptions settings = apptest::UsualSettings();
+    settings.NewProjectsWithWizard = true;
+    settings.DefaultUnit = "\"";
+    Start(settings, {QString::fromStdString(project)});
+    const auto sizes = [&] {
+        const std::string status = StatusText();
+        return status.substr(0, status.find(" -- "));
+    };
+    ASSERT_EQ(sizes(), "Project: 5' 6\u00BD\" x 2' 0\"");
+
+    std::string offered;
+    bool finished = false;
+    Window().runDialog = [&](QDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* wizard = dynamic_cast<TWizNewProject*>(dialog);
+            if (wizard == nullptr || !QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
+                return;
+            Settle(*wizard);
+            x().Focus(e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+            ClickOn(*wizard->Rd1Apartment);
+            ClickOn(*wizard->BtnNext);
+            if (!e2e::WaitUntil([&] { return wizard->Page() == 1 && wizard->Ed2Width->isVisible(); },
+                                testtime::ReactionMs))
+                return;
+            offered = wizard->Ed2Width->text().toStdString();
+            if (wizard->Chk2OpenWallEdit->isChecked())
+                ClickOn(*wizard->Chk2OpenWallEdit);
+            ClickOn(*wizard->BtnNext);
+            finished = true;
+            CloseThisShowingLater(dialog, 3000);
+        });
+        return dialog->exec();
+    };
+    x().Chord(e2e::KeyControl, kKeyN);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return finished && NoDialog(); }, testtime::ReactionMs)) << "no wizard";
+    Window().runDialog = nullptr;
+    EXPECT_NE(offered.find("' "), std::string::npos) << "the wizard offered " << offered;
+    ASSERT_EQ(Core().m_project.UnitIndex, kPlUnitInch);
+    const std::string shown = sizes();
+    EXPECT_NE(shown.find(offered), std::string::npos) << shown << " for " << offered;
+    EXPECT_EQ(shown.find('.'), std::string::npos) << shown;
+}
