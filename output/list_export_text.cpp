@@ -35,7 +35,8 @@ CPlStringW Joined(const std::vector<CPlStringW>& values, const CPlStringW& separ
 // A separator keeps a "~" of its own, which ends the fields of the option string, as
 // "%7E", and a "%" that would otherwise read as an escape ("%7E", "%25") as "%25". Any
 // other text is stored as it is, so the option strings of older versions read unchanged.
-char EscapedCharAt(const CPlStringA& text, int at)
+// What the escape whose digits begin at the index stands for; 0 when they are none.
+char SeparatorEscapeAt(const CPlStringA& text, int at)
 {
     if (at + 1 >= text.Length())
         return 0;
@@ -54,7 +55,7 @@ CPlStringA EscapedSeparator(const CPlStringA& separator)
     for (int i = 0; i < separator.Length(); ++i) {
         if (separator[i] == '~')
             text += "%7E";
-        else if (separator[i] == '%' && EscapedCharAt(separator, i + 1) != 0)
+        else if (separator[i] == '%' && SeparatorEscapeAt(separator, i + 1) != 0)
             text += "%25";
         else
             text += separator[i];
@@ -66,7 +67,7 @@ CPlStringA UnescapedSeparator(const CPlStringA& field)
 {
     CPlStringA separator;
     for (int i = 0; i < field.Length(); ++i) {
-        const char escaped = field[i] == '%' ? EscapedCharAt(field, i + 1) : 0;
+        const char escaped = field[i] == '%' ? SeparatorEscapeAt(field, i + 1) : 0;
         separator += escaped != 0 ? escaped : field[i];
         i += escaped != 0 ? 2 : 0;
     }
