@@ -3133,7 +3133,10 @@ TEST_F(EditorWindowOnItsOwnProject, TheSideViewOfACabinetFromCtrlKShowsItsDoorsJ
 TEST_F(EditorWindowOnItsOwnProject, ListExportSeparatorsReadBackAsTyped)
 {
     StartOnSample();
-    const CPlStringA stored = CPlOptions::GetInstance()->ListExportOptions;
+    // The later tests of the run find the options as they were, whatever happens here.
+    const std::shared_ptr<void> restore(nullptr, [stored = CPlOptions::GetInstance()->ListExportOptions](void*) {
+        CPlOptions::GetInstance()->ListExportOptions = stored;
+    });
     struct SField {
         const char* name;
         QRadioButton* TFormListExport::*button;
@@ -3180,7 +3183,6 @@ TEST_F(EditorWindowOnItsOwnProject, ListExportSeparatorsReadBackAsTyped)
         Choose(EPlMenu::Objects1, EPlAction::CopyObjectListingtoClipboard1);
         ASSERT_TRUE(e2e::WaitUntil([&] { return shown && NoDialog(); }, testtime::ReactionMs));
     }
-    CPlOptions::GetInstance()->ListExportOptions = stored;
 }
 
 // The New Project wizard reads its sizes in the unit chosen in it only while it runs: the
