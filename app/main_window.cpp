@@ -26,6 +26,7 @@
 #include "core/application_core.h"
 #include "dialogs/length_entry.h"
 #include "drawing/drawing_speed.h"
+#include "drawing/side_symbols.h"
 #include "editors/attachment_editor.h"
 #include "editors/editor_installation.h"
 #include "editors/polygon_editor.h"
@@ -84,6 +85,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogProgramVersion();
     LogWindowsVersion();
     LogPrintf("Init - after GDI+ init\n");
+    // Before anything can draw an object from a side.
+    BuildSideSymbolIndex();
 
     InstallEditors();
     m_core = CPlAppCore::Instance();

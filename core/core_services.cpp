@@ -10,6 +10,7 @@ void CPlCoreServices::Install()
     SetDrawingServices(this);
     SetPositionRounding(this);
     SetPlanMouseState(this);
+    SetLengthUnitProvider(this);
 }
 
 void CPlCoreServices::Uninstall()
@@ -24,6 +25,8 @@ void CPlCoreServices::Uninstall()
         SetPositionRounding(nullptr);
     if (CurrentPlanMouseState() == this)
         SetPlanMouseState(nullptr);
+    if (CurrentLengthUnitProvider() == this)
+        SetLengthUnitProvider(nullptr);
 }
 
 bool CPlCoreServices::StartupCompleted()
@@ -148,4 +151,14 @@ double CPlCoreServices::GetMeasuredLength()
 void CPlCoreServices::SetMeasuredLength(double length)
 {
     m_core.m_measuredLength = length;
+}
+
+int CPlCoreServices::GetLengthUnit()
+{
+    return m_core.m_project.UnitIndex;
+}
+
+int CPlCoreServices::GetInchesPrecision()
+{
+    return m_core.m_project.InchesPrecision;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What the lower layers ask of the application core (the length unit and rounding of the
 // current project, its floor colours, the library, the plan's mouse state), answered
-// from one core. The core installs it at start-up and takes it back when it goes.
+// from one core. The core installs it at start-up and takes it back when it goes: every
+// length shown or typed anywhere in the program then follows the open project's unit.
 
 #include "core/drawn_floor.h"
 #include "document/core_services.h"
 #include "drawing/drawing_services.h"
+#include "foundation/feet_inches.h"
 #include "foundation/plan_mouse_state.h"
 #include "objects/part_core.h"
 #include "walls/wall_transforms.h"
@@ -16,7 +18,8 @@ class CPlCoreServices final : public IPlPartCore,
                               public IPlDocumentCore,
                               public IPlDrawingServices,
                               public IPlPositionRounding,
-                              public IPlPlanMouseState {
+                              public IPlPlanMouseState,
+                              public IPlLengthUnitProvider {
 public:
     explicit CPlCoreServices(CPlAppCore& core) : m_core(core) { }
     ~CPlCoreServices() override = default;
@@ -58,6 +61,10 @@ public:
     void SetMouseState(int state) override;
     double GetMeasuredLength() override;
     void SetMeasuredLength(double length) override;
+
+    // IPlLengthUnitProvider: the open project's unit and inch rounding, read at each call.
+    int GetLengthUnit() override;
+    int GetInchesPrecision() override;
 
 private:
     CPlAppCore& m_core;

@@ -32,6 +32,48 @@ CPlStringW Joined(const std::vector<CPlStringW>& values, const CPlStringW& separ
     return text;
 }
 
+// A separator keeps a "~" of its own, which ends the fields of the option string, as
+// "%7E", and a "%" that would otherwise read as an escape ("%7E", "%25") as "%25". Any
+// other text is stored as it is, so the option strings of older versions read unchanged.
+// What the escape whose digits begin at the index stands for; 0 when they are none.
+char SeparatorEscapeAt(const CPlStringA& text, int at)
+{
+    if (at + 1 >= text.Length())
+        return 0;
+    const char first = text[at];
+    const char second = text[at + 1];
+    if (first == '7' && (second == 'E' || second == 'e'))
+        return '~';
+    if (first == '2' && second == '5')
+        return '%';
+    return 0;
+}
+
+CPlStringA EscapedSeparator(const CPlStringA& separator)
+{
+    CPlStringA text;
+    for (int i = 0; i < separator.Length(); ++i) {
+        if (separator[i] == '~')
+            text += "%7E";
+        else if (separator[i] == '%' && SeparatorEscapeAt(separator, i + 1) != 0)
+            text += "%25";
+        else
+            text += separator[i];
+    }
+    return text;
+}
+
+CPlStringA UnescapedSeparator(const CPlStringA& field)
+{
+    CPlStringA separator;
+    for (int i = 0; i < field.Length(); ++i) {
+        const char escaped = field[i] == '%' ? SeparatorEscapeAt(field, i + 1) : 0;
+        separator += escaped != 0 ? escaped : field[i];
+        i += escaped != 0 ? 2 : 0;
+    }
+    return separator;
+}
+
 int Ticked(const bool (&boxes)[3])
 {
     return static_cast<int>(boxes[0]) + static_cast<int>(boxes[1]) + static_cast<int>(boxes[2]);
@@ -61,16 +103,16 @@ bool SPlListExportOptions::Apply(const CPlStringA& text)
         at = end + 1;
     }
     if (read > 0)
-        SizeSeparator = fields[0];
+        SizeSeparator = UnescapedSeparator(fields[0]);
     if (read > 1)
-        PositionSeparator = fields[1];
+        PositionSeparator = UnescapedSeparator(fields[1]);
     int flags = 0;
     if (read > 2 && ReadInteger(fields[2], flags)) {
         Headings = (flags & 1) != 0;
         Rotation = (flags & 2) != 0;
     }
     if (read > 3)
-        ColumnSeparator = fields[3];
+        ColumnSeparator = UnescapedSeparator(fields[3]);
     return true;
 }
 
@@ -84,13 +126,13 @@ CPlStringA SPlListExportOptions::Build() const
     char flags[16];
     std::snprintf(flags, sizeof flags, "%d", (Headings ? 1 : 0) + (Rotation ? 2 : 0));
     text += "~";
-    text += SizeSeparator;
+    text += EscapedSeparator(SizeSeparator);
     text += "~";
-    text += PositionSeparator;
+    text += EscapedSeparator(PositionSeparator);
     text += "~";
     text += flags;
     text += "~";
-    text += ColumnSeparator;
+    text += EscapedSeparator(ColumnSeparator);
     text += "~";
     return text;
 }

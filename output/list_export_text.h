@@ -23,7 +23,8 @@ struct SPlListExportOptions {
 
     // Reads the option string over the present values: nothing for 5 characters or fewer;
     // fields after a missing "~" keep their values, and so do the flags when they are no
-    // integer. False when nothing was read.
+    // integer. False when nothing was read. A separator holds a "~" of its own as "%7E"
+    // (and a "%" before "7E" or "25" as "%25"), so that it reads back as it was typed.
     bool Apply(const CPlStringA& text);
     // "111111~x~, ~0~\t~" for the defaults.
     CPlStringA Build() const;

@@ -21,6 +21,10 @@ TEST(ListExportOptions, OptionStringsRoundTripAndPartialStringsKeepTheRest)
         {"111111~x~, ~abc~;~", "111111~x~, ~0~;~"},  // flags no integer: unchanged
         {"11111", "111111~x~, ~0~\t~"},  // too short: nothing
         {"", "111111~x~, ~0~\t~"},
+        // A "~" of a separator is kept escaped, and so is a "%" that would read as an escape;
+        // any other "%" is stored as it always was.
+        {"111111~%7E~a%7e%25b~0~%~", "111111~%7E~a%7E%b~0~%~"},
+        {"111111~5%~%2~0~100%~", "111111~5%~%2~0~100%~"},
     };
     for (const Case& c : cases) {
         SPlListExportOptions options;

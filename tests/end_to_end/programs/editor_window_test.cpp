@@ -32,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QPolygon>
 #include <QPolygonF>
 #include <QProcess>
 #include <QScreen>
@@ -46,6 +48,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -63,6 +66,7 @@
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
 #include "app/window_autosize.h"
+#include "output/list_export_form.h"
 #include "output/parts_list_form.h"
 #include "dialogs/room_form.h"
 #include "core/command_table.h"
@@ -84,6 +88,7 @@
 #include "dialogs/options_form.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/rename_form.h"
+#include "dialogs/side_edit_form.h"
 #include "dialogs/room_mng_form.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
@@ -94,6 +99,7 @@
 #include "dialogs/print_form.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
+#include "core/side_editor_mode.h"
 #include "core/viewpoints_editor_mode.h"
 #include "objects/part_types.h"
 #include "objects/wall_snapping.h"
@@ -2978,4 +2984,252 @@ TEST_F(EditorWindowRecords, EveryActionThatChangesWhatTheFileStoresMarksTheProje
         EXPECT_NE(stored(), before) << row.action << " changed nothing the file stores";
         EXPECT_TRUE(modified) << row.action << " left the project unmodified";
     }
+}
+
+// ---- A project in inches, and the side views, as the started window shows them
+
+namespace {
+
+constexpr unsigned long kKeyTab = 0xFF09;
+constexpr unsigned long kKeyK = 'k';
+constexpr unsigned long kKeyQ = 'q';
+
+const std::string kEditorData = MIRVALE_TEST_DATA_DIR "/editor/";
+
+class EditorWindowOnItsOwnProject : public EditorWindowRecords {
+protected:
+    // The data file copied into the run's folder and opened at start, as from the desktop.
+    std::string StartOnCopyOf(const std::string& name)
+    {
+        const std::string project = work + "/" + name;
+        apptest::CopyFile(W(kEditorData + name), project);
+        Start(project);
+        return project;
+    }
+    // The left text of the status bar, as the window gives it to the bar at each paint.
+    std::string StatusText()
+    {
+        CPlStringW left, right;
+        EXPECT_TRUE(Window().ComposeStatusTexts(left, right));
+        return WideToUtf8(left);
+    }
+    // The box of the object's side rectangle in a picture of Plan(), from its corners.
+    QRect BoxInPlan(const CPlPart& part)
+    {
+        const double turn = part.Rotation * M_PI / 180;
+        const double c = std::cos(turn), s = std::sin(turn);
+        const QPoint corner = Window().PlanView()->viewport()->mapToGlobal(QPoint(2, 2));
+        QPolygon screen;
+        for (const auto& [along, across] : {std::pair(0.0, 0.0), {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+            const double x = part.PosX + along * part.Width * c - across * part.Height * s;
+            const double y = part.PosY + along * part.Width * s + across * part.Height * c;
+            screen << PlanPointOnScreen(x, y) - corner;
+        }
+        return screen.boundingRect();
+    }
+};
+
+// A length shown in feet and inches has no decimal point.
+bool ShowsFeetAndInches(const QString& text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('.'));
+}
+
+}  // namespace
+
+// A project in inches is shown and read in feet and inches from the start: the status
+// bar's summary, every length field of Project Properties, and the lengths typed there as
+// a user types them, which then reach the file and come back at the next start.
+TEST_F(EditorWindowOnItsOwnProject, AnInchProjectShowsAndReadsFeetAndInchesEverywhere)
+{
+    const std::string project = StartOnCopyOf("inch_project.mvp");
+    ASSERT_EQ(Core().m_project.UnitIndex, kPlUnitInch);
+    EXPECT_EQ(StatusText().rfind("Project: 5' 6\u00BD\" x 2' 0\"", 0), 0u) << StatusText();
+
+    // The width as the user types it, and the floor a little thinner.
+    const std::vector<std::pair<QLineEdit * TFormRoom::*, std::string>> typed{
+        {&TFormRoom::EdWidth, "5' 6 1/2"},
+        {&TFormRoom::EdFloorThickness, "1' 2 1/4"},
+    };
+    bool accepted = false;
+    WhenModal<TFormRoom>([&](TFormRoom& form) {
+        for (QLineEdit* field : apptest::OfferedEdits(form)) {
+            if (NumberFieldOf(*field) == EPlNumberField::Length) {
+                EXPECT_TRUE(ShowsFeetAndInches(field->text()))
+                    << field->objectName().toStdString() << " shows " << field->text().toStdString();
+            }
+        }
+        for (const auto& [member, text] : typed) {
+            QLineEdit& field = *(form.*member);
+            ClickOn(field);
+            ASSERT_TRUE(e2e::WaitUntil([&] { return field.hasFocus(); }, testtime::ReactionMs));
+            Retype(text);
+            x().Key(kKeyTab);
+            EXPECT_TRUE(e2e::WaitUntil([&] { return !field.hasFocus(); }, testtime::ReactionMs));
+        }
+        pictures.emplace_back("typed", form.grab().toImage());
+        ClickOn(*form.BtnOK);
+        accepted = true;
+    });
+    x().Chord(e2e::KeyControl, kKeyQ);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return accepted && NoDialog(); }, testtime::ReactionMs));
+    for (const apptest::SBox& box : run->boxes)
+        ADD_FAILURE() << "told: " << WideToUtf8(box.text);
+    EXPECT_DOUBLE_EQ(Core().m_project.Width, 66.5);
+    EXPECT_DOUBLE_EQ(Core().CurrentFloor().FloorThickness, 14.25);
+
+    Press(EPlAction::ToolButtonSave);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, testtime::FileWriteMs)) << "not saved";
+
+    // The next start reads the saved file.
+    Close();
+    Start(project);
+    EXPECT_EQ(StatusText().rfind("Project: 5' 6\u00BD\" x 2' 0\"", 0), 0u) << StatusText();
+    EXPECT_DOUBLE_EQ(Core().m_project.Width, 66.5);
+    EXPECT_DOUBLE_EQ(Core().CurrentFloor().FloorThickness, 14.25);
+}
+
+// Object 20, a two-door cabinet, seen from its front in the side view that Ctrl+K opens
+// shows its doors' joint down its middle, as the window built its side symbols at start.
+TEST_F(EditorWindowOnItsOwnProject, TheSideViewOfACabinetFromCtrlKShowsItsDoorsJoint)
+{
+    StartOnCopyOf("side_view_object20.mvp");
+    const CPlPart& planned = Core().CurrentFloor().Parts.at(0);
+    ASSERT_EQ(planned.LibObjID, 20);
+    const QPoint middle = PlanPointOnScreen(planned.PosX + planned.Width / 2, planned.PosY + planned.Height / 2);
+    x().Click(middle.x(), middle.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().CurrentFloor().Parts.at(0).Selected; }, testtime::ReactionMs));
+
+    // The chooser's bottom side looks at the front of an object not turned in the plan.
+    WhenModal<TFormSideEdit>([&](TFormSideEdit& chooser) { ClickOn(*chooser.BtnBottom); });
+    x().Chord(e2e::KeyControl, kKeyK);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_sideEditor.get() && NoDialog(); },
+                               testtime::ReactionMs))
+        << "no side view";
+    QTest::qWait(300);
+    const QImage plan = Plan();
+    pictures.emplace_back("side view", plan);
+    ASSERT_EQ(Core().CurrentFloor().Parts.size(), 1u);
+    const QRect box = BoxInPlan(Core().CurrentFloor().Parts[0]);
+    ASSERT_TRUE(plan.rect().contains(box)) << "the object lies outside the view";
+    ASSERT_GT(box.width(), 40);
+    ASSERT_GT(box.height(), 20);
+
+    // The joint is a line down the middle: there the pixels differ from those a quarter of
+    // the width in, which show the door itself; a plain box is one fill across.
+    int rows = 0, jointRows = 0;
+    for (int y = box.top() + box.height() / 10; y < box.bottom() - box.height() / 10; ++y, ++rows) {
+        const QRgb door = plan.pixel(box.left() + box.width() / 4, y);
+        bool joint = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            joint = joint || qGray(plan.pixel(box.center().x() + dx, y)) + 40 < qGray(door);
+        jointRows += joint ? 1 : 0;
+    }
+    EXPECT_GT(jointRows, rows * 9 / 10) << jointRows << " of " << rows << " rows show the joint";
+}
+
+// Separators typed into the list export's custom fields, the option string's own "~" and
+// escape-like texts among them, read back as typed at the dialog's next showing.
+TEST_F(EditorWindowOnItsOwnProject, ListExportSeparatorsReadBackAsTyped)
+{
+    StartOnSample();
+    // The later tests of the run find the options as they were, whatever happens here.
+    const std::shared_ptr<void> restore(nullptr, [stored = CPlOptions::GetInstance()->ListExportOptions](void*) {
+        CPlOptions::GetInstance()->ListExportOptions = stored;
+    });
+    struct SField {
+        const char* name;
+        QRadioButton* TFormListExport::*button;
+        QLineEdit* TFormListExport::*edit;
+    };
+    const SField fields[] = {
+        {"size", &TFormListExport::RbSizeSepCustom, &TFormListExport::EdSizeSepCustom},
+        {"position", &TFormListExport::RbPosSepCustom, &TFormListExport::EdPosSepCustom},
+        {"column", &TFormListExport::RbColSepCustom, &TFormListExport::EdColSepCustom},
+    };
+    // The separators of each copy, in the order of the fields.
+    const std::vector<std::array<std::string, 3>> rows{
+        {"~", "~", "~"},
+        {"%7E", "%", "~~"},
+        {" ~ ", "%25", "a~b"},
+    };
+    for (const auto& typed : rows) {
+        SCOPED_TRACE(typed[0] + " | " + typed[1] + " | " + typed[2]);
+        bool copied = false;
+        WhenModal<TFormListExport>([&](TFormListExport& form) {
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                ClickOn(*(form.*fields[i].edit));
+                Retype(typed[i]);
+            }
+            ClickOn(*form.BtnExport);
+            copied = true;
+        });
+        Choose(EPlMenu::Objects1, EPlAction::CopyObjectListingtoClipboard1);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return copied && NoDialog(); }, testtime::ReactionMs));
+
+        bool shown = false;
+        WhenModal<TFormListExport>([&](TFormListExport& form) {
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                EXPECT_TRUE((form.*fields[i].button)->isChecked()) << fields[i].name;
+                EXPECT_EQ((form.*fields[i].edit)->text().toStdString(), typed[i]) << fields[i].name;
+            }
+            const SPlListExportOptions options = form.Options();
+            EXPECT_EQ(std::string(options.SizeSeparator.CStr()), typed[0]);
+            EXPECT_EQ(std::string(options.PositionSeparator.CStr()), typed[1]);
+            EXPECT_EQ(std::string(options.ColumnSeparator.CStr()), typed[2]);
+            ClickOn(*form.BtnCancel);
+            shown = true;
+        });
+        Choose(EPlMenu::Objects1, EPlAction::CopyObjectListingtoClipboard1);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return shown && NoDialog(); }, testtime::ReactionMs));
+    }
+}
+
+// The New Project wizard reads its sizes in the unit chosen in it only while it runs: the
+// new project in inches is then shown in feet and inches, as the window's own project was.
+TEST_F(EditorWindowOnItsOwnProject, ANewInchProjectFromTheWizardKeepsFeetAndInches)
+{
+    const std::string project = work + "/inch_project.mvp";
+    apptest::CopyFile(W(kEditorData + "inch_project.mvp"), project);
+    CPlOptions settings = apptest::UsualSettings();
+    settings.NewProjectsWithWizard = true;
+    settings.DefaultUnit = "\"";
+    Start(settings, {QString::fromStdString(project)});
+    const auto sizes = [&] {
+        const std::string status = StatusText();
+        return status.substr(0, status.find(" -- "));
+    };
+    ASSERT_EQ(sizes(), "Project: 5' 6\u00BD\" x 2' 0\"");
+
+    std::string offered;
+    bool finished = false;
+    Window().runDialog = [&](QDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* wizard = dynamic_cast<TWizNewProject*>(dialog);
+            if (wizard == nullptr || !QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
+                return;
+            Settle(*wizard);
+            x().Focus(e2e::SWindowInfo{dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+            ClickOn(*wizard->Rd1Apartment);
+            ClickOn(*wizard->BtnNext);
+            if (!e2e::WaitUntil([&] { return wizard->Page() == 1 && wizard->Ed2Width->isVisible(); },
+                                testtime::ReactionMs))
+                return;
+            offered = wizard->Ed2Width->text().toStdString();
+            if (wizard->Chk2OpenWallEdit->isChecked())
+                ClickOn(*wizard->Chk2OpenWallEdit);
+            ClickOn(*wizard->BtnNext);
+            finished = true;
+            CloseThisShowingLater(dialog, 3000);
+        });
+        return dialog->exec();
+    };
+    x().Chord(e2e::KeyControl, kKeyN);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return finished && NoDialog(); }, testtime::ReactionMs)) << "no wizard";
+    Window().runDialog = nullptr;
+    EXPECT_NE(offered.find("' "), std::string::npos) << "the wizard offered " << offered;
+    ASSERT_EQ(Core().m_project.UnitIndex, kPlUnitInch);
+    const std::string shown = sizes();
+    EXPECT_NE(shown.find(offered), std::string::npos) << shown << " for " << offered;
+    EXPECT_EQ(shown.find('.'), std::string::npos) << shown;
 }
