@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -175,6 +176,69 @@ TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
     // Only the picture is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path), std::filesystem::directory_iterator()),
               1);
+}
+
+// Names, routes and the events they carry cost in proportion to their
+// number: 100,000 DEF names, 200,000 copies of one ROUTE and 100,000
+// interpolators fed by one TimeSensor each open (and end) within a few
+// times the same file's nodes without them, timed in the same run, and
+// draw the same red box (a Material named before them, used after them).
+// Each once took from 40 s to more than 200 s, its names and routes found,
+// added and removed one by one along lists of all of them.
+TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
+{
+    constexpr int Count = 100000;
+    TScratchFolder scratch;
+    const auto scene = [](const std::function<std::string(int)>& line, const std::string& after) {
+        std::string text = "#VRML V2.0 utf8\nDEF M Material { diffuseColor 1 0 0 }\n";
+        for (int i = 0; i < Count; ++i)
+            text += line(i);
+        return text + "Shape { appearance Appearance { material USE M } geometry Box {} }\n" + after;
+    };
+    const auto number = [](int i) { return std::to_string(i); };
+    std::string routes = "DEF TS TimeSensor { loop TRUE }\n"
+                         "DEF PI PositionInterpolator { key [0 1] keyValue [0 0 0 0 0 0] }\n"
+                         "DEF T Transform {}\nROUTE TS.fraction_changed TO PI.set_fraction\n";
+    for (int i = 0; i < 2 * Count; ++i)
+        routes += "ROUTE PI.value_changed TO T.set_translation\n";
+    std::string feeds;
+    for (int i = 0; i < Count; ++i)
+        feeds += "ROUTE TS.fraction_changed TO P" + number(i) + ".set_fraction\n";
+    const struct {
+        const char* Name;
+        std::string Text;
+    } scenes[] = {
+        {"plain", scene([](int) { return std::string("Transform {}\n"); }, "")},
+        {"names", scene([&](int i) { return "DEF T" + number(i) + " Transform {}\n"; }, "")},
+        {"routes", scene([](int) { return std::string("Transform {}\n"); }, routes)},
+        {"interpolators",
+         scene(
+             [&](int i) {
+                 return "DEF P" + number(i) + " PositionInterpolator { key [0 1] keyValue [0 0 0 1 1 1] }\n";
+             },
+             "DEF TS TimeSensor { loop TRUE }\n" + feeds)},
+    };
+    double plainSeconds = 0;
+    std::unique_ptr<TRGBImage> plainPicture;
+    for (const auto& [name, text] : scenes) {
+        SCOPED_TRACE(name);
+        const std::string file = (scratch.Path / name).string() + ".wrl", out = file + ".png";
+        std::ofstream(file, std::ios::binary) << text;
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "160x120", file}), 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 80, 60);
+        EXPECT_GT(centre[0], 2 * centre[1]) << centre[0] << " " << centre[1];
+        if (!plainPicture) {
+            plainSeconds = seconds;
+            plainPicture = std::move(picture);
+            continue;
+        }
+        EXPECT_TRUE(CloseTo(*picture, *plainPicture));
+        EXPECT_LT(seconds, 5 * plainSeconds + testtime::Scaled(2000) / 1000.0)
+            << seconds << " s, the plain file " << plainSeconds << " s";
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
