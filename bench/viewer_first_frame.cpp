@@ -5,7 +5,9 @@
 // started again with --read), measured in the same run. The scenes: a 50 MB
 // file of 160 IndexedFaceSets of long random triangles crossing the whole
 // scene (the worst case for a spatial tree), 50,000 USEs of one Box shape,
-// and 1,000 and 4,000 instances of a PROTO whose body has 121 nodes.
+// 1,000 and 4,000 instances of a PROTO whose body has 121 nodes, and
+// 100,000 each of DEF names, ROUTEs and interpolators routed from one
+// TimeSensor.
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +33,16 @@
 
 namespace {
 
-enum : int { LongTriangles = 0, UsedShapes = 1, ThousandInstances = 2, FourThousandInstances = 3 };
-constexpr int SceneCount = 4;
+enum : int {
+    LongTriangles = 0,
+    UsedShapes = 1,
+    ThousandInstances = 2,
+    FourThousandInstances = 3,
+    Names = 4,
+    Routes = 5,
+    RoutedInterpolators = 6
+};
+constexpr int SceneCount = 7;
 
 // One Transform of 160 IndexedFaceSets, each of 1,500 random points in a
 // 200 x 30 x 200 box (with a normal and a colour each) and 3,000 random
@@ -84,14 +94,18 @@ std::string SceneText(int scene)
     case LongTriangles: return LongTrianglesText();
     case UsedShapes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::UsedShapes();
     case ThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances();
-    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
+    case FourThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
+    case Names: return "#VRML V2.0 utf8\n" + x3d_large_scenes::Transforms(100000, true);
+    case Routes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RepeatedRoute(100000);
+    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
     }
 }
 
 const char* Label(int scene)
 {
-    static const char* const labels[SceneCount] = {"50 MB of long triangles", "50,000 USEd shapes",
-                                                   "1,000 prototype instances", "4,000 prototype instances"};
+    static const char* const labels[SceneCount] = {
+        "50 MB of long triangles", "50,000 USEd shapes", "1,000 prototype instances",   "4,000 prototype instances",
+        "100,000 DEF names",       "100,000 ROUTEs",     "100,000 routed interpolators"};
     return labels[scene];
 }
 
@@ -167,7 +181,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& arguments,
     state.counters["peak_memory"] = peak;
 }
 
-// Argument: the scene (LongTriangles .. FourThousandInstances).
+// Argument: the scene (LongTriangles .. RoutedInterpolators).
 void ScreenshotFirstFrame(benchmark::State& state)
 {
     const std::string& file = SceneFile(int(state.range(0)));
@@ -201,6 +215,12 @@ const bench::SFigure kThousand("ScreenshotFirstFrame/2", "ReadAlone/2",
                                "the same for 1,000 instances of a 121-node PROTO", "3 s, 500 MB");
 const bench::SFigure kFourThousand("ScreenshotFirstFrame/3", "ReadAlone/3",
                                    "the same for 4,000 instances of that PROTO", "3 s, 500 MB");
+const bench::SFigure kNames("ScreenshotFirstFrame/4", "ReadAlone/4", "the same for 100,000 DEF-named Transforms",
+                            "2 s");
+const bench::SFigure kRoutes("ScreenshotFirstFrame/5", "ReadAlone/5", "the same for one ROUTE written 100,000 times",
+                             "2 s");
+const bench::SFigure kRoutedInterpolators("ScreenshotFirstFrame/6", "ReadAlone/6",
+                                          "the same for 100,000 interpolators fed by one TimeSensor", "2 s");
 
 }  // namespace
 

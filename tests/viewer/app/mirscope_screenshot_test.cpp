@@ -189,34 +189,18 @@ TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
 {
     constexpr int Count = 100000;
     TScratchFolder scratch;
-    const auto scene = [](const std::function<std::string(int)>& line, const std::string& after) {
-        std::string text = "#VRML V2.0 utf8\nDEF M Material { diffuseColor 1 0 0 }\n";
-        for (int i = 0; i < Count; ++i)
-            text += line(i);
-        return text + "Shape { appearance Appearance { material USE M } geometry Box {} }\n" + after;
+    const auto scene = [](const std::string& body) {
+        return "#VRML V2.0 utf8\nDEF M Material { diffuseColor 1 0 0 }\n" + body
+            + "Shape { appearance Appearance { material USE M } geometry Box {} }\n";
     };
-    const auto number = [](int i) { return std::to_string(i); };
-    std::string routes = "DEF TS TimeSensor { loop TRUE }\n"
-                         "DEF PI PositionInterpolator { key [0 1] keyValue [0 0 0 0 0 0] }\n"
-                         "DEF T Transform {}\nROUTE TS.fraction_changed TO PI.set_fraction\n";
-    for (int i = 0; i < 2 * Count; ++i)
-        routes += "ROUTE PI.value_changed TO T.set_translation\n";
-    std::string feeds;
-    for (int i = 0; i < Count; ++i)
-        feeds += "ROUTE TS.fraction_changed TO P" + number(i) + ".set_fraction\n";
     const struct {
         const char* Name;
         std::string Text;
     } scenes[] = {
-        {"plain", scene([](int) { return std::string("Transform {}\n"); }, "")},
-        {"names", scene([&](int i) { return "DEF T" + number(i) + " Transform {}\n"; }, "")},
-        {"routes", scene([](int) { return std::string("Transform {}\n"); }, routes)},
-        {"interpolators",
-         scene(
-             [&](int i) {
-                 return "DEF P" + number(i) + " PositionInterpolator { key [0 1] keyValue [0 0 0 1 1 1] }\n";
-             },
-             "DEF TS TimeSensor { loop TRUE }\n" + feeds)},
+        {"plain", scene(x3d_large_scenes::Transforms(Count, false))},
+        {"names", scene(x3d_large_scenes::Transforms(Count, true))},
+        {"routes", scene(x3d_large_scenes::RepeatedRoute(2 * Count))},
+        {"interpolators", scene(x3d_large_scenes::RoutedInterpolators(Count))},
     };
     double plainSeconds = 0;
     std::unique_ptr<TRGBImage> plainPicture;
