@@ -26,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,8 +128,27 @@ struct SProcessRun {
     double PeakBytes = 0;
 };
 
-// The program with its arguments, from fork to its end, its output discarded.
-SProcessRun RunProcess(const std::vector<std::string>& arguments)
+// Leaves this process the first two cores of those it may run on (all of
+// them when it has fewer).
+void KeepTwoCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int core = 0, kept = 0; core < CPU_SETSIZE && kept < 2; ++core)
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &two);
+            ++kept;
+        }
+    ::sched_setaffinity(0, sizeof two, &two);
+}
+
+// The program with its arguments, from fork to its end, its output
+// discarded; on two cores of this process's when asked.
+SProcessRun RunProcess(const std::vector<std::string>& arguments, bool onTwoCores = false)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -137,6 +157,8 @@ SProcessRun RunProcess(const std::vector<std::string>& arguments)
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        if (onTwoCores)
+            KeepTwoCores();
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) {
             ::dup2(null, STDOUT_FILENO);
@@ -165,11 +187,12 @@ std::string ThisProgram()
     return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : std::string();
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what)
+void Measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what,
+             bool onTwoCores = false)
 {
     double peak = 0;
     for (auto _ : state) {
-        const SProcessRun run = RunProcess(arguments);
+        const SProcessRun run = RunProcess(arguments, onTwoCores);
         if (!run.Ended) {
             state.SkipWithError((std::string(what) + " did not end with exit status 0").c_str());
             return;
@@ -190,6 +213,21 @@ void ScreenshotFirstFrame(benchmark::State& state)
 BENCHMARK(ScreenshotFirstFrame)
     ->DenseRange(0, SceneCount - 1)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same on two cores, the machine the goal of the prototype instances
+// is set for; five runs, by their median.
+void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
+{
+    const std::string& file = SceneFile(int(state.range(0)));
+    Measure(state, {MIRSCOPE_PROGRAM, "--screenshot", bench::Folder() + "/frame.png", file}, "mirscope", true);
+}
+BENCHMARK(ScreenshotFirstFrameOnTwoCores)
+    ->Arg(FourThousandInstances)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -215,6 +253,8 @@ const bench::SFigure kThousand("ScreenshotFirstFrame/2", "ReadAlone/2",
                                "the same for 1,000 instances of a 121-node PROTO", "3 s, 500 MB");
 const bench::SFigure kFourThousand("ScreenshotFirstFrame/3", "ReadAlone/3",
                                    "the same for 4,000 instances of that PROTO", "3 s, 500 MB");
+const bench::SFigure kFourThousandOnTwoCores("ScreenshotFirstFrameOnTwoCores/3", "ReadAlone/3",
+                                             "the same for 4,000 instances on two cores (median of 5)", "2 s");
 const bench::SFigure kNames("ScreenshotFirstFrame/4", "ReadAlone/4", "the same for 100,000 DEF-named Transforms",
                             "2 s");
 const bench::SFigure kRoutes("ScreenshotFirstFrame/5", "ReadAlone/5", "the same for one ROUTE written 100,000 times",
