@@ -64,8 +64,11 @@ inline std::string UsedShapes(int uses = 50000)
 inline std::string Transforms(int count, bool named)
 {
     std::string text;
-    for (int i = 0; i < count; ++i)
-        text.append(named ? "DEF T" + std::to_string(i) + " " : std::string()).append("Transform {}\n");
+    for (int i = 0; i < count; ++i) {
+        if (named)
+            text.append("DEF T").append(std::to_string(i)).append(" ");
+        text.append("Transform {}\n");
+    }
     return text;
 }
 
