@@ -5,7 +5,9 @@
 // started again with --read), measured in the same run. The scenes: a 50 MB
 // file of 160 IndexedFaceSets of long random triangles crossing the whole
 // scene (the worst case for a spatial tree), 50,000 USEs of one Box shape,
-// and 1,000 and 4,000 instances of a PROTO whose body has 121 nodes.
+// 1,000 and 4,000 instances of a PROTO whose body has 121 nodes, and
+// 100,000 each of DEF names, ROUTEs and interpolators routed from one
+// TimeSensor.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +34,16 @@
 
 namespace {
 
-enum : int { LongTriangles = 0, UsedShapes = 1, ThousandInstances = 2, FourThousandInstances = 3 };
-constexpr int SceneCount = 4;
+enum : int {
+    LongTriangles = 0,
+    UsedShapes = 1,
+    ThousandInstances = 2,
+    FourThousandInstances = 3,
+    Names = 4,
+    Routes = 5,
+    RoutedInterpolators = 6
+};
+constexpr int SceneCount = 7;
 
 // One Transform of 160 IndexedFaceSets, each of 1,500 random points in a
 // 200 x 30 x 200 box (with a normal and a colour each) and 3,000 random
@@ -84,14 +95,18 @@ std::string SceneText(int scene)
     case LongTriangles: return LongTrianglesText();
     case UsedShapes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::UsedShapes();
     case ThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances();
-    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
+    case FourThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
+    case Names: return "#VRML V2.0 utf8\n" + x3d_large_scenes::Transforms(100000, true);
+    case Routes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RepeatedRoute(100000);
+    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
     }
 }
 
 const char* Label(int scene)
 {
-    static const char* const labels[SceneCount] = {"50 MB of long triangles", "50,000 USEd shapes",
-                                                   "1,000 prototype instances", "4,000 prototype instances"};
+    static const char* const labels[SceneCount] = {
+        "50 MB of long triangles", "50,000 USEd shapes", "1,000 prototype instances",   "4,000 prototype instances",
+        "100,000 DEF names",       "100,000 ROUTEs",     "100,000 routed interpolators"};
     return labels[scene];
 }
 
@@ -113,8 +128,27 @@ struct SProcessRun {
     double PeakBytes = 0;
 };
 
-// The program with its arguments, from fork to its end, its output discarded.
-SProcessRun RunProcess(const std::vector<std::string>& arguments)
+// Leaves this process the first two cores of those it may run on (all of
+// them when it has fewer).
+void KeepTwoCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int core = 0, kept = 0; core < CPU_SETSIZE && kept < 2; ++core)
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &two);
+            ++kept;
+        }
+    ::sched_setaffinity(0, sizeof two, &two);
+}
+
+// The program with its arguments, from fork to its end, its output
+// discarded; on two cores of this process's when asked.
+SProcessRun RunProcess(const std::vector<std::string>& arguments, bool onTwoCores = false)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -123,6 +157,8 @@ SProcessRun RunProcess(const std::vector<std::string>& arguments)
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        if (onTwoCores)
+            KeepTwoCores();
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) {
             ::dup2(null, STDOUT_FILENO);
@@ -151,11 +187,12 @@ std::string ThisProgram()
     return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : std::string();
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what)
+void Measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what,
+             bool onTwoCores = false)
 {
     double peak = 0;
     for (auto _ : state) {
-        const SProcessRun run = RunProcess(arguments);
+        const SProcessRun run = RunProcess(arguments, onTwoCores);
         if (!run.Ended) {
             state.SkipWithError((std::string(what) + " did not end with exit status 0").c_str());
             return;
@@ -167,7 +204,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& arguments,
     state.counters["peak_memory"] = peak;
 }
 
-// Argument: the scene (LongTriangles .. FourThousandInstances).
+// Argument: the scene (LongTriangles .. RoutedInterpolators).
 void ScreenshotFirstFrame(benchmark::State& state)
 {
     const std::string& file = SceneFile(int(state.range(0)));
@@ -176,6 +213,21 @@ void ScreenshotFirstFrame(benchmark::State& state)
 BENCHMARK(ScreenshotFirstFrame)
     ->DenseRange(0, SceneCount - 1)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same on two cores, the machine the goal of the prototype instances
+// is set for; five runs, by their median.
+void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
+{
+    const std::string& file = SceneFile(int(state.range(0)));
+    Measure(state, {MIRSCOPE_PROGRAM, "--screenshot", bench::Folder() + "/frame.png", file}, "mirscope", true);
+}
+BENCHMARK(ScreenshotFirstFrameOnTwoCores)
+    ->Arg(FourThousandInstances)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -201,6 +253,14 @@ const bench::SFigure kThousand("ScreenshotFirstFrame/2", "ReadAlone/2",
                                "the same for 1,000 instances of a 121-node PROTO", "3 s, 500 MB");
 const bench::SFigure kFourThousand("ScreenshotFirstFrame/3", "ReadAlone/3",
                                    "the same for 4,000 instances of that PROTO", "3 s, 500 MB");
+const bench::SFigure kFourThousandOnTwoCores("ScreenshotFirstFrameOnTwoCores/3", "ReadAlone/3",
+                                             "the same for 4,000 instances on two cores (median of 5)", "2 s");
+const bench::SFigure kNames("ScreenshotFirstFrame/4", "ReadAlone/4", "the same for 100,000 DEF-named Transforms",
+                            "2 s");
+const bench::SFigure kRoutes("ScreenshotFirstFrame/5", "ReadAlone/5", "the same for one ROUTE written 100,000 times",
+                             "2 s");
+const bench::SFigure kRoutedInterpolators("ScreenshotFirstFrame/6", "ReadAlone/6",
+                                          "the same for 100,000 interpolators fed by one TimeSensor", "2 s");
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -176,6 +177,53 @@ TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
     // Only the picture is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path), std::filesystem::directory_iterator()),
               1);
+}
+
+// Names, routes and the events they carry cost in proportion to their
+// number: 100,000 DEF names, 200,000 copies of one ROUTE and 100,000
+// interpolators fed by one TimeSensor each open (and end) within a few
+// times the same file's nodes without them, timed in the same run, and
+// draw the same red box (a Material named before them, used after them).
+// Each once took from 40 s to more than 200 s, its names and routes found,
+// added and removed one by one along lists of all of them.
+TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
+{
+    constexpr int Count = 100000;
+    TScratchFolder scratch;
+    const auto scene = [](const std::string& body) {
+        return "#VRML V2.0 utf8\nDEF M Material { diffuseColor 1 0 0 }\n" + body
+            + "Shape { appearance Appearance { material USE M } geometry Box {} }\n";
+    };
+    const struct {
+        const char* Name;
+        std::string Text;
+    } scenes[] = {
+        {"plain", scene(x3d_large_scenes::Transforms(Count, false))},
+        {"names", scene(x3d_large_scenes::Transforms(Count, true))},
+        {"routes", scene(x3d_large_scenes::RepeatedRoute(2 * Count))},
+        {"interpolators", scene(x3d_large_scenes::RoutedInterpolators(Count))},
+    };
+    double plainSeconds = 0;
+    std::unique_ptr<TRGBImage> plainPicture;
+    for (const auto& [name, text] : scenes) {
+        SCOPED_TRACE(name);
+        const std::string file = (scratch.Path / name).string() + ".wrl", out = file + ".png";
+        std::ofstream(file, std::ios::binary) << text;
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "160x120", file}), 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 80, 60);
+        EXPECT_GT(centre[0], 2 * centre[1]) << centre[0] << " " << centre[1];
+        if (!plainPicture) {
+            plainSeconds = seconds;
+            plainPicture = std::move(picture);
+            continue;
+        }
+        EXPECT_TRUE(CloseTo(*picture, *plainPicture));
+        EXPECT_LT(seconds, 5 * plainSeconds + testtime::Scaled(2000) / 1000.0)
+            << seconds << " s, the plain file " << plainSeconds << " s";
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -5,6 +5,7 @@
 
 #include "viewer/engine/base/core_utils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -113,6 +114,16 @@ public:
         m_data.reset();
         m_count = 0;
         m_capacity = 0;
+    }
+    // Deletes every element the predicate holds for, the others keeping
+    // their order, in one pass; how many went.
+    template <class TPredicate> std::int32_t RemoveAll(TPredicate predicate)
+    {
+        T* const first = m_data.get();
+        T* const last = first + m_count;
+        const auto removed = static_cast<std::int32_t>(last - std::remove_if(first, last, predicate));
+        m_count -= removed;
+        return removed;
     }
     // Index of the first equal element (compared as values), -1 when none.
     std::int32_t IndexOf(const T& value) const

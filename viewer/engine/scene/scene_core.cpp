@@ -39,7 +39,7 @@ void TTimeDependentHandlerList::AddIfAbsent(TTimeDependentNodeHandler* handler)
 
 // --- the scene
 
-TZidariSceneCore::TZidariSceneCore(TComponent* owner) : T3D(owner), m_shapeTree(std::make_unique<TShapeTreeGroup>(this))
+TZidariSceneCore::TZidariSceneCore(TComponent* owner) : T3D(owner), m_shapeTree(std::make_unique<TShapeTreeRoot>(this))
 {
 }
 
@@ -131,7 +131,7 @@ void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
     m_proximitySensorInstances.clear();
     m_visibilitySensorInstances.Clear();
     if (!forRebuild) {
-        m_shapeTree = std::make_unique<TShapeTreeGroup>(this);
+        m_shapeTree = std::make_unique<TShapeTreeRoot>(this);
         m_lodShapeTrees.clear();
         m_sceneWideLights.Clear();
         m_viewpointNodes.clear();
@@ -165,13 +165,15 @@ void TZidariSceneCore::ChangedAll()
                      &m_backgroundStack, &m_fogStack, &m_navigationInfoStack, &m_viewpointStack})
                 stack->RemoveDeletedNodes(m_rootNode ? &presence : nullptr, true);
             m_validCaches = 0;
-            m_shapeTree = std::make_unique<TShapeTreeGroup>(this);
+            m_shapeTree = std::make_unique<TShapeTreeRoot>(this);
             m_lodShapeTrees.clear();
             m_sceneWideLights.Clear();
             m_viewpointNodes.clear();
             if (m_rootNode) {
                 m_viewpointCounter = 0;
                 TraverseForChangedAll();
+                // A walk during the traverse saw only some of the members.
+                m_shapeTree->ForgetShapes();
                 GiveShapesTriangleOctrees();
                 GiveLightsToShapes();
                 ConnectNodes();

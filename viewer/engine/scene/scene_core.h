@@ -430,7 +430,7 @@ private:
     bool m_rootNodeOwned = true;
     // Before the shape tree: its shapes give their proxies back as they go.
     TSharedProxies m_sharedProxies;
-    std::unique_ptr<TShapeTreeGroup> m_shapeTree;
+    std::unique_ptr<TShapeTreeRoot> m_shapeTree;
     TX3DRootNode* m_rootNode = nullptr;
     std::string m_url;
     bool m_detached = false;

@@ -159,6 +159,12 @@ void TZidariSceneCore::RenderingCameraChanged(TRenderingCamera& camera, TAbstrac
 
 void TZidariSceneCore::ApplyWorldTimeChange(const TX3DTime& newTime, double timeStep, bool reset)
 {
+    // Set first: what the handlers' events make happen is stamped with the
+    // new time (a Script routed from a TimeSensor sends at the scene's
+    // time, and at the old one it would repeat a stamp it used already,
+    // and its output would be dropped as a loop). Each handler keeps the
+    // old time itself.
+    m_worldTime = newTime;
     if (m_processEvents) {
         TChangeBatch batch(*this);
         bool somethingVisibleChanged = false;
@@ -181,7 +187,6 @@ void TZidariSceneCore::ApplyWorldTimeChange(const TX3DTime& newTime, double time
             });
         m_humanoidsToAnimate.clear();
     }
-    m_worldTime = newTime;
 }
 
 void TZidariSceneCore::AdvanceWorldTimeTo(double newSeconds)

@@ -326,6 +326,8 @@ void TZidariSceneCore::GeometryChanged(TGeometryChange change, TShape* localGeom
     m_validCaches &= static_cast<std::uint8_t>(
         ~(fvBoundingBox | fvTriangleCountCoarse | fvTriangleCountRefined | fvActiveVisibleShapeCount));
     m_shadowCasterTriangles.reset();
+    if (change == gcEverything || change == gcActiveShapes)
+        m_shapeTree->ForgetShapes();
     if (change == gcEverything || change == gcLocalGeometry || change == gcActiveShapes)
         FreeEdges();
     const bool localChange = change == gcEverything || change == gcLocalGeometry || change == gcLocalCoordinates;

@@ -92,6 +92,41 @@ std::int32_t TShapeTreeGroup::CountShapes(bool onlyActive, bool onlyVisible, boo
     return count;
 }
 
+void TShapeTreeRoot::VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible, bool onlyCollidable)
+{
+    const TShapes shapes = Shapes(onlyActive);
+    for (TShape* shape : *shapes)
+        shape->VisitShapes(visitor, onlyActive, onlyVisible, onlyCollidable);
+}
+
+std::int32_t TShapeTreeRoot::CountShapes(bool onlyActive, bool onlyVisible, bool onlyCollidable)
+{
+    const TShapes shapes = Shapes(onlyActive);
+    if (!onlyVisible && !onlyCollidable)
+        return static_cast<std::int32_t>(shapes->size());
+    std::int32_t count = 0;
+    for (TShape* shape : *shapes)
+        count += shape->CountShapes(onlyActive, onlyVisible, onlyCollidable);
+    return count;
+}
+
+void TShapeTreeRoot::ForgetShapes()
+{
+    m_shapes[0].reset();
+    m_shapes[1].reset();
+}
+
+TShapeTreeRoot::TShapes TShapeTreeRoot::Shapes(bool onlyActive)
+{
+    TShapes& shapes = m_shapes[onlyActive ? 1 : 0];
+    if (!shapes) {
+        auto gathered = std::make_shared<std::vector<TShape*>>();
+        TShapeTreeGroup::VisitShapes([&](TShape* shape) { gathered->push_back(shape); }, onlyActive, false, false);
+        shapes = std::move(gathered);
+    }
+    return shapes;
+}
+
 void TShapeTreeGroup::ForEachTexture(const TShapeTextureHandler& handler)
 {
     for (std::int32_t i = 0; i < m_members.Count(); ++i)

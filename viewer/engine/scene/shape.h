@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TZidariSceneCore;
 class TShape;
@@ -145,6 +146,27 @@ public:
 protected:
     const char* ClassName() const override { return "TShapeTreeLOD"; }
     void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const override;
+};
+
+// The root of a scene's tree. Its shapes, the active ones and all, are
+// gathered by one walk after each change of the tree or of what is active
+// in it, and the walks after it go along them: a scene's first frame walks
+// its tree a dozen times, which for 100,000 shapes in as many groups costs
+// more than gathering them once.
+class TShapeTreeRoot : public TShapeTreeGroup {
+public:
+    using TShapeTreeGroup::TShapeTreeGroup;
+    void VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible, bool onlyCollidable) override;
+    std::int32_t CountShapes(bool onlyActive, bool onlyVisible, bool onlyCollidable) override;
+    // After members were added or a Switch or LOD chose another child. A
+    // walk that runs meanwhile keeps the shapes it started with.
+    void ForgetShapes();
+
+private:
+    using TShapes = std::shared_ptr<const std::vector<TShape*>>;
+    TShapes Shapes(bool onlyActive);
+
+    TShapes m_shapes[2];  // all, active
 };
 
 // A leaf of the tree that holds no shape: an environmental sensor's place.

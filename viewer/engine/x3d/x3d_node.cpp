@@ -5,6 +5,7 @@
 #include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
@@ -723,7 +724,7 @@ TX3DNode::~TX3DNode()
             static_cast<TX3DPrototypeBase*>(item)->ReleaseByOwner();
         rare.Prototypes.SetOwnsObjects(false);
         rare.Prototypes.Clear();
-        rare.Routes.Clear();
+        TX3DRoute::FreeAll(rare.Routes);
         rare.ImportItems.Clear();
         rare.ExportItems.Clear();
     }

@@ -1,6 +1,8 @@
 #include "raising_geometry.h"
 #include "scene_core_test_support.h"
 
+#include "viewer/engine/cameras/walk_camera.h"
+
 #include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace scene_test;
 
@@ -71,6 +75,80 @@ TEST(ShapeTreeSwitch, OnlyTheChosenChildIsActive)
                      "Shape { geometry QUAD } ] } ] }");
         EXPECT_EQ(scene.Shapes(true), c.Active) << c.WhichChoice;
         EXPECT_EQ(scene.Shapes(false), 3) << c.WhichChoice;
+    }
+}
+
+namespace {
+
+// A member of the tree that counts how often a walk or a count reaches it.
+class TWalkCounter : public TShapeTree {
+public:
+    using TShapeTree::TShapeTree;
+    void VisitShapes(const TShapeVisitor&, bool, bool, bool) override { ++Walks; }
+    std::int32_t CountShapes(bool, bool, bool) override
+    {
+        ++Walks;
+        return 0;
+    }
+    void ForEachTexture(const TShapeTextureHandler&) override { }
+    void DescribeTree(const std::string& indent, std::string& text) override { text = indent + "counter\r\n"; }
+    int Walks = 0;
+};
+
+}  // namespace
+
+// What a first frame asks of the tree (the box, the counts, the lists of
+// the octree and the render passes) walks it once for the active shapes
+// and once for all of them, after each change of what a Switch or an LOD
+// chooses; and each walk gives the shapes active after the change.
+TEST(ShapeTreeWalks, TheTreeIsWalkedOncePerChangeOfWhatIsActive)
+{
+    TTestScene scene;
+    scene.Load("DEF S Switch { whichChoice 0 children [ Shape { geometry QUAD } Group { children [ "
+               "Shape { geometry QUAD } Shape { geometry QUAD } ] } ] } "
+               "LOD { range [ 10 ] level [ Shape { geometry QUAD } Group { } ] } Shape { geometry QUAD }");
+    auto* counter = new TWalkCounter(&scene);
+    scene.ShapeTree().Members().Add(counter);
+    const auto walkAsAFirstFrame = [&] {
+        scene.BoundingBox();
+        const std::int32_t visible = scene.ActiveVisibleShapeCount();
+        const TShapeList octreeShapes(scene.ShapeTree(), true, true, false);
+        EXPECT_EQ(octreeShapes.Count(), visible);
+        for (int pass = 0; pass < 3; ++pass) {
+            std::int32_t drawn = 0;
+            scene.ShapeTree().VisitShapes([&](TShape*) { ++drawn; }, true, true, false);
+            EXPECT_EQ(drawn, visible);
+        }
+        return visible;
+    };
+    const struct {
+        const char* Change;
+        std::function<void()> Make;
+        std::int32_t Active;
+    } changes[] = {
+        {"Switch to its group",
+         [&] {
+             auto* switchNode =
+                 static_cast<TSwitchNode*>(scene.RootNode()->FindNode(&TSwitchNode::ClassInfo, "S", false));
+             switchNode->FdWhichChoice->SetValue(1);
+             switchNode->FdWhichChoice->NotifyChanged();
+         },
+         4},
+        {"the camera beyond the LOD's range",
+         [&] {
+             TWalkCamera camera(nullptr);
+             camera.SetView({0, 0, 20}, {0, 0, -1}, {0, 1, 0});
+             scene.CameraChanged(camera, 0);
+         },
+         3},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.Change);
+        change.Make();
+        counter->Walks = 0;
+        EXPECT_EQ(walkAsAFirstFrame(), change.Active);
+        EXPECT_EQ(scene.Shapes(false), 5);
+        EXPECT_EQ(counter->Walks, 2);
     }
 }
 

@@ -60,4 +60,42 @@ inline std::string UsedShapes(int uses = 50000)
     return text;
 }
 
+// That many empty Transforms, named T0, T1, ... when named.
+inline std::string Transforms(int count, bool named)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (named)
+            text.append("DEF T").append(std::to_string(i)).append(" ");
+        text.append("Transform {}\n");
+    }
+    return text;
+}
+
+// One ROUTE from an interpolator (fed by a TimeSensor) to a Transform,
+// written that many times.
+inline std::string RepeatedRoute(int count)
+{
+    std::string text = "DEF TS TimeSensor { loop TRUE }\n"
+                       "DEF PI PositionInterpolator { key [0 1] keyValue [0 0 0 0 0 0] }\n"
+                       "DEF T Transform {}\nROUTE TS.fraction_changed TO PI.set_fraction\n";
+    for (int i = 0; i < count; ++i)
+        text += "ROUTE PI.value_changed TO T.set_translation\n";
+    return text;
+}
+
+// That many interpolators, each fed by one looping TimeSensor.
+inline std::string RoutedInterpolators(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text.append("DEF P")
+            .append(std::to_string(i))
+            .append(" PositionInterpolator { key [0 1] keyValue [0 0 0 1 1 1] }\n");
+    text += "DEF TS TimeSensor { loop TRUE }\n";
+    for (int i = 0; i < count; ++i)
+        text.append("ROUTE TS.fraction_changed TO P").append(std::to_string(i)).append(".set_fraction\n");
+    return text;
+}
+
 }  // namespace x3d_large_scenes

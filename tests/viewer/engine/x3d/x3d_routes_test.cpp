@@ -159,6 +159,45 @@ TEST(X3DRoute, DestroyedDestinationLeavesTheRouteWithoutIt)
     EXPECT_EQ(loop.DestinationNode(), nullptr);
 }
 
+// A node freed with the routes it holds takes them off their ends' nodes
+// and events at once, and leaves the other routes of those ends working.
+TEST(X3DRoute, RoutesFreedWithTheirNodeLeaveTheOtherRoutesOfTheirEnds)
+{
+    auto source = std::make_unique<TTransformNode>("T");
+    auto destination = std::make_unique<TTransformNode>("U");
+    auto holder = std::make_unique<TGroupNode>("G");
+    const auto route = [&](TTransformNode& from, TTransformNode& to) {
+        auto made = std::make_unique<TX3DRoute>();
+        made->BindSourceTo(from.FdTranslation);
+        made->BindDestinationTo(to.FdTranslation);
+        return made;
+    };
+    TX3DEvent& sent = *source->FdTranslation->EventOut();
+    const std::int32_t ownReceivers = sent.OnReceive().Count();
+    const std::unique_ptr<TX3DRoute> before = route(*source, *destination);
+    for (int i = 0; i < 3; ++i)
+        holder->Routes().Add(route(*source, *destination).release());
+    holder->Routes().Add(route(*source, *source).release());
+    const std::unique_ptr<TX3DRoute> after = route(*source, *destination);
+    ASSERT_EQ(sent.OnReceive().Count(), ownReceivers + 6);
+    ASSERT_EQ(source->DestructionNotifications().Count(), 7);
+
+    holder.reset();
+    EXPECT_EQ(sent.OnReceive().Count(), ownReceivers + 2);
+    EXPECT_EQ(source->DestructionNotifications().Count(), 2);
+    EXPECT_EQ(destination->DestructionNotifications().Count(), 2);
+    TSFVec3f value(nullptr, "translation", {4, 0, 0});
+    sent.Send(value, TX3DTime{1, 0});
+    EXPECT_EQ(destination->FdTranslation->Value()[0], 4);
+    EXPECT_EQ(before->LastEventTime().Seconds, 1);
+    EXPECT_EQ(after->LastEventTime().Seconds, 1);
+
+    source.reset();
+    EXPECT_EQ(before->SourceNode(), nullptr);
+    EXPECT_EQ(after->SourceEvent(), nullptr);
+    EXPECT_EQ(after->DestinationNode(), destination.get());
+}
+
 TEST(X3DRoute, RouteThatCannotBeWrittenWarnsAndWritesNoLine)
 {
     TTransformNode unnamed("");

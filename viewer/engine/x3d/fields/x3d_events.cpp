@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <vector>
 
 std::int32_t TX3DEventReceiveList::Add(const TX3DEventReceive& handler)
 {
@@ -59,6 +61,13 @@ void TX3DEventReceiveList::Clear()
     m_more.reset();
     m_count = 0;
     m_capacity = 1;
+}
+
+void TX3DEventReceiveList::RemoveAll(const std::function<bool(const TX3DEventReceive&)>& predicate)
+{
+    TX3DEventReceive* const first = Items();
+    TX3DEventReceive* const last = first + m_count;
+    m_count -= static_cast<std::int32_t>(last - std::remove_if(first, last, predicate));
 }
 
 void TX3DEventReceiveList::ExecuteAll(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) const
@@ -139,6 +148,18 @@ void TX3DEvent::RemoveHandler(const TX3DEventReceive& handler)
             removals = std::make_unique<TX3DEventReceiveList>();
         removals->Add(handler);
     }
+}
+
+void TX3DEvent::RemoveHandlers(const std::function<bool(const TX3DEventReceive&)>& predicate)
+{
+    if (m_sendLevel == 0) {
+        m_onReceive.RemoveAll(predicate);
+        return;
+    }
+    std::vector<TX3DEventReceive> found;
+    std::copy_if(m_onReceive.begin(), m_onReceive.end(), std::back_inserter(found), predicate);
+    for (const TX3DEventReceive& handler : found)
+        RemoveHandler(handler);
 }
 
 TX3DField* TX3DEvent::CreateTemp()

@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/fields/x3d_fields.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     // Deletes the first entry equal in code and object; its former index, -1 when absent.
     std::int32_t Remove(const TX3DEventReceive& handler);
     void Clear();
+    // Deletes every entry the predicate holds for, the others keeping their
+    // order, in one pass.
+    void RemoveAll(const std::function<bool(const TX3DEventReceive&)>& predicate);
     // Calls the entries in index order over the count taken at the start, so
     // handlers added meanwhile are not called.
     void ExecuteAll(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) const;
@@ -86,6 +90,9 @@ public:
     void Send(const TX3DField& value);
     // Removes a receiver, at the end of the outermost running send if one runs.
     void RemoveHandler(const TX3DEventReceive& handler);
+    // Removes every receiver the predicate holds for, in one pass; those
+    // found during a running send go as RemoveHandler would take them.
+    void RemoveHandlers(const std::function<bool(const TX3DEventReceive&)>& predicate);
 
     // A value field of FieldClass: the cached one when free, else a new one.
     TX3DField* CreateTemp();

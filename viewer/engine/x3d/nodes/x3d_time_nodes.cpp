@@ -114,7 +114,14 @@ bool TTimeDependentNodeHandler::UpdateAtTime(const TX3DTime& newTime, bool reset
                 if (!loop && stoppingAllowed)
                     newActive = false;
             } else if (loop) {
-                ElapsedInCycle = std::fmod(ElapsedInCycle, ci);
+                const double whole = ElapsedInCycle;
+                ElapsedInCycle = std::fmod(whole, ci);
+                // A remainder short of a cycle by no more than the rounding
+                // of so long a time (a start in 1970, a world that starts
+                // now) is a whole cycle: kept, the next step would begin
+                // the same cycle again.
+                if (ci - ElapsedInCycle <= 4 * std::numeric_limits<double>::epsilon() * whole)
+                    ElapsedInCycle = 0;
                 cycleTimePending = true;
                 cycleTime = t - ElapsedInCycle;
             } else if (stoppingAllowed) {

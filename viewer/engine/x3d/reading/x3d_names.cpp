@@ -36,11 +36,16 @@ void TX3DNodeNames::Bind(TX3DNode* node, bool finished, const std::string& name)
 {
     if (name.empty())
         return;
-    const std::int32_t index = IndexOfName(name);
-    if (index >= 0)
-        m_records[static_cast<std::size_t>(index)] = {node, name, finished};
-    else
+    const auto [found, added] = m_indexOfName.try_emplace(name, Count());
+    if (added) {
         m_records.push_back({node, name, finished});
+    } else {
+        TX3DNodeNameRec& record = m_records[static_cast<std::size_t>(found->second)];
+        if (const auto named = m_namesOfNode.find(record.Node); named != m_namesOfNode.end() && --named->second == 0)
+            m_namesOfNode.erase(named);
+        record = {node, name, finished};
+    }
+    ++m_namesOfNode[node];
 }
 
 TX3DNode* TX3DNodeNames::Find(std::string_view name, bool& finished) const
@@ -57,14 +62,14 @@ TX3DNode* TX3DNodeNames::Find(std::string_view name, bool& finished) const
 
 std::int32_t TX3DNodeNames::IndexOfName(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_records.size(); ++i)
-        if (m_records[i].Name == name)
-            return static_cast<std::int32_t>(i);
-    return -1;
+    const auto found = m_indexOfName.find(name);
+    return found != m_indexOfName.end() ? found->second : -1;
 }
 
 std::int32_t TX3DNodeNames::IndexOfNode(const TX3DNode* node) const
 {
+    if (!m_namesOfNode.contains(node))
+        return -1;
     for (std::size_t i = 0; i < m_records.size(); ++i)
         if (m_records[i].Node == node)
             return static_cast<std::int32_t>(i);
@@ -73,13 +78,27 @@ std::int32_t TX3DNodeNames::IndexOfNode(const TX3DNode* node) const
 
 void TX3DNodeNames::Assign(const TX3DNodeNames& other)
 {
-    if (&other != this)
-        m_records = other.m_records;
+    if (&other == this)
+        return;
+    m_records = other.m_records;
+    m_indexOfName = other.m_indexOfName;
+    m_namesOfNode = other.m_namesOfNode;
 }
 
 void TX3DNodeNames::NodeDestroyed(TX3DNode* node)
 {
+    // Called for every node destroyed anywhere: most have no name here.
+    if (m_namesOfNode.erase(node) == 0)
+        return;
     std::erase_if(m_records, [node](const TX3DNodeNameRec& r) { return r.Node == node; });
+    IndexRecords();
+}
+
+void TX3DNodeNames::IndexRecords()
+{
+    m_indexOfName.clear();
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        m_indexOfName.emplace(m_records[i].Name, static_cast<std::int32_t>(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -154,6 +173,10 @@ TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const TX3DReader& source)
 
 TX3DReaderNames::~TX3DReaderNames()
 {
+    // The name tables go first: each would otherwise forget, one by one,
+    // every named node freed below.
+    m_nodeNames.reset();
+    m_importedNames.reset();
     // A node released here may free others below it; those that are kept
     // too survive until their own turn, so every pointer stays valid.
     for (TX3DNode* node : m_keptAlive) {

@@ -23,7 +23,9 @@ struct TX3DNodeNameRec {
     bool Finished = false;
 };
 
-// One record per name, in the order the names were first bound.
+// One record per name, in the order the names were first bound. A name and
+// whether a node has one are found at once: a file may name 100,000 nodes,
+// and every DEF, USE and ROUTE looks a name up.
 class TX3DNodeNames {
 public:
     // With autoRemoveNodes, a destroyed node removes its records itself.
@@ -51,7 +53,16 @@ public:
     void NodeDestroyed(TX3DNode* node);
 
 private:
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    void IndexRecords();
+
     std::vector<TX3DNodeNameRec> m_records;
+    std::unordered_map<std::string, std::int32_t, TNameHash, std::equal_to<>> m_indexOfName;
+    // How many records name each node.
+    std::unordered_map<const TX3DNode*, std::int32_t> m_namesOfNode;
     bool m_autoRemoveNodes;
 };
 

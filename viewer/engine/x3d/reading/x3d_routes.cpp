@@ -5,8 +5,11 @@
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,46 @@ TX3DRoute::~TX3DRoute()
     ResetLastEventTime();
     UnsetEnding(0, true);
     UnsetEnding(1, true);
+}
+
+void TX3DRoute::FreeAll(TX3DRouteList& routes)
+{
+    std::unordered_set<const void*> freed;
+    std::vector<TX3DNode*> nodes;
+    std::vector<TX3DEvent*> events;
+    for (std::int32_t i = 0; i < routes.Count(); ++i) {
+        TX3DRoute* route = routes[i];
+        freed.insert(route);
+        for (TX3DNode* node : route->m_nodes)
+            if (node)
+                nodes.push_back(node);
+        if (route->m_events[0])
+            events.push_back(route->m_events[0]);
+    }
+    const auto unique = [](auto& list) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    };
+    unique(nodes);
+    unique(events);
+
+    const auto notification = MakeNodeDestructionNotification<TX3DRoute, &TX3DRoute::DestructionNotification>(nullptr);
+    for (TX3DNode* node : nodes)
+        node->DestructionNotifications().RemoveAll([&](const TNodeDestructionNotification& handler) {
+            return handler.Code == notification.Code && freed.contains(handler.Data);
+        });
+    const auto receive = MakeEventReceive<TX3DRoute, &TX3DRoute::EventReceive>(nullptr);
+    for (TX3DEvent* event : events)
+        event->RemoveHandlers([&](const TX3DEventReceive& handler) {
+            return handler.Code == receive.Code && freed.contains(handler.Data);
+        });
+
+    for (std::int32_t i = 0; i < routes.Count(); ++i) {
+        TX3DRoute* route = routes[i];
+        route->m_nodes[0] = route->m_nodes[1] = nullptr;
+        route->m_events[0] = route->m_events[1] = nullptr;
+    }
+    routes.Clear();
 }
 
 void TX3DRoute::ResetLastEventTime()

@@ -52,6 +52,11 @@ public:
     void BindSourceTo(TX3DFieldOrEvent* fieldOrEvent);
     void BindDestinationTo(TX3DFieldOrEvent* fieldOrEvent);
 
+    // Frees the routes of the list and empties it. Their nodes and events
+    // forget them in one pass each: one by one, every route would search
+    // and shift the lists of a node that ends 100,000 of them.
+    static void FreeAll(TX3DRouteList& routes);
+
     void ResetLastEventTime();
     // The routes, of any graph, that passed an event since they were made
     // or reset: while there is none, resetting every route changes nothing.

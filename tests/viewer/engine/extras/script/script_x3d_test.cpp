@@ -1,4 +1,5 @@
 #include "tests/viewer/engine/scene/scene_core_test_support.h"
+#include "tests/viewer/engine/x3d/x3d_test_support.h"
 
 #include "viewer/engine/extras/script/script_images.h"
 #include "viewer/engine/extras/script/script_x3d.h"
@@ -12,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 using namespace scene_test;
 
@@ -197,6 +203,44 @@ TEST_F(ScriptBridge, TheFuzzSeedSceneRunsItsScript)
     EXPECT_EQ(static_cast<TSFInt32*>(Script()->FindField("count"))->Value(), 11);
     // The weights count, then nothing more: the route back is cut at this time stamp.
     EXPECT_EQ(sent.Items, std::vector<std::int32_t>{2});
+}
+
+// A Script fed by a TimeSensor's cycleTime sends an output on every cycle,
+// from the first: the Logger it is routed to hears 1, 2, 3, ... in order
+// as the viewer opens the file, starts its world and lets the time run.
+// The second output was once dropped as a loop, sent at a time stamp the
+// script had used already, and the start counted as a cycle twice.
+TEST_F(ScriptBridge, EveryOutputOfAScriptTickedByATimeSensorReachesTheLogger)
+{
+    x3d_test::TScratchFolder folder;
+    const std::string logged = (folder.Path / "stdout.txt").string();
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    const int file = ::open(logged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDOUT_FILENO);
+    ::close(file);
+    const std::string scene = std::string(MIRVALE_TEST_DATA_DIR) + "/view/script_ticked_by_time_sensor.x3dv";
+    Scene.LoadURL(FilenameToURISafe(scene));
+    Scene.StartWorld();
+    // Frames of 60 a second for a little more than five cycles of 0.2 s.
+    for (int frame = 0; frame < 66; ++frame)
+        Scene.AdvanceWorldTime(1.0 / 60);
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+
+    std::vector<int> values;
+    std::ifstream lines(logged);
+    const std::string mark = "Value: o ";
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t at = line.find(mark); at != std::string::npos && line.starts_with("Logger \"Log\""))
+            values.push_back(std::stoi(line.substr(at + mark.size())));
+    // At the start and after each 0.2 s: the start, on a whole cycle since
+    // 1970, is no cycle of its own a frame later.
+    std::vector<int> counted(6);
+    std::iota(counted.begin(), counted.end(), 1);
+    EXPECT_EQ(values, counted) << x3d_test::FileText(logged);
 }
 
 // A script tells the user how a global shortcut is triggered, in the
