@@ -55,6 +55,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <tuple>
 
 #include "app/app_helper_vcl.h"
@@ -2978,4 +2979,84 @@ TEST_F(EditorWindowRecords, EveryActionThatChangesWhatTheFileStoresMarksTheProje
         EXPECT_NE(stored(), before) << row.action << " changed nothing the file stores";
         EXPECT_TRUE(modified) << row.action << " left the project unmodified";
     }
+}
+
+// ---- Leaving the wall editor
+
+namespace {
+
+// The first line in which two texts part, as "was / is now"; empty when they agree.
+std::string FirstDifference(const std::string& was, const std::string& now)
+{
+    std::istringstream a(was), b(now);
+    std::string lineA, lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return std::string();
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(end)") + "\" is now \""
+                + (moreB ? lineB : "(end)") + "\"";
+    }
+}
+
+}  // namespace
+
+// The wall editor cuts the walls at the points where others meet them while it runs; a
+// user who leaves it without an edit gets the project back as the file has it: Accept
+// without an edit changes no wall, marks nothing and leaves nothing to undo, and Discard
+// after an edit brings back every wall and object.
+TEST_F(EditorWindow, LeavingTheWallEditorWithoutAnEditOrByDiscardKeepsTheProjectAsItWas)
+{
+    StartOnSample();
+    const std::string probe = work + "/probe.mvp";
+    // The text a save would write now (saving clears the modified mark, so it is read first).
+    const auto stored = [&] {
+        EXPECT_TRUE(Core().m_project.Save(W(probe), false));
+        return apptest::ReadAll(probe);
+    };
+    const auto groundWalls = [&] { return Core().m_project.GetFloor(0)->RoomWalls.walls.size(); };
+    const std::size_t walls = groundWalls();
+    ASSERT_EQ(walls, 5u) << "the sample's ground floor";
+    const std::string before = stored();
+    const auto enterWallEditor = [&] {
+        x().Key(kKeyF8);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, testtime::ReactionMs))
+            << "no wall editor";
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return Button(EPlAction::ToolButtonWallAccept) != nullptr; }, testtime::ReactionMs));
+        QTest::qWait(300);
+    };
+    const auto leave = [&](EPlAction button) {
+        Press(button);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs))
+            << ActionName(button) << " left the wall editor open";
+        QTest::qWait(300);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(enterWallEditor());
+    pictures.emplace_back("wall editor", Window().grab().toImage());
+    ASSERT_NO_FATAL_FAILURE(leave(EPlAction::ToolButtonWallAccept));
+    pictures.emplace_back("accepted", Window().grab().toImage());
+    EXPECT_EQ(groundWalls(), walls) << "walls after Accept without an edit";
+    EXPECT_FALSE(Core().m_project.IsModified()) << "marked modified without an edit";
+    EXPECT_FALSE(Window().Action(EPlAction::Undo1)->isEnabled()) << "an undo step without an edit";
+    EXPECT_EQ(FirstDifference(before, stored()), "") << "Accept without an edit changed what the file stores";
+
+    ASSERT_NO_FATAL_FAILURE(enterWallEditor());
+    // The wall between the rooms dragged to the right: an edit to discard.
+    const QPoint wall = PlanPointOnScreen(400, 250);
+    const QPoint right = PlanPointOnScreen(460, 250);
+    x().Drag(wall.x(), wall.y(), right.x(), right.y(), 12);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Window().Action(EPlAction::ToolButtonWallUndo)->isEnabled(); },
+                               testtime::ReactionMs))
+        << "the drag changed nothing";
+    pictures.emplace_back("dragged", Window().grab().toImage());
+    run->answer = 2;  // Yes, lose the changes
+    ASSERT_NO_FATAL_FAILURE(leave(EPlAction::ToolButtonWallCancel));
+    pictures.emplace_back("discarded", Window().grab().toImage());
+    EXPECT_EQ(groundWalls(), walls) << "walls after Discard";
+    EXPECT_FALSE(Core().m_project.IsModified()) << "marked modified after Discard";
+    EXPECT_EQ(FirstDifference(before, stored()), "") << "Discard did not bring back the project as it was";
 }
