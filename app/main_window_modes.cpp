@@ -404,7 +404,7 @@ void TForm1::ShowFloatingToolWindows(bool show)
     } else if (show && m_alignForm->property("hiddenForMode").toBool()) {
         m_alignForm->show();
         m_alignForm->setProperty("hiddenForMode", false);
-        m_planView->setFocus();
+        ClearActiveControl();
     }
 }
 

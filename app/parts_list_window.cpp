@@ -44,7 +44,7 @@ void TForm1::CreatePartsListWindow()
     list.RightDockPanel = RightDockPanel;
     list.repaintPlan = [this] { RepaintPlan(); };
     list.updateRightDockPanel = [this] { UpdateRightDockPanel(); };
-    list.focusPlan = [this] { m_planView->setFocus(); };
+    list.focusPlan = [this] { ClearActiveControl(); };
     list.shownChanged = [this](bool shown) {
         // Also while the window is being built, before the two exist.
         for (EPlAction item : {EPlAction::ObjectListing1, EPlAction::ShowObjectListing1, EPlAction::ToolButtonList})

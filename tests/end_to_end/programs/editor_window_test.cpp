@@ -58,6 +58,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/align_dock.h"
+#include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/new_room_form.h"
@@ -3059,4 +3061,94 @@ TEST_F(EditorWindow, LeavingTheWallEditorWithoutAnEditOrByDiscardKeepsTheProject
     EXPECT_EQ(groundWalls(), walls) << "walls after Discard";
     EXPECT_FALSE(Core().m_project.IsModified()) << "marked modified after Discard";
     EXPECT_EQ(FirstDifference(before, stored()), "") << "Discard did not bring back the project as it was";
+}
+
+// ---- The keys after the alignment palette
+
+namespace {
+
+constexpr unsigned long kKeyKeypadMinus = 0xFFAD;
+constexpr unsigned long kKeyF9 = 0xFFC6;
+constexpr unsigned long kKeyF11 = 0xFFC8;
+
+// The widget that takes the keys now, for a message.
+std::string KeysGoTo()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return "no widget";
+    return std::string(focus->metaObject()->className()) + " \"" + focus->objectName().toStdString() + "\" in \""
+        + focus->window()->objectName().toStdString() + "\"";
+}
+
+}  // namespace
+
+// However the alignment palette comes or goes (F11, the View menu, the docked bars' Undock
+// button, the floating palette's close box), the plan has the keys again without a click
+// in it: "+" and "-" zoom and F9 shows and hides the object listing.
+TEST_F(EditorWindow, TheKeysStayWithThePlanWhenTheAlignmentPaletteComesOrGoes)
+{
+    StartOnSample();
+    CPlAlignDock& dock = *Window().LibraryPanel()->AlignDock;
+    TFormAlign& palette = *Window().AlignForm();
+    TFormPartsList& listing = *Window().PartsListForm();
+    const auto keysReachThePlan = [&](const std::string& after) {
+        QTest::qWait(300);
+        pictures.emplace_back(after, Window().grab().toImage());
+        const double zoom = Core().m_zoom;
+        x().Key(kKeyKeypadPlus);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom > zoom; }, testtime::ReactionMs))
+            << "\"+\" did not zoom after " << after << "; the keys go to " << KeysGoTo();
+        const double zoomedIn = Core().m_zoom;
+        x().Key(kKeyKeypadMinus);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom < zoomedIn; }, testtime::ReactionMs))
+            << "\"-\" did not zoom after " << after << "; the keys go to " << KeysGoTo();
+        for (bool shown : {true, false}) {
+            x().Key(kKeyF9);
+            EXPECT_TRUE(e2e::WaitUntil([&] { return listing.isVisible() == shown; }, testtime::ReactionMs))
+                << "F9 did not " << (shown ? "show" : "hide") << " the listing after " << after << "; the keys go to "
+                << KeysGoTo();
+        }
+    };
+    const auto dockShown = [&] { return dock.IsShown() && dock.AlignToolbar1->isVisible(); };
+    const auto dockHidden = [&] { return !dock.IsShown(); };
+    const auto paletteShown = [&] { return palette.isVisible() && Shown(palette); };
+    const auto paletteHidden = [&] { return !palette.isVisible(); };
+    const auto fromTheMenu = [&] { Choose(EPlMenu::View1, EPlAction::ShowAlignmentPalette1); };
+    const auto f11 = [&] { x().Key(kKeyF11); };
+    const auto undock = [&] {
+        for (QToolButton* button : dock.AlignToolbar3->findChildren<QToolButton*>())
+            if (button->defaultAction() == dock.BtnAlignToolbarDock)
+                ClickOn(*button);
+    };
+    const auto closeBox = [&] {
+        x().Close(e2e::SWindowInfo{palette.winId(), palette.x(), palette.y(), palette.width(), palette.height()});
+        ASSERT_TRUE(e2e::WaitUntil(paletteHidden, testtime::ReactionMs));
+        // A window manager gives the main window the focus back once the palette has gone.
+        x().Focus(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
+    };
+    struct SStep {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const std::vector<SStep> steps{
+        {"F11 showed the docked bars", f11, dockShown},
+        {"F11 hid the docked bars", f11, dockHidden},
+        {"View > Show Alignment Palette showed the docked bars", fromTheMenu, dockShown},
+        {"Undock showed the floating palette", undock, paletteShown},
+        {"the floating palette's close box", closeBox, paletteHidden},
+        {"F11 showed the floating palette", f11, paletteShown},
+        {"F11 hid the floating palette", f11, paletteHidden},
+        {"View > Show Alignment Palette showed the floating palette", fromTheMenu, paletteShown},
+        {"View > Show Alignment Palette hid the floating palette", fromTheMenu, paletteHidden},
+    };
+    const QPoint plan = OnScreen(*Window().PlanView()->viewport(), QPoint(8, 8));
+    x().Click(plan.x(), plan.y());
+    keysReachThePlan("a click in the plan");
+    for (const SStep& step : steps) {
+        step.act();
+        ASSERT_TRUE(e2e::WaitUntil(step.done, testtime::ReactionMs)) << "not so: " << step.what;
+        keysReachThePlan(step.what);
+    }
 }
