@@ -174,9 +174,10 @@ void TForm1::ShowPartsListForMode(bool show)
             list.hide();
     } else if (show && m_partsListHiddenForMode) {
         m_partsListHiddenForMode = false;
-        if (list.IsDockedRight())
-            list.SetControlsEnabled(true);
-        else
+        // A docked list that Explore in 3D - Setup holds aside is back in the dock only
+        // after this: it takes input again wherever it is, and a floating one shows.
+        list.SetControlsEnabled(true);
+        if (list.isWindow())
             list.show();
         list.RefreshListing();
     }

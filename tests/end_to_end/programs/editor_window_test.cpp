@@ -3152,3 +3152,68 @@ TEST_F(EditorWindow, TheKeysStayWithThePlanWhenTheAlignmentPaletteComesOrGoes)
         keysReachThePlan(step.what);
     }
 }
+
+// ---- The object listing beside Explore in 3D - Setup
+
+// Explore in 3D - Setup (Ctrl+W) takes the right dock while its mode runs. The object
+// listing the user had shown, docked or floating, gives way and is not offered there (Show
+// Object Listing disabled, F9 does nothing), so that nothing covers the list of viewpoints
+// and its four buttons; after Accept the listing is back as the user had it.
+TEST_F(EditorWindow, TheObjectListingGivesWayToTheViewpointsSetUpAndComesBackAfterIt)
+{
+    for (const bool docked : {true, false}) {
+        SCOPED_TRACE(docked ? "a docked listing" : "a floating listing");
+        const std::string project = work + "/sample.mvp";
+        apptest::CopyFile(apptest::SampleProject(), project);
+        CPlOptions settings = apptest::UsualSettings();
+        settings.PartListingDocked = docked;
+        Start(settings, {QString::fromStdString(project)});
+        TFormPartsList& listing = *Window().PartsListForm();
+        x().Key(kKeyF9);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return listing.isVisible(); }, testtime::ReactionMs)) << "F9 showed nothing";
+        ASSERT_EQ(listing.IsDockedRight(), docked);
+        x().Focus(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
+        QTest::qWait(300);
+
+        x().Chord(e2e::KeyControl, 'w');
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_viewpointsEditor.get(); },
+                                   testtime::ReactionMs))
+            << "Ctrl+W started no viewpoints mode";
+        TForm3DSetup& setup = *Window().Explore3DSetupForm();
+        ASSERT_TRUE(e2e::WaitUntil([&] { return setup.isVisible() && Shown(*setup.window()); }, testtime::ReactionMs));
+        QTest::qWait(300);
+        // Each part of the viewpoint list shows and takes the clicks at its middle.
+        const auto uncovered = [&](const std::string& when) {
+            for (QWidget* part :
+                 std::initializer_list<QWidget*>{setup.LbList, setup.LsCoords, setup.BtnItemAdd, setup.BtnItemRemove,
+                                                 setup.BtnItemUp, setup.BtnItemDown}) {
+                const QWidget* under = QApplication::widgetAt(OnScreen(*part, part->rect().center()));
+                EXPECT_TRUE(part->isVisible() && under != nullptr && (under == part || part->isAncestorOf(under)))
+                    << part->objectName().toStdString() << " " << when << ": under its middle is "
+                    << (under != nullptr
+                            ? under->metaObject()->className() + std::string(" ") + under->objectName().toStdString()
+                            : std::string("nothing"));
+            }
+        };
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " set-up", Window().grab().toImage());
+        EXPECT_FALSE(listing.isVisible()) << "the listing shows beside the set-up";
+        uncovered("in the set-up");
+        EXPECT_FALSE(Window().Action(EPlAction::ShowObjectListing1)->isEnabled())
+            << "Show Object Listing is offered in the set-up";
+        x().Key(kKeyF9);
+        QTest::qWait(500);
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " after F9", Window().grab().toImage());
+        EXPECT_FALSE(listing.isVisible()) << "F9 showed the listing in the set-up";
+        uncovered("after F9");
+
+        Press(EPlAction::ToolButtonPageLayoutAccept);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return listing.isVisible(); }, testtime::ReactionMs))
+            << "the listing the user had shown stays hidden after Accept";
+        EXPECT_EQ(listing.IsDockedRight(), docked);
+        EXPECT_TRUE(listing.isEnabled() && listing.PartView->isEnabled()) << "the listing takes no input after Accept";
+        EXPECT_TRUE(Window().Action(EPlAction::ShowObjectListing1)->isEnabled());
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " accepted", Window().grab().toImage());
+        Close();
+    }
+}
