@@ -90,6 +90,8 @@
 #include "dialogs/room_mng_form.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
+#include "dialogs/lang_form.h"
+#include "foundation/localize.h"
 #include "walls/hole_in_floor.h"
 #include "dialogs/layers_form.h"
 #include "dialogs/wrapping_tool_bar.h"
@@ -3216,4 +3218,103 @@ TEST_F(EditorWindow, TheObjectListingGivesWayToTheViewpointsSetUpAndComesBackAft
         pictures.emplace_back(std::string(docked ? "docked" : "floating") + " accepted", Window().grab().toImage());
         Close();
     }
+}
+
+// ---- The library panel's language
+
+namespace {
+
+constexpr int kGerman = 0x407;
+constexpr int kEnglishId = 0x409;
+
+// A program folder of the test's own: the shipped one with a German language file beside
+// the English one, so that the program reads it at its start.
+std::string ProgramFolderWithGerman(const std::string& work)
+{
+    const std::filesystem::path shipped(WideToUtf8(GetProgramFolder()).CStr());
+    const std::string folder = work + "/program";
+    std::filesystem::create_directories(folder + "/Language");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Language")
+            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "Language"))
+        std::filesystem::copy_file(entry.path(), folder + "/Language/" + entry.path().filename().string());
+    std::ofstream(folder + "/Language/mva_de.lng", std::ios::binary)
+        << "\xEF\xBB\xBF[Main]\r\nEncoding=utf-8\r\nLanguage=Deutsch\r\nLanguageID=0x407;de\r\n"
+           "[Library]\r\nItem14=Tueren und Fenster\r\nItem195=Drehtuer\r\n";
+    return folder;
+}
+
+}  // namespace
+
+// The library panel speaks the language of the program: a page left open in an earlier run
+// shows its header and its objects' captions in German when the program starts in German,
+// and in English again once Configure > Language chose English.
+TEST_F(EditorWindow, TheLibraryPanelSpeaksTheLanguageOfTheStartAndOfTheLanguageDialog)
+{
+    const CPlStringW shipped = GetProgramFolder();
+    struct SRestore {
+        CPlStringW folder;
+        ~SRestore() { SetProgramFolder(folder); }
+    } restore{shipped};
+    SetProgramFolder(Utf8ToWide(CPlStringA(ProgramFolderWithGerman(work).c_str())));
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    CPlLibraryPanel* panel = nullptr;
+    const auto captions = [&] {
+        std::string all;
+        for (int i = 0; i < panel->LibView->count(); ++i)
+            all += "\"" + panel->LibView->item(i)->text().toStdString() + "\" ";
+        return all;
+    };
+    const auto header = [&] { return panel->LbHomeLibSelect->text().toStdString(); };
+
+    // An English run leaves the doors' page open.
+    Start(project);
+    panel = Window().LibraryPanel();
+    QLabel* doors = LibraryLink(QStringLiteral("Doors and Windows"));
+    ASSERT_NE(doors, nullptr);
+    ClickOn(*doors);
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return captions().find("\"Swing door\"") != std::string::npos; }, testtime::ReactionMs))
+        << captions();
+    const int page = CPlOptions::GetInstance()->LastLibraryPage;
+    Close();
+
+    CPlOptions settings = apptest::UsualSettings();
+    settings.Language = kGerman;
+    settings.LastLibraryPage = page;
+    Start(settings, {QString::fromStdString(project)});
+    panel = Window().LibraryPanel();
+    QTest::qWait(500);
+    pictures.emplace_back("started in German", Window().grab().toImage());
+    ASSERT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kGerman);
+    EXPECT_EQ(header(), "Tueren und Fenster");
+    EXPECT_NE(captions().find("\"Drehtuer\""), std::string::npos) << captions();
+    EXPECT_EQ(captions().find("Swing door"), std::string::npos) << captions();
+
+    bool chosen = false;
+    WhenModal<TFormLang>([&](TFormLang& form) {
+        for (int row = 0; row < form.LsLang->count(); ++row) {
+            QListWidgetItem* item = form.LsLang->item(row);
+            if (item->data(Qt::UserRole).toInt() != kEnglishId)
+                continue;
+            form.LsLang->scrollToItem(item);
+            const QPoint at = OnScreen(*form.LsLang->viewport(), form.LsLang->visualItemRect(item).center());
+            x().Click(at.x(), at.y());
+        }
+        QTest::qWait(200);
+        ClickOn(*form.BtnOK);
+        chosen = true;
+    });
+    Choose(EPlMenu::Configure1, EPlAction::Language1);
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return chosen && QApplication::activeModalWidget() == nullptr; }, testtime::ReactionMs));
+    ASSERT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kEnglishId);
+    QTest::qWait(300);
+    pictures.emplace_back("English chosen", Window().grab().toImage());
+    EXPECT_EQ(header(), "Doors and Windows");
+    // Renewed captions carry their sizes.
+    EXPECT_NE(captions().find("\"Swing door;"), std::string::npos) << captions();
+    EXPECT_EQ(captions().find("Drehtuer"), std::string::npos) << captions();
 }
