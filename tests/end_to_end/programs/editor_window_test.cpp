@@ -97,6 +97,8 @@
 #include "dialogs/wrapping_tool_bar.h"
 #include "app/explore_3d_setup_form.h"
 #include "dialogs/print_form.h"
+#include "dialogs/transform_form.h"
+#include "drawing/button_pictures.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
 #include "core/viewpoints_editor_mode.h"
@@ -3317,4 +3319,71 @@ TEST_F(EditorWindow, TheLibraryPanelSpeaksTheLanguageOfTheStartAndOfTheLanguageD
     // Renewed captions carry their sizes.
     EXPECT_NE(captions().find("\"Swing door;"), std::string::npos) << captions();
     EXPECT_EQ(captions().find("Drehtuer"), std::string::npos) << captions();
+}
+
+// ---- The program's own pictures in Explore in 3D - Setup and Transformations
+
+namespace {
+
+// Whether the icon shows the picture at the size a tool button shows it.
+bool SamePicture(const QIcon& shown, const QIcon& picture)
+{
+    const QSize size(24, 24);
+    return shown.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32)
+        == picture.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+// The set-up's four list buttons (Ctrl+W) show the program's layer pictures for adding,
+// removing and moving up and down, not the desktop theme's icons; Project > Transformations
+// shows a picture of what Flip and of what Mirror does beside each button.
+TEST_F(EditorWindow, ExploreSetUpAndTransformationsShowTheProgramsPictures)
+{
+    StartOnSample();
+    x().Chord(e2e::KeyControl, 'w');
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_viewpointsEditor.get(); }, testtime::ReactionMs));
+    TForm3DSetup& setup = *Window().Explore3DSetupForm();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return setup.isVisible() && Shown(*setup.window()); }, testtime::ReactionMs));
+    QTest::qWait(300);
+    pictures.emplace_back("set-up", setup.grab().toImage());
+    const std::pair<QToolButton*, EPlLayerImage> buttons[] = {{setup.BtnItemAdd, EPlLayerImage::Add},
+                                                              {setup.BtnItemRemove, EPlLayerImage::Remove},
+                                                              {setup.BtnItemUp, EPlLayerImage::MoveUp},
+                                                              {setup.BtnItemDown, EPlLayerImage::MoveDown}};
+    for (const auto& [button, picture] : buttons) {
+        EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        EXPECT_TRUE(SamePicture(button->icon(), LayerImage(picture)))
+            << button->objectName().toStdString() << " shows another picture than the program's own";
+    }
+    Press(EPlAction::ToolButtonPageLayoutAccept);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs));
+
+    bool seen = false;
+    WhenModal<TFormTransform>([&](TFormTransform& form) {
+        seen = true;
+        pictures.emplace_back("transformations", form.grab().toImage());
+        const std::pair<const char*, QPushButton*> rows[] = {{"Image1", form.BtnFlip}, {"Image2", form.BtnMirror}};
+        for (const auto& [name, button] : rows) {
+            const QLabel* image = form.BoxFlip->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(image, nullptr) << "no picture beside " << button->text().toStdString();
+            EXPECT_TRUE(image->isVisible()) << name;
+            const QRect picture(image->mapTo(&form, QPoint(0, 0)), image->size());
+            const QRect pressed(button->mapTo(&form, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(picture.right() < pressed.left() && picture.bottom() > pressed.top()
+                        && picture.top() < pressed.bottom())
+                << name << " is not beside " << button->text().toStdString();
+        }
+        const QLabel* flip = form.BoxFlip->findChild<QLabel*>(QStringLiteral("Image1"));
+        const QLabel* mirror = form.BoxFlip->findChild<QLabel*>(QStringLiteral("Image2"));
+        ASSERT_TRUE(flip != nullptr && mirror != nullptr);
+        EXPECT_TRUE(SamePicture(QIcon(flip->pixmap()), ButtonPicture(EPlButtonPicture::Flip)));
+        EXPECT_TRUE(SamePicture(QIcon(mirror->pixmap()), ButtonPicture(EPlButtonPicture::Mirror)));
+        ClickOn(*form.BtnClose);
+    });
+    Choose(EPlMenu::Project1, EPlAction::Transformations1);
+    EXPECT_TRUE(
+        e2e::WaitUntil([&] { return seen && QApplication::activeModalWidget() == nullptr; }, testtime::ReactionMs))
+        << "Transformations did not show or close";
 }
