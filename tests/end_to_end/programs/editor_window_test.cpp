@@ -3176,6 +3176,7 @@ TEST_F(EditorWindow, TheObjectListingGivesWayToTheViewpointsSetUpAndComesBackAft
         x().Key(kKeyF9);
         ASSERT_TRUE(e2e::WaitUntil([&] { return listing.isVisible(); }, testtime::ReactionMs)) << "F9 showed nothing";
         ASSERT_EQ(listing.IsDockedRight(), docked);
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " listing", Window().grab().toImage());
         x().Focus(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
         QTest::qWait(300);
 
