@@ -12,11 +12,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "drawing/button_pictures.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "core/command_ids.h"
@@ -46,11 +46,11 @@ QString XdgMimeAnswer(const QStringList& arguments)
 
 namespace {
 
-QToolButton* NewToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* hint)
+QToolButton* NewToolButton(QWidget* parent, const char* name, EPlLayerImage picture, const char* hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(LayerImage(picture));
     button->setToolTip(QString::fromLatin1(hint));
     return button;
 }
@@ -98,10 +98,10 @@ TForm3DSetup::TForm3DSetup(CPlAppCore& core, QWidget* parent) : QWidget(parent, 
     LbList->setObjectName(QStringLiteral("LbList"));
     LsCoords = new QListWidget(this);
     LsCoords->setObjectName(QStringLiteral("LsCoords"));
-    BtnItemAdd = NewToolButton(this, "BtnItemAdd", QStyle::SP_FileDialogNewFolder, "Add Viewpoint");
-    BtnItemRemove = NewToolButton(this, "BtnItemRemove", QStyle::SP_TrashIcon, "Remove");
-    BtnItemUp = NewToolButton(this, "BtnItemUp", QStyle::SP_ArrowUp, "Move Up");
-    BtnItemDown = NewToolButton(this, "BtnItemDown", QStyle::SP_ArrowDown, "Move Down");
+    BtnItemAdd = NewToolButton(this, "BtnItemAdd", EPlLayerImage::Add, "Add Viewpoint");
+    BtnItemRemove = NewToolButton(this, "BtnItemRemove", EPlLayerImage::Remove, "Remove");
+    BtnItemUp = NewToolButton(this, "BtnItemUp", EPlLayerImage::MoveUp, "Move Up");
+    BtnItemDown = NewToolButton(this, "BtnItemDown", EPlLayerImage::MoveDown, "Move Down");
     auto* tools = new QHBoxLayout;
     for (QToolButton* button : {BtnItemAdd, BtnItemRemove, BtnItemUp, BtnItemDown})
         tools->addWidget(button);

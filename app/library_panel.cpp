@@ -377,6 +377,17 @@ bool CPlLibraryPanel::Listing() const
     return ChosenEntry() > 0 || Searching();
 }
 
+void CPlLibraryPanel::ShowListingHeader(bool listing, bool searching)
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    if (!listing)
+        LbHomeLibSelect->setText(QtText(texts.GetMessageText(137, u"Add Object")));
+    else if (searching)
+        LbHomeLibSelect->setText(QtText(texts.GetMessageText(138, u"Search")));
+    else
+        LbHomeLibSelect->setText(CbLibName->currentText());
+}
+
 void CPlLibraryPanel::RebuildLibraryView()
 {
     const SPlLibraryEntry entry = ResolvedEntry();
@@ -387,13 +398,7 @@ void CPlLibraryPanel::RebuildLibraryView()
         EdLibSearch->setFocus();
     const bool searching = Searching();
     const bool listing = entry.entry > 0 || searching;
-    const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    if (!listing)
-        LbHomeLibSelect->setText(QtText(texts.GetMessageText(137, u"Add Object")));
-    else if (searching)
-        LbHomeLibSelect->setText(QtText(texts.GetMessageText(138, u"Search")));
-    else
-        LbHomeLibSelect->setText(CbLibName->currentText());
+    ShowListingHeader(listing, searching);
     const QString search = EdLibSearch->text();
     SearchClearButton->setVisible(!search.isEmpty());
     // The layout makes room for the search box only when it shows: both are shown or
@@ -496,6 +501,7 @@ void CPlLibraryPanel::InitObjectLibrary()
 
 void CPlLibraryPanel::RefreshLibraryCaptions()
 {
+    ShowListingHeader(Listing(), Searching());
     if (ChosenEntry() == 0)
         return;
     const SPlLibraryEntry entry = ResolvedEntry();
@@ -509,6 +515,12 @@ void CPlLibraryPanel::RefreshLibraryCaptions()
         item->setText(QtText(m_core.GetLibraryObjectCaption(m_core.m_userLibrary.Parts[index],
                                                             entry.pageType != kPlLibraryPageBasic, decimals)));
     }
+}
+
+void CPlLibraryPanel::RelistShownPage()
+{
+    if (Listing())
+        RebuildLibraryView();
 }
 
 void CPlLibraryPanel::ReloadLibraryPages()

@@ -50,7 +50,10 @@ public:
     // ---- Page chooser and object view
     void FillLibraryPageList();
     void RebuildLibraryView();
+    // The header and the listed objects' captions renewed, after a change of language or unit.
     void RefreshLibraryCaptions();
+    // The page or search on show listed again, as choosing it lists it.
+    void RelistShownPage();
     void ReloadLibraryPages();
     // The Add Object menu, then the captions only or the whole page list.
     void RefreshLibraryMenus(bool captionsOnly);
@@ -185,6 +188,8 @@ private:
     bool InDockGrip(int y) const;
     bool DockResizable() const;
     void FillItems(const std::vector<int>& listed, const SPlLibraryEntry& entry);
+    // The caption above the view: the chosen page's name, or what the home view offers.
+    void ShowListingHeader(bool listing, bool searching);
     bool Searching() const;
     bool Listing() const;
     bool LibViewMousePressed(QMouseEvent* event);

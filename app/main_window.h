@@ -604,6 +604,8 @@ private:
     void CreateViewAndObjectCommands();
     void PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
                         bool doubleClick);
+    // Hands the keys to the plan: no control of the window keeps the focus (a focused
+    // scroll box would take them and pass them on to nobody).
     void ClearActiveControl();
     void RunDrawingBenchmark();
     void OpenFirstFile();

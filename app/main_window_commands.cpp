@@ -321,7 +321,7 @@ void TForm1::ShowAlignment1Click()
     }
     for (EPlAction item : {EPlAction::ShowAlignment1, EPlAction::ShowAlignmentPalette1})
         Action(item)->setChecked(show);
-    m_planView->setFocus();
+    ClearActiveControl();
 }
 
 void TForm1::BtnAlignToolbarDockClick()

@@ -340,11 +340,13 @@ void TForm1::Relocalize()
     m_core->RelocalizeLibraryNames();
     UpdateFloorControls();
     m_libPanel->FillLibraryPageList();
-    // During start-up the page on show was filled moments ago in this language: renewing
-    // its captions would give every item its size, so that a page restored at start would
-    // read otherwise than the same page chosen later, from one run to the next.
-    if (StartUpFinished())
+    if (StartUpFinished()) {
         RefreshLibraryMenus(true);
-    else
+    } else {
+        // The page restored at start was listed before the library's names took the
+        // language; it is listed again as choosing it lists it, so that it reads the same
+        // from one run to the next (renewed captions would carry every item's size).
         BuildAddObjectMenu();
+        m_libPanel->RelistShownPage();
+    }
 }

@@ -108,7 +108,9 @@ const SModeControls& ModeControls(EPlEditorKind mode)
         {{M::Project1, M::Edit1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
          true,
          EPlToolBar::ToolBarPageLayout},
-        {{M::Project1, M::Edit1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
+        // The set-up takes the right dock, where the objects list would cover it.
+        {{M::Project1, M::Edit1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect,
+          A::ShowObjectListing1},
          true,
          EPlToolBar::ToolBarPageLayout},
     };
@@ -404,7 +406,7 @@ void TForm1::ShowFloatingToolWindows(bool show)
     } else if (show && m_alignForm->property("hiddenForMode").toBool()) {
         m_alignForm->show();
         m_alignForm->setProperty("hiddenForMode", false);
-        m_planView->setFocus();
+        ClearActiveControl();
     }
 }
 

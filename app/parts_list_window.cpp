@@ -44,7 +44,7 @@ void TForm1::CreatePartsListWindow()
     list.RightDockPanel = RightDockPanel;
     list.repaintPlan = [this] { RepaintPlan(); };
     list.updateRightDockPanel = [this] { UpdateRightDockPanel(); };
-    list.focusPlan = [this] { m_planView->setFocus(); };
+    list.focusPlan = [this] { ClearActiveControl(); };
     list.shownChanged = [this](bool shown) {
         // Also while the window is being built, before the two exist.
         for (EPlAction item : {EPlAction::ObjectListing1, EPlAction::ShowObjectListing1, EPlAction::ToolButtonList})
@@ -174,9 +174,10 @@ void TForm1::ShowPartsListForMode(bool show)
             list.hide();
     } else if (show && m_partsListHiddenForMode) {
         m_partsListHiddenForMode = false;
-        if (list.IsDockedRight())
-            list.SetControlsEnabled(true);
-        else
+        // A docked list that Explore in 3D - Setup holds aside is back in the dock only
+        // after this: it takes input again wherever it is, and a floating one shows.
+        list.SetControlsEnabled(true);
+        if (list.isWindow())
             list.show();
         list.RefreshListing();
     }

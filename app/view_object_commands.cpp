@@ -151,7 +151,7 @@ void TForm1::MoveCaptionstoNewLayer1Click()
     m_core->MoveLabelsToNewLayer();
     if (m_layersForm == nullptr || !m_layersForm->isVisible())
         ShowLayersWindow(true);
-    m_planView->setFocus();
+    ClearActiveControl();
 }
 
 void TForm1::ViewLogFile1Click()

@@ -15,6 +15,7 @@
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/image_box.h"
+#include "drawing/button_pictures.h"
 #include "document/length_units.h"
 #include "drawing/draw_helpers.h"
 #include "foundation/float_text.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kTransformFormHelpContext = kPlTopicTransform;
 constexpr int kDialSize = 36;
+// The drawn pictures beside Flip and Mirror, at the size they are drawn for.
+constexpr int kPictureSize = 24;
 constexpr double kSmallestScale = 1e-7;
 
 // Whole degrees of an angle, towards zero; 0 for what is no number or out of range.
@@ -129,8 +132,18 @@ TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(pare
     BoxFlip = new QGroupBox(QStringLiteral("Flip"), this);
     BtnFlip = button(BoxFlip, "BtnFlip", "Flip");
     BtnMirror = button(BoxFlip, "BtnMirror", "Mirror");
+    const auto picture = [this](const char* name, EPlButtonPicture shown) {
+        auto* image = new QLabel(BoxFlip);
+        image->setObjectName(QString::fromLatin1(name));
+        image->setPixmap(ButtonPicture(shown).pixmap(kPictureSize, kPictureSize));
+        return image;
+    };
+    Image1 = picture("Image1", EPlButtonPicture::Flip);
+    Image2 = picture("Image2", EPlButtonPicture::Mirror);
     auto* flip = new QHBoxLayout(BoxFlip);
+    flip->addWidget(Image1);
     flip->addWidget(BtnFlip);
+    flip->addWidget(Image2);
     flip->addWidget(BtnMirror);
 
     BtnClose = button(this, "BtnClose", "Close");

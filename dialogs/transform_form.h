@@ -61,6 +61,9 @@ public:
     CPlImageBox* ImgPreview;
     QPushButton* BtnRotate;
     QGroupBox* BoxFlip;
+    // The pictures of what Flip and Mirror do, beside their buttons.
+    QLabel* Image1;
+    QLabel* Image2;
     QPushButton* BtnFlip;
     QPushButton* BtnMirror;
     QPushButton* BtnClose;

@@ -287,6 +287,24 @@ void DrawButtonPicture(QPainter& p, EPlButtonPicture picture)
         p.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
         p.drawLine(QPointF(12, 2.5), QPointF(12, 21.5));
         break;
+    case EPlButtonPicture::Flip:
+    case EPlButtonPicture::Mirror: {
+        // A shape and its mirror image across the dashed axis.
+        const bool flip = picture == EPlButtonPicture::Flip;
+        const auto at = [flip](double along, double across) {
+            return flip ? QPointF(along, across) : QPointF(across, along);
+        };
+        QPen dashed = Pen(kInk, 1.0);
+        dashed.setDashPattern({2, 1.5});
+        p.setPen(dashed);
+        p.drawLine(at(2, 12), at(22, 12));
+        p.setPen(Pen(kInk, 1.0));
+        p.setBrush(kBlue);
+        p.drawPolygon(QPolygonF({at(5, 10), at(19, 10), at(5, 2)}));
+        p.setBrush(kLightBlue);
+        p.drawPolygon(QPolygonF({at(5, 14), at(19, 14), at(5, 22)}));
+        break;
+    }
     case EPlButtonPicture::Refresh: {
         p.setPen(Pen(kGreen, 2.4));
         p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);

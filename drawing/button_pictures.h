@@ -43,6 +43,8 @@ enum class EPlButtonPicture {
     Capture,  // takes the view as a picture
     WebPage,  // writes a web page
     Refresh,  // draws the view again
+    Flip,  // turns the project over from top to bottom
+    Mirror,  // turns it over from left to right
 };
 
 QIcon ButtonPicture(EPlButtonPicture picture);

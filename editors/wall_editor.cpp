@@ -1,5 +1,6 @@
 #include "editors/wall_editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/application_core.h"
@@ -8,6 +9,7 @@
 #include "project/wall_normalization.h"
 #include "editors/wall_tool_states.h"
 #include "foundation/app_helper.h"
+#include "foundation/ini_writer.h"
 #include "foundation/localize.h"
 #include "objects/part_types.h"
 #include "walls/floor_plan.h"
@@ -17,6 +19,14 @@ namespace {
 // AppTag of the automatic wall dimension lines, which the mode does not edit.
 constexpr int32_t kWallDimensionTag = 1;
 constexpr int32_t kLineTagBase = 100;
+
+// The walls as the project file stores them.
+CPlStringA StoredWalls(CPlRoomWalls& walls)
+{
+    CPlStringWriter writer;
+    walls.Save(writer, "RoomWalls");
+    return writer.GetText();
+}
 
 std::unique_ptr<IPlWallEditorMode> MakeWallEditor(CPlAppCore& core)
 {
@@ -101,6 +111,7 @@ void CPlWallEditor::ShuffleOutObjects()
 {
     CPlProject& project = *m_targetProject;
     m_broughtIn.resize(project.GetFloorCount());
+    m_wallsAsCut.assign(project.GetFloorCount(), CPlStringA());
     for (int i = 0; i < project.GetFloorCount(); ++i) {
         CPlFloor& floor = *project.GetFloor(i);
         const CPlFloor& restore = *m_workingProject.GetFloor(i);
@@ -119,6 +130,7 @@ void CPlWallEditor::ShuffleOutObjects()
         CPlFloorPlan plan;
         floor.RebuildPlan(plan);
         SplitWallsAtPlanVertices(floor, plan, true);
+        m_wallsAsCut[i] = StoredWalls(floor.RoomWalls);
     }
 }
 
@@ -130,9 +142,12 @@ bool CPlWallEditor::EndEditing(bool discard)
     RemoveTempDimensions(*m_targetProject->GetCurrentFloor(), false);
     if (discard)
         m_workingProject.CopyTo(m_core.m_project);
-    else
+    else {
         MergeMeasurementLines();
+        RestoreUneditedWalls();
+    }
     m_broughtIn.clear();
+    m_wallsAsCut.clear();
     m_undoManager.reset();
     return true;
 }
@@ -182,6 +197,19 @@ void CPlWallEditor::MergeMeasurementLines()
             added.AppTag = 0;
             added.InvalidateCache();
         }
+    }
+}
+
+void CPlWallEditor::RestoreUneditedWalls()
+{
+    // The cuts serve the editing only: accepted without an edit, the walls stay the user's.
+    CPlProject& project = *m_targetProject;
+    const int floors = std::min(project.GetFloorCount(), static_cast<int>(m_wallsAsCut.size()));
+    for (int i = 0; i < floors; ++i) {
+        CPlFloor& edited = *project.GetFloor(i);
+        const CPlFloor& restore = *m_workingProject.GetFloor(i);
+        if (&edited != &restore && StoredWalls(edited.RoomWalls) == m_wallsAsCut[i])
+            edited.RoomWalls = restore.RoomWalls;
     }
 }
 

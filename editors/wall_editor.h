@@ -16,6 +16,7 @@
 #include "core/wall_selection.h"
 #include "foundation/d_point.h"
 #include "foundation/polygon.h"
+#include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
 class CPlFloor;
@@ -210,12 +211,17 @@ private:
     int Restore(bool redo);
     void ShuffleOutObjects();
     void MergeMeasurementLines();
+    // The walls of a floor that the mode only cut at the start go back as they were.
+    void RestoreUneditedWalls();
 
     CPlFloorPlan* m_plan = nullptr;
     bool m_hidden = false;
     // Per floor, the restore-point slots of the measurement lines brought into the mode;
     // a working copy carries kLineTagBase + its slot while the mode runs.
     std::vector<std::vector<int>> m_broughtIn;
+    // Per floor, the walls as the start cut them at the points where others meet them, as
+    // the file would store them: walls still the same at the end were not edited.
+    std::vector<CPlStringA> m_wallsAsCut;
     // One object per m_state value; the numbers are what the window shows and stores.
     std::array<std::unique_ptr<CPlWallToolState>, 16> m_states;
 };

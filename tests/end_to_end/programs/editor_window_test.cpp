@@ -58,8 +58,11 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <tuple>
 
+#include "app/align_dock.h"
+#include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/new_room_form.h"
@@ -92,11 +95,15 @@
 #include "dialogs/room_mng_form.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
+#include "dialogs/lang_form.h"
+#include "foundation/localize.h"
 #include "walls/hole_in_floor.h"
 #include "dialogs/layers_form.h"
 #include "dialogs/wrapping_tool_bar.h"
 #include "app/explore_3d_setup_form.h"
 #include "dialogs/print_form.h"
+#include "dialogs/transform_form.h"
+#include "drawing/button_pictures.h"
 #include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
 #include "core/side_editor_mode.h"
@@ -3037,6 +3044,28 @@ bool ShowsFeetAndInches(const QString& text)
 
 }  // namespace
 
+// ---- Leaving the wall editor
+
+namespace {
+
+// The first line in which two texts part, as "was / is now"; empty when they agree.
+std::string FirstDifference(const std::string& was, const std::string& now)
+{
+    std::istringstream a(was), b(now);
+    std::string lineA, lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return std::string();
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(end)") + "\" is now \""
+                + (moreB ? lineB : "(end)") + "\"";
+    }
+}
+
+}  // namespace
+
 // A project in inches is shown and read in feet and inches from the start: the status
 // bar's summary, every length field of Project Properties, and the lengths typed there as
 // a user types them, which then reach the file and come back at the next start.
@@ -3232,4 +3261,384 @@ TEST_F(EditorWindowOnItsOwnProject, ANewInchProjectFromTheWizardKeepsFeetAndInch
     const std::string shown = sizes();
     EXPECT_NE(shown.find(offered), std::string::npos) << shown << " for " << offered;
     EXPECT_EQ(shown.find('.'), std::string::npos) << shown;
+}
+
+// The wall editor cuts the walls at the points where others meet them while it runs; a
+// user who leaves it without an edit gets the project back as the file has it: Accept
+// without an edit changes no wall, marks nothing and leaves nothing to undo, and Discard
+// after an edit brings back every wall and object.
+TEST_F(EditorWindow, LeavingTheWallEditorWithoutAnEditOrByDiscardKeepsTheProjectAsItWas)
+{
+    StartOnSample();
+    const std::string probe = work + "/probe.mvp";
+    // The text a save would write now (saving clears the modified mark, so it is read first).
+    const auto stored = [&] {
+        EXPECT_TRUE(Core().m_project.Save(W(probe), false));
+        return apptest::ReadAll(probe);
+    };
+    const auto groundWalls = [&] { return Core().m_project.GetFloor(0)->RoomWalls.walls.size(); };
+    const std::size_t walls = groundWalls();
+    ASSERT_EQ(walls, 5u) << "the sample's ground floor";
+    const std::string before = stored();
+    const auto enterWallEditor = [&] {
+        x().Key(kKeyF8);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, testtime::ReactionMs))
+            << "no wall editor";
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return Button(EPlAction::ToolButtonWallAccept) != nullptr; }, testtime::ReactionMs));
+        QTest::qWait(300);
+    };
+    const auto leave = [&](EPlAction button) {
+        Press(button);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs))
+            << ActionName(button) << " left the wall editor open";
+        QTest::qWait(300);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(enterWallEditor());
+    pictures.emplace_back("wall editor", Window().grab().toImage());
+    ASSERT_NO_FATAL_FAILURE(leave(EPlAction::ToolButtonWallAccept));
+    pictures.emplace_back("accepted", Window().grab().toImage());
+    EXPECT_EQ(groundWalls(), walls) << "walls after Accept without an edit";
+    EXPECT_FALSE(Core().m_project.IsModified()) << "marked modified without an edit";
+    EXPECT_FALSE(Window().Action(EPlAction::Undo1)->isEnabled()) << "an undo step without an edit";
+    EXPECT_EQ(FirstDifference(before, stored()), "") << "Accept without an edit changed what the file stores";
+
+    ASSERT_NO_FATAL_FAILURE(enterWallEditor());
+    // The wall between the rooms dragged to the right: an edit to discard.
+    const QPoint wall = PlanPointOnScreen(400, 250);
+    const QPoint right = PlanPointOnScreen(460, 250);
+    x().Drag(wall.x(), wall.y(), right.x(), right.y(), 12);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Window().Action(EPlAction::ToolButtonWallUndo)->isEnabled(); },
+                               testtime::ReactionMs))
+        << "the drag changed nothing";
+    pictures.emplace_back("dragged", Window().grab().toImage());
+    run->answer = 2;  // Yes, lose the changes
+    ASSERT_NO_FATAL_FAILURE(leave(EPlAction::ToolButtonWallCancel));
+    pictures.emplace_back("discarded", Window().grab().toImage());
+    EXPECT_EQ(groundWalls(), walls) << "walls after Discard";
+    EXPECT_FALSE(Core().m_project.IsModified()) << "marked modified after Discard";
+    EXPECT_EQ(FirstDifference(before, stored()), "") << "Discard did not bring back the project as it was";
+}
+
+// ---- The keys after the alignment palette
+
+namespace {
+
+constexpr unsigned long kKeyKeypadMinus = 0xFFAD;
+constexpr unsigned long kKeyF9 = 0xFFC6;
+constexpr unsigned long kKeyF11 = 0xFFC8;
+
+// The widget that takes the keys now, for a message.
+std::string KeysGoTo()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return "no widget";
+    return std::string(focus->metaObject()->className()) + " \"" + focus->objectName().toStdString() + "\" in \""
+        + focus->window()->objectName().toStdString() + "\"";
+}
+
+}  // namespace
+
+// However the alignment palette comes or goes (F11, the View menu, the docked bars' Undock
+// button, the floating palette's close box), the plan has the keys again without a click
+// in it: "+" and "-" zoom and F9 shows and hides the object listing.
+TEST_F(EditorWindow, TheKeysStayWithThePlanWhenTheAlignmentPaletteComesOrGoes)
+{
+    StartOnSample();
+    CPlAlignDock& dock = *Window().LibraryPanel()->AlignDock;
+    TFormAlign& palette = *Window().AlignForm();
+    TFormPartsList& listing = *Window().PartsListForm();
+    const auto keysReachThePlan = [&](const std::string& after) {
+        QTest::qWait(300);
+        pictures.emplace_back(after, Window().grab().toImage());
+        const double zoom = Core().m_zoom;
+        x().Key(kKeyKeypadPlus);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom > zoom; }, testtime::ReactionMs))
+            << "\"+\" did not zoom after " << after << "; the keys go to " << KeysGoTo();
+        const double zoomedIn = Core().m_zoom;
+        x().Key(kKeyKeypadMinus);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom < zoomedIn; }, testtime::ReactionMs))
+            << "\"-\" did not zoom after " << after << "; the keys go to " << KeysGoTo();
+        for (bool shown : {true, false}) {
+            x().Key(kKeyF9);
+            EXPECT_TRUE(e2e::WaitUntil([&] { return listing.isVisible() == shown; }, testtime::ReactionMs))
+                << "F9 did not " << (shown ? "show" : "hide") << " the listing after " << after << "; the keys go to "
+                << KeysGoTo();
+        }
+    };
+    const auto dockShown = [&] { return dock.IsShown() && dock.AlignToolbar1->isVisible(); };
+    const auto dockHidden = [&] { return !dock.IsShown(); };
+    const auto paletteShown = [&] { return palette.isVisible() && Shown(palette); };
+    const auto paletteHidden = [&] { return !palette.isVisible(); };
+    const auto fromTheMenu = [&] { Choose(EPlMenu::View1, EPlAction::ShowAlignmentPalette1); };
+    const auto f11 = [&] { x().Key(kKeyF11); };
+    const auto undock = [&] {
+        for (QToolButton* button : dock.AlignToolbar3->findChildren<QToolButton*>())
+            if (button->defaultAction() == dock.BtnAlignToolbarDock)
+                ClickOn(*button);
+    };
+    const auto closeBox = [&] {
+        x().Close(e2e::SWindowInfo{palette.winId(), palette.x(), palette.y(), palette.width(), palette.height()});
+        ASSERT_TRUE(e2e::WaitUntil(paletteHidden, testtime::ReactionMs));
+        // A window manager gives the main window the focus back once the palette has gone.
+        x().Focus(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
+    };
+    struct SStep {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const std::vector<SStep> steps{
+        {"F11 showed the docked bars", f11, dockShown},
+        {"F11 hid the docked bars", f11, dockHidden},
+        {"View > Show Alignment Palette showed the docked bars", fromTheMenu, dockShown},
+        {"Undock showed the floating palette", undock, paletteShown},
+        {"the floating palette's close box", closeBox, paletteHidden},
+        {"F11 showed the floating palette", f11, paletteShown},
+        {"F11 hid the floating palette", f11, paletteHidden},
+        {"View > Show Alignment Palette showed the floating palette", fromTheMenu, paletteShown},
+        {"View > Show Alignment Palette hid the floating palette", fromTheMenu, paletteHidden},
+    };
+    const QPoint plan = OnScreen(*Window().PlanView()->viewport(), QPoint(8, 8));
+    x().Click(plan.x(), plan.y());
+    keysReachThePlan("a click in the plan");
+    for (const SStep& step : steps) {
+        step.act();
+        ASSERT_TRUE(e2e::WaitUntil(step.done, testtime::ReactionMs)) << "not so: " << step.what;
+        keysReachThePlan(step.what);
+    }
+}
+
+// ---- The object listing beside Explore in 3D - Setup
+
+// Explore in 3D - Setup (Ctrl+W) takes the right dock while its mode runs. The object
+// listing the user had shown, docked or floating, gives way and is not offered there (Show
+// Object Listing disabled, F9 does nothing), so that nothing covers the list of viewpoints
+// and its four buttons; after Accept the listing is back as the user had it.
+TEST_F(EditorWindow, TheObjectListingGivesWayToTheViewpointsSetUpAndComesBackAfterIt)
+{
+    for (const bool docked : {true, false}) {
+        SCOPED_TRACE(docked ? "a docked listing" : "a floating listing");
+        const std::string project = work + "/sample.mvp";
+        apptest::CopyFile(apptest::SampleProject(), project);
+        CPlOptions settings = apptest::UsualSettings();
+        settings.PartListingDocked = docked;
+        Start(settings, {QString::fromStdString(project)});
+        TFormPartsList& listing = *Window().PartsListForm();
+        x().Key(kKeyF9);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return listing.isVisible(); }, testtime::ReactionMs)) << "F9 showed nothing";
+        ASSERT_EQ(listing.IsDockedRight(), docked);
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " listing", Window().grab().toImage());
+        x().Focus(e2e::SWindowInfo{Window().winId(), 0, 0, Window().width(), Window().height()});
+        QTest::qWait(300);
+
+        x().Chord(e2e::KeyControl, 'w');
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_viewpointsEditor.get(); },
+                                   testtime::ReactionMs))
+            << "Ctrl+W started no viewpoints mode";
+        TForm3DSetup& setup = *Window().Explore3DSetupForm();
+        ASSERT_TRUE(e2e::WaitUntil([&] { return setup.isVisible() && Shown(*setup.window()); }, testtime::ReactionMs));
+        QTest::qWait(300);
+        // Each part of the viewpoint list shows and takes the clicks at its middle.
+        const auto uncovered = [&](const std::string& when) {
+            for (QWidget* part :
+                 std::initializer_list<QWidget*>{setup.LbList, setup.LsCoords, setup.BtnItemAdd, setup.BtnItemRemove,
+                                                 setup.BtnItemUp, setup.BtnItemDown}) {
+                const QWidget* under = QApplication::widgetAt(OnScreen(*part, part->rect().center()));
+                EXPECT_TRUE(part->isVisible() && under != nullptr && (under == part || part->isAncestorOf(under)))
+                    << part->objectName().toStdString() << " " << when << ": under its middle is "
+                    << (under != nullptr
+                            ? under->metaObject()->className() + std::string(" ") + under->objectName().toStdString()
+                            : std::string("nothing"));
+            }
+        };
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " set-up", Window().grab().toImage());
+        EXPECT_FALSE(listing.isVisible()) << "the listing shows beside the set-up";
+        uncovered("in the set-up");
+        EXPECT_FALSE(Window().Action(EPlAction::ShowObjectListing1)->isEnabled())
+            << "Show Object Listing is offered in the set-up";
+        x().Key(kKeyF9);
+        QTest::qWait(500);
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " after F9", Window().grab().toImage());
+        EXPECT_FALSE(listing.isVisible()) << "F9 showed the listing in the set-up";
+        uncovered("after F9");
+
+        Press(EPlAction::ToolButtonPageLayoutAccept);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return listing.isVisible(); }, testtime::ReactionMs))
+            << "the listing the user had shown stays hidden after Accept";
+        EXPECT_EQ(listing.IsDockedRight(), docked);
+        EXPECT_TRUE(listing.isEnabled() && listing.PartView->isEnabled()) << "the listing takes no input after Accept";
+        EXPECT_TRUE(Window().Action(EPlAction::ShowObjectListing1)->isEnabled());
+        pictures.emplace_back(std::string(docked ? "docked" : "floating") + " accepted", Window().grab().toImage());
+        Close();
+    }
+}
+
+// ---- The library panel's language
+
+namespace {
+
+constexpr int kGerman = 0x407;
+constexpr int kEnglishId = 0x409;
+
+// A program folder of the test's own: the shipped one with a German language file beside
+// the English one, so that the program reads it at its start.
+std::string ProgramFolderWithGerman(const std::string& work)
+{
+    const std::filesystem::path shipped(WideToUtf8(GetProgramFolder()).CStr());
+    const std::string folder = work + "/program";
+    std::filesystem::create_directories(folder + "/Language");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Language")
+            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "Language"))
+        std::filesystem::copy_file(entry.path(), folder + "/Language/" + entry.path().filename().string());
+    std::ofstream(folder + "/Language/mva_de.lng", std::ios::binary)
+        << "\xEF\xBB\xBF[Main]\r\nEncoding=utf-8\r\nLanguage=Deutsch\r\nLanguageID=0x407;de\r\n"
+           "[Library]\r\nItem14=Tueren und Fenster\r\nItem195=Drehtuer\r\n";
+    return folder;
+}
+
+}  // namespace
+
+// The library panel speaks the language of the program: a page left open in an earlier run
+// shows its header and its objects' captions in German when the program starts in German,
+// and in English again once Configure > Language chose English.
+TEST_F(EditorWindow, TheLibraryPanelSpeaksTheLanguageOfTheStartAndOfTheLanguageDialog)
+{
+    const CPlStringW shipped = GetProgramFolder();
+    struct SRestore {
+        CPlStringW folder;
+        ~SRestore() { SetProgramFolder(folder); }
+    } restore{shipped};
+    SetProgramFolder(Utf8ToWide(CPlStringA(ProgramFolderWithGerman(work).c_str())));
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    CPlLibraryPanel* panel = nullptr;
+    const auto captions = [&] {
+        std::string all;
+        for (int i = 0; i < panel->LibView->count(); ++i)
+            all += "\"" + panel->LibView->item(i)->text().toStdString() + "\" ";
+        return all;
+    };
+    const auto header = [&] { return panel->LbHomeLibSelect->text().toStdString(); };
+
+    // An English run leaves the doors' page open.
+    Start(project);
+    panel = Window().LibraryPanel();
+    QLabel* doors = LibraryLink(QStringLiteral("Doors and Windows"));
+    ASSERT_NE(doors, nullptr);
+    ClickOn(*doors);
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return captions().find("\"Swing door\"") != std::string::npos; }, testtime::ReactionMs))
+        << captions();
+    const int page = CPlOptions::GetInstance()->LastLibraryPage;
+    Close();
+
+    CPlOptions settings = apptest::UsualSettings();
+    settings.Language = kGerman;
+    settings.LastLibraryPage = page;
+    Start(settings, {QString::fromStdString(project)});
+    panel = Window().LibraryPanel();
+    QTest::qWait(500);
+    pictures.emplace_back("started in German", Window().grab().toImage());
+    ASSERT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kGerman);
+    EXPECT_EQ(header(), "Tueren und Fenster");
+    EXPECT_NE(captions().find("\"Drehtuer\""), std::string::npos) << captions();
+    EXPECT_EQ(captions().find("Swing door"), std::string::npos) << captions();
+
+    bool chosen = false;
+    WhenModal<TFormLang>([&](TFormLang& form) {
+        for (int row = 0; row < form.LsLang->count(); ++row) {
+            QListWidgetItem* item = form.LsLang->item(row);
+            if (item->data(Qt::UserRole).toInt() != kEnglishId)
+                continue;
+            form.LsLang->scrollToItem(item);
+            const QPoint at = OnScreen(*form.LsLang->viewport(), form.LsLang->visualItemRect(item).center());
+            x().Click(at.x(), at.y());
+        }
+        QTest::qWait(200);
+        ClickOn(*form.BtnOK);
+        chosen = true;
+    });
+    Choose(EPlMenu::Configure1, EPlAction::Language1);
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return chosen && QApplication::activeModalWidget() == nullptr; }, testtime::ReactionMs));
+    ASSERT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kEnglishId);
+    QTest::qWait(300);
+    pictures.emplace_back("English chosen", Window().grab().toImage());
+    EXPECT_EQ(header(), "Doors and Windows");
+    // Renewed captions carry their sizes.
+    EXPECT_NE(captions().find("\"Swing door;"), std::string::npos) << captions();
+    EXPECT_EQ(captions().find("Drehtuer"), std::string::npos) << captions();
+}
+
+// ---- The program's own pictures in Explore in 3D - Setup and Transformations
+
+namespace {
+
+// Whether the icon shows the picture at the size a tool button shows it.
+bool SamePicture(const QIcon& shown, const QIcon& picture)
+{
+    const QSize size(24, 24);
+    return shown.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32)
+        == picture.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+// The set-up's four list buttons (Ctrl+W) show the program's layer pictures for adding,
+// removing and moving up and down, not the desktop theme's icons; Project > Transformations
+// shows a picture of what Flip and of what Mirror does beside each button.
+TEST_F(EditorWindow, ExploreSetUpAndTransformationsShowTheProgramsPictures)
+{
+    StartOnSample();
+    x().Chord(e2e::KeyControl, 'w');
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return Core().ActiveEditor() == Core().m_viewpointsEditor.get(); }, testtime::ReactionMs));
+    TForm3DSetup& setup = *Window().Explore3DSetupForm();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return setup.isVisible() && Shown(*setup.window()); }, testtime::ReactionMs));
+    QTest::qWait(300);
+    pictures.emplace_back("set-up", setup.grab().toImage());
+    const std::pair<QToolButton*, EPlLayerImage> buttons[] = {{setup.BtnItemAdd, EPlLayerImage::Add},
+                                                              {setup.BtnItemRemove, EPlLayerImage::Remove},
+                                                              {setup.BtnItemUp, EPlLayerImage::MoveUp},
+                                                              {setup.BtnItemDown, EPlLayerImage::MoveDown}};
+    for (const auto& [button, picture] : buttons) {
+        EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        EXPECT_TRUE(SamePicture(button->icon(), LayerImage(picture)))
+            << button->objectName().toStdString() << " shows another picture than the program's own";
+    }
+    Press(EPlAction::ToolButtonPageLayoutAccept);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, testtime::ReactionMs));
+
+    bool seen = false;
+    WhenModal<TFormTransform>([&](TFormTransform& form) {
+        seen = true;
+        pictures.emplace_back("transformations", form.grab().toImage());
+        const std::pair<const char*, QPushButton*> rows[] = {{"Image1", form.BtnFlip}, {"Image2", form.BtnMirror}};
+        for (const auto& [name, button] : rows) {
+            const QLabel* image = form.BoxFlip->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(image, nullptr) << "no picture beside " << button->text().toStdString();
+            EXPECT_TRUE(image->isVisible()) << name;
+            const QRect picture(image->mapTo(&form, QPoint(0, 0)), image->size());
+            const QRect pressed(button->mapTo(&form, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(picture.right() < pressed.left() && picture.bottom() > pressed.top()
+                        && picture.top() < pressed.bottom())
+                << name << " is not beside " << button->text().toStdString();
+        }
+        const QLabel* flip = form.BoxFlip->findChild<QLabel*>(QStringLiteral("Image1"));
+        const QLabel* mirror = form.BoxFlip->findChild<QLabel*>(QStringLiteral("Image2"));
+        ASSERT_TRUE(flip != nullptr && mirror != nullptr);
+        EXPECT_TRUE(SamePicture(QIcon(flip->pixmap()), ButtonPicture(EPlButtonPicture::Flip)));
+        EXPECT_TRUE(SamePicture(QIcon(mirror->pixmap()), ButtonPicture(EPlButtonPicture::Mirror)));
+        ClickOn(*form.BtnClose);
+    });
+    Choose(EPlMenu::Project1, EPlAction::Transformations1);
+    EXPECT_TRUE(
+        e2e::WaitUntil([&] { return seen && QApplication::activeModalWidget() == nullptr; }, testtime::ReactionMs))
+        << "Transformations did not show or close";
 }
