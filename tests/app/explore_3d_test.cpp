@@ -149,8 +149,7 @@ TEST_F(Explore3D, AutomaticHeightStandsOnTheTableOnlyRightOverIt)
     CPlPart& table = floor.Parts[index];
     table.Type = EPlPartType::Rectangle;
     table.Present = true;
-    table.PosX = 100;
-    table.PosY = 100;
+    table.PosX = table.PosY = 100;
     table.Width = 80;
     table.Height = 60;
     table.PosZ = 10;
