@@ -157,6 +157,10 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     // Also for a shown panel: its tool button and menu item start down.
     ShowLibraryPanel(options.ShowLibTab);
     LogPrintf("Init - after showing library tab\n");
+    SetDpiScaleFactor(FormScaleFactor());
+    ScaleToolBarsForDpi();
+    if (!MakeDisabledToolImages())
+        LogPrintf("Init - failed to create disabled images\n");
 
     RunDrawingBenchmark();
     CreateBackTileBitmap();

@@ -600,6 +600,10 @@ private:
     QAction* AddToolButton(QToolBar* bar, EPlAction name, int command, std::function<void()> handler);
     // The Group button's role and picture: ungrouping the one selected group, or grouping.
     void SetGroupButtonRole(bool ungroups);
+    // The tool bars sized for the screen, and the greyed pictures of their disabled buttons.
+    void ScaleToolBarsForDpi();
+    bool MakeDisabledToolImages();
+    QIcon ShownToolIcon(QToolBar* bar, const QIcon& icon) const;
     // The View, Objects, Project and Help menus' items of the plan's display and objects.
     void CreateViewAndObjectCommands();
     void PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
@@ -650,6 +654,7 @@ private:
     bool m_shown = false;
     bool m_startUpFinished = false;
     bool m_benchmarkRan = false;
+    bool m_disabledToolImages = false;
     int m_rightDockWidth = 0;
     QMenu* m_wallEditorPopup = nullptr;
     QMenu* m_polygonEditorPopup = nullptr;

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/plan_view.h"
 #include "app/tool_icons.h"
+#include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "core/command_ids.h"
 #include "drawing/qt_text.h"
@@ -184,5 +185,41 @@ void TForm1::CreateToolBars()
 void TForm1::SetGroupButtonRole(bool ungroups)
 {
     m_groupButtonUngroups = ungroups;
-    Action(EPlAction::ToolButtonGroup)->setIcon(ToolIcon(kPlCmdGroupCreateComplexObject, ungroups));
+    Action(EPlAction::ToolButtonGroup)
+        ->setIcon(ShownToolIcon(ToolBar(EPlToolBar::ToolBar1), ToolIcon(kPlCmdGroupCreateComplexObject, ungroups)));
+}
+
+void TForm1::ScaleToolBarsForDpi()
+{
+    for (EPlToolBar which : AllToolBars())
+        ScaleToolBarForDpi(ToolBar(which));
+}
+
+bool TForm1::MakeDisabledToolImages()
+{
+    // Made at the size the bars show, so after they were scaled; all or none, so that the
+    // buttons of a bar look alike.
+    std::vector<std::pair<QAction*, QIcon>> made;
+    for (EPlToolBar which : {EPlToolBar::ToolBar1, EPlToolBar::ToolBarWallEdit, EPlToolBar::ToolBarSideEdit}) {
+        QToolBar* bar = ToolBar(which);
+        for (QAction* button : bar->actions()) {
+            if (button->isSeparator())
+                continue;
+            std::optional<QIcon> icon = WithDisabledImages(button->icon(), bar->iconSize(), bar->devicePixelRatioF());
+            if (!icon)
+                return false;
+            made.emplace_back(button, *icon);
+        }
+    }
+    for (auto& [button, icon] : made)
+        button->setIcon(icon);
+    m_disabledToolImages = true;
+    return true;
+}
+
+QIcon TForm1::ShownToolIcon(QToolBar* bar, const QIcon& icon) const
+{
+    if (!m_disabledToolImages)
+        return icon;
+    return WithDisabledImages(icon, bar->iconSize(), bar->devicePixelRatioF()).value_or(icon);
 }

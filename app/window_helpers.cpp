@@ -1,12 +1,16 @@
 #include "app/window_helpers.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QToolBar>
 #include <QWidget>
 #include <atomic>
+#include <utility>
 
 #include "foundation/app_helper.h"
 
@@ -68,6 +72,45 @@ QImage GreyableCopy(const QImage& image, int& bytesPerPixel)
     }
 }
 
+// Draws as the icon it holds, save for the disabled look: that icon's own picture greyed
+// by MakeDisabledImages. The icon keeps its name, so a theme's icon stays the theme's.
+class CPlGreyedDisabledIconEngine : public QIconEngine {
+public:
+    explicit CPlGreyedDisabledIconEngine(QIcon icon) : m_icon(std::move(icon)) { }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Disabled)
+            return m_icon.pixmap(size, mode, state);
+        QList<QImage> greyed;
+        if (!MakeDisabledImages({m_icon.pixmap(size, QIcon::Normal, state).toImage()}, greyed))
+            return m_icon.pixmap(size, mode, state);
+        return QPixmap::fromImage(greyed.front());
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    QString iconName() override { return m_icon.name(); }
+    bool isNull() override { return m_icon.isNull(); }
+    QString key() const override { return QStringLiteral("CPlGreyedDisabledIconEngine"); }
+    QIconEngine* clone() const override { return new CPlGreyedDisabledIconEngine(m_icon); }
+
+private:
+    QIcon m_icon;
+};
+
 }  // namespace
 
 uint8_t DisabledGrey(uint8_t red, uint8_t green, uint8_t blue)
@@ -98,6 +141,17 @@ bool MakeDisabledImages(const QList<QImage>& source, QList<QImage>& disabled)
     return true;
 }
 
+std::optional<QIcon> WithDisabledImages(const QIcon& icon, QSize size, double devicePixelRatio)
+{
+    QList<QImage> pictures;
+    for (QIcon::State state : {QIcon::Off, QIcon::On})
+        pictures.append(icon.pixmap(size, devicePixelRatio, QIcon::Normal, state).toImage());
+    QList<QImage> greyed;
+    if (!MakeDisabledImages(pictures, greyed))
+        return std::nullopt;
+    return QIcon(new CPlGreyedDisabledIconEngine(icon));
+}
+
 void SetDpiScaleFactor(double factor)
 {
     g_dpiScaleFactor.store(factor);
@@ -106,6 +160,14 @@ void SetDpiScaleFactor(double factor)
 double DpiScaleFactor()
 {
     return g_dpiScaleFactor.load();
+}
+
+double FormScaleFactor()
+{
+    if (qGuiApp == nullptr)
+        return 1.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->logicalDotsPerInchX() / 96.0 : 1.0;
 }
 
 int ScaleForDpi(int value, double screenDpi, double factor)

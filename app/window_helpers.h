@@ -4,11 +4,13 @@
 // dots per inch, keeping a form inside the work area of its monitor, and the gradient
 // colours of the tool bars where a visual style asks for them.
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "foundation/string_w.h"
 #include "libraries/work_area.h"
@@ -26,10 +28,18 @@ uint8_t DisabledGrey(uint8_t red, uint8_t green, uint8_t blue);
 // images) or the source holds no pixel row; true when at least one row was made grey.
 bool MakeDisabledImages(const QList<QImage>& source, QList<QImage>& disabled);
 
+// The icon with a greyed copy (MakeDisabledImages) of its picture at the size shown, in
+// both states, for its disabled look; none when no copy can be made.
+std::optional<QIcon> WithDisabledImages(const QIcon& icon, QSize size, double devicePixelRatio);
+
 // How much the forms are enlarged on this screen: 1.0 until set. The main window sets
 // it once at start-up, before the dialogs scale their tool bars.
 void SetDpiScaleFactor(double factor);
 double DpiScaleFactor();
+// The enlargement of this screen's forms: their texts, and so the laid-out forms, grow
+// with the screen's logical dots per inch beyond 96 (1 where the window library scales
+// whole windows to device pixels itself).
+double FormScaleFactor();
 
 // The value unchanged at 96 dots per inch or fewer, or with a factor of 1.1 or less;
 // otherwise value × factor + 0.5, truncated towards zero.

@@ -55,12 +55,6 @@ void CPlAppCore::InstallServices()
     m_servicesInstalled = true;
 }
 
-std::vector<IPlSpecialEditor*> CPlAppCore::Modes() const
-{
-    return {m_wallEditor.get(),    m_sideEditor.get(),       m_pageLayoutEditor.get(),
-            m_polygonEditor.get(), m_attachmentEditor.get(), m_viewpointsEditor.get()};
-}
-
 bool CPlAppCore::IsModeActive(const IPlSpecialEditor* mode) const
 {
     return mode != nullptr && const_cast<IPlSpecialEditor*>(mode)->IsActive();

@@ -521,9 +521,6 @@ public:
     int32_t m_wallDistanceLines[2] = {-1, -1};
 
 private:
-    // Each active mode, in the order wall, side, page layout, polygon, attachments,
-    // viewpoints (null entries after Shutdown).
-    std::vector<IPlSpecialEditor*> Modes() const;
     bool IsModeActive(const IPlSpecialEditor* mode) const;
     // The steps shared by leaving the polygon, viewpoints, attachments and page modes.
     void FinishLeavingMode(EPlEditorKind kind, bool discard, bool clearStatus);

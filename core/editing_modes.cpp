@@ -9,44 +9,6 @@
 #include "objects/part_types.h"
 #include "objects/side_view.h"
 
-// ---- Shared behaviour
-
-bool CPlProjectCopyEditor::StartOnCopy()
-{
-    if (BeginEditing())
-        return false;
-    TakeStartState();
-    return true;
-}
-
-void CPlProjectCopyEditor::TakeStartState()
-{
-    m_targetProject->CopyTo(m_workingProject);
-    CreateUndoManager();
-}
-
-void CPlProjectCopyEditor::RecordUndo(bool arm)
-{
-    RecordTargetState(arm);
-}
-
-int CPlProjectCopyEditor::Undo()
-{
-    RestoreTargetState(false);
-    return 0;
-}
-
-int CPlProjectCopyEditor::Redo()
-{
-    RestoreTargetState(true);
-    return 0;
-}
-
-bool CPlProjectCopyEditor::EndEditing(bool discard)
-{
-    return EndOnTarget(discard);
-}
-
 // ---- Walls
 
 namespace {

@@ -20,24 +20,6 @@
 
 class CPlFloorPlan;
 
-// The shared behaviour: editing the target in place, the start state in the working copy.
-class CPlProjectCopyEditor : public IPlSpecialEditor {
-public:
-    using IPlSpecialEditor::IPlSpecialEditor;
-
-    void RecordUndo(bool arm) override;
-    int Undo() override;
-    int Redo() override;
-    // Discarding puts the target back as it was at the start.
-    bool EndEditing(bool discard) override;
-
-protected:
-    // Begins editing the core's project; false when the mode is active already.
-    bool StartOnCopy();
-    // Copies the target into the working copy and makes the undo manager.
-    void TakeStartState();
-};
-
 // The wall mode without tools, for a core that has no editors layer above it: it edits
 // the core's project in place with undo of its own.
 class CPlPlainWallEditor : public IPlWallEditorMode {

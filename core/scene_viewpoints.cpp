@@ -123,22 +123,16 @@ CPlStringA StandardViewsText(const CPlProject& project, const SPlSceneLayout& la
 double GetObjectTopAt(double x, double y, CPlFloor& floor)
 {
     // The whole units of the position; one beyond the integer range meets no object.
-    constexpr long long kOutside = std::numeric_limits<long long>::min();
-    const long long wholeX = IntegerOrDefault(x, kOutside);
-    const long long wholeY = IntegerOrDefault(y, kOutside);
+    constexpr int kOutside = std::numeric_limits<int>::min();
+    const int wholeX = IntegerOrDefault(x, kOutside);
+    const int wholeY = IntegerOrDefault(y, kOutside);
     if (wholeX == kOutside || wholeY == kOutside)
         return 0.0;
-    const double px = static_cast<double>(wholeX);
-    const double py = static_cast<double>(wholeY);
-    for (const CPlPart& part : floor.Parts) {
-        if (!part.Present || !part.HitTest(px, py, 1.0, false, 0.0))
-            continue;
-        // Only the first object hit counts, whatever lies under it.
-        if (part.Type == EPlPartType::Door || !part.HasCapability(EPlCapability::In3DScene))
-            return 0.0;
-        return std::max(0.0, part.PosZ + part.ZHeight);
-    }
-    return 0.0;
+    // Only the first object hit counts, whatever lies under it.
+    const CPlPart* part = floor.FindPartAtPoint(wholeX, wholeY, false);
+    if (part == nullptr || part->Type == EPlPartType::Door || !part->HasCapability(EPlCapability::In3DScene))
+        return 0.0;
+    return std::max(0.0, part->PosZ + part->ZHeight);
 }
 
 CPlStringA SceneViewpointsText(const CPlProject& project, const SPlSceneLayout& layout, bool includeUserViewpoints,

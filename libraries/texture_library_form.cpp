@@ -584,14 +584,6 @@ bool TFormTextureLibrary::SelectPage(int page, int subPage)
     return false;
 }
 
-std::vector<int> TFormTextureLibrary::EntryKeys() const
-{
-    std::vector<int> keys;
-    for (int row = 0; row < LsCategory->count(); ++row)
-        keys.push_back(LsCategory->item(row)->data(kEntryKeyRole).toInt());
-    return keys;
-}
-
 CPlTextureLibPage* TFormTextureLibrary::GetCurrentPage() const
 {
     int sub = 0;

@@ -167,8 +167,6 @@ public:
 
     // The grid as last painted (hover frame and drop marker excluded).
     const QImage& GridImage() const { return m_gridImage; }
-    // The page list entry rows: their keys (page x 65536 + sub-page).
-    std::vector<int> EntryKeys() const;
     // Whether the item menu would open for a right press (the menu itself is not run).
     bool ItemMenuAllowed() const;
     // The texts the Edit button shows outside and in editing mode.

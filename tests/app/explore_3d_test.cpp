@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,10 @@
 #include "app/viewer_messages.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "document/viewpoints.h"
+#include "objects/part.h"
+#include "objects/part_types.h"
+#include "project/floor.h"
 #include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
@@ -117,6 +123,51 @@ TEST_F(Explore3D, ViewerStartsWithSceneTokenLanguageAndTopViewsFlag)
     // The F5 key and the tool button run the same command.
     EXPECT_EQ(window->Action(EPlAction::ExploreIn3DDirect)->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(window->Action(EPlAction::ToolButton3DDirect)->data().toInt(), 53);
+}
+
+// The height above the floor of the user's viewpoint of that number in the scene.
+std::optional<double> UserViewHeight(const std::string& scene, int number)
+{
+    const std::string name = "DEF USER_VIEW" + std::to_string(number) + " Viewpoint";
+    const std::size_t at = scene.find(name);
+    const std::size_t position = scene.find("position ", at);
+    if (at == std::string::npos || position == std::string::npos)
+        return std::nullopt;
+    double x = 0, y = 0;
+    if (std::sscanf(scene.c_str() + position, "position %lf %lf", &x, &y) != 2)
+        return std::nullopt;
+    return y;
+}
+
+// A viewpoint on automatic height stands on the table under it, and on the floor when it
+// is beside the table, be it a hand's breadth or a centimetre away.
+TEST_F(Explore3D, AutomaticHeightStandsOnTheTableOnlyRightOverIt)
+{
+    CPlFloor& floor = core->CurrentFloor();
+    int index = 0;
+    floor.AddPart(&index, true);
+    CPlPart& table = floor.Parts[index];
+    table.Type = EPlPartType::Rectangle;
+    table.Present = true;
+    table.PosX = table.PosY = 100;
+    table.Width = 80;
+    table.Height = 60;
+    table.PosZ = 10;
+    table.ZHeight = 65;
+    ASSERT_TRUE(table.HasCapability(EPlCapability::In3DScene));
+    std::vector<CPlViewpoint>& viewpoints = core->m_project.Viewpoints.Viewpoints;
+    viewpoints.clear();
+    for (double x : {140.0, 98.0, 60.0})
+        viewpoints.emplace_back(CPlDPoint(x, 130.0), 0.0, 0.0, true, true, core->m_project.CurrentFloor, u"");
+    const std::string scene = Scene("Mirval_Explore3D_cs.wrl");
+    std::remove(scene.c_str());
+    window->Action(EPlAction::ExploreIn3DDirect)->trigger();
+    const std::string text = apptest::ReadAll(scene);
+    const std::optional<double> onTable = UserViewHeight(text, 1), beside = UserViewHeight(text, 2),
+                                open = UserViewHeight(text, 3);
+    ASSERT_TRUE(onTable && beside && open) << text.substr(0, 2000);
+    EXPECT_GT(*onTable, *open) << "over the table";
+    EXPECT_EQ(*beside, *open) << "two centimetres beside the table";
 }
 
 // The in-window view's Refresh explores in 3D again: the scene is written anew and shown.

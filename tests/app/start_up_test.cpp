@@ -6,15 +6,22 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QToolBar>
 #include <set>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/align_dock.h"
 #include "app/align_form.h"
 #include "app/library_panel.h"
 #include "app/editor_application.h"
+#include "app/window_helpers.h"
 #include "app_test_support.h"
+#include "tests/test_time.h"
 #include "core/application_core.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
@@ -251,6 +258,73 @@ TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)
     EXPECT_TRUE(dark(pixel(300, -5))) << "top wall";
     EXPECT_TRUE(dark(pixel(600, 495))) << "bottom wall";
     EXPECT_FALSE(dark(pixel(200, 120))) << "inside the left room";
+}
+
+// A disabled tool button shows its picture greyed the window's own way: every pixel of the
+// picture a grey between 130 and 240, so that the light greys stand apart from the dark
+// pictures of the buttons a user can press. Undo has nothing to undo after the start.
+TEST(StartUpToolBars, DisabledButtonsShowTheirPicturesInLightGreys)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {QStringLiteral("-log")}, true);
+    CloseLogFile();
+    const std::string log =
+        apptest::ReadAll(QString::fromStdU16String(GetUserDataFolder() + kPlLogFileName).toStdString());
+    EXPECT_EQ(log.find("Init - failed to create disabled images"), std::string::npos) << log;
+    for (EPlAction name : {EPlAction::ToolButtonUndo, EPlAction::ToolButtonRedo}) {
+        QAction* undo = run->window->Action(name);
+        ASSERT_FALSE(undo->isEnabled()) << "nothing to undo or redo after the start";
+        QToolBar* bar = run->window->ToolBar(EPlToolBar::ToolBar1);
+        QWidget* button = bar->widgetForAction(undo);
+        ASSERT_NE(button, nullptr);
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor background = shown.pixelColor(0, 0);
+        QRect picture(QPoint(0, 0), bar->iconSize() * shown.devicePixelRatio());
+        picture.moveCenter(shown.rect().center());
+        int drawn = 0, outOfRange = 0;
+        for (int y = picture.top(); y <= picture.bottom(); ++y)
+            for (int x = picture.left(); x <= picture.right(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (pixel == background)
+                    continue;
+                ++drawn;
+                const bool grey =
+                    std::abs(pixel.red() - pixel.green()) <= 2 && std::abs(pixel.green() - pixel.blue()) <= 2;
+                if (!grey || pixel.red() < 128 || pixel.red() > 242)
+                    ++outOfRange;
+            }
+        EXPECT_GT(drawn, 20) << "the button shows a picture";
+        EXPECT_EQ(outOfRange, 0) << drawn << " pixels of the picture, " << outOfRange << " not a light grey";
+    }
+}
+
+// Where the desktop enlarges the texts, and so the forms, by half (144 dots per inch with
+// the window library's own scaling of whole windows off), the tool bars' buttons grow with
+// them. Run in a program of its own, started with that desktop's environment.
+TEST(StartUpToolBars, ButtonsGrowWithTheFormsOnAScreenOfMoreDotsPerInch)
+{
+    if (qEnvironmentVariableIsSet("MIRVALE_TEST_LARGE_TEXTS")) {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 144.0);
+        auto run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        for (EPlToolBar bar : AllToolBars())
+            EXPECT_EQ(run->window->ToolBar(bar)->iconSize(), QSize(36, 36)) << ToolBarName(bar);
+        EXPECT_EQ(ScaleForDpi(16), 24) << "what the forms size in pixels grows alike";
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIRVALE_TEST_LARGE_TEXTS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("144"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(self->test_suite_name()), QString::fromLatin1(self->name()))});
+    ASSERT_TRUE(child.waitForFinished(testtime::Scaled(testtime::ProcessStartMs)));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST(StartUpEvents, AHandlersExceptionIsLoggedAndShownAndTheEventsGoOn)

@@ -163,11 +163,6 @@ TBackground::TBackground() : m_scene(std::make_unique<TScene>()) { }
 
 TBackground::~TBackground() = default;
 
-TZidariSceneCore& TBackground::BackgroundScene()
-{
-    return *m_scene;
-}
-
 float TBackground::SkySphereRadiusFor(float projectionNear, float projectionFar, float suggestedRadius)
 {
     const float m = projectionNear * 2 * 0.8660254037844386f;

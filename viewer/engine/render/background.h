@@ -40,7 +40,6 @@ public:
 
     const TVector4Single& BackgroundClearColor() const { return m_clearColor; }
     TMatrixTransformNode* BackgroundTransform() const { return m_transform; }
-    TZidariSceneCore& BackgroundScene();
 
 private:
     class TScene;

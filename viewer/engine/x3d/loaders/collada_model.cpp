@@ -605,7 +605,7 @@ void TColladaReader::ReadNode(const xml_node& element, TAbstractX3DGroupingNode*
                 continue;
             auto* transform = new TTransformNode("", m_baseUrl);
             nest(transform);
-            transform->FdRotation->SetValue({rotation[0], rotation[1], rotation[2], DegToRad(rotation[3])});
+            transform->FdRotation->SetValueDeg(rotation);
         } else if (Named(child, "scale")) {
             const TVector3Single scale = Vector3SingleFromStr(DOMGetTextData(child));
             if (scale[0] == 1 && scale[1] == 1 && scale[2] == 1)
