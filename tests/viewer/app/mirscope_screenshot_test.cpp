@@ -803,6 +803,13 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
              EXPECT_EQ(RedLeft(picture), 0);
              EXPECT_GT(RedRight(picture), 1000) << "the box the script moved";
          }},
+        {"vrml1_lod_without_children.wrl", "LOD node must have at least one child",
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> middle = Pixel(picture, 160, 120);
+             EXPECT_GT(middle[0], 100) << "the Cube after the LOD";
+             EXPECT_EQ(middle[0], middle[2]) << "in its grey";
+             EXPECT_EQ(Pixel(picture, 0, 0), (std::array<int, 3>{0, 0, 0}));
+         }},
         {"script_reads_a_game_shortcut.wrl", "",
          [](const TRGBImage& picture) {
              EXPECT_EQ(RedLeft(picture), 0);
