@@ -810,6 +810,16 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
              EXPECT_EQ(middle[0], middle[2]) << "in its grey";
              EXPECT_EQ(Pixel(picture, 0, 0), (std::array<int, 3>{0, 0, 0}));
          }},
+        // VRML 1.0 grouping, property and geometry nodes are child nodes: no warning at the
+        // top of the file or in a VRML 97 group, and what they hold is drawn.
+        {"vrml1_separator.wrl", "",
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 120)[0], 100) << "the Cube"; }},
+        {"vrml1_cube_at_the_top.wrl", "",
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 120)[0], 100) << "the Cube"; }},
+        {"vrml1_separator_in_a_group.wrl", "",
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 120), {true, false, false})) << "the red box";
+         }},
         {"script_reads_a_game_shortcut.wrl", "",
          [](const TRGBImage& picture) {
              EXPECT_EQ(RedLeft(picture), 0);
