@@ -820,6 +820,23 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
          [](const TRGBImage& picture) {
              EXPECT_TRUE(Tinted(Pixel(picture, 160, 120), {true, false, false})) << "the red box";
          }},
+        // Four components: the alpha of the left image is all or nothing, so its clear
+        // corners are holes; the right one's halves blend with the sky. Rows count
+        // from the bottom.
+        {"pixel_texture_alpha.x3dv", "",
+         [](const TRGBImage& picture) {
+             EXPECT_EQ(Pixel(picture, 45, 160), Pixel(picture, 0, 0)) << "the sky through the hole";
+             EXPECT_TRUE(Tinted(Pixel(picture, 45, 80), {true, false, false})) << "the opaque red corner";
+             const std::array<int, 3> half = Pixel(picture, 270, 80);
+             EXPECT_GT(half[2], 40) << "the sky through the half-clear green corner";
+             EXPECT_GT(half[1], half[0] + 40);
+         }},
+        {"vrml1_texture2_alpha.wrl", "",
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> hole = Pixel(picture, 96, 184);
+             EXPECT_LT(std::max({hole[0], hole[1], hole[2]}), 60) << "the dark inside through the hole";
+             EXPECT_TRUE(Tinted(Pixel(picture, 124, 84), {true, false, false})) << "the opaque red corner";
+         }},
         {"script_reads_a_game_shortcut.wrl", "",
          [](const TRGBImage& picture) {
              EXPECT_EQ(RedLeft(picture), 0);

@@ -215,7 +215,7 @@ void TTexture2Node_1::LoadTextureData(bool& usedCache)
                          {className, std::string("texture"), URIDisplay(url), message}));
     }
     if (!FdImage->Value().IsNull())
-        m_textureImage = FdImage->Value().MakeCopy().release();
+        KeepImageCopy(FdImage->Value());
 }
 
 std::string TTexture2Node_1::TextureDescription()
