@@ -7,7 +7,7 @@
 #include "viewer/app/zidari_window.h"
 #include "platform/install_layout.h"
 #include "viewer/engine/cameras/universal_camera.h"
-#include "viewer/engine/scene/sparing_traversal.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/ui/controls_2d.h"
 #include "viewer/engine/view/zidari_scene.h"

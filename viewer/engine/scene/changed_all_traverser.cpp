@@ -2,7 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/scene/sparing_traversal.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"

@@ -6,7 +6,7 @@
 
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/ray_collision.h"
-#include "viewer/engine/scene/sparing_traversal.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"

@@ -1,7 +1,7 @@
 #include "viewer/engine/scene/transform_change_helper.h"
 
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/scene/sparing_traversal.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"

@@ -1,4 +1,4 @@
-#include "viewer/engine/scene/sparing_traversal.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 
 namespace {
 
