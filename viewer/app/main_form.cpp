@@ -7,6 +7,7 @@
 #include "viewer/app/zidari_window.h"
 #include "platform/install_layout.h"
 #include "viewer/engine/cameras/universal_camera.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/ui/controls_2d.h"
 #include "viewer/engine/view/zidari_scene.h"
@@ -343,16 +344,14 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
     StartViewedScene(*scene);
     scene->OnSensorsUnderPointerChange = [this](TZidariSceneCore*) { SensorsChanged(); };
     if (scene->RootNode())
-        scene->RootNode()->EnumerateNodes(
-            [this](TX3DNode* node) {
-                // Only the X3D viewpoint kinds, not the older cameras.
-                if (auto* viewpoint = dynamic_cast<TAbstractX3DViewpointNode*>(node)) {
-                    TPlViewpoint entry;
-                    entry.InitFromNode(viewpoint);
-                    AddViewpoint(entry, -1);
-                }
-            },
-            true);
+        EnumerateActiveNodesSparingOthers(*scene->RootNode(), [this](TX3DNode* node) {
+            // Only the X3D viewpoint kinds, not the older cameras.
+            if (auto* viewpoint = dynamic_cast<TAbstractX3DViewpointNode*>(node)) {
+                TPlViewpoint entry;
+                entry.InitFromNode(viewpoint);
+                AddViewpoint(entry, -1);
+            }
+        });
     SceneURL = url;
     CurrentViewpoint = 0;
     TickCurrentEntry();

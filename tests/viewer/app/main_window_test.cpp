@@ -361,6 +361,26 @@ TEST_F(BadFiles, AShapeWhoseGeometryRaisesIsLeftOutTheRestShowsAndTheConsoleName
     EXPECT_TRUE(Main->Console->isVisible());
 }
 
+// A VRML 1.0 LOD without children: the load warns of it and the window keeps
+// running, its first frames drawing the Cube after it (the walks of the
+// graph after the load met the same error once more and ended the program).
+TEST_F(BadFiles, AVrml1LodWithoutChildrenIsAWarningAndTheCubeAfterItShows)
+{
+    Start({std::string(MIRVALE_TEST_DATA_DIR) + "/view/edges/vrml1_lod_without_children.wrl"});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    Step(5);
+    ASSERT_TRUE(Main->isVisible());
+    const std::unique_ptr<TRGBImage> picture = Main->Browser->SaveScreen();
+    const TVector3Byte cube = *picture->PixelPtr(picture->Width() / 2, picture->Height() / 2);
+    const TVector3Byte corner = *picture->PixelPtr(0, 0);
+    EXPECT_GT(cube[0], 100);
+    EXPECT_EQ(cube[0], cube[2]) << "the Cube's grey";
+    EXPECT_LT(corner[0], 50);
+    const std::string console = Main->Console->Text();
+    EXPECT_NE(console.find("LOD node must have at least one child"), std::string::npos) << console;
+}
+
 // A scene file, or a file a scene names, that is a pipe kept the window
 // black and the program waiting for good; folders, link loops and devices
 // are no files to read either.

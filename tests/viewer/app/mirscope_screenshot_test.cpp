@@ -118,6 +118,16 @@ public:
     std::filesystem::path Path;
 };
 
+// The lines the program wrote to standard error.
+std::vector<std::string> LinesOf(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::array<int, 3> Pixel(const TRGBImage& image, std::uint32_t x, std::uint32_t y)
 {
     const TVector3Byte p = *reinterpret_cast<const TVector3Byte*>(image.PixelPtr(x, y));
@@ -608,13 +618,17 @@ TEST(MirscopeScreenshot, EverySmallGeometrySceneIsSavedWithExitZero)
         }
         std::ofstream(scene, std::ios::binary) << every_node::GeometryScene(*kind, sample->second.Instance);
         std::filesystem::remove(out);
+        const std::string errors = (scratch.Path / "errors.txt").string();
         // The leak check at exit is left out here: on one of these scenes (the VRML 1
         // IndexedTriangleMesh) the leak scanner of the instrumented build crashes
         // reading a dynamic thread-local block whose bounds it got wrong ("Tracer
         // caught signal 11", "DTLS ... at 0x111e-0x1800002220") and ends the program
         // with a fatal error of its own. Memory errors are still caught.
-        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", nullptr, false), 0);
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, errors, nullptr, false), 0);
         EXPECT_TRUE(std::filesystem::exists(out));
+        // A class either draws what it holds or, holding nothing to draw, says nothing.
+        for (const std::string& line : LinesOf(errors))
+            EXPECT_EQ(line.find("Rendering of node kind"), std::string::npos) << line;
     }
 }
 
@@ -741,16 +755,6 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
 
 namespace {
 
-// The lines the program wrote to standard error.
-std::vector<std::string> LinesOf(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Every line a warning of its own, and exactly one of them holding the text
 // (none at all when the text is empty).
 ::testing::AssertionResult OneWarningLine(const std::vector<std::string>& lines, const std::string& text)
@@ -852,6 +856,55 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
              EXPECT_EQ(RedLeft(picture), 0);
              EXPECT_GT(RedRight(picture), 1000) << "the box the script moved";
          }},
+        {"vrml1_lod_without_children.wrl", "LOD node must have at least one child",
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> middle = Pixel(picture, 160, 120);
+             EXPECT_GT(middle[0], 100) << "the Cube after the LOD";
+             EXPECT_EQ(middle[0], middle[2]) << "in its grey";
+             EXPECT_EQ(Pixel(picture, 0, 0), (std::array<int, 3>{0, 0, 0}));
+         }},
+        // VRML 1.0 grouping, property and geometry nodes are child nodes: no warning at the
+        // top of the file or in a VRML 97 group, and what they hold is drawn.
+        {"vrml1_separator.wrl", "",
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 120)[0], 100) << "the Cube"; }},
+        {"vrml1_cube_at_the_top.wrl", "",
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 120)[0], 100) << "the Cube"; }},
+        {"vrml1_separator_in_a_group.wrl", "",
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 120), {true, false, false})) << "the red box";
+         }},
+        // Four components: the alpha of the left image is all or nothing, so its clear
+        // corners are holes; the right one's halves blend with the sky. Rows count
+        // from the bottom.
+        {"pixel_texture_alpha.x3dv", "",
+         [](const TRGBImage& picture) {
+             EXPECT_EQ(Pixel(picture, 45, 160), Pixel(picture, 0, 0)) << "the sky through the hole";
+             EXPECT_TRUE(Tinted(Pixel(picture, 45, 80), {true, false, false})) << "the opaque red corner";
+             const std::array<int, 3> half = Pixel(picture, 270, 80);
+             EXPECT_GT(half[2], 40) << "the sky through the half-clear green corner";
+             EXPECT_GT(half[1], half[0] + 40);
+         }},
+        {"vrml1_texture2_alpha.wrl", "",
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> hole = Pixel(picture, 96, 184);
+             EXPECT_LT(std::max({hole[0], hole[1], hole[2]}), 60) << "the dark inside through the hole";
+             EXPECT_TRUE(Tinted(Pixel(picture, 124, 84), {true, false, false})) << "the opaque red corner";
+         }},
+        // Geometry the renderer has nothing to draw of draws nothing without a word;
+        // the Rectangle2D is drawn.
+        {"geometry_2d.x3dv", "",
+         [](const TRGBImage& picture) {
+             EXPECT_GT(Pixel(picture, 243, 120)[0], 200) << "the lit Rectangle2D";
+             EXPECT_EQ(Pixel(picture, 77, 120), (std::array<int, 3>{0, 0, 0})) << "the Disk2D draws nothing";
+         }},
+        {"ordered_group_by_urn.x3dv", "",
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 120), {true, false, false})) << "the box in the group";
+         }},
+        {"texture_download_refused.x3dv",
+         "Error EDownloadError when loading texture from URL \"http://example.invalid/a.png\": Downloading from "
+         "\"http\" is not enabled",
+         [](const TRGBImage& picture) { EXPECT_GT(Pixel(picture, 160, 120)[0], 50) << "the box"; }},
         {"script_reads_a_game_shortcut.wrl", "",
          [](const TRGBImage& picture) {
              EXPECT_EQ(RedLeft(picture), 0);

@@ -344,8 +344,6 @@ std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClas
             stream = DownloadRecognized(url, mimeType, ImageHeadSize, ImageStartFits, MaxImageFileSize);
         } catch (const EReadError& e) {
             throw EImageLoadError(e.Message());
-        } catch (const EDownloadError& e) {
-            throw EImageLoadError(e.Message());
         }
         return LoadImage(*stream, mimeType, allowed);
     } catch (EImageLoadError& e) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-// Tolerances of the alpha detection of cached textures and videos.
-constexpr std::uint8_t CacheAlphaTolerance = 5;
-constexpr float CacheWrongPixelsTolerance = 0.01f;
-
 void LogAlphaDetection(const std::string& what, TAlphaChannel kind)
 {
     if (Log() && kind != acNone)
@@ -34,7 +30,7 @@ TVideo* TVideosCache::Video_IncReference(const std::string& url, TAlphaChannel& 
 
     auto video = std::make_unique<TVideo>();
     video->LoadFromFile(url);
-    const TAlphaChannel kind = video->AlphaChannel(CacheAlphaTolerance, CacheWrongPixelsTolerance);
+    const TAlphaChannel kind = video->AlphaChannel(TextureAlphaTolerance, TextureWrongPixelsTolerance);
     m_cachedVideos.push_back(std::make_unique<TCachedVideo>(TCachedVideo{1, url, video.get(), kind}));
     LogAlphaDetection("Video " + url, kind);
     alphaChannel = kind;
@@ -101,7 +97,7 @@ TEncodedImage* TTexturesVideosCache::TextureImage_IncReference(const std::string
         image = LoadImage(url, classes);
     }
 
-    const TAlphaChannel kind = image->AlphaChannel(CacheAlphaTolerance, CacheWrongPixelsTolerance);
+    const TAlphaChannel kind = image->AlphaChannel(TextureAlphaTolerance, TextureWrongPixelsTolerance);
     m_cachedTextures.push_back(
         std::make_unique<TCachedTexture>(TCachedTexture{1, url, image.get(), loadedDDS.get(), kind}));
     LogAlphaDetection("Texture image " + URIDisplay(url), kind);

@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// Tolerances of the alpha detection of texture images and videos: what a
+// texture's own image finds must match what the cache finds for a file.
+inline constexpr std::uint8_t TextureAlphaTolerance = 5;
+inline constexpr float TextureWrongPixelsTolerance = 0.01f;
+
 class TVideosCache {
 public:
     TVideosCache() = default;

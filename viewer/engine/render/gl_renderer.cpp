@@ -724,8 +724,11 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
     }
     const TGeneratorClassRef generatorClass = GeneratorClassFor(geometry);
     if (!generatorClass) {
-        WarnOnce(shape.SourceGeometry(), wtMajor,
-                 "Rendering of node kind \"" + shape.DescribeGeometry() + "\" not implemented");
+        // A geometry that holds nothing to draw (an Arc2D, a GeoElevationGrid)
+        // draws nothing without a word.
+        if (!shape.LocalBoundingBox().IsEmpty())
+            WarnOnce(shape.SourceGeometry(), wtMajor,
+                     "Rendering of node kind \"" + shape.DescribeGeometry() + "\" not implemented");
         return;
     }
     TCoordinateRenderer drawer(*this, shape);

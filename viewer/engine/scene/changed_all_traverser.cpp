@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/scene_core.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
@@ -34,19 +35,15 @@ bool IsTransformNode(const TX3DNode& node)
 void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
                                         const TTraverseParentInfo* parentInfo)
 {
-    const std::int32_t stackCount = stateStack.Count();
     if (IsTransformNode(*node) && !(m_stateBefore && m_stateBefore->SameAs(*stateStack.Top())))
         m_stateBefore = std::make_shared<TX3DGraphTraverseState>(*stateStack.Top());
-    try {
-        node->TraverseWithStack(
-            stateStack, nullptr,
-            [this](TX3DNode* visited, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo* info,
-                   bool& intoChildren) { Handle(visited, stack, info, intoChildren); },
-            parentInfo);
-    } catch (const EX3DError& e) {
-        stateStack.PopTo(stackCount);
+    const std::optional<std::string> error = TraverseNodeSparingOthers(
+        *node, stateStack, parentInfo,
+        [this](TX3DNode* visited, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo* info,
+               bool& intoChildren) { Handle(visited, stack, info, intoChildren); });
+    if (error) {
         OwnerScene->m_activeLightsKnown = false;
-        OnWarning(1, "VRML/X3D", e.what());
+        OnWarning(1, "VRML/X3D", *error);
     }
 }
 

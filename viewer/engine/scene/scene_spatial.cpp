@@ -6,6 +6,7 @@
 
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/ray_collision.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
@@ -487,8 +488,10 @@ bool TZidariSceneCore::GetMainLight()
         }
     } else if (m_rootNode) {
         try {
-            m_rootNode->Traverse(
-                &TAbstractLightNode::ClassInfo,
+            // A node that refuses its children (the rebuild warned of it) is
+            // passed here as the rebuild passed it.
+            TraverseSparingOthers(
+                *m_rootNode, &TAbstractLightNode::ClassInfo,
                 [&](TX3DNode* node, TX3DGraphTraverseStateStack& stateStack, const TTraverseParentInfo*, bool&) {
                     auto* light = static_cast<TAbstractLightNode*>(node);
                     if (isMain(*light)) {

@@ -1,6 +1,7 @@
 #include "viewer/engine/scene/transform_change_helper.h"
 
 #include "viewer/engine/scene/scene_core.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
@@ -48,20 +49,13 @@ template <class TMember> TMember* TTransformChangeHelper::NextMember()
 
 void TTransformChangeHelper::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack)
 {
-    const std::int32_t stackCount = stateStack.Count();
     if (node != ChangingNode && node->NodeClass()->TransformationChangeKind() == tcTransform)
         m_stateBefore.AssignTransform(*stateStack.Top());
-    try {
-        node->TraverseWithStack(
-            stateStack, nullptr,
-            [this](TX3DNode* visited, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
-                   bool& intoChildren) { HandleTransform(visited, stack, intoChildren); },
-            nullptr);
-    } catch (const EX3DError&) {
-        // The rebuild met the same content error, warned and skipped the rest
-        // of this node: the tree holds nothing more of it either.
-        stateStack.PopTo(stackCount);
-    }
+    // The rebuild met the same content error, warned and skipped the rest of
+    // the node: the tree holds nothing more of it either.
+    TraverseNodeSparingOthers(*node, stateStack, nullptr,
+                              [this](TX3DNode* visited, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
+                                     bool& intoChildren) { HandleTransform(visited, stack, intoChildren); });
 }
 
 void TTransformChangeHelper::TraverseChildren(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack)

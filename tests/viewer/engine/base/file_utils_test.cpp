@@ -317,6 +317,11 @@ TEST(FileSearchTest, FindFirstFileAndCaseInsensitiveSearch)
     EXPECT_EQ(newBase, "other.png");
     EXPECT_TRUE(SearchFileHard("http://example.com/", "Any.PNG", newBase));
     EXPECT_EQ(newBase, "Any.PNG");
+    // A folder is no file of that name, in either case.
+    ASSERT_EQ(mkdir((scratch.folder + "Pictures.PNG").c_str(), 0755), 0);
+    EXPECT_FALSE(SearchFileHard(scratch.folder, "pictures.png", newBase));
+    EXPECT_FALSE(SearchFileHard(scratch.folder, "Pictures.PNG", newBase));
+    EXPECT_FALSE(SearchFileHard(scratch.folder, "", newBase));
 }
 
 TEST(FileSearchTest, CallbackErrorsPassOn)

@@ -3,6 +3,9 @@
 // warnings told once per node.
 #include "tests/viewer/engine/base/gl/gl_test_support.h"
 #include "tests/viewer/engine/render/render_test_support.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
 
 using namespace render_test;
 
@@ -22,6 +25,31 @@ float FloatOf(GLenum name)
     GLfloat v = 0;
     glGetFloatv(name, &v);
     return v;
+}
+
+// A geometry that holds something (a box) that no generator draws, as a new
+// kind of node would before its generator is written.
+class TUndrawableGeometry : public TAbstractX3DGeometryNode {
+    X3D_NODE_CLASS(TUndrawableGeometry)
+public:
+    explicit TUndrawableGeometry(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TAbstractX3DGeometryNode(nodeName, baseUrl)
+    {
+    }
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                            const TX3DGraphTraverseState*) override
+    {
+        return TBox3D{{{0, 0, 0}, {1, 1, 1}}};
+    }
+};
+
+X3D_EXTENSION_CLASS(TUndrawableGeometry, TAbstractX3DGeometryNode, "UndrawableGeometry");
+
+void RegisterUndrawableGeometry()
+{
+    TNodesManager& registry = NodesManagerInstance();
+    if (!registry.NodeTypeNameToClass("UndrawableGeometry", TX3DVersionNumber{2, 0}))
+        registry.RegisterNodeClass(&TUndrawableGeometry::ClassInfo);
 }
 
 // Draws the scene's shapes in one pass, leaving the pass open for the caller to look at.
@@ -148,17 +176,23 @@ TEST_F(GLRenderer, LightingFollowsTheMaterialAndTheSwitch)
     }
 }
 
+// A geometry with something to draw and no generator is told of once per node;
+// one that holds nothing to draw (an Arc2D) draws nothing without a word.
 TEST_F(GLRenderer, DrawWarningsComeOncePerNode)
 {
+    RegisterUndrawableGeometry();
     TRenderScene scene;
-    scene.Load("Shape { geometry Arc2D { } } Shape { geometry Arc2D { } } IndexedFaceSet { coord Coordinate { "
+    scene.Load("Shape { geometry UndrawableGeometry { } } Shape { geometry UndrawableGeometry { } } "
+               "Shape { geometry Arc2D { } } IndexedFaceSet { coord Coordinate { "
                "point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ] }");
     scene_test::TWarningCatcher warnings;
     for (int frame = 0; frame < 3; ++frame)
         scene.RenderFrame(*Context);
     const std::vector<std::string>& w = scene_test::Warnings();
-    EXPECT_EQ(std::count(w.begin(), w.end(), "VRML/X3D: Rendering of node kind \"Arc2D\" not implemented"), 2)
+    EXPECT_EQ(std::count(w.begin(), w.end(), "VRML/X3D: Rendering of node kind \"UndrawableGeometry\" not implemented"),
+              2)
         << ::testing::PrintToString(w);
+    EXPECT_EQ(std::count(w.begin(), w.end(), "VRML/X3D: Rendering of node kind \"Arc2D\" not implemented"), 0);
 }
 
 TEST_F(GLRenderer, PreparingCreatesArraysWithoutDrawing)

@@ -75,7 +75,8 @@ TEST_F(RenderPictures, DegenerateGeometryLeavesTheOtherShapesDrawnWithOneWarning
     EXPECT_TRUE(Near(PixelAt(*picture, 100, 140), 255, 255, 255, 0));
     EXPECT_TRUE(Near(PixelAt(*picture, 174, 113), 255, 255, 255, 0));
     std::vector<std::string> expected = scene_test::Warnings();
-    ASSERT_EQ(expected.size(), 2u) << ::testing::PrintToString(expected);
+    // The Arc2D holds nothing to draw and says nothing.
+    ASSERT_EQ(expected.size(), 1u) << ::testing::PrintToString(expected);
     EXPECT_EQ(
-        std::count(expected.begin(), expected.end(), "VRML/X3D: Rendering of node kind \"Arc2D\" not implemented"), 1);
+        std::count(expected.begin(), expected.end(), "VRML/X3D: Rendering of node kind \"Arc2D\" not implemented"), 0);
 }

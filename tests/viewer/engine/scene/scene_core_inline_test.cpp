@@ -82,3 +82,38 @@ TEST(SceneCoreInline, SetLoadLoadsAndFreesTheFileAndTheSceneFollows)
     EXPECT_EQ(node->Inlined(), nullptr);
     EXPECT_EQ(scene.Shapes(true), 1);
 }
+
+// A VRML 1.0 file whose LOD has no children, inlined: the load warns of it and
+// keeps the rest, and every later walk of the graph passes the LOD as the load
+// did. The main light behind it is found for shadows, and an Anchor naming a
+// viewpoint after the Inline binds it.
+TEST(SceneCoreInline, AVrml1LodWithoutChildrenIsPassedByEveryLaterWalk)
+{
+    TSceneFolder folder;
+    folder.WriteFile("lod.wrl", "#VRML V1.0 ascii\nSeparator { LOD { range [ 1 ] } Cube { } }\n");
+    folder.Write("outer.wrl",
+                 "Inline { url \"lod.wrl\" }\n"
+                 "Anchor { url \"#Far\" children Shape { geometry QUAD } }\n"
+                 "Viewpoint { description \"near\" }\n"
+                 "DEF Far Viewpoint { description \"far\" }\n"
+                 "PointLight { shadowVolumes TRUE shadowVolumesMain TRUE location 1 2 3 }\n");
+
+    x3d_test::TWarningCapture warnings;
+    TTestScene scene;
+    scene.LoadURL(folder.Url("outer.wrl"), false, true);
+    EXPECT_EQ(warnings.CountContaining("LOD node must have at least one child"), 1);
+    ASSERT_EQ(scene.Shapes(true), 2);
+    TVector4Single light;
+    ASSERT_TRUE(scene.MainLightForShadows(light));
+    EXPECT_TRUE(VectorsPerfectlyEqual4Single(light, TVector4Single{1, 2, 3, 1}));
+
+    scene.SetProcessEvents(true);
+    EXPECT_EQ(Description(scene.ViewpointStack()->TopNode()), "near");
+    TShapeList shapes(scene.ShapeTree(), false, false, false);
+    ASSERT_EQ(shapes.Count(), 2);
+    TTriangle quad;
+    quad.Setup({TVector3Single{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, shapes.GetItem(1));
+    scene.PointingDeviceMove({&scene, {0, 0, 0}, &quad, {0, 0, 5}, {0, 0, -1}}, 5);
+    EXPECT_TRUE(scene.PointingDeviceActivate(true, 5));
+    EXPECT_EQ(Description(scene.ViewpointStack()->TopNode()), "far");
+}

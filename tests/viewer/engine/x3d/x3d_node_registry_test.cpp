@@ -114,6 +114,8 @@ TEST(X3DNodesManager, UrnsNameBuiltInClasses)
         {"URN:WEB3D:X3D:NODE:Group", nullptr},
         {"urn:web3d:x3d:node:LOD", &LOD_2},
         {"urn:othervendor.example:x3d:node:OrderedGroup", &TOrderedGroupNode::ClassInfo},
+        {"urn:web3d:x3d:node:OrderedGroup", &TOrderedGroupNode::ClassInfo},
+        {"urn:web3d:vrml97:node:OrderedGroup", &TOrderedGroupNode::ClassInfo},
         {"urn:web3d:x3d:node:", nullptr},
     };
     for (const TRow& row : rows)

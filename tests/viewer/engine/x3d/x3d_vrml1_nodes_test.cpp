@@ -2,6 +2,7 @@
 #include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 
 #include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "x3d_node_test_support.h"
@@ -42,8 +43,9 @@ TEST(X3DVrml1Nodes, NewNodesHoldTheVrml1Defaults)
     EXPECT_TRUE(separator.FdRenderCulling->EqualsDefaultValue());
     EXPECT_TRUE(separator.Vrml1ChildrenAllowed);
     EXPECT_TRUE(separator.Vrml1ChildrenParsed);
-    // No metadata field: VRML 1.0 nodes are not X3D nodes.
-    EXPECT_EQ(separator.FindField("metadata"), nullptr);
+    // A child node, with the metadata field of the child-node base.
+    EXPECT_NE(dynamic_cast<IX3DChildNode*>(&separator), nullptr);
+    EXPECT_NE(separator.FindField("metadata"), nullptr);
 }
 
 TEST(X3DVrml1Nodes, RegistryGivesTransformOnlyToVrml1AndTheOthersToEveryVersion)
@@ -147,9 +149,8 @@ TEST(X3DVrml1Nodes, ClassicFileReadsSeparatorChildrenAndFieldValues)
                                                        "  PerspectiveCamera { position 0 0 5 heightAngle 0.5 }\n"
                                                        "}\n"));
     std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(*stream, ""));
-    // A VRML 1.0 node is not a child node, so the top-level check names it.
-    EXPECT_EQ(warnings.Messages(),
-              (std::vector<std::string>{"Node \"Separator\" is not allowed at the top level of the VRML/X3D file"}));
+    // A VRML 1.0 node is a child node: the top-level check passes it.
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
     ASSERT_EQ(root->FdChildren->Count(), 1);
     auto* separator = dynamic_cast<TSeparatorNode_1*>(root->FdChildren->GetItem(0));
     ASSERT_NE(separator, nullptr);
@@ -163,6 +164,30 @@ TEST(X3DVrml1Nodes, ClassicFileReadsSeparatorChildrenAndFieldValues)
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScaleFactor->Value(), TVector3Single{2, 2, 2}));
     EXPECT_TRUE(VectorsPerfectlyEqual(camera->FdPosition->Value(), TVector3Single{0, 0, 5}));
     EXPECT_EQ(camera->FdHeightAngle->Value(), 0.5f);
+}
+
+// Each class the VRML 1.0 registration holds, written alone in a VRML 1.0
+// file, is read as a child node: no top-level warning, and an X3D group takes
+// it among its children.
+TEST(X3DVrml1Nodes, EveryVrml1ClassIsAChildNodeAtTheTopOfAFileAndInAGroup)
+{
+    TNodesManager vrml1;
+    RegisterVrml1Nodes(vrml1);
+    ASSERT_GT(vrml1.RegisteredCount(), 0);
+    for (std::int32_t i = 0; i < vrml1.RegisteredCount(); ++i) {
+        const TX3DNodeClass nodeClass = vrml1.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        TWarningCapture warnings;
+        const std::unique_ptr<TX3DRootNode> root =
+            ReadClassic("#VRML V1.0 ascii\n" + nodeClass->NodeTypeName() + " { }\n", "");
+        ASSERT_EQ(root->FdChildren->Count(), 1);
+        TX3DNode* node = root->FdChildren->GetItem(0);
+        EXPECT_EQ(node->NodeClass(), nodeClass);
+        TGroupNode group;
+        group.FdChildren->WarnIfChildNotAllowed(node);
+        for (const std::string& message : warnings.Messages())
+            EXPECT_EQ(message.find("is not allowed"), std::string::npos) << message;
+    }
 }
 
 TEST(X3DVrml1Nodes, TransformActsOnTheFollowingSiblingsUpToTheEndOfItsSeparator)

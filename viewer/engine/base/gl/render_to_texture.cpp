@@ -241,7 +241,7 @@ void TGLRenderToTexture::GLContextOpen()
             if (status == GL_FRAMEBUFFER_UNSUPPORTED)
                 OnWarning(wtMinor, "FBO",
                           "Unsupported framebuffer configuration, will fallback to glCopyTexSubImage2D approach. If "
-                          "your window is invisible (like for \"quillmere --screenshot\"), you may get only a black "
+                          "your window is invisible (like for \"mirscope --screenshot\"), you may get only a black "
                           "screen.");
             else if (!complete)
                 throw EFramebufferInvalid(Format("Framebuffer check failed: %s (FBO error number %d)",

@@ -1,13 +1,12 @@
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
 
 #include "viewer/engine/base/download.h"
+#include "viewer/engine/base/file_search.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -21,7 +20,7 @@ bool FindInTextureFolders(const std::string& dir, const std::string& name, std::
 {
     for (const char* folder : {"", "textures/", "Textures/"}) {
         std::string found;
-        if (FindFileIgnoringCase(dir + folder, name, found)) {
+        if (!name.empty() && SearchFileHard(dir + folder, name, found)) {
             result = folder + found;
             return true;
         }
@@ -54,32 +53,6 @@ float AverageComponentRatio(const TVector3Single& a, const TVector3Single& b)
 float AverageColorRatio(const TVector4Single& a, const TVector4Single& b)
 {
     return AverageComponentRatio({a[0], a[1], a[2]}, {b[0], b[1], b[2]});
-}
-
-bool FindFileIgnoringCase(const std::string& dirUrl, const std::string& name, std::string& foundName)
-{
-    if (name.empty())
-        return false;
-    const std::string exact = dirUrl + name;
-    if (URIToFilenameSafe(exact).empty()) {
-        foundName = name;  // not a local folder: taken as it is
-        return true;
-    }
-    if (URIFileExists(exact)) {
-        foundName = name;
-        return true;
-    }
-    const std::string dirName = URIToFilenameSafe(dirUrl.empty() ? std::string("./") : dirUrl);
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(dirName.empty() ? "." : dirName, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (SameTextAscii(entry, name) && it->is_regular_file(error)) {
-            foundName = entry;
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string FindTextureFile(const std::string& modelUrl, const std::string& textureName)

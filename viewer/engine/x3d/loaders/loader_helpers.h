@@ -20,12 +20,6 @@ float AverageComponentRatio(const TVector3Single& a, const TVector3Single& b);
 // The same over the first three components of two colours.
 float AverageColorRatio(const TVector4Single& a, const TVector4Single& b);
 
-// True when a file of that name lies in the folder of the URL dirUrl (which
-// ends with its separator): the exact name, else one of another ASCII letter
-// case, whose name goes to foundName. A folder that is not local counts as
-// holding it.
-bool FindFileIgnoringCase(const std::string& dirUrl, const std::string& name, std::string& foundName);
-
 // The URL, relative to the model's folder, under which the texture file is
 // found: beside the model, in "textures/" or "Textures/", also by the part
 // of the name after its last "/" or "\". A result other than textureName is

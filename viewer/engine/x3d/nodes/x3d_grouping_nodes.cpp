@@ -67,7 +67,7 @@ X3D_CONCRETE_CLASS(TSwitchNode, TAbstractX3DGroupingNode, "Switch", .IsForVersio
                    .UrnPrefixes = UrnsVrml97AndX3D, .TransformationChange = tcSwitch, .Fields = SwitchNodeFields);
 X3D_CONCRETE_CLASS(TTransformNode, TAbstractX3DGroupingNode, "Transform", .IsForVersionProc = &X3DVersionAboveVrml1,
                    .UrnPrefixes = UrnsVrml97AndX3D, .TransformationChange = tcTransform, .Fields = TransformNodeFields);
-X3D_COMPONENT_CLASS(TOrderedGroupNode, TGroupNode, "OrderedGroup", {}, UrnsOtherVendor);
+X3D_COMPONENT_CLASS(TOrderedGroupNode, TGroupNode, "OrderedGroup", {}, UrnsStandardAndOtherVendor);
 
 void RegisterGroupingNodes(TNodesManager& manager)
 {

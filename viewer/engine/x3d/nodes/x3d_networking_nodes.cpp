@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/x3d_sparing_traversal.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <memory>
@@ -66,8 +67,15 @@ bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, 
 {
     newRoot = nullptr;
     newViewpoint = nullptr;
+    // The first active viewpoint of the name; a part of the graph that the
+    // scene could not walk (and warned of) is passed as the scene passed it.
     auto findViewpoint = [](TX3DNode* root, const std::string& name) {
-        return static_cast<TAbstractViewpointNode*>(root->TryFindNode(&TAbstractViewpointNode::ClassInfo, name, true));
+        TAbstractViewpointNode* found = nullptr;
+        EnumerateActiveNodesSparingOthers(*root, [&](TX3DNode* node) {
+            if (!found && node->NodeName == name)
+                found = dynamic_cast<TAbstractViewpointNode*>(node);
+        });
+        return found;
     };
     auto warnViewpointNotFound = [](const std::string& name) {
         OnWarning(wtMajor, "VRML/X3D", Format("Viewpoint \"%s\" specified by Anchor not found", {name}));

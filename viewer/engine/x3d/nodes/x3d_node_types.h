@@ -34,6 +34,8 @@ inline constexpr const char* UrnsX3D[] = {UrnX3DNodes};
 inline constexpr const char* UrnsEngine[] = {UrnEngineNodes};
 inline constexpr const char* UrnsExtension[] = {UrnEngineNodes, UrnFormerEngineNodes};
 inline constexpr const char* UrnsOtherVendor[] = {UrnOtherVendorNodes};
+// The other vendor's groups answer the standard URNs of their type name too.
+inline constexpr const char* UrnsStandardAndOtherVendor[] = {UrnVrml97Nodes, UrnX3DNodes, UrnOtherVendorNodes};
 
 // ---------------------------------------------------------------------------
 // Node interfaces

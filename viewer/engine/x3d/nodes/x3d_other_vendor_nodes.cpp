@@ -10,7 +10,6 @@ namespace {
 
 // The standard parent's prefixes come first, then the vendor's.
 constexpr const char* UrnsCircle[] = {UrnX3DNodes, UrnOtherVendorNodes};
-constexpr const char* UrnsLayer[] = {UrnVrml97Nodes, UrnX3DNodes, UrnOtherVendorNodes};
 
 constexpr TX3DNodeClass BackgroundClasses[] = {&TAbstractBackgroundNode::ClassInfo};
 constexpr TX3DNodeClass ViewportClasses[] = {&TAbstractViewportNode::ClassInfo};
@@ -51,8 +50,8 @@ constexpr TX3DFieldDescriptor MouseSensorNodeFields[] = {
 }  // namespace
 
 X3D_COMPONENT_CLASS(TCircleNode, TCircle2DNode, "Circle", {}, UrnsCircle);
-X3D_COMPONENT_CLASS(TLayer2DNode, TGroupNode, "Layer2D", Layer2DNodeFields, UrnsLayer);
-X3D_COMPONENT_CLASS(TLayer3DNode, TGroupNode, "Layer3D", Layer3DNodeFields, UrnsLayer);
+X3D_COMPONENT_CLASS(TLayer2DNode, TGroupNode, "Layer2D", Layer2DNodeFields, UrnsStandardAndOtherVendor);
+X3D_COMPONENT_CLASS(TLayer3DNode, TGroupNode, "Layer3D", Layer3DNodeFields, UrnsStandardAndOtherVendor);
 X3D_COMPONENT_CLASS(TMouseSensorNode, TAbstractSensorNode, "MouseSensor", MouseSensorNodeFields, UrnsOtherVendor);
 
 void RegisterOtherVendorNodes(TNodesManager& manager)

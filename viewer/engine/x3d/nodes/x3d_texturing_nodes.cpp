@@ -142,6 +142,12 @@ void TAbstractTexture2DNode::FreeTextureData()
     m_cacheUsed = nullptr;
 }
 
+void TAbstractTexture2DNode::KeepImageCopy(const TZidariImage& image)
+{
+    m_textureImage = image.MakeCopy().release();
+    m_alphaChannelData = m_textureImage->AlphaChannel(TextureAlphaTolerance, TextureWrongPixelsTolerance);
+}
+
 void TAbstractTexture2DNode::SetIsTextureLoaded(bool value)
 {
     if (value == m_isTextureLoaded)
@@ -298,7 +304,7 @@ void TPixelTextureNode::LoadTextureData(bool& usedCache)
 {
     usedCache = false;
     if (!FdImage->Value().IsNull())
-        m_textureImage = FdImage->Value().MakeCopy().release();
+        KeepImageCopy(FdImage->Value());
 }
 
 std::string TPixelTextureNode::TextureDescription()

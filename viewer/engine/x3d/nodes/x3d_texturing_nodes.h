@@ -75,6 +75,9 @@ public:
 protected:
     // Fills the data members; usedCache tells that the texture cache gave them.
     virtual void LoadTextureData(bool& usedCache);
+    // The node's own copy of an image its fields hold, with the alpha kind
+    // found as the cache finds it for an image from a file.
+    void KeepImageCopy(const TZidariImage& image);
 
     // Data owned by the node (usedCache false) or by the cache.
     TEncodedImage* m_textureImage = nullptr;

@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
-class TAbstractGeometryNode_1 : public TAbstractGeometryNode {
+// A VRML 1.0 geometry node stands among the other nodes of its group, so it
+// is a child node too.
+class TAbstractGeometryNode_1 : public TAbstractGeometryNode, public IX3DChildNode {
     X3D_NODE_CLASS(TAbstractGeometryNode_1)
 public:
     using TAbstractGeometryNode::TAbstractGeometryNode;

@@ -62,7 +62,7 @@ void AllowVrml1Children(TX3DNode& node)
 
 // The classes whose type names later versions use too serve VRML 1.0 only;
 // the others serve every version.
-X3D_ABSTRACT_CLASS(TAbstractTransformationNode_1, TX3DNode);
+X3D_ABSTRACT_CLASS(TAbstractTransformationNode_1, TAbstractChildNode);
 X3D_CONCRETE_CLASS(TMatrixTransformNode_1, TAbstractTransformationNode_1, "MatrixTransform",
                    .IsForVersionProc = &X3DVersionVrml1, .Fields = MatrixTransformNodeFields_1);
 X3D_CONCRETE_CLASS(TRotationNode_1, TAbstractTransformationNode_1, "Rotation", .Fields = RotationNodeFields_1);
@@ -71,15 +71,17 @@ X3D_CONCRETE_CLASS(TTransformNode_1, TAbstractTransformationNode_1, "Transform",
                    .Fields = TransformNodeFields_1);
 X3D_CONCRETE_CLASS(TTranslationNode_1, TAbstractTransformationNode_1, "Translation", .Fields = TranslationNodeFields_1);
 X3D_CONCRETE_CLASS(TRotationXYZNode, TAbstractTransformationNode_1, "RotationXYZ", .Fields = RotationXYZNodeFields);
-X3D_CONCRETE_CLASS(TTexture2TransformNode_1, TX3DNode, "Texture2Transform", .Fields = Texture2TransformNodeFields_1);
-X3D_CONCRETE_CLASS(TGroupNode_1, TX3DNode, "Group", .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
-X3D_ABSTRACT_CLASS(TAbstractSeparatorNode_1, TX3DNode);
+X3D_CONCRETE_CLASS(TTexture2TransformNode_1, TAbstractChildNode, "Texture2Transform",
+                   .Fields = Texture2TransformNodeFields_1);
+X3D_CONCRETE_CLASS(TGroupNode_1, TAbstractChildNode, "Group", .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
+X3D_ABSTRACT_CLASS(TAbstractSeparatorNode_1, TAbstractChildNode);
 X3D_CONCRETE_CLASS(TSeparatorNode_1, TAbstractSeparatorNode_1, "Separator", .Fields = SeparatorNodeFields_1);
 X3D_CONCRETE_CLASS(TWWWAnchorNode_1, TAbstractSeparatorNode_1, "WWWAnchor", .Fields = WWWAnchorNodeFields_1);
-X3D_CONCRETE_CLASS(TTransformSeparatorNode_1, TX3DNode, "TransformSeparator", .Fields = {});
-X3D_CONCRETE_CLASS(TSwitchNode_1, TX3DNode, "Switch", .IsForVersionProc = &X3DVersionVrml1,
+X3D_CONCRETE_CLASS(TTransformSeparatorNode_1, TAbstractChildNode, "TransformSeparator", .Fields = {});
+X3D_CONCRETE_CLASS(TSwitchNode_1, TAbstractChildNode, "Switch", .IsForVersionProc = &X3DVersionVrml1,
                    .Fields = SwitchNodeFields_1);
-X3D_CONCRETE_CLASS(TLODNode_1, TX3DNode, "LOD", .IsForVersionProc = &X3DVersionVrml1, .Fields = LODNodeFields_1);
+X3D_CONCRETE_CLASS(TLODNode_1, TAbstractChildNode, "LOD", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = LODNodeFields_1);
 
 void RegisterVrml1Nodes(TNodesManager& manager)
 {
@@ -130,7 +132,7 @@ void RegisterVrml1EngineNodes(TNodesManager& manager)
 
 void TAbstractTransformationNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    TX3DNode::MiddleTraverse(stateStack);
+    TAbstractChildNode::MiddleTraverse(stateStack);
     TMatrix4Single matrix, inverted;
     LocalMatrices(matrix, inverted);
     TX3DGraphTraverseState& state = *stateStack.Top();
@@ -257,7 +259,7 @@ void TRotationXYZNode::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& inv
 }
 
 TTexture2TransformNode_1::TTexture2TransformNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTexture2TransformNode_1);
 }
@@ -273,27 +275,28 @@ TMatrix4Single TTexture2TransformNode_1::TextureMatrix() const
 
 void TTexture2TransformNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    TX3DNode::MiddleTraverse(stateStack);
+    TAbstractChildNode::MiddleTraverse(stateStack);
     TX3DGraphTraverseState& state = *stateStack.Top();
     state.SetTextureTransform(state.TextureTransform() * TextureMatrix());
 }
 
 // --- grouping
 
-TGroupNode_1::TGroupNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+TGroupNode_1::TGroupNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     AllowVrml1Children(*this);
 }
 
 TAbstractSeparatorNode_1::TAbstractSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     AllowVrml1Children(*this);
 }
 
 void TAbstractSeparatorNode_1::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    TX3DNode::BeforeTraverse(stateStack);
+    TAbstractChildNode::BeforeTraverse(stateStack);
     stateStack.Push();
     TX3DGraphTraverseState& state = *stateStack.Top();
     EnumerateActiveChildren([&](TX3DNode*, TX3DNode* child) {
@@ -305,7 +308,7 @@ void TAbstractSeparatorNode_1::BeforeTraverse(TX3DGraphTraverseStateStack& state
 void TAbstractSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
     stateStack.Pop();
-    TX3DNode::AfterTraverse(stateStack);
+    TAbstractChildNode::AfterTraverse(stateStack);
 }
 
 TSeparatorNode_1::TSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
@@ -321,14 +324,14 @@ TWWWAnchorNode_1::TWWWAnchorNode_1(const std::string& nodeName, const std::strin
 }
 
 TTransformSeparatorNode_1::TTransformSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     AllowVrml1Children(*this);
 }
 
 void TTransformSeparatorNode_1::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    TX3DNode::BeforeTraverse(stateStack);
+    TAbstractChildNode::BeforeTraverse(stateStack);
     const TX3DGraphTraverseState& state = *stateStack.Top();
     m_savedTransform = state.Transform;
     m_savedInvertedTransform = state.InvertedTransform;
@@ -341,10 +344,11 @@ void TTransformSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& state
     state.Transform = m_savedTransform;
     state.InvertedTransform = m_savedInvertedTransform;
     state.TransformScale = m_savedTransformScale;
-    TX3DNode::AfterTraverse(stateStack);
+    TAbstractChildNode::AfterTraverse(stateStack);
 }
 
-TSwitchNode_1::TSwitchNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+TSwitchNode_1::TSwitchNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSwitchNode_1);
     AllowVrml1Children(*this);
@@ -354,13 +358,13 @@ void TSwitchNode_1::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 {
     const std::int32_t which = FdWhichChild->Value();
     if (which == -3) {
-        TX3DNode::EnumerateActiveChildren(handler);
+        TAbstractChildNode::EnumerateActiveChildren(handler);
     } else if (which >= 0 && which < Vrml1ChildrenCount()) {
         handler(this, GetVrml1Child(which));
     }
 }
 
-TLODNode_1::TLODNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+TLODNode_1::TLODNode_1(const std::string& nodeName, const std::string& baseUrl) : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLODNode_1);
     AllowVrml1Children(*this);

@@ -1,7 +1,7 @@
 // VRML 1.0 node classes: the groups that scope (or not) the state their
 // VRML 1.0 children change, and the transformations that change the state
-// for the siblings after them. VRML 1.0 nodes have no metadata field: they
-// derive from the node base directly. The registration routines below
+// for the siblings after them. VRML 1.0 nodes are child nodes, allowed at the
+// top of a file and among the children of an X3D group. The registration routines below
 // register every VRML 1.0 class, the property, camera, light and geometry
 // classes of their own headers included.
 #pragma once
@@ -10,6 +10,7 @@
 #include "viewer/engine/base/matrices.h"
 #include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
 
 #include <string>
@@ -19,10 +20,10 @@ class TNodesManager;
 // --- transformations: no children, so the effect reaches the siblings that
 // follow, up to the end of the enclosing separator.
 
-class TAbstractTransformationNode_1 : public TX3DNode {
+class TAbstractTransformationNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TAbstractTransformationNode_1)
 public:
-    using TX3DNode::TX3DNode;
+    using TAbstractChildNode::TAbstractChildNode;
     // The node's matrix (acting first on local points) and its inverse.
     virtual void LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix) = 0;
     virtual float MeanScaleFactor() { return 1; }
@@ -116,7 +117,7 @@ public:
     FIELD(TSFVec2f, Center, "center", atInputOutput, .Default = "0 0", .Flags = Everything)
 
 // Multiplies the current texture matrix for the siblings that follow.
-class TTexture2TransformNode_1 : public TX3DNode {
+class TTexture2TransformNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TTexture2TransformNode_1)
 public:
     explicit TTexture2TransformNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -128,7 +129,7 @@ public:
 // --- grouping
 
 // Its children change the state of its parent, which stays changed after it.
-class TGroupNode_1 : public TX3DNode {
+class TGroupNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TGroupNode_1)
 public:
     explicit TGroupNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -136,7 +137,7 @@ public:
 
 // What the children change of the state ends with the node; a LocalFog
 // child is the fog of the whole group.
-class TAbstractSeparatorNode_1 : public TX3DNode {
+class TAbstractSeparatorNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TAbstractSeparatorNode_1)
 public:
     TAbstractSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl);
@@ -171,7 +172,7 @@ public:
 };
 
 // Restores only the transformation after its children.
-class TTransformSeparatorNode_1 : public TX3DNode {
+class TTransformSeparatorNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TTransformSeparatorNode_1)
 public:
     explicit TTransformSeparatorNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -188,7 +189,7 @@ private:
     FIELD(TSFLong, WhichChild, "whichChild", atInputOutput, .Default = "-1", .Flags = Everything)
 
 // whichChild -3: all children; a child's index: that child; else none.
-class TSwitchNode_1 : public TX3DNode {
+class TSwitchNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TSwitchNode_1)
 public:
     explicit TSwitchNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -202,7 +203,7 @@ public:
 
 // The first child only; range and center are stored only. A LOD without
 // children is a content error.
-class TLODNode_1 : public TX3DNode {
+class TLODNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TLODNode_1)
 public:
     explicit TLODNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");

@@ -100,26 +100,28 @@ TVector4Single WithAlpha(const TVector3Single& c, float alpha)
 
 }  // namespace
 
-X3D_CONCRETE_CLASS(TCoordinate3Node_1, TX3DNode, "Coordinate3", .Fields = Coordinate3NodeFields_1);
-X3D_CONCRETE_CLASS(TFontStyleNode_1, TX3DNode, "FontStyle", .IsForVersionProc = &X3DVersionVrml1,
+X3D_CONCRETE_CLASS(TCoordinate3Node_1, TAbstractChildNode, "Coordinate3", .Fields = Coordinate3NodeFields_1);
+X3D_CONCRETE_CLASS(TFontStyleNode_1, TAbstractChildNode, "FontStyle", .IsForVersionProc = &X3DVersionVrml1,
                    .Fields = FontStyleNodeFields_1);
-X3D_CONCRETE_CLASS(TInfoNode_1, TX3DNode, "Info", .Fields = InfoNodeFields_1);
-X3D_CONCRETE_CLASS(TMaterialBindingNode_1, TX3DNode, "MaterialBinding", .Fields = MaterialBindingNodeFields_1);
-X3D_CONCRETE_CLASS(TNormalBindingNode_1, TX3DNode, "NormalBinding", .Fields = NormalBindingNodeFields_1);
-X3D_CONCRETE_CLASS(TShapeHintsNode_1, TX3DNode, "ShapeHints", .Fields = ShapeHintsNodeFields_1);
+X3D_CONCRETE_CLASS(TInfoNode_1, TAbstractChildNode, "Info", .Fields = InfoNodeFields_1);
+X3D_CONCRETE_CLASS(TMaterialBindingNode_1, TAbstractChildNode, "MaterialBinding",
+                   .Fields = MaterialBindingNodeFields_1);
+X3D_CONCRETE_CLASS(TNormalBindingNode_1, TAbstractChildNode, "NormalBinding", .Fields = NormalBindingNodeFields_1);
+X3D_CONCRETE_CLASS(TShapeHintsNode_1, TAbstractChildNode, "ShapeHints", .Fields = ShapeHintsNodeFields_1);
 X3D_CONCRETE_CLASS(TTexture2Node_1, TAbstractTexture2DNode, "Texture2", .Fields = Texture2NodeFields_1);
-X3D_CONCRETE_CLASS(TTextureCoordinate2Node_1, TX3DNode, "TextureCoordinate2", .Fields = TextureCoordinate2NodeFields_1);
-X3D_CONCRETE_CLASS(TMaterialNode_1, TX3DNode, "Material", .IsForVersionProc = &X3DVersionVrml1,
+X3D_CONCRETE_CLASS(TTextureCoordinate2Node_1, TAbstractChildNode, "TextureCoordinate2",
+                   .Fields = TextureCoordinate2NodeFields_1);
+X3D_CONCRETE_CLASS(TMaterialNode_1, TAbstractChildNode, "Material", .IsForVersionProc = &X3DVersionVrml1,
                    .Fields = MaterialNodeFields_1);
 
 TCoordinate3Node_1::TCoordinate3Node_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinate3Node_1);
 }
 
 TFontStyleNode_1::TFontStyleNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFontStyleNode_1);
 }
@@ -130,25 +132,26 @@ const TOutlineFontData& TFontStyleNode_1::SelectFont() const
     return FontFromStyle(static_cast<TX3DFontFamily>(family), FdStyle->Flags(fs1Bold), FdStyle->Flags(fs1Italic));
 }
 
-TInfoNode_1::TInfoNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+TInfoNode_1::TInfoNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TInfoNode_1);
 }
 
 TMaterialBindingNode_1::TMaterialBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMaterialBindingNode_1);
 }
 
 TNormalBindingNode_1::TNormalBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNormalBindingNode_1);
 }
 
 TShapeHintsNode_1::TShapeHintsNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TShapeHintsNode_1);
     FdCreaseAngle->IsAngle = true;
@@ -156,7 +159,7 @@ TShapeHintsNode_1::TShapeHintsNode_1(const std::string& nodeName, const std::str
 
 bool TShapeHintsNode_1::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, std::int32_t position)
 {
-    if (TX3DNode::ParseNodeBodyElement(lexer, reader, position))
+    if (TAbstractChildNode::ParseNodeBodyElement(lexer, reader, position))
         return true;
     if (lexer.MajorVersion() != 0 || lexer.TokenKind() != tkName || lexer.TokenNameText() != "hints")
         return false;
@@ -212,7 +215,7 @@ void TTexture2Node_1::LoadTextureData(bool& usedCache)
                          {className, std::string("texture"), URIDisplay(url), message}));
     }
     if (!FdImage->Value().IsNull())
-        m_textureImage = FdImage->Value().MakeCopy().release();
+        KeepImageCopy(FdImage->Value());
 }
 
 std::string TTexture2Node_1::TextureDescription()
@@ -232,12 +235,13 @@ std::string TTexture2Node_1::TextureDescription()
 }
 
 TTextureCoordinate2Node_1::TTextureCoordinate2Node_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureCoordinate2Node_1);
 }
 
-TMaterialNode_1::TMaterialNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+TMaterialNode_1::TMaterialNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMaterialNode_1);
 }

@@ -1,14 +1,15 @@
 // VRML 1.0 property nodes: they become current in the traverse state for
 // the nodes after them. The Material holds lists, one item per material of
 // the node, read through accessors that clamp the index to each list.
-// Like the other VRML 1.0 nodes they have no metadata field (Texture2,
-// a texture of the X3D kind, excepted).
+// Like the other VRML 1.0 nodes they are child nodes, allowed at the top of
+// a file and among the children of an X3D group.
 #pragma once
 
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class TOutlineFontData;
 #define X3D_FIELDS_TCoordinate3Node_1(FIELD, EVENT)                                                                    \
     FIELD(TMFVec3f, Point, "point", atInputOutput, .Default = "0 0 0", .Flags = {chCoordPoints})
 
-class TCoordinate3Node_1 : public TX3DNode {
+class TCoordinate3Node_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TCoordinate3Node_1)
 public:
     explicit TCoordinate3Node_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -35,7 +36,7 @@ enum TFontStyleFlag_1 : int { fs1Bold, fs1Italic };
     FIELD(TSFEnum, Family, "family", atInputOutput, .Flags = StateGeometry, .CreateProc = &CreateFamilyField)          \
     FIELD(TSFBitMask, Style, "style", atInputOutput, .Flags = StateGeometry, .CreateProc = &CreateFontStyleField)
 
-class TFontStyleNode_1 : public TX3DNode {
+class TFontStyleNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TFontStyleNode_1)
 public:
     explicit TFontStyleNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -46,7 +47,7 @@ public:
 #define X3D_FIELDS_TInfoNode_1(FIELD, EVENT)                                                                           \
     FIELD(TSFString, String, "string", atInputOutput, .Default = "\"<Undefined info>\"")
 
-class TInfoNode_1 : public TX3DNode {
+class TInfoNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TInfoNode_1)
 public:
     explicit TInfoNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -68,7 +69,7 @@ enum TVrml1Binding : std::int32_t {
 #define X3D_FIELDS_TMaterialBindingNode_1(FIELD, EVENT)                                                                \
     FIELD(TSFEnum, Value, "value", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateMaterialBindingField)
 
-class TMaterialBindingNode_1 : public TX3DNode {
+class TMaterialBindingNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TMaterialBindingNode_1)
 public:
     explicit TMaterialBindingNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -78,7 +79,7 @@ public:
 #define X3D_FIELDS_TNormalBindingNode_1(FIELD, EVENT)                                                                  \
     FIELD(TSFEnum, Value, "value", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateNormalBindingField)
 
-class TNormalBindingNode_1 : public TX3DNode {
+class TNormalBindingNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TNormalBindingNode_1)
 public:
     explicit TNormalBindingNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -97,7 +98,7 @@ enum TFaceType_1 : std::int32_t { FACETYPE_UNKNOWN, FACETYPE_CONVEX };
     FIELD(TSFFloat, CreaseAngle, "creaseAngle", atInputOutput, .Default = "0.5", .Flags = StateOnly)
 
 // Inventor files also give the three hints as one bit mask named "hints".
-class TShapeHintsNode_1 : public TX3DNode {
+class TShapeHintsNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TShapeHintsNode_1)
 public:
     explicit TShapeHintsNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -115,8 +116,9 @@ enum TTexture2Wrap_1 : std::int32_t { TEXWRAP_REPEAT, TEXWRAP_CLAMP };
     FIELD(TSFEnum, Model, "model", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateModelField)                 \
     FIELD(TSFVec3f, BlendColor, "blendColor", atInputOutput, .Default = "0 0 0", .Flags = StateOnly)
 
-// A texture from a file, else from the inline image.
-class TTexture2Node_1 : public TAbstractTexture2DNode {
+// A texture from a file, else from the inline image. A texture of the X3D
+// kind that, as a VRML 1.0 property node, stands among the nodes of a group.
+class TTexture2Node_1 : public TAbstractTexture2DNode, public IX3DChildNode {
     X3D_NODE_CLASS(TTexture2Node_1)
 public:
     explicit TTexture2Node_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -141,7 +143,7 @@ private:
 #define X3D_FIELDS_TTextureCoordinate2Node_1(FIELD, EVENT)                                                             \
     FIELD(TMFVec2f, Point, "point", atInputOutput, .Default = "0 0", .Flags = StateOnly)
 
-class TTextureCoordinate2Node_1 : public TX3DNode {
+class TTextureCoordinate2Node_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TTextureCoordinate2Node_1)
 public:
     explicit TTextureCoordinate2Node_1(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -166,7 +168,7 @@ public:
     FIELD(TMFFloat, TransSpecularExp, "transSpecularExp", atInputOutput, .Default = "1000000", .Flags = StateOnly)     \
     FIELD(TSFBool, FogImmune, "fogImmune", atInputOutput, .Default = "FALSE", .Flags = StateOnly)
 
-class TMaterialNode_1 : public TX3DNode {
+class TMaterialNode_1 : public TAbstractChildNode {
     X3D_NODE_CLASS(TMaterialNode_1)
 public:
     explicit TMaterialNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");

@@ -34,6 +34,7 @@ TEST(LoaderHelpers, TextureFoundUnderAnotherCaseOrFolderIsReported)
     std::filesystem::create_directories(folder.Path / "textures");
     folder.WriteFile("textures/skin.jpg", "x");
     folder.WriteFile("Stone.PNG", "x");
+    std::filesystem::create_directories(folder.Path / "Marble.jpg");
     const std::string model = FilenameToURISafe((folder.Path / "model.obj").string());
     struct TRow {
         const char* Name;
@@ -47,6 +48,8 @@ TEST(LoaderHelpers, TextureFoundUnderAnotherCaseOrFolderIsReported)
          "Exact texture URL \"C:\\art\\stone.png\" not found, using instead \"Stone.PNG\""},
         {"Stone.PNG", "Stone.PNG", ""},
         {"nowhere.png", "nowhere.png", ""},
+        // A folder of that name is no texture.
+        {"marble.JPG", "marble.JPG", ""},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
