@@ -839,6 +839,28 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
     }
 }
 
+// One value that cannot be read, in a prototype's interface or in an
+// SFImage, once ended the reading of the classic encoding: each scene of the
+// folder is one warning line, and the green box after the fault (for the
+// prototypes, coloured by the declaration after it) is drawn.
+TEST(MirscopeScreenshot, OneBadValueIsAWarningAndTheRestOfTheFileIsDrawn)
+{
+    TScratchFolder scratch;
+    int scenes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir + "/view/one_bad_value")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++scenes;
+        const TShot shot = Shoot(scratch, entry.path().string());
+        EXPECT_TRUE(OneWarningLine(shot.Errors, "VRML/X3D"));
+        for (const std::string& line : shot.Errors)
+            EXPECT_EQ(line.find("will skip the rest"), std::string::npos) << line;
+        ASSERT_NE(shot.Picture, nullptr);
+        // A corner of the box's front, outside the sphere that some scenes hold within it.
+        EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 183, 143), {false, true, false}));
+    }
+    EXPECT_EQ(scenes, 14);
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)

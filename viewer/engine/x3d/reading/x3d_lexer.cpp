@@ -586,10 +586,22 @@ TX3DTokenKind TX3DLexer::NextTokenPastWindow()
     case '7':
     case '8':
     case '9': ReadNumber(ch); break;
-    case '[': m_tokenKind = tkOpenBracket; break;
-    case ']': m_tokenKind = tkCloseBracket; break;
-    case '{': m_tokenKind = tkOpenBrace; break;
-    case '}': m_tokenKind = tkCloseBrace; break;
+    case '[':
+        m_tokenKind = tkOpenBracket;
+        ++m_openGroups;
+        break;
+    case ']':
+        m_tokenKind = tkCloseBracket;
+        --m_openGroups;
+        break;
+    case '{':
+        m_tokenKind = tkOpenBrace;
+        ++m_openGroups;
+        break;
+    case '}':
+        m_tokenKind = tkCloseBrace;
+        --m_openGroups;
+        break;
     default:
         if (!m_nameFirstChars.Contains(ch))
             LexerError(Format("Illegal character in stream : %s (#%d)", {std::string(1, ch), c}));

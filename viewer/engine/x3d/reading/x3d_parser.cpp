@@ -265,6 +265,15 @@ void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int
     }
 }
 
+void PassOverFailedItem(TX3DLexer& lexer, std::int32_t itemNesting, const std::function<bool()>& startsItem)
+{
+    for (; lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
+        const std::int32_t nesting = lexer.TokenNesting();
+        if (nesting < itemNesting || (nesting == itemNesting && startsItem()))
+            return;
+    }
+}
+
 TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken, bool isFileTop)
 {
     auto root = std::make_unique<TX3DRootNode>("", names.BaseUrl);
