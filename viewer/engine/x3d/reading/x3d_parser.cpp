@@ -334,12 +334,12 @@ TX3DRootNode* LoadX3DClassicFromUrl(const std::string& url, bool allowStandardIn
     }
     const std::string baseUrl = AbsoluteURI(url);
     if (gzipped)
-        return LoadX3DClassicFromStream(Download(url, soGzip).release(), true, baseUrl);
+        return LoadX3DClassicFromStream(Download(url, soGzip | soText).release(), true, baseUrl);
     try {
-        return LoadX3DClassicFromStream(Download(url).release(), true, baseUrl);
+        return LoadX3DClassicFromStream(Download(url, soText).release(), true, baseUrl);
     } catch (const EX3DGzipCompressed&) {
         // The data were compressed without the name saying so: read again
         // from the start through decompression.
-        return LoadX3DClassicFromStream(Download(url, soGzip).release(), true, baseUrl);
+        return LoadX3DClassicFromStream(Download(url, soGzip | soText).release(), true, baseUrl);
     }
 }
