@@ -492,7 +492,9 @@ TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesOrLargeAreWarningsA
 
 // A scene file that is a large file of zeros, named as either encoding, is
 // refused at its first bytes: exit 1, the peak memory within 50 MB of a
-// small scene's (the kernel counts this process's own peak in both).
+// small scene's (the kernel counts this process's own peak in both). One
+// that starts as a model format and holds zeros after it costs no more,
+// and what its start holds is drawn.
 TEST(MirscopeScreenshot, ASceneThatIsALargeFileOfZerosIsRefusedByItsStart)
 {
     TScratchFolder scratch;
@@ -522,6 +524,30 @@ TEST(MirscopeScreenshot, ASceneThatIsALargeFileOfZerosIsRefusedByItsStart)
         EXPECT_TRUE(exitCode == 0 || exitCode == 1) << exitCode;
         EXPECT_EQ(std::filesystem::exists(out), exitCode == 0);
         EXPECT_LT(peak, small + 50.0 * 1024 * 1024) << peak / 1048576 << " MB, a small scene " << small / 1048576;
+        std::filesystem::remove(out);
+        std::filesystem::remove(scene);
+    }
+    // The white box a start holds is drawn, in either encoding (the XML
+    // elements are not closed where the zeros begin).
+    const std::pair<const char*, std::string> boxes[] = {
+        {"large_box.wrl",
+         "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { emissiveColor 1 1 1 } "
+         "} geometry Box { } }\n# "},
+        {"large_box.x3d",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" "
+         "profile=\"Interchange\"><Scene><Shape><Appearance><Material emissiveColor=\"1 1 1\"/>"
+         "</Appearance><Box/></Shape>"},
+    };
+    for (const auto& [name, start] : boxes) {
+        SCOPED_TRACE(name);
+        const std::string scene = (scratch.Path / name).string();
+        std::ofstream(scene, std::ios::binary) << start;
+        std::filesystem::resize_file(scene, std::uintmax_t(256) << 20);
+        double peak = 0;
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", &peak), 0);
+        EXPECT_LT(peak, small + 50.0 * 1024 * 1024) << peak / 1048576 << " MB, a small scene " << small / 1048576;
+        const std::array<int, 3> centre = Pixel(*LoadRGB(out), 16, 12);
+        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 200) << centre[0] << " " << centre[1] << " " << centre[2];
         std::filesystem::remove(out);
         std::filesystem::remove(scene);
     }
