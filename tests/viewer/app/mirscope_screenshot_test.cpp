@@ -9,6 +9,7 @@
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
+#include "viewer/engine/base/mime_types.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
@@ -431,6 +432,34 @@ TEST(MirscopeScreenshot, ASceneThatIsNoRegularFileExitsOneWithoutWaiting)
 // opening is a warning on standard error that says why, each large file is
 // refused by its first bytes unread, so the peak memory stays within 50 MB
 // of the white square's alone, and the white square beside it is drawn.
+namespace {
+
+// Large files that start as a file of a model reader's format and hold
+// zeros after it: the text formats as their readers accept them up to the
+// zeros (a comment, a string, lines, an element not closed), the binary
+// ones with their identifier.
+struct TFormatStart {
+    std::string_view MimeType;
+    const char* Name;
+    std::string Start;
+};
+const TFormatStart FormatStarts[] = {
+    {"model/x3d+xml", "large_start.x3d", "<"},
+    {"model/x3d+xml", "large_header.x3d",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" profile=\"Interchange\"><Scene>"},
+    {"model/vrml", "large_comment.wrl", "#VRML V2.0 utf8\n# "},
+    {"model/vrml", "large_string.wrl", "#VRML V2.0 utf8\nWorldInfo { info \""},
+    {"model/x3d+vrml", "large_comment.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\n# "},
+    {"application/x-inventor", "large_comment.iv", "#Inventor V1.0 ascii\n# "},
+    {"application/x-wavefront-obj", "large_lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
+    {"application/x-geo", "large_lines.geo", "3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n"},
+    {"image/x-3ds", "large_start.3ds", "MM"},
+    {"application/x-md3", "large_start.md3", "IDP3"},
+    {"model/vnd.collada+xml", "large_start.dae", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><asset>"},
+};
+
+}  // namespace
+
 TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesOrLargeAreWarningsAndTheRestIsDrawn)
 {
     TScratchFolder scratch;
@@ -445,6 +474,20 @@ TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesOrLargeAreWarningsA
         large.push_back((scratch.Path / (std::string("large") + extension)).string());
         std::ofstream(large.back(), std::ios::binary).close();
         std::filesystem::resize_file(large.back(), std::uintmax_t(256) << 20);
+    }
+    // Every reader of models, by the registry, with large files that start as its format.
+    for (const std::string_view mimeType : ModelReaderMimeTypes()) {
+        SCOPED_TRACE(mimeType);
+        int starts = 0;
+        for (const TFormatStart& format : FormatStarts)
+            if (format.MimeType == mimeType) {
+                ++starts;
+                large.push_back((scratch.Path / format.Name).string());
+                ASSERT_EQ(URIMimeType(large.back()), mimeType);
+                std::ofstream(large.back(), std::ios::binary) << format.Start;
+                std::filesystem::resize_file(large.back(), std::uintmax_t(256) << 20);
+            }
+        EXPECT_GT(starts, 0) << "a reader without a large file that starts as its format";
     }
     files.insert(files.end(), large.begin(), large.end());
     const auto run = [&](const std::string& scene, double& peak) {
@@ -493,11 +536,24 @@ TEST(MirscopeScreenshot, FilesANodeNamesThatAreNoRegularFilesOrLargeAreWarningsA
     EXPECT_FALSE(entries.PipeWasOpened());
     EXPECT_GT(warned, 0u);
     EXPECT_GT(refusedLarge, 0u);
+
+    // An external prototype looks for its declaration in each of them.
+    std::string urls;
+    for (const TFormatStart& format : FormatStarts)
+        urls += " \"" + (scratch.Path / format.Name).string() + "\"";
+    double peak = 0;
+    run(every_node::FileHeader(every_node::TFileKind::Vrml97) + "EXTERNPROTO E [ ] [" + urls + " ]\nE { }\n"
+            + "Shape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry "
+            + every_node::Square + " }\n",
+        peak);
+    EXPECT_LT(peak, squareAlone + 50.0 * 1024 * 1024) << peak / 1048576 << " MB";
 }
 
 // A scene file that is a large file of zeros, named as either encoding, is
 // refused at its first bytes: exit 1, the peak memory within 50 MB of a
-// small scene's (the kernel counts this process's own peak in both).
+// small scene's (the kernel counts this process's own peak in both). One
+// that starts as a model format and holds zeros after it costs no more,
+// and what its start holds is drawn.
 TEST(MirscopeScreenshot, ASceneThatIsALargeFileOfZerosIsRefusedByItsStart)
 {
     TScratchFolder scratch;
@@ -514,6 +570,45 @@ TEST(MirscopeScreenshot, ASceneThatIsALargeFileOfZerosIsRefusedByItsStart)
         EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", &peak), 1);
         EXPECT_LT(peak, small + 50.0 * 1024 * 1024) << peak / 1048576 << " MB, a small scene " << small / 1048576;
         EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // One that starts as its format costs no more: what its start holds is
+    // drawn, or nothing is when it holds no scene.
+    for (const TFormatStart& format : FormatStarts) {
+        SCOPED_TRACE(format.Name);
+        const std::string scene = (scratch.Path / format.Name).string();
+        std::ofstream(scene, std::ios::binary) << format.Start;
+        std::filesystem::resize_file(scene, std::uintmax_t(256) << 20);
+        double peak = 0;
+        const int exitCode = RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", &peak);
+        EXPECT_TRUE(exitCode == 0 || exitCode == 1) << exitCode;
+        EXPECT_EQ(std::filesystem::exists(out), exitCode == 0);
+        EXPECT_LT(peak, small + 50.0 * 1024 * 1024) << peak / 1048576 << " MB, a small scene " << small / 1048576;
+        std::filesystem::remove(out);
+        std::filesystem::remove(scene);
+    }
+    // The white box a start holds is drawn, in either encoding (the XML
+    // elements are not closed where the zeros begin).
+    const std::pair<const char*, std::string> boxes[] = {
+        {"large_box.wrl",
+         "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { emissiveColor 1 1 1 } "
+         "} geometry Box { } }\n# "},
+        {"large_box.x3d",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" "
+         "profile=\"Interchange\"><Scene><Shape><Appearance><Material emissiveColor=\"1 1 1\"/>"
+         "</Appearance><Box/></Shape>"},
+    };
+    for (const auto& [name, start] : boxes) {
+        SCOPED_TRACE(name);
+        const std::string scene = (scratch.Path / name).string();
+        std::ofstream(scene, std::ios::binary) << start;
+        std::filesystem::resize_file(scene, std::uintmax_t(256) << 20);
+        double peak = 0;
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}, "/dev/null", &peak), 0);
+        EXPECT_LT(peak, small + 50.0 * 1024 * 1024) << peak / 1048576 << " MB, a small scene " << small / 1048576;
+        const std::array<int, 3> centre = Pixel(*LoadRGB(out), 16, 12);
+        EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 200) << centre[0] << " " << centre[1] << " " << centre[2];
+        std::filesystem::remove(out);
+        std::filesystem::remove(scene);
     }
 }
 
@@ -679,6 +774,24 @@ TEST(MirscopeScreenshot, AnIndexPastTheCoordinatesIsReportedOnceAndTheSceneSaved
 
 namespace {
 
+// Every line a warning of its own, and exactly one of them holding the text
+// (none at all when the text is empty).
+::testing::AssertionResult OneWarningLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::string all;
+    int holding = 0;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+        if (line.rfind("mirscope: Warning: ", 0) != 0)
+            return ::testing::AssertionFailure() << "a line that is no warning of its own: " << line;
+        if (!text.empty() && line.find(text) != std::string::npos)
+            ++holding;
+    }
+    if (text.empty() ? !lines.empty() : holding != 1)
+        return ::testing::AssertionFailure() << holding << " lines with \"" << text << "\" in\n" << all;
+    return ::testing::AssertionSuccess();
+}
+
 void WriteScene(const std::string& path, const std::string& text, bool compressed)
 {
     if (!compressed) {
@@ -715,6 +828,7 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
         {"xml.wrl.gz", xml, true},
         {"classic.x3d.gz", classic, true},
         {"gzipped_xml.wrl", xml, true},
+        {"gzipped_classic.wrl", classic, true},
         {"unknown_prototype.x3d", xmlStart + "<ProtoInstance name=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
         {"undefined_use.x3d", xmlStart + "<Shape USE=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
         {"unknown_field_type_in_proto.x3d",
@@ -745,7 +859,14 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
         const std::string scene = (scratch.Path / c.Name).string();
         const std::string out = (scratch.Path / "out.png").string();
         WriteScene(scene, c.Content, c.Compressed);
-        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene}), 0);
+        const std::string errors = (scratch.Path / "errors.txt").string();
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene}, errors), 0);
+        // Compressed text is read as text, whatever bytes the compression holds.
+        const bool faultless = std::string_view(c.Name).find("unknown") == std::string_view::npos
+            && std::string_view(c.Name).find("undefined") == std::string_view::npos;
+        if (faultless) {
+            EXPECT_TRUE(OneWarningLine(LinesOf(errors), ""));
+        }
         const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
         const std::array<int, 3> centre = Pixel(*picture, 32, 24);
         EXPECT_GT(centre[1], 100) << centre[0] << " " << centre[1] << " " << centre[2];
@@ -754,24 +875,6 @@ TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesT
 }
 
 namespace {
-
-// Every line a warning of its own, and exactly one of them holding the text
-// (none at all when the text is empty).
-::testing::AssertionResult OneWarningLine(const std::vector<std::string>& lines, const std::string& text)
-{
-    std::string all;
-    int holding = 0;
-    for (const std::string& line : lines) {
-        all += line + "\n";
-        if (line.rfind("mirscope: Warning: ", 0) != 0)
-            return ::testing::AssertionFailure() << "a line that is no warning of its own: " << line;
-        if (!text.empty() && line.find(text) != std::string::npos)
-            ++holding;
-    }
-    if (text.empty() ? !lines.empty() : holding != 1)
-        return ::testing::AssertionFailure() << holding << " lines with \"" << text << "\" in\n" << all;
-    return ::testing::AssertionSuccess();
-}
 
 // The picture of the scene at 320 x 240 and what the run wrote to standard error.
 struct TShot {
@@ -1157,6 +1260,28 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
         ASSERT_NE(shot.Picture, nullptr);
         c.Check(*shot.Picture);
     }
+}
+
+// One value that cannot be read, in a prototype's interface or in an
+// SFImage, once ended the reading of the classic encoding: each scene of the
+// folder is one warning line, and the green box after the fault (for the
+// prototypes, coloured by the declaration after it) is drawn.
+TEST(MirscopeScreenshot, OneBadValueIsAWarningAndTheRestOfTheFileIsDrawn)
+{
+    TScratchFolder scratch;
+    int scenes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir + "/view/one_bad_value")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++scenes;
+        const TShot shot = Shoot(scratch, entry.path().string());
+        EXPECT_TRUE(OneWarningLine(shot.Errors, "VRML/X3D"));
+        for (const std::string& line : shot.Errors)
+            EXPECT_EQ(line.find("will skip the rest"), std::string::npos) << line;
+        ASSERT_NE(shot.Picture, nullptr);
+        // A corner of the box's front, outside the sphere that some scenes hold within it.
+        EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 183, 143), {false, true, false}));
+    }
+    EXPECT_EQ(scenes, 14);
 }
 
 // What a reader passed over without a word now has one warning line each,

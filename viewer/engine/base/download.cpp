@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -211,7 +212,95 @@ std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, i
     return NetworkDownload(location, maxRedirects - 1, mimeType);
 }
 
+namespace {
+
+// The source's content up to its first NUL byte, which ends it with a
+// warning: at most one piece of bytes after the text is ever read.
+class TTextContentStream : public TOwnerStream {
+public:
+    TTextContentStream(std::unique_ptr<TStream> source, std::string url)
+        : TOwnerStream(source.get(), true), m_url(std::move(url)), m_position(source->Position())
+    {
+        source.release();
+    }
+
+    std::int64_t Read(void* buffer, std::int64_t count) override
+    {
+        // In pieces, so that a reader asking for the whole size at once
+        // does not have all of it read into its memory before the end of
+        // the text is known.
+        count = std::min(count, ReadPieceBytes);
+        if (m_textEnd >= 0)
+            count = std::min(count, m_textEnd - m_position);
+        if (count <= 0)
+            return 0;
+        const std::int64_t read = m_source->Read(buffer, count);
+        if (read <= 0)
+            return read;
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        // Compressed text is read decompressed by the reader that meets its start.
+        if (m_position == 0 && read >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
+            m_compressed = true;
+        const void* nul = m_compressed ? nullptr : std::memchr(bytes, 0, static_cast<std::size_t>(read));
+        if (!nul) {
+            m_position += read;
+            return read;
+        }
+        const std::int64_t text = static_cast<const unsigned char*>(nul) - bytes;
+        m_textEnd = m_position + text;
+        m_position = m_textEnd;
+        if (!m_warned) {
+            m_warned = true;
+            VrmlX3DWarning(Format("\"%s\" holds no text from byte %d on (a NUL byte): only what comes before it is "
+                                  "read",
+                                  {URIDisplay(m_url), static_cast<long long>(m_textEnd)}));
+        }
+        return text;
+    }
+    std::int64_t Write(const void* /*buffer*/, std::int64_t /*count*/) override
+    {
+        throw EStreamNotImplementedWrite("Cannot write to a text content stream");
+    }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
+    {
+        m_position = m_source->Seek(offset, origin);
+        return m_position;
+    }
+    std::int64_t GetSize() override { return m_source->Size(); }
+    std::int64_t GetPosition() override { return m_position; }
+
+    const char* ClassName() const override { return "TTextContentStream"; }
+
+private:
+    static constexpr std::int64_t ReadPieceBytes = std::int64_t(1) << 20;
+
+    std::string m_url;
+    std::int64_t m_position;
+    // Where the text ends once a NUL byte has been met, else -1.
+    std::int64_t m_textEnd = -1;
+    bool m_compressed = false;
+    bool m_warned = false;
+};
+
+std::unique_ptr<TStream> OpenContent(const std::string& url, TStreamOptions options, std::string& mimeType);
+
+}  // namespace
+
 std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options, std::string& mimeType)
+{
+    if (!(options & soText))
+        return OpenContent(url, options, mimeType);
+    auto text = std::make_unique<TTextContentStream>(OpenContent(url, options & ~soForceMemoryStream, mimeType), url);
+    if (!(options & soForceMemoryStream))
+        return text;
+    auto memory = std::make_unique<TMemoryStream>();
+    ReadGrowingStream(*text, *memory, true);
+    return memory;
+}
+
+namespace {
+
+std::unique_ptr<TStream> OpenContent(const std::string& url, TStreamOptions options, std::string& mimeType)
 {
     mimeType.clear();
     std::string protocol = URIProtocol(url);
@@ -274,6 +363,8 @@ std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options
         throw EDownloadError("Downloading from \"http\" is not enabled");
     throw EDownloadError(Format("Downloading from protocol \"%s\" is not supported", {protocol}));
 }
+
+}  // namespace
 
 std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options)
 {

@@ -18,6 +18,11 @@ inline constexpr TStreamOptions soForceMemoryStream = 1;
 // The content is gzip-compressed and is returned decompressed (when saving:
 // the written data are compressed).
 inline constexpr TStreamOptions soGzip = 2;
+// The content is text, which holds no NUL byte: it ends before the first
+// one, with a warning naming the URL, so that a file whose start looks right
+// but that holds no text after it costs no more than the text before it.
+// Every reader of a text format asks for it.
+inline constexpr TStreamOptions soText = 4;
 
 // Whether "http" URLs may be fetched; false at start and never set by the
 // programs of this system.

@@ -1,6 +1,7 @@
 #include "viewer/engine/base/xml_utils.h"
 
 #include "viewer/engine/base/download.h"
+#include "viewer/engine/base/logging.h"
 
 #include <charconv>
 #include <limits>
@@ -204,14 +205,23 @@ std::unique_ptr<pugi::xml_document> ReadXMLText(std::string_view text, const std
 std::unique_ptr<pugi::xml_document> ReadXMLTextInPlace(char* text, std::size_t size, const std::string& sourceName)
 {
     auto document = std::make_unique<pugi::xml_document>();
-    CheckXMLParsed(document->load_buffer_inplace(text, size, XMLParseOptions, pugi::encoding_auto), sourceName);
+    const pugi::xml_parse_result result =
+        document->load_buffer_inplace(text, size, XMLParseOptions, pugi::encoding_auto);
+    if (!result && result.status == pugi::status_end_element_mismatch && std::size_t(result.offset) + 1 >= size
+        && document->document_element()) {
+        OnWarning(
+            wtMajor, "XML",
+            Format("XML of \"%s\" ends before its elements are closed: the elements read are used", {sourceName}));
+        return document;
+    }
+    CheckXMLParsed(result, sourceName);
     return document;
 }
 
 void URLReadXML(std::unique_ptr<pugi::xml_document>& document, const std::string& url)
 {
     document.reset();
-    std::unique_ptr<TStream> stream = Download(url);
+    std::unique_ptr<TStream> stream = Download(url, soText);
     std::string text = ReadGrowingStreamToString(*stream);
     stream.reset();
     document = ReadXMLText(text, url);

@@ -83,7 +83,8 @@ void URLReadXML(std::unique_ptr<pugi::xml_document>& document, const std::string
 // Parses XML text the same way; used by URLReadXML.
 std::unique_ptr<pugi::xml_document> ReadXMLText(std::string_view text, const std::string& sourceName);
 // The same, parsing the text where it lies (pugixml changes it); the text
-// must outlive the document.
+// must outlive the document. A text that ends before its elements are
+// closed (a file cut short) is a warning, and the elements read are kept.
 std::unique_ptr<pugi::xml_document> ReadXMLTextInPlace(char* text, std::size_t size, const std::string& sourceName);
 // Writes the document to the URL (URLSaveStream without options), UTF-8,
 // indented by two spaces.

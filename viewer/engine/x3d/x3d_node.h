@@ -796,6 +796,10 @@ private:
     // Frees the items of the list not made by interface declarations.
     template <class TList> void FreeOwnItems(const TList& items);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
+    // The current token of the classic body begins an item that may follow
+    // an interface declaration: a field or event of the node, a declaration
+    // or a statement.
+    bool StartsBodyItem(const TX3DLexer& lexer) const;
     // The VRML 1.0 extension statements "fields [...]" and "isA [...]",
     // read and dropped.
     void ParseVrml1FieldsDeclaration(TX3DLexer& lexer);

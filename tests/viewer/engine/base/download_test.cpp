@@ -4,6 +4,7 @@
 #include "tests/platform/scratch_folder.h"
 #include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/gzip_stream.h"
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
@@ -229,6 +230,43 @@ TEST(DownloadTest, GzipOptionDecompressesLocalFiles)
     std::string damagedName = folder.Write("damaged.wrl.gz", damaged);
     EXPECT_EQ(MessageOf<EZlibError>([&] { Download(damagedName, soGzip | soForceMemoryStream); }),
               "Gzip decompression error: data error");
+}
+
+// Text ends before its first NUL byte, with one warning naming the file,
+// however the reader asks for it; compressed text passes as it is, to be
+// read decompressed.
+TEST(DownloadTest, TextOptionEndsTheContentBeforeItsFirstNulByte)
+{
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string text = "#VRML V2.0 utf8\nGroup { }\n";
+    const std::string name = folder.Write("room.wrl", text + std::string(3 << 20, '\0') + "Group { }\n");
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const TWarningProc previous =
+        SetOnWarning([](int, const std::string&, const std::string& message) { warnings.push_back(message); });
+
+    std::unique_ptr<TStream> stream = Download(name, soText);
+    std::string whole(std::size_t(8) << 20, 'x');
+    EXPECT_EQ(stream->Read(whole.data(), std::int64_t(whole.size())), std::int64_t(text.size()));
+    EXPECT_EQ(stream->Read(whole.data(), std::int64_t(whole.size())), 0);
+    EXPECT_EQ(stream->Position(), std::int64_t(text.size()));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("room.wrl\" holds no text from byte 26 on"), std::string::npos) << warnings[0];
+
+    std::unique_ptr<TStream> memory = Download(name, soText | soForceMemoryStream);
+    ASSERT_NE(dynamic_cast<TMemoryStream*>(memory.get()), nullptr);
+    EXPECT_EQ(memory->Position(), 0);
+    EXPECT_EQ(ReadGrowingStreamToString(*memory), text);
+
+    warnings.clear();
+    const std::string compressed = GzipBytes(text);
+    ASSERT_NE(compressed.find('\0'), std::string::npos);
+    const std::string gzipName = folder.Write("room_gzipped.wrl", compressed);
+    EXPECT_EQ(ReadGrowingStreamToString(*Download(gzipName, soText)), compressed);
+    EXPECT_EQ(ReadGrowingStreamToString(*Download(gzipName, soText | soGzip)), text);
+    EXPECT_TRUE(warnings.empty());
+    SetOnWarning(previous);
 }
 
 TEST(DownloadTest, DataUrlsAreDecodedButNeverDecompressed)

@@ -142,7 +142,7 @@ TEST_F(ClassicParserTest, RootCarriesVersionBaseUrlAndStatementPositions)
 
 TEST_F(ClassicParserTest, SyntaxErrorInAPrototypeStatementStopsTheReadingLikeAnyError)
 {
-    for (const std::string statement : {"PROTO P [ field SFFloat ] { Group {} }", "EXTERNPROTO P [] 12"}) {
+    for (const std::string statement : {"PROTO P [ field SFFloat a 1 } { Group {} }", "EXTERNPROTO P [] 12"}) {
         warnings.Warnings().clear();
         auto root = Read(Vrml97Header + "Group {}\n" + statement + "\nGroup {}\n");
         EXPECT_EQ(root->FdChildren->Count(), 1) << statement;
@@ -186,6 +186,38 @@ TEST_F(ClassicParserTest, ADeclarationOfAnUnknownTypeInANodeBodyIsPassedOver)
                       std::string(after).rfind("url", 0) == 0 ? 1 : 0);
             EXPECT_EQ(Child(*root, 1)->NodeName, "After");
         }
+}
+
+// A declaration in a node's body that cannot be read (a bad value, no name)
+// is a warning and left out; a value given to an event is a warning and
+// passed over, the event kept. The field after it and the node after the
+// Script are read.
+TEST_F(ClassicParserTest, ADeclarationThatCannotBeReadInANodeBodyIsLeftOut)
+{
+    const struct {
+        const char* Declaration;
+        bool EventKept;
+    } cases[] = {
+        {"initializeOnly SFFloat f abc", false}, {"inputOutput MFVec3f f [ 1 2 3, x ]", false},
+        {"initializeOnly SFFloat", false},       {"inputOutput SFVec3f 1 2 3", false},
+        {"inputOnly SFTime f 1.5", true},        {"outputOnly MFVec3f f [ 0 0 0 ]", true},
+        {"inputOnly SFTime f IS g [ 1 ]", true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("#X3D V3.2 utf8\nPROFILE Full\nDEF S Script { ") + c.Declaration
+            + " initializeOnly SFFloat kept 2 }\nDEF After Group { }\n";
+        SCOPED_TRACE(text);
+        warnings.Warnings().clear();
+        auto root = Read(text);
+        ASSERT_EQ(warnings.Messages().size(), 1u) << warnings.Messages().back();
+        EXPECT_EQ(warnings.Messages()[0].find("will skip the rest"), std::string::npos) << warnings.Messages()[0];
+        ASSERT_EQ(root->FdChildren->Count(), 2);
+        TX3DNode* script = Child(*root, 0);
+        EXPECT_EQ(script->FindEvent("f") != nullptr, c.EventKept);
+        EXPECT_EQ(script->FindField("f"), nullptr);
+        ASSERT_NE(script->FindField("kept"), nullptr);
+        EXPECT_EQ(Child(*root, 1)->NodeName, "After");
+    }
 }
 
 TEST_F(ClassicParserTest, NonNodeTokenAtStatementIsAParseError)

@@ -245,12 +245,23 @@ TEST(X3DSFImage, EmptyImagesReadNoPixels)
     }
 }
 
-TEST(X3DSFImage, BadSizesAndComponentCountsAreParseErrors)
+// Refused with a parse error at the end of the text; before more text, a
+// warning that leaves the image out with the numbers that remain of it.
+TEST(X3DSFImage, BadSizesAndComponentCountsAreRefused)
 {
     TSFImage field(nullptr, "image", nullptr);
-    EXPECT_EQ(ParseErrorOf(field, "1 1 5 0"),
-              "VRML/X3D parse error at position 7: Invalid components count for "
-              "SFImage : is 5, should be 1, 2, 3 or 4.");
+    {
+        TWarningCapture warnings;
+        TX3DLexer lexer("1 1 5 0 0x10 ]", Vrml97);
+        TX3DReader reader("", Vrml97);
+        field.ParseValue(lexer, reader);
+        EXPECT_EQ(lexer.TokenKind(), tkCloseBracket);
+        ASSERT_EQ(warnings.Messages().size(), 1u);
+        EXPECT_EQ(warnings.Messages()[0],
+                  "Error when reading field \"image\" value: VRML/X3D parse error at position "
+                  "7: Invalid components count for SFImage : is 5, should be 1, 2, 3 or 4.");
+        EXPECT_TRUE(field.Value().IsNull());
+    }
     EXPECT_EQ(
         ParseErrorOf(field, "-1 2 3"),
         "VRML/X3D parse error at position 6: Invalid SFImage size: -1 x 2, width and height must not be negative");

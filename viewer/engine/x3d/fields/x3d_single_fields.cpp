@@ -212,7 +212,23 @@ void TSFImage::SetValue(std::unique_ptr<TZidariImage> image)
     m_value = image ? std::move(image) : std::make_unique<TRGBImage>();
 }
 
-void TSFImage::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
+void TSFImage::ParseValue(TX3DLexer& lexer, TX3DReader& /*reader*/)
+{
+    try {
+        ReadImage(lexer);
+    } catch (const EX3DClassicReadError& e) {
+        if (lexer.TokenKind() == tkEndOfStream)
+            throw;
+        // The image is left out with the numbers that remain of it, so that
+        // the rest of the node and of the file is still read.
+        m_value = std::make_unique<TRGBImage>();
+        OnWarning(wtMajor, "VRML/X3D", "Error when reading field \"" + Name() + "\" value: " + e.Message());
+        while (lexer.TokenKind() == tkInteger || lexer.TokenKind() == tkFloat)
+            lexer.NextToken();
+    }
+}
+
+void TSFImage::ReadImage(TX3DLexer& lexer)
 {
     m_value = std::make_unique<TRGBImage>();
     const std::int32_t width = ParseIntegerToken(lexer);

@@ -432,6 +432,9 @@ class TSFImage : public TX3DSingleField {
     std::size_t ValueBytes() const override { return static_cast<std::size_t>(m_value->Size()); }
 
 private:
+    // The value in the classic encoding; errors propagate.
+    void ReadImage(TX3DLexer& lexer);
+
     std::unique_ptr<TZidariImage> m_value = std::make_unique<TRGBImage>();
 };
 

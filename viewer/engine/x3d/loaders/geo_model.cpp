@@ -22,7 +22,7 @@ void Warn(const std::string& message)
 
 TObject3DGEO::TObject3DGEO(const std::string& url)
 {
-    Read(ReadURLText(url));
+    Read(ReadURLText(url, soText));
 }
 
 void TObject3DGEO::Read(std::string_view text)

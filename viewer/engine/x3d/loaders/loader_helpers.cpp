@@ -6,6 +6,7 @@
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -105,14 +106,24 @@ std::vector<std::string_view> SplitTextLines(std::string_view text)
     return lines;
 }
 
-std::string ReadURLText(const std::string& url)
+std::string ReadURLText(const std::string& url, TStreamOptions options)
 {
-    std::unique_ptr<TStream> stream = Download(url);
+    std::unique_ptr<TStream> stream = Download(url, options);
     const std::int64_t size = stream->Size() - stream->Position();
     if (size <= 0)
         return ReadGrowingStreamToString(*stream);
-    // The known size is read at once; whatever follows (a growing file) is appended.
-    std::string text(std::size_t(size), '\0');
-    stream->ReadBuffer(text.data(), size);
-    return text + ReadGrowingStreamToString(*stream);
+    // The known size is room kept, filled as the content comes: a text that
+    // ends early (soText) costs only what it holds. Whatever follows (a
+    // growing file) is appended.
+    constexpr std::size_t Piece = std::size_t(1) << 20;
+    std::string text;
+    text.reserve(std::size_t(size));
+    for (;;) {
+        const std::size_t before = text.size();
+        text.resize(before + std::clamp<std::size_t>(text.capacity() - before, 1, Piece));
+        const std::int64_t count = stream->Read(text.data() + before, std::int64_t(text.size() - before));
+        text.resize(before + std::size_t(std::max<std::int64_t>(count, 0)));
+        if (count <= 0)
+            return text;
+    }
 }

@@ -4,6 +4,7 @@
 // folder, and the trimming and line splitting of the text formats.
 #pragma once
 
+#include "viewer/engine/base/download.h"
 #include "viewer/engine/base/vectors.h"
 
 #include <string>
@@ -54,5 +55,6 @@ template <class THandler> void ForEachTextLine(std::string_view text, const THan
         handler(text.substr(start));
 }
 
-// The whole content at the URL in one piece (Download's failures pass on).
-std::string ReadURLText(const std::string& url);
+// The whole content at the URL in one piece, opened with the options
+// (soText for a text format); Download's failures pass on.
+std::string ReadURLText(const std::string& url, TStreamOptions options = 0);

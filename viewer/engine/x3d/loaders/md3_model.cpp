@@ -121,7 +121,18 @@ TObject3DMD3::TObject3DMD3(const std::string& url)
 {
     if (!FindMd3SkinTexture(url, TextureUrl))
         TextureUrl.clear();
-    Read(ReadURLText(url));
+    // The file is read whole once its identifier and version are right: a
+    // file of another kind is refused unread.
+    constexpr std::int64_t MaxMd3FileSize = std::int64_t(1) << 30;
+    std::string mimeType;
+    const std::unique_ptr<TMemoryStream> stream = DownloadRecognized(
+        url, mimeType, 8,
+        [](std::string_view head, const std::string&) {
+            return head.size() == 8 && head.substr(0, 4) == "IDP3" && head[4] == char(Md3Version) && head[5] == 0
+                && head[6] == 0 && head[7] == 0;
+        },
+        MaxMd3FileSize);
+    Read(std::string_view(reinterpret_cast<const char*>(stream->Memory()), std::size_t(stream->Size())));
 }
 
 TObject3DMD3::TObject3DMD3(std::string_view bytes, const std::string& textureUrl) : TextureUrl(textureUrl)

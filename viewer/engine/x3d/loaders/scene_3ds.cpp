@@ -368,9 +368,18 @@ TScene3DS::TScene3DS(const std::string& url)
     constexpr std::int64_t Max3DSFileSize = std::int64_t(1) << 30;
     std::string mimeType;
     std::unique_ptr<TStream> stream = DownloadRecognized(
-        url, mimeType, 2,
-        // The main chunk's id, 0x4D4D little-endian.
-        [](std::string_view head, const std::string&) { return head == "MM"; }, Max3DSFileSize);
+        url, mimeType, 6,
+        // The main chunk's id, 0x4D4D little-endian, and a length that holds
+        // at least its header: a start of zeros after the id is no chunk.
+        [](std::string_view head, const std::string&) {
+            if (head.size() < 6 || head.substr(0, 2) != "MM")
+                return false;
+            std::uint32_t length = 0;
+            for (int i = 5; i >= 2; --i)
+                length = (length << 8) | static_cast<unsigned char>(head[std::size_t(i)]);
+            return length >= 6;
+        },
+        Max3DSFileSize);
     Read(ReadGrowingStreamToString(*stream));
 }
 

@@ -924,7 +924,7 @@ void TWavefrontFaceList::TruncateTo(const TMark& mark)
 
 TObject3DOBJ::TObject3DOBJ(const std::string& url, std::int32_t parts) : m_baseUrl(AbsoluteURI(url))
 {
-    const std::unique_ptr<TStream> stream = Download(url);
+    const std::unique_ptr<TStream> stream = Download(url, soText);
     const std::int64_t size = UnreadBytes(*stream);
     if (parts == 0)
         parts = PartsFor(size);
@@ -1023,7 +1023,7 @@ void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
 {
     std::string text;
     try {
-        text = ReadURLText(CombineURI(m_baseUrl, name));
+        text = ReadURLText(CombineURI(m_baseUrl, name), soText);
     } catch (const std::exception& e) {
         OnWarning(wtMinor, "Wavefront OBJ Material", e.what());
         return;

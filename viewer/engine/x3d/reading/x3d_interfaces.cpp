@@ -4,6 +4,7 @@
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 
 #include <memory>
 #include <string_view>
@@ -181,42 +182,28 @@ void TX3DInterfaceDeclaration::ParseXml(const pugi::xml_node& element, TX3DReade
     }
 }
 
-bool TX3DInterfaceDeclaration::PassedOverUnknownType(TX3DLexer& lexer, const EX3DParserError& error,
-                                                     const std::function<bool(const std::string&)>& startsItem)
+bool TX3DInterfaceDeclaration::ParseOrPassOver(TX3DLexer& lexer, TX3DReaderNames& reader, bool fieldValue,
+                                               bool isClauseAllowed, const std::function<bool()>& startsItem)
 {
-    if (FieldOrEvent || lexer.TokenKind() != tkName || FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText()))
+    const std::int32_t nesting = lexer.TokenNesting();
+    const std::int64_t start = lexer.Position();
+    try {
+        Parse(lexer, reader, fieldValue, isClauseAllowed);
+    } catch (const EX3DClassicReadError& e) {
+        SetFieldOrEvent(nullptr);
+        if (lexer.TokenKind() != tkEndOfStream)
+            PassOverFailedItem(lexer, nesting, startsItem);
+        // Nothing to pass over (a brace where the list should end) is no
+        // declaration at all: the reading cannot go on.
+        if (lexer.TokenKind() == tkEndOfStream || lexer.Position() == start)
+            throw;
+        VrmlX3DWarning(e.Message());
         return false;
-    VrmlX3DWarning(error.Message());
-    const auto followsDeclaration = [&] {
-        switch (lexer.TokenKind()) {
-        case tkCloseBracket:
-        case tkCloseBrace: return true;
-        case tkName: return startsItem && startsItem(lexer.TokenNameText());
-        case tkKeyword:
-            switch (lexer.TokenKeywordId()) {
-            case vkPROTO:
-            case vkEXTERNPROTO:
-            case vkROUTE:
-            case vkIMPORT:
-            case vkEXPORT: return true;
-            default: return IsInterfaceDeclarationKeyword(lexer);
-            }
-        default: return false;
-        }
-    };
-    // Past the type and the declared name.
-    lexer.NextToken();
-    if (lexer.TokenKind() == tkName)
-        lexer.NextToken();
-    std::int32_t depth = 0;
-    for (; lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
-        if (depth == 0 && followsDeclaration())
-            break;
-        const TX3DTokenKind kind = lexer.TokenKind();
-        if (kind == tkOpenBracket || kind == tkOpenBrace)
-            ++depth;
-        else if (kind == tkCloseBracket || kind == tkCloseBrace)
-            --depth;
+    }
+    if (Event && lexer.TokenKind() != tkEndOfStream && lexer.TokenNesting() == nesting && !startsItem()) {
+        VrmlX3DWarning(Format("%s \"%s\" cannot have a value, it is ignored",
+                              {InterfaceDeclarationKeyword(AccessType(), lexer.MajorVersion() >= 3), Event->Name()}));
+        PassOverFailedItem(lexer, nesting, startsItem);
     }
     return true;
 }

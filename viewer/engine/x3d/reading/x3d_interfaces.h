@@ -52,15 +52,15 @@ public:
     // allowed); without it only an IS clause, when allowed, is read.
     // EX3DParserError for a wrong token or an unknown field type.
     void Parse(TX3DLexer& lexer, TX3DReaderNames& reader, bool fieldValue, bool isClauseAllowed);
-    // After Parse failed on a type no field class has: warns with its error
-    // and passes over the declaration's name and value up to what may follow
-    // a declaration (a closing bracket or brace, a keyword that begins a
-    // declaration or statement, or a name that startsItem accepts), so that
-    // one unknown type does not end the file; whatever the value's syntax,
-    // none of these stands in it outside brackets. False, with nothing read,
-    // after any other error.
-    bool PassedOverUnknownType(TX3DLexer& lexer, const EX3DParserError& error,
-                               const std::function<bool(const std::string&)>& startsItem = {});
+    // Parse, and where the declaration cannot be read (an unknown type, no
+    // name, a value that does not read): a warning with its error and the
+    // reading past the rest of it, on to the next token at its nesting that
+    // startsItem accepts or to what closes the list that holds it, so that
+    // one bad declaration does not end the file; false then, and no item.
+    // A value given to an event is passed over the same way with a warning,
+    // the event kept. At the end of the stream the error stands.
+    bool ParseOrPassOver(TX3DLexer& lexer, TX3DReaderNames& reader, bool fieldValue, bool isClauseAllowed,
+                         const std::function<bool()>& startsItem);
     // An XML <field> element; EX3DXmlError for missing or unknown attributes.
     void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader, bool fieldValue);
     // ParseXml where one faulty <field> element must not end the file: its

@@ -209,8 +209,15 @@ void TX3DLexer::ReadHeader()
     if (line.size() == MaxHeaderLineBytes)
         LexerError("VRML signature error : unrecognized signature");
     // The line end; with CR LF the LF is left for the whitespace skipping.
-    if (m_stream->ReadChar() == -1)
+    if (m_stream->ReadChar() == -1) {
+        // A first line that could begin no header is named so also where the
+        // content ends within it (text cut where its bytes stop being text).
+        const bool control = std::any_of(line.begin(), line.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; });
+        if (control || line.find('#') == std::string::npos)
+            LexerError("VRML signature error : unrecognized signature");
         LexerError("Unexpected end of file on the 1st line");
+    }
 
     const std::string signatureError = "Inventor / VRML / X3D Incorrect signature: ";
     auto checkUtf8 = [&](const std::string& rest) {
@@ -586,10 +593,22 @@ TX3DTokenKind TX3DLexer::NextTokenPastWindow()
     case '7':
     case '8':
     case '9': ReadNumber(ch); break;
-    case '[': m_tokenKind = tkOpenBracket; break;
-    case ']': m_tokenKind = tkCloseBracket; break;
-    case '{': m_tokenKind = tkOpenBrace; break;
-    case '}': m_tokenKind = tkCloseBrace; break;
+    case '[':
+        m_tokenKind = tkOpenBracket;
+        ++m_openGroups;
+        break;
+    case ']':
+        m_tokenKind = tkCloseBracket;
+        --m_openGroups;
+        break;
+    case '{':
+        m_tokenKind = tkOpenBrace;
+        ++m_openGroups;
+        break;
+    case '}':
+        m_tokenKind = tkCloseBrace;
+        --m_openGroups;
+        break;
     default:
         if (!m_nameFirstChars.Contains(ch))
             LexerError(Format("Illegal character in stream : %s (#%d)", {std::string(1, ch), c}));

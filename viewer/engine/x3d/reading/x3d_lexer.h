@@ -214,6 +214,13 @@ public:
     }
     std::int64_t TokenIntValue() const { return m_tokenInt; }
     const std::string& TokenStringText() const { return m_tokenString; }
+    // The brackets and braces open around the current token, which itself
+    // does not count: an item and the one that closes what holds it are
+    // told apart by it when the reading passes over a value it cannot read.
+    std::int32_t TokenNesting() const
+    {
+        return m_openGroups - (m_tokenKind == tkOpenBracket || m_tokenKind == tkOpenBrace ? 1 : 0);
+    }
 
     // The stream, with every byte of the tokens read so far consumed.
     TPeekCharStream& Stream()
@@ -338,6 +345,8 @@ private:
     // value keeps the sign, so reading and writing again give the same text.
     bool m_tokenIntIsNegativeZero = false;
     std::string m_tokenString;
+    // Brackets and braces read and not closed yet, the current token's included.
+    std::int32_t m_openGroups = 0;
 
     TSetOfChars m_whitespaceChars;
     TSetOfChars m_nonWhitespaceChars;

@@ -117,17 +117,8 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
     if (const TX3DAccessTypes& accepted = DeclarationAccessTypes();
         !accepted.Empty() && (lexer.TokenKind() == tkName || lexer.IsKeywordToken(AccessTypeKeywords(accepted)))) {
         auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
-        try {
-            declaration->Parse(lexer, reader, true, true);
-        } catch (const EX3DParserError& e) {
-            // A field or event of the node ends a declaration of an unknown type too.
-            if (declaration->PassedOverUnknownType(
-                    lexer, e, [this](const std::string& item) { return FindFieldOrEvent(item) != nullptr; }))
-                return true;
-            // Kept, as a declaration that fails elsewhere is.
-            InterfaceDeclarations()->Add(declaration.release());
-            throw;
-        }
+        if (!declaration->ParseOrPassOver(lexer, reader, true, true, [&] { return StartsBodyItem(lexer); }))
+            return true;
         TX3DInterfaceDeclaration* added = declaration.release();
         InterfaceDeclarations()->Add(added);
         added->SetPositionInParent(position);
@@ -142,6 +133,23 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
     case vkROUTE: ParseOwnedStatement<TX3DRoute>(lexer, reader, Routes(), position); return true;
     case vkIMPORT: ParseOwnedStatement<TX3DImport>(lexer, reader, ImportItems(), position); return true;
     case vkEXPORT: ParseOwnedStatement<TX3DExport>(lexer, reader, ExportItems(), position); return true;
+    default: return false;
+    }
+}
+
+bool TX3DNode::StartsBodyItem(const TX3DLexer& lexer) const
+{
+    switch (lexer.TokenKind()) {
+    case tkName: return FindFieldOrEvent(lexer.TokenNameText()) != nullptr;
+    case tkKeyword:
+        switch (lexer.TokenKeywordId()) {
+        case vkPROTO:
+        case vkEXTERNPROTO:
+        case vkROUTE:
+        case vkIMPORT:
+        case vkEXPORT: return true;
+        default: return IsInterfaceDeclarationKeyword(lexer);
+        }
     default: return false;
     }
 }

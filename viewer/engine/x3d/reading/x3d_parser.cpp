@@ -265,6 +265,15 @@ void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int
     }
 }
 
+void PassOverFailedItem(TX3DLexer& lexer, std::int32_t itemNesting, const std::function<bool()>& startsItem)
+{
+    for (; lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
+        const std::int32_t nesting = lexer.TokenNesting();
+        if (nesting < itemNesting || (nesting == itemNesting && startsItem()))
+            return;
+    }
+}
+
 TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken, bool isFileTop)
 {
     auto root = std::make_unique<TX3DRootNode>("", names.BaseUrl);
@@ -325,12 +334,12 @@ TX3DRootNode* LoadX3DClassicFromUrl(const std::string& url, bool allowStandardIn
     }
     const std::string baseUrl = AbsoluteURI(url);
     if (gzipped)
-        return LoadX3DClassicFromStream(Download(url, soGzip).release(), true, baseUrl);
+        return LoadX3DClassicFromStream(Download(url, soGzip | soText).release(), true, baseUrl);
     try {
-        return LoadX3DClassicFromStream(Download(url).release(), true, baseUrl);
+        return LoadX3DClassicFromStream(Download(url, soText).release(), true, baseUrl);
     } catch (const EX3DGzipCompressed&) {
         // The data were compressed without the name saying so: read again
         // from the start through decompression.
-        return LoadX3DClassicFromStream(Download(url, soGzip).release(), true, baseUrl);
+        return LoadX3DClassicFromStream(Download(url, soGzip | soText).release(), true, baseUrl);
     }
 }

@@ -11,6 +11,7 @@
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TStream;
@@ -42,6 +43,11 @@ TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfU
 // brace level, "[" and "]" the bracket level. Levels (0, 1) skip the rest of
 // a node body with its closing brace.
 void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int32_t braceLevel);
+
+// Past the rest of an item whose reading failed at the current token: on to
+// the first token at the item's nesting that startsItem accepts, or to the
+// one that closes what holds the item, or to the end of the stream.
+void PassOverFailedItem(TX3DLexer& lexer, std::int32_t itemNesting, const std::function<bool()>& startsItem);
 
 // Nodes nested deeper than this are refused by both readers: the readers,
 // the copies and the destruction walk the graph recursively.

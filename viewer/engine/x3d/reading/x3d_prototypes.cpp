@@ -131,19 +131,12 @@ void TX3DPrototypeBase::ReleaseByOwner()
 
 void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lexer, TX3DReaderNames& reader)
 {
+    const auto startsDeclaration = [&lexer] { return IsInterfaceDeclarationKeyword(lexer); };
     while (lexer.TokenKind() != tkCloseBracket) {
         auto declaration = std::make_unique<TX3DInterfaceDeclaration>(nullptr);
-        try {
-            // The declaration names its expected keywords in its own error.
-            declaration->Parse(lexer, reader, !external, false);
-        } catch (const EX3DParserError& e) {
-            if (declaration->PassedOverUnknownType(lexer, e))
-                continue;
-            // Kept, as a declaration that fails elsewhere is.
-            m_interfaceDeclarations.Add(declaration.release());
-            throw;
-        }
-        AddInterfaceDeclaration(std::move(declaration));
+        // The declaration names its expected keywords in its own error.
+        if (declaration->ParseOrPassOver(lexer, reader, !external, false, startsDeclaration))
+            AddInterfaceDeclaration(std::move(declaration));
     }
     lexer.NextToken();
     BaseUrl = reader.BaseUrl;

@@ -443,7 +443,7 @@ TX3DRootNode* LoadX3DXmlFromUrl(const std::string& url, bool gzipped)
 {
     std::string text;
     {
-        std::unique_ptr<TStream> stream = Download(url, gzipped ? soGzip : 0);
+        std::unique_ptr<TStream> stream = Download(url, (gzipped ? soGzip : 0) | soText);
         // XML starts with "<" (after a byte order mark and blanks): a file of
         // another kind is refused before the rest of it is read.
         text.resize(XmlHeadSize);
