@@ -119,8 +119,9 @@ bool TTimeDependentNodeHandler::UpdateAtTime(const TX3DTime& newTime, bool reset
                 // A remainder short of a cycle by no more than the rounding
                 // of so long a time (a start in 1970, a world that starts
                 // now) is a whole cycle: kept, the next step would begin
-                // the same cycle again.
-                if (ci - ElapsedInCycle <= 4 * std::numeric_limits<double>::epsilon() * whole)
+                // the same cycle again. A cycle not yet known (a movie's
+                // duration before its frames load) is no cycle to round to.
+                if (ci > 0 && ci - ElapsedInCycle <= 4 * std::numeric_limits<double>::epsilon() * whole)
                     ElapsedInCycle = 0;
                 cycleTimePending = true;
                 cycleTime = t - ElapsedInCycle;
