@@ -839,6 +839,51 @@ TEST(MirscopeScreenshot, ScenesAtTheEdgesDrawAsTheirCommentsSay)
     }
 }
 
+// A green box five units before the viewpoint beside one box far away: the
+// near box is drawn as it is without the far one, however far that is, up to
+// the end of the single range on both sides.
+TEST(MirscopeScreenshot, AFarShapeLeavesWhatIsNearTheViewpointDrawn)
+{
+    std::stringstream read;
+    read << std::ifstream(DataDir + "/view/edges/far_box_blanks_view.wrl").rdbuf();
+    const std::string scene = read.str();
+    const std::string farBox = "Transform { translation 0 0 -1e7 children Shape { geometry Box { } } }\n";
+    const std::size_t farBoxAt = scene.find(farBox);
+    ASSERT_NE(farBoxAt, std::string::npos);
+    const auto withFarBoxes = [&](const std::vector<std::string>& translations) {
+        std::string boxes;
+        for (const std::string& translation : translations)
+            boxes += "Transform { translation " + translation + " children Shape { geometry Box { } } }\n";
+        return std::string(scene).replace(farBoxAt, farBox.size(), boxes);
+    };
+    TScratchFolder scratch;
+    const auto draw = [&](const std::string& text) {
+        const std::filesystem::path file = scratch.Path / "far.wrl";
+        std::ofstream(file) << text;
+        return Shoot(scratch, file.string());
+    };
+    const TShot alone = draw(withFarBoxes({}));
+    ASSERT_NE(alone.Picture, nullptr);
+    int green = 0;
+    for (std::uint32_t y = 0; y < alone.Picture->Height(); ++y)
+        for (std::uint32_t x = 0; x < alone.Picture->Width(); ++x)
+            green += Tinted(Pixel(*alone.Picture, x, y), {false, true, false});
+    ASSERT_GT(green, 5000) << "the green box alone";
+
+    const TShot repro = Shoot(scratch, DataDir + "/view/edges/far_box_blanks_view.wrl");
+    ASSERT_NE(repro.Picture, nullptr);
+    EXPECT_TRUE(CloseTo(*repro.Picture, *alone.Picture)) << "the box at 1e7 of the file itself";
+    const std::vector<std::vector<std::string>> farAway = {
+        {"0 0 -1e9"}, {"0 0 -1e30"}, {"0 0 -1e38"}, {"1e38 0 0"}, {"0 0 -3e38", "0 0 3e38"}, {"0 -3e38 0", "3e38 0 0"}};
+    for (const std::vector<std::string>& translations : farAway) {
+        SCOPED_TRACE(translations.front());
+        const TShot shot = draw(withFarBoxes(translations));
+        EXPECT_TRUE(OneWarningLine(shot.Errors, ""));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(CloseTo(*shot.Picture, *alone.Picture));
+    }
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
