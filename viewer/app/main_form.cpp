@@ -1,6 +1,7 @@
 #include "viewer/app/main_form.h"
 
 #include "viewer/app/button_row_layout.h"
+#include "viewer/app/message_boxes.h"
 #include "viewer/app/viewer_console.h"
 #include "viewer/app/viewed_scene.h"
 #include "viewer/app/viewer_dialogs.h"
@@ -194,6 +195,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
         return true;
     };
 
+    MessageBoxes = std::make_unique<TMessageBoxes>();
     Console = std::make_unique<TVrmlConsole>();
     SetWarningConsole(Console.get());
     SetOnWarning(LogWarningToConsole);
