@@ -13,7 +13,6 @@
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -109,9 +108,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     setMinimumSize(MinimumWidth, MinimumHeight);
     Browser = new TZidariWindow();
     Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
-    // The editor's scenes are furnished rooms of many small primitives: the
-    // engine's finer defaults would cost more than they show.
-    DefaultTriangulationDetail() = {.Slices = 16, .Stacks = 16, .Divisions = 0};
+    UseViewerTriangulationDetail();
     BrowserWidget = Browser->CreateContainer(this);
     Browser->KeyPreview = [this](int key, Qt::KeyboardModifiers modifiers) { FormKeyDown(key, modifiers); };
     ImgWaiter = new QLabel(this);

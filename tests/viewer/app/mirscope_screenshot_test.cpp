@@ -1112,6 +1112,29 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
     RegisterScriptLanguage(nullptr);
 }
 
+// A Cylinder seen along its axis is a polygon of as many sides as the
+// primitives are cut into slices: the screenshot's outline is the window's.
+TEST_F(FirstFrame, TheScreenshotCutsPrimitivesAsTheWindowDoes)
+{
+    const std::filesystem::path scene = viewertest::WriteFile(
+        Folder, "cylinder.wrl",
+        "#VRML V2.0 utf8\nViewpoint { position 0 10 0 orientation 1 0 0 -1.5708 }\n"
+        "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 } } "
+        "geometry Cylinder { radius 3.5 height 1 } }\n");
+    Start({scene.string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    const std::unique_ptr<TRGBImage> window = Main->Browser->SaveScreen();
+    Main.reset();
+    const std::string out = (Folder / "screenshot.png").string();
+    const std::string size = std::to_string(window->Width()) + "x" + std::to_string(window->Height());
+    ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", size, scene.string()}), 0);
+    const std::unique_ptr<TRGBImage> screenshot = LoadRGB(out);
+    const int inWindow = Lit(*window, 0, window->Width(), false, true, false);
+    // A sixteenth and a thirtieth of a turn per side differ by a fiftieth of the disc.
+    ASSERT_GT(inWindow, 5000);
+    EXPECT_NEAR(Lit(*screenshot, 0, screenshot->Width(), false, true, false), inWindow, inWindow / 500);
+}
+
 TEST_F(FirstFrame, AViewpointTurnedByZeroRotationsKeepsTheWindowShowingTheScene)
 {
     const std::filesystem::path scene = viewertest::WriteFile(Folder, "scene.wrl", CameraAnimationOfZeroRotations());
