@@ -1,5 +1,7 @@
 #include "viewer/app/message_boxes.h"
 
+#include "viewer/engine/base/core_utils.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
@@ -45,11 +47,21 @@ void WriteToBox(TMessageKind kind, const std::string& text)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// Windows may overlap (a new one made before the old one goes): the boxes
+// stay until the last of them goes, and the writer before the first returns.
+int g_windowsShowingBoxes = 0;
+TMessageWriter g_writerBeforeBoxes;
+
 }  // namespace
 
-TMessageBoxes::TMessageBoxes() : m_previous(SetMessageWriter(WriteToBox)) { }
+TMessageBoxes::TMessageBoxes()
+{
+    if (g_windowsShowingBoxes++ == 0)
+        g_writerBeforeBoxes = SetMessageWriter(WriteToBox);
+}
 
 TMessageBoxes::~TMessageBoxes()
 {
-    SetMessageWriter(std::move(m_previous));
+    if (--g_windowsShowingBoxes == 0)
+        SetMessageWriter(std::move(g_writerBeforeBoxes));
 }

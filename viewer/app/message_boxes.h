@@ -8,16 +8,11 @@
 // keep the console.
 #pragma once
 
-#include "viewer/engine/base/core_utils.h"
-
 class TMessageBoxes {
 public:
-    // Installed as the engine's message writer while the object lives.
+    // The engine's message writer while an object lives.
     TMessageBoxes();
     ~TMessageBoxes();
     TMessageBoxes(const TMessageBoxes&) = delete;
     TMessageBoxes& operator=(const TMessageBoxes&) = delete;
-
-private:
-    TMessageWriter m_previous;
 };
