@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -738,6 +739,14 @@ TShot Shoot(const TScratchFolder& scratch, const std::string& scene)
     return shot;
 }
 
+// Shoot of the text written into the scratch folder under the file name.
+TShot ShootWritten(const TScratchFolder& scratch, const std::string& file, const std::string& text)
+{
+    const std::filesystem::path scene = scratch.Path / file;
+    std::ofstream(scene, std::ios::binary) << text;
+    return Shoot(scratch, scene.string());
+}
+
 // The channels of the set stand out by more than 60 over the others (red, green, blue).
 bool Tinted(const std::array<int, 3>& pixel, std::array<bool, 3> strong)
 {
@@ -932,9 +941,7 @@ TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
     TScratchFolder scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        const std::filesystem::path scene = scratch.Path / c.File;
-        std::ofstream(scene, std::ios::binary) << c.Scene;
-        const TShot shot = Shoot(scratch, scene.string());
+        const TShot shot = ShootWritten(scratch, c.File, c.Scene);
         std::vector<std::string> errors;
         // A Script of no program says so too; that is not this case's warning.
         for (const std::string& line : shot.Errors)
@@ -943,6 +950,79 @@ TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
         EXPECT_TRUE(OneWarningLine(errors, c.Warning));
         ASSERT_NE(shot.Picture, nullptr);
         EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 200, 120), {true, false, false})) << "the box after it";
+    }
+}
+
+// A Script's faulty declarations are each a warning line of their own, in
+// either encoding; the Script runs on with the first of each name, whose
+// position moves the red box right of the middle.
+TEST(MirscopeScreenshot, EachFaultyScriptDeclarationIsAWarningOfItsOwn)
+{
+    const std::string mover = "redevezudaro:function initialize(time) place := pos";
+    const auto classic = [&](const std::string& declarations) {
+        return "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nDEF S Script {\n" + declarations
+            + "\n  eventOut SFVec3f place\n  url \"" + mover
+            + "\"\n}\nDEF T Transform { children Shape { appearance Appearance { material Material { diffuseColor 0 "
+              "0 0 emissiveColor 1 0 0 } } geometry Box { size 2 2 2 } } }\nROUTE S.place TO T.set_translation\n";
+    };
+    const auto xml = [&](const std::string& fields) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D profile=\"Full\" version=\"3.2\"><Scene>"
+               "<Viewpoint position=\"0 0 10\"/><Script DEF=\"S\" url='\""
+            + mover + "\"'>" + fields
+            + "<field name=\"place\" type=\"SFVec3f\" accessType=\"outputOnly\"/></Script>"
+              "<Transform DEF=\"T\"><Shape><Appearance><Material diffuseColor=\"0 0 0\" emissiveColor=\"1 0 0\"/>"
+              "</Appearance><Box size=\"2 2 2\"/></Shape></Transform>"
+              "<ROUTE fromNode=\"S\" fromField=\"place\" toNode=\"T\" toField=\"set_translation\"/></Scene></X3D>\n";
+    };
+    const auto xmlField = [](const std::string& name, const std::string& access, const std::string& value) {
+        return "<field name=\"" + name + "\" type=\"SFVec3f\" accessType=\"" + access + "\" value=\"" + value + "\"/>";
+    };
+    const struct {
+        const char* Why;
+        const char* File;
+        std::string Scene;
+        std::vector<std::string> Warnings;
+    } cases[] = {
+        {"one name declared twice",
+         "a.wrl",
+         classic("field SFVec3f pos 2.5 0 0\nfield SFVec3f pos -2.5 0 0"),
+         {"Node \"Script\" declares \"pos\" more than once"}},
+        {"a name of the Script's own and one declared twice",
+         "a.wrl",
+         classic("field SFVec3f pos 2.5 0 0\nfield MFString url \"x\"\neventIn SFVec3f pos"),
+         {"declares \"url\" more than once", "declares \"pos\" more than once"}},
+        {"one name declared twice in XML",
+         "a.x3d",
+         xml(xmlField("pos", "initializeOnly", "2.5 0 0") + xmlField("pos", "inputOutput", "-2.5 0 0")),
+         {"Node \"Script\" declares \"pos\" more than once"}},
+        {"misspelt access words in a row",
+         "a.wrl",
+         classic("readWrite SFFloat a 1\nreadWrte SFFloat b 2\nfeild SFVec3f c 1 2 3\nfield SFVec3f pos 2.5 0 0"),
+         {"found \"readWrite\"", "found \"readWrte\"", "found \"feild\""}},
+        {"a misspelt type then a misspelt access word",
+         "a.wrl",
+         classic("field SFFlaot a 1\nreadWrte SFFloat b 2\nfield SFVec3f pos 2.5 0 0"),
+         {"found \"SFFlaot\"", "found \"readWrte\""}},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const TShot shot = ShootWritten(scratch, c.File, c.Scene);
+        std::string all;
+        for (const std::string& line : shot.Errors) {
+            all += line + "\n";
+            EXPECT_EQ(line.rfind("mirscope: Warning: ", 0), 0u) << line;
+        }
+        EXPECT_EQ(shot.Errors.size(), c.Warnings.size()) << all;
+        for (const std::string& warning : c.Warnings)
+            EXPECT_EQ(std::count_if(shot.Errors.begin(), shot.Errors.end(),
+                                    [&](const std::string& line) { return line.find(warning) != std::string::npos; }),
+                      1)
+                << warning << " in\n"
+                << all;
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_EQ(RedLeft(*shot.Picture), 0);
+        EXPECT_GT(RedRight(*shot.Picture), 1000) << "the box the first pos moved";
     }
 }
 

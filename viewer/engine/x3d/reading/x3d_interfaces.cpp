@@ -58,6 +58,17 @@ const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords
     return x3dWords ? X3DAccessTypeWords[accessType] : Vrml97AccessTypeWords[accessType];
 }
 
+namespace {
+
+std::string NoAccessKeywordMessage(const std::string& found)
+{
+    return Format("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field or exposedField keyword; "
+                  "for X3D: inputOnly, outputOnly, initializeOnly or inputOutput keyword) but found %s",
+                  {found});
+}
+
+}  // namespace
+
 bool IsInterfaceDeclarationKeyword(const TX3DLexer& lexer)
 {
     TX3DAccessType ignored;
@@ -107,11 +118,7 @@ void TX3DInterfaceDeclaration::Parse(TX3DLexer& lexer, TX3DReaderNames& reader, 
 
     TX3DAccessType accessType;
     if (!AccessTypeOfKeyword(lexer, accessType))
-        throw EX3DParserError(lexer,
-                              Format("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field or "
-                                     "exposedField keyword; for X3D: inputOnly, outputOnly, initializeOnly or "
-                                     "inputOutput keyword) but found %s",
-                                     {lexer.DescribeToken()}));
+        throw EX3DParserError(lexer, NoAccessKeywordMessage(lexer.DescribeToken()));
 
     lexer.NextToken();
     lexer.RequireToken(tkName, "field type (for interface declaration)");
@@ -204,19 +211,37 @@ bool TX3DInterfaceDeclaration::PassedOverUnknownType(TX3DLexer& lexer, const EX3
         default: return false;
         }
     };
-    // Past the type and the declared name.
-    lexer.NextToken();
-    if (lexer.TokenKind() == tkName)
+    const auto passTypeAndName = [&lexer] {
         lexer.NextToken();
+        if (lexer.TokenKind() == tkName)
+            lexer.NextToken();
+    };
+    passTypeAndName();
+    // A field type after a name begins the next declaration, its access word
+    // (the name) as wrong as this one's: it gets a warning of its own.
+    std::string wordBefore, wordBeforeAt;
     std::int32_t depth = 0;
-    for (; lexer.TokenKind() != tkEndOfStream; lexer.NextToken()) {
+    while (lexer.TokenKind() != tkEndOfStream) {
         if (depth == 0 && followsDeclaration())
             break;
         const TX3DTokenKind kind = lexer.TokenKind();
+        if (depth == 0 && kind == tkName && !wordBefore.empty()
+            && FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText())) {
+            VrmlX3DWarning(wordBeforeAt + NoAccessKeywordMessage(wordBefore));
+            wordBefore.clear();
+            passTypeAndName();
+            continue;
+        }
+        wordBefore.clear();
+        if (depth == 0 && kind == tkName) {
+            wordBefore = lexer.DescribeToken();
+            wordBeforeAt = EX3DParserError::MessagePrefix(lexer);
+        }
         if (kind == tkOpenBracket || kind == tkOpenBrace)
             ++depth;
         else if (kind == tkCloseBracket || kind == tkCloseBrace)
             --depth;
+        lexer.NextToken();
     }
     return true;
 }

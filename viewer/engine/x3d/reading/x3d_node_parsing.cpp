@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/reading/x3d_import_export.h"
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
@@ -128,6 +129,8 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
             InterfaceDeclarations()->Add(declaration.release());
             throw;
         }
+        if (!DeclaresNewName(*declaration))
+            return true;
         TX3DInterfaceDeclaration* added = declaration.release();
         InterfaceDeclarations()->Add(added);
         added->SetPositionInParent(position);
@@ -149,6 +152,17 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
 void TX3DNode::InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration)
 {
     declaration->AddFieldOrEvent(this);
+}
+
+bool TX3DNode::DeclaresNewName(const TX3DInterfaceDeclaration& declaration) const
+{
+    // Routes and scripts find an item by its name: only the first of a name is ever reached.
+    const TX3DFieldOrEvent* item = declaration.FieldOrEvent;
+    if (!item || !FindFieldOrEvent(item->Name()))
+        return true;
+    VrmlX3DWarning(
+        Format("Node \"%s\" declares \"%s\" more than once: only the first is used", {NodeTypeName(), item->Name()}));
+    return false;
 }
 
 TX3DNode* TX3DNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/)
