@@ -893,6 +893,48 @@ TEST(MirscopeScreenshot, AFarShapeLeavesWhatIsNearTheViewpointDrawn)
     }
 }
 
+// A value outside its range that an event brings is warned and mended as
+// the same value given in the file is: one warning line, the same picture.
+TEST(MirscopeScreenshot, OutOfRangeValuesByEventsAreWarnedAndMendedAsInTheFile)
+{
+    const struct {
+        const char* Node;
+        const char* Field;
+        const char* Value;
+        const char* Warning;
+    } cases[] = {
+        {"Viewpoint", "fieldOfView", "4", "Viewpoint.fieldOfView 4 is outside"},
+        {"Viewpoint", "fieldOfView", "-1", "Viewpoint.fieldOfView -1 is outside"},
+        {"Fog", "visibilityRange", "-1", "Fog.visibilityRange -1 is outside"},
+        {"LocalFog", "visibilityRange", "-5", "LocalFog.visibilityRange -5 is outside"},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Node) + "." + c.Field + " " + c.Value);
+        const std::string node = c.Node, field = c.Field, value = c.Value;
+        const auto scene = [&](const std::string& inFile, const std::string& script) {
+            // The node of the case is the first of its kind, the one bound.
+            const std::string before =
+                node == "Viewpoint" ? "Fog { color 1 1 1 visibilityRange 10 }\n" : "Viewpoint { position 0 0 2 }\n";
+            return "#VRML V2.0 utf8\n" + before + "DEF N " + node
+                + (node == "Viewpoint" ? " { position 0 0 2 " : " { color 1 1 1 ") + inFile + " }\n" + script
+                + "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } "
+                  "geometry Box { size 400 400 2 } }\n";
+        };
+        const TShot inFile = ShootWritten(scratch, "file.wrl", scene(field + " " + value, ""));
+        const TShot byEvent =
+            ShootWritten(scratch, "event.wrl",
+                         scene("",
+                               "DEF S Script { eventOut SFFloat v url \"redevezudaro:function initialize(time) v := "
+                                   + value + "\" }\nROUTE S.v TO N.set_" + field + "\n"));
+        EXPECT_TRUE(OneWarningLine(inFile.Errors, c.Warning));
+        EXPECT_TRUE(OneWarningLine(byEvent.Errors, c.Warning));
+        ASSERT_NE(inFile.Picture, nullptr);
+        ASSERT_NE(byEvent.Picture, nullptr);
+        EXPECT_TRUE(CloseTo(*byEvent.Picture, *inFile.Picture));
+    }
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
