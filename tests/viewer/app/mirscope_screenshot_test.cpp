@@ -10,6 +10,7 @@
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/ui/input_shortcuts.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
@@ -1255,6 +1256,38 @@ TEST_F(FirstFrame, TheScreenshotCutsPrimitivesAsTheWindowDoes)
     // A sixteenth and a thirtieth of a turn per side differ by a fiftieth of the disc.
     ASSERT_GT(inWindow, 5000);
     EXPECT_NEAR(Lit(*screenshot, 0, screenshot->Width(), false, true, false), inWindow, inWindow / 500);
+}
+
+// Every shortcut the window knows by name, a script of a screenshot asks
+// for with the same answer.
+TEST_F(FirstFrame, TheScreenshotsScriptsKnowEveryShortcutOfTheWindow)
+{
+    RegisterCasScriptX3DLanguage();
+    Start({viewertest::WriteFile(Folder, "box.wrl", "#VRML V2.0 utf8\n" + EmissiveBox("0 1 0", "0 0 0")).string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    std::vector<std::pair<std::string, std::string>> known;  // name, answer
+    for (std::int32_t i = 0; i < AllInputShortcuts().Count(); ++i)
+        if (const TInputShortcut* shortcut = AllInputShortcuts()[i]; !shortcut->Name().empty())
+            known.emplace_back(shortcut->Name(), shortcut->Description());
+    Main.reset();
+    RegisterScriptLanguage(nullptr);
+    ASSERT_TRUE(std::any_of(known.begin(), known.end(), [](const auto& k) { return k.first == "move_forward"; }));
+
+    std::string asks;
+    for (const auto& [name, answer] : known)
+        asks += (asks.empty() ? "" : "; ") + std::string("writeln(shortcut('") + name + "'))";
+    const std::filesystem::path scene = viewertest::WriteFile(
+        Folder, "asks.wrl",
+        "#VRML V2.0 utf8\nScript { url \"redevezudaro:function initialize(time) " + asks + "\" }\n");
+    const std::string out = (Folder / "asks.png").string(), errors = (Folder / "errors.txt").string();
+    ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene.string()}, errors), 0);
+    const std::vector<std::string> lines = LinesOf(errors);
+    ASSERT_EQ(lines.size(), known.size());
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        SCOPED_TRACE(known[i].first);
+        const std::string& line = lines[i];
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), known[i].second.size())), known[i].second) << line;
+    }
 }
 
 TEST_F(FirstFrame, AViewpointTurnedByZeroRotationsKeepsTheWindowShowingTheScene)
