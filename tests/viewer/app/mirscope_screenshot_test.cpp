@@ -1150,6 +1150,13 @@ void GreenBoxInTheMiddle(const TRGBImage& picture)
     EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
 }
 
+void GreenBoxFillsTheMiddle(const TRGBImage& picture)
+{
+    EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
+    EXPECT_GT(Lit(picture, 0, picture.Width(), false, true, false),
+              static_cast<int>(picture.Width() * picture.Height() / 20));
+}
+
 void GreenBoxRightOfTheMiddle(const TRGBImage& picture)
 {
     const std::uint32_t w = picture.Width();
@@ -1209,11 +1216,11 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
         {"a box in front of the viewpoint of a world that reaches far away is drawn",
          "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0")
              + EmissiveBox("1 0 0", "1e4 0 0"),
-         [](const TRGBImage& picture) {
-             EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
-             EXPECT_GT(Lit(picture, 0, picture.Width(), false, true, false),
-                       static_cast<int>(picture.Width() * picture.Height() / 20));
-         }},
+         GreenBoxFillsTheMiddle},
+        {"the same beside a box near the end of the single range",
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0")
+             + EmissiveBox("1 0 0", "0 0 -1e30"),
+         GreenBoxFillsTheMiddle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
