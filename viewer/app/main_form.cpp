@@ -1,6 +1,7 @@
 #include "viewer/app/main_form.h"
 
 #include "viewer/app/button_row_layout.h"
+#include "viewer/app/message_boxes.h"
 #include "viewer/app/viewer_console.h"
 #include "viewer/app/viewed_scene.h"
 #include "viewer/app/viewer_dialogs.h"
@@ -13,7 +14,6 @@
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -109,9 +109,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     setMinimumSize(MinimumWidth, MinimumHeight);
     Browser = new TZidariWindow();
     Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
-    // The editor's scenes are furnished rooms of many small primitives: the
-    // engine's finer defaults would cost more than they show.
-    DefaultTriangulationDetail() = {.Slices = 16, .Stacks = 16, .Divisions = 0};
+    UseViewerTriangulationDetail();
     BrowserWidget = Browser->CreateContainer(this);
     Browser->KeyPreview = [this](int key, Qt::KeyboardModifiers modifiers) { FormKeyDown(key, modifiers); };
     ImgWaiter = new QLabel(this);
@@ -195,6 +193,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
         return true;
     };
 
+    MessageBoxes = std::make_unique<TMessageBoxes>();
     Console = std::make_unique<TVrmlConsole>();
     SetWarningConsole(Console.get());
     SetOnWarning(LogWarningToConsole);

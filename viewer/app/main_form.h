@@ -30,6 +30,7 @@ class QToolButton;
 class TZidariWindow;
 class TZidariImageControl;
 class TWalkCamera;
+class TMessageBoxes;
 class TVrmlConsole;
 class TProgressForm;
 class QFileDialog;
@@ -58,6 +59,8 @@ public:
             *MenuWalkEffect = nullptr, *MenuMouseLook = nullptr, *MenuLimitFPS = nullptr, *MenuShowLog = nullptr,
             *MenuOpenGLInfo = nullptr;
     std::unique_ptr<TVrmlConsole> Console;
+    // The engine's errors, warnings and information as boxes while the window lives.
+    std::unique_ptr<TMessageBoxes> MessageBoxes;
     TViewerLink* Link = nullptr;
 
     // --- state

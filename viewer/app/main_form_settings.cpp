@@ -256,7 +256,7 @@ void TMain::ShowOpenGLInformation()
 {
     TOpenGLInformation window;
     window.MemoInfo->setPlainText(Q(OpenGLInformationText()));
-    window.move(geometry().center() - window.rect().center());
+    window.CentreOn(*this);
     RunModal(window);
 }
 

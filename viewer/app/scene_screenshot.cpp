@@ -28,6 +28,7 @@ void RenderFirstFrame(TOffscreenContainer& container, TZidariSceneManager& manag
 
 bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
 {
+    UseViewerTriangulationDetail();
     // The file is read first: one that cannot be read writes nothing.
     std::unique_ptr<TX3DRootNode> node;
     try {

@@ -5,6 +5,11 @@
 
 class TZidariScene;
 
+// The editor's scenes are furnished rooms of many small primitives: the
+// engine's finer triangulation defaults would cost more than they show.
+// Set before a scene is read.
+void UseViewerTriangulationDetail();
+
 // Once the scene manager holds the scene and its camera: the spatial
 // structures for drawing and collisions (the collision octrees wait for
 // the first query that needs them), then events on (Script

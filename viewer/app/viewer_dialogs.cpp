@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString FirstSaveFolder()
 {
@@ -96,6 +99,20 @@ TOpenGLInformation::TOpenGLInformation() : QDialog(nullptr)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
     layout->addWidget(MemoInfo);
+}
+
+void TOpenGLInformation::CentreOn(const QWidget& window)
+{
+    QRect wanted = rect();
+    wanted.moveCenter(window.geometry().center());
+    if (const QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        wanted.moveRight(std::min(wanted.right(), area.right()));
+        wanted.moveLeft(std::max(wanted.left(), area.left()));
+        wanted.moveBottom(std::min(wanted.bottom(), area.bottom()));
+        wanted.moveTop(std::max(wanted.top(), area.top()));
+    }
+    move(wanted.topLeft());
 }
 
 TFormSetName::TFormSetName(QWidget* parent, const Texts& texts) : QDialog(parent)

@@ -31,6 +31,9 @@ class TOpenGLInformation : public QDialog {
 public:
     TOpenGLInformation();
     QPlainTextEdit* MemoInfo = nullptr;
+    // Centred on the window, moved as little as it takes to stand whole
+    // on that window's screen (a main window at the screen's edge).
+    void CentreOn(const QWidget& window);
 };
 
 class TFormSetName : public QDialog {

@@ -11,6 +11,7 @@
 #include "viewer/engine/base/images.h"
 #include "viewer/engine/base/mime_types.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/ui/input_shortcuts.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -894,6 +896,14 @@ TShot Shoot(const TScratchFolder& scratch, const std::string& scene)
     return shot;
 }
 
+// Shoot of the text written into the scratch folder under the file name.
+TShot ShootWritten(const TScratchFolder& scratch, const std::string& file, const std::string& text)
+{
+    const std::filesystem::path scene = scratch.Path / file;
+    std::ofstream(scene, std::ios::binary) << text;
+    return Shoot(scratch, scene.string());
+}
+
 // The channels of the set stand out by more than 60 over the others (red, green, blue).
 bool Tinted(const std::array<int, 3>& pixel, std::array<bool, 3> strong)
 {
@@ -1284,6 +1294,93 @@ TEST(MirscopeScreenshot, OneBadValueIsAWarningAndTheRestOfTheFileIsDrawn)
     EXPECT_EQ(scenes, 14);
 }
 
+// A green box five units before the viewpoint beside one box far away: the
+// near box is drawn as it is without the far one, however far that is, up to
+// the end of the single range on both sides.
+TEST(MirscopeScreenshot, AFarShapeLeavesWhatIsNearTheViewpointDrawn)
+{
+    std::stringstream read;
+    read << std::ifstream(DataDir + "/view/edges/far_box_blanks_view.wrl").rdbuf();
+    const std::string scene = read.str();
+    const std::string farBox = "Transform { translation 0 0 -1e7 children Shape { geometry Box { } } }\n";
+    const std::size_t farBoxAt = scene.find(farBox);
+    ASSERT_NE(farBoxAt, std::string::npos);
+    const auto withFarBoxes = [&](const std::vector<std::string>& translations) {
+        std::string boxes;
+        for (const std::string& translation : translations)
+            boxes += "Transform { translation " + translation + " children Shape { geometry Box { } } }\n";
+        return std::string(scene).replace(farBoxAt, farBox.size(), boxes);
+    };
+    TScratchFolder scratch;
+    const auto draw = [&](const std::string& text) {
+        const std::filesystem::path file = scratch.Path / "far.wrl";
+        std::ofstream(file) << text;
+        return Shoot(scratch, file.string());
+    };
+    const TShot alone = draw(withFarBoxes({}));
+    ASSERT_NE(alone.Picture, nullptr);
+    int green = 0;
+    for (std::uint32_t y = 0; y < alone.Picture->Height(); ++y)
+        for (std::uint32_t x = 0; x < alone.Picture->Width(); ++x)
+            green += Tinted(Pixel(*alone.Picture, x, y), {false, true, false});
+    ASSERT_GT(green, 5000) << "the green box alone";
+
+    const TShot repro = Shoot(scratch, DataDir + "/view/edges/far_box_blanks_view.wrl");
+    ASSERT_NE(repro.Picture, nullptr);
+    EXPECT_TRUE(CloseTo(*repro.Picture, *alone.Picture)) << "the box at 1e7 of the file itself";
+    const std::vector<std::vector<std::string>> farAway = {
+        {"0 0 -1e9"}, {"0 0 -1e30"}, {"0 0 -1e38"}, {"1e38 0 0"}, {"0 0 -3e38", "0 0 3e38"}, {"0 -3e38 0", "3e38 0 0"}};
+    for (const std::vector<std::string>& translations : farAway) {
+        SCOPED_TRACE(translations.front());
+        const TShot shot = draw(withFarBoxes(translations));
+        EXPECT_TRUE(OneWarningLine(shot.Errors, ""));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(CloseTo(*shot.Picture, *alone.Picture));
+    }
+}
+
+// A value outside its range that an event brings is warned and mended as
+// the same value given in the file is: one warning line, the same picture.
+TEST(MirscopeScreenshot, OutOfRangeValuesByEventsAreWarnedAndMendedAsInTheFile)
+{
+    const struct {
+        const char* Node;
+        const char* Field;
+        const char* Value;
+        const char* Warning;
+    } cases[] = {
+        {"Viewpoint", "fieldOfView", "4", "Viewpoint.fieldOfView 4 is outside"},
+        {"Viewpoint", "fieldOfView", "-1", "Viewpoint.fieldOfView -1 is outside"},
+        {"Fog", "visibilityRange", "-1", "Fog.visibilityRange -1 is outside"},
+        {"LocalFog", "visibilityRange", "-5", "LocalFog.visibilityRange -5 is outside"},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Node) + "." + c.Field + " " + c.Value);
+        const std::string node = c.Node, field = c.Field, value = c.Value;
+        const auto scene = [&](const std::string& inFile, const std::string& script) {
+            // The node of the case is the first of its kind, the one bound.
+            const std::string before =
+                node == "Viewpoint" ? "Fog { color 1 1 1 visibilityRange 10 }\n" : "Viewpoint { position 0 0 2 }\n";
+            return "#VRML V2.0 utf8\n" + before + "DEF N " + node
+                + (node == "Viewpoint" ? " { position 0 0 2 " : " { color 1 1 1 ") + inFile + " }\n" + script
+                + "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } "
+                  "geometry Box { size 400 400 2 } }\n";
+        };
+        const TShot inFile = ShootWritten(scratch, "file.wrl", scene(field + " " + value, ""));
+        const TShot byEvent =
+            ShootWritten(scratch, "event.wrl",
+                         scene("",
+                               "DEF S Script { eventOut SFFloat v url \"redevezudaro:function initialize(time) v := "
+                                   + value + "\" }\nROUTE S.v TO N.set_" + field + "\n"));
+        EXPECT_TRUE(OneWarningLine(inFile.Errors, c.Warning));
+        EXPECT_TRUE(OneWarningLine(byEvent.Errors, c.Warning));
+        ASSERT_NE(inFile.Picture, nullptr);
+        ASSERT_NE(byEvent.Picture, nullptr);
+        EXPECT_TRUE(CloseTo(*byEvent.Picture, *inFile.Picture));
+    }
+}
+
 // What a reader passed over without a word now has one warning line each,
 // and the rest of the scene is drawn.
 TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
@@ -1332,9 +1429,7 @@ TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
     TScratchFolder scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        const std::filesystem::path scene = scratch.Path / c.File;
-        std::ofstream(scene, std::ios::binary) << c.Scene;
-        const TShot shot = Shoot(scratch, scene.string());
+        const TShot shot = ShootWritten(scratch, c.File, c.Scene);
         std::vector<std::string> errors;
         // A Script of no program says so too; that is not this case's warning.
         for (const std::string& line : shot.Errors)
@@ -1343,6 +1438,79 @@ TEST(MirscopeScreenshot, FaultsOnceSilentAreOneWarningLineEach)
         EXPECT_TRUE(OneWarningLine(errors, c.Warning));
         ASSERT_NE(shot.Picture, nullptr);
         EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 200, 120), {true, false, false})) << "the box after it";
+    }
+}
+
+// A Script's faulty declarations are each a warning line of their own, in
+// either encoding; the Script runs on with the first of each name, whose
+// position moves the red box right of the middle.
+TEST(MirscopeScreenshot, EachFaultyScriptDeclarationIsAWarningOfItsOwn)
+{
+    const std::string mover = "redevezudaro:function initialize(time) place := pos";
+    const auto classic = [&](const std::string& declarations) {
+        return "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nDEF S Script {\n" + declarations
+            + "\n  eventOut SFVec3f place\n  url \"" + mover
+            + "\"\n}\nDEF T Transform { children Shape { appearance Appearance { material Material { diffuseColor 0 "
+              "0 0 emissiveColor 1 0 0 } } geometry Box { size 2 2 2 } } }\nROUTE S.place TO T.set_translation\n";
+    };
+    const auto xml = [&](const std::string& fields) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D profile=\"Full\" version=\"3.2\"><Scene>"
+               "<Viewpoint position=\"0 0 10\"/><Script DEF=\"S\" url='\""
+            + mover + "\"'>" + fields
+            + "<field name=\"place\" type=\"SFVec3f\" accessType=\"outputOnly\"/></Script>"
+              "<Transform DEF=\"T\"><Shape><Appearance><Material diffuseColor=\"0 0 0\" emissiveColor=\"1 0 0\"/>"
+              "</Appearance><Box size=\"2 2 2\"/></Shape></Transform>"
+              "<ROUTE fromNode=\"S\" fromField=\"place\" toNode=\"T\" toField=\"set_translation\"/></Scene></X3D>\n";
+    };
+    const auto xmlField = [](const std::string& name, const std::string& access, const std::string& value) {
+        return "<field name=\"" + name + "\" type=\"SFVec3f\" accessType=\"" + access + "\" value=\"" + value + "\"/>";
+    };
+    const struct {
+        const char* Why;
+        const char* File;
+        std::string Scene;
+        std::vector<std::string> Warnings;
+    } cases[] = {
+        {"one name declared twice",
+         "a.wrl",
+         classic("field SFVec3f pos 2.5 0 0\nfield SFVec3f pos -2.5 0 0"),
+         {"Node \"Script\" declares \"pos\" more than once"}},
+        {"a name of the Script's own and one declared twice",
+         "a.wrl",
+         classic("field SFVec3f pos 2.5 0 0\nfield MFString url \"x\"\neventIn SFVec3f pos"),
+         {"declares \"url\" more than once", "declares \"pos\" more than once"}},
+        {"one name declared twice in XML",
+         "a.x3d",
+         xml(xmlField("pos", "initializeOnly", "2.5 0 0") + xmlField("pos", "inputOutput", "-2.5 0 0")),
+         {"Node \"Script\" declares \"pos\" more than once"}},
+        {"misspelt access words in a row",
+         "a.wrl",
+         classic("readWrite SFFloat a 1\nreadWrte SFFloat b 2\nfeild SFVec3f c 1 2 3\nfield SFVec3f pos 2.5 0 0"),
+         {"found \"readWrite\"", "found \"readWrte\"", "found \"feild\""}},
+        {"a misspelt type then a misspelt access word",
+         "a.wrl",
+         classic("field SFFlaot a 1\nreadWrte SFFloat b 2\nfield SFVec3f pos 2.5 0 0"),
+         {"found \"SFFlaot\"", "found \"readWrte\""}},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const TShot shot = ShootWritten(scratch, c.File, c.Scene);
+        std::string all;
+        for (const std::string& line : shot.Errors) {
+            all += line + "\n";
+            EXPECT_EQ(line.rfind("mirscope: Warning: ", 0), 0u) << line;
+        }
+        EXPECT_EQ(shot.Errors.size(), c.Warnings.size()) << all;
+        for (const std::string& warning : c.Warnings)
+            EXPECT_EQ(std::count_if(shot.Errors.begin(), shot.Errors.end(),
+                                    [&](const std::string& line) { return line.find(warning) != std::string::npos; }),
+                      1)
+                << warning << " in\n"
+                << all;
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_EQ(RedLeft(*shot.Picture), 0);
+        EXPECT_GT(RedRight(*shot.Picture), 1000) << "the box the first pos moved";
     }
 }
 
@@ -1427,6 +1595,13 @@ void GreenBoxInTheMiddle(const TRGBImage& picture)
     EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
 }
 
+void GreenBoxFillsTheMiddle(const TRGBImage& picture)
+{
+    EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
+    EXPECT_GT(Lit(picture, 0, picture.Width(), false, true, false),
+              static_cast<int>(picture.Width() * picture.Height() / 20));
+}
+
 void GreenBoxRightOfTheMiddle(const TRGBImage& picture)
 {
     const std::uint32_t w = picture.Width();
@@ -1486,11 +1661,11 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
         {"a box in front of the viewpoint of a world that reaches far away is drawn",
          "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0")
              + EmissiveBox("1 0 0", "1e4 0 0"),
-         [](const TRGBImage& picture) {
-             EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
-             EXPECT_GT(Lit(picture, 0, picture.Width(), false, true, false),
-                       static_cast<int>(picture.Width() * picture.Height() / 20));
-         }},
+         GreenBoxFillsTheMiddle},
+        {"the same beside a box near the end of the single range",
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0")
+             + EmissiveBox("1 0 0", "0 0 -1e30"),
+         GreenBoxFillsTheMiddle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1510,6 +1685,61 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
         std::filesystem::remove(out);
     }
     RegisterScriptLanguage(nullptr);
+}
+
+// A Cylinder seen along its axis is a polygon of as many sides as the
+// primitives are cut into slices: the screenshot's outline is the window's.
+TEST_F(FirstFrame, TheScreenshotCutsPrimitivesAsTheWindowDoes)
+{
+    const std::filesystem::path scene = viewertest::WriteFile(
+        Folder, "cylinder.wrl",
+        "#VRML V2.0 utf8\nViewpoint { position 0 10 0 orientation 1 0 0 -1.5708 }\n"
+        "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 } } "
+        "geometry Cylinder { radius 3.5 height 1 } }\n");
+    Start({scene.string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    const std::unique_ptr<TRGBImage> window = Main->Browser->SaveScreen();
+    Main.reset();
+    const std::string out = (Folder / "screenshot.png").string();
+    const std::string size = std::to_string(window->Width()) + "x" + std::to_string(window->Height());
+    ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", size, scene.string()}), 0);
+    const std::unique_ptr<TRGBImage> screenshot = LoadRGB(out);
+    const int inWindow = Lit(*window, 0, window->Width(), false, true, false);
+    // A sixteenth and a thirtieth of a turn per side differ by a fiftieth of the disc.
+    ASSERT_GT(inWindow, 5000);
+    EXPECT_NEAR(Lit(*screenshot, 0, screenshot->Width(), false, true, false), inWindow, inWindow / 500);
+}
+
+// Every shortcut the window knows by name, a script of a screenshot asks
+// for with the same answer.
+TEST_F(FirstFrame, TheScreenshotsScriptsKnowEveryShortcutOfTheWindow)
+{
+    RegisterCasScriptX3DLanguage();
+    Start({viewertest::WriteFile(Folder, "box.wrl", "#VRML V2.0 utf8\n" + EmissiveBox("0 1 0", "0 0 0")).string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    std::vector<std::pair<std::string, std::string>> known;  // name, answer
+    for (std::int32_t i = 0; i < AllInputShortcuts().Count(); ++i)
+        if (const TInputShortcut* shortcut = AllInputShortcuts()[i]; !shortcut->Name().empty())
+            known.emplace_back(shortcut->Name(), shortcut->Description());
+    Main.reset();
+    RegisterScriptLanguage(nullptr);
+    ASSERT_TRUE(std::any_of(known.begin(), known.end(), [](const auto& k) { return k.first == "move_forward"; }));
+
+    std::string asks;
+    for (const auto& [name, answer] : known)
+        asks += (asks.empty() ? "" : "; ") + std::string("writeln(shortcut('") + name + "'))";
+    const std::filesystem::path scene = viewertest::WriteFile(
+        Folder, "asks.wrl",
+        "#VRML V2.0 utf8\nScript { url \"redevezudaro:function initialize(time) " + asks + "\" }\n");
+    const std::string out = (Folder / "asks.png").string(), errors = (Folder / "errors.txt").string();
+    ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene.string()}, errors), 0);
+    const std::vector<std::string> lines = LinesOf(errors);
+    ASSERT_EQ(lines.size(), known.size());
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        SCOPED_TRACE(known[i].first);
+        const std::string& line = lines[i];
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), known[i].second.size())), known[i].second) << line;
+    }
 }
 
 TEST_F(FirstFrame, AViewpointTurnedByZeroRotationsKeepsTheWindowShowingTheScene)

@@ -269,5 +269,42 @@ TEST_F(SettingsMenu, HelpAndOpenGLInformationAreModalWindows)
     EXPECT_EQ(shown[1].second, QStringLiteral("650"));
 }
 
+// The information window is centred on the main window, but never starts
+// off the screen when the main window stands at an edge of it.
+TEST_F(SettingsMenu, TheOpenGLInformationWindowStaysOnTheScreen)
+{
+    Start({WriteFile(Folder, "box.wrl", RedBox).string()});
+    const QRect area = Main->screen()->availableGeometry();
+    QRect shown;
+    Main->RunModal = [&](QDialog& dialog) {
+        shown = dialog.geometry();
+        return 0;
+    };
+    const QSize main = Main->size();
+    const struct {
+        const char* Where;
+        QPoint At;
+        bool Centred;
+    } cases[] = {
+        {"in the middle of the screen", area.center() - QPoint(main.width() / 2, main.height() / 2), true},
+        {"at the left and top edges", area.topLeft(), false},
+        {"at the right and bottom edges", area.bottomRight() - QPoint(main.width() - 1, main.height() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where);
+        Main->move(c.At);
+        ASSERT_TRUE(WaitFor([&] { return Main->geometry().topLeft() == c.At; }));
+        shown = {};
+        Main->MenuOpenGLInfo->trigger();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.size(), QSize(677, 417));
+        EXPECT_TRUE(area.contains(shown))
+            << shown.x() << "," << shown.y() << " of " << area.width() << "x" << area.height();
+        if (c.Centred) {
+            EXPECT_EQ(shown.center(), Main->geometry().center());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace viewertest

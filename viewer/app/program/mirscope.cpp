@@ -9,6 +9,7 @@
 #include "viewer/app/scene_screenshot.h"
 #include "viewer/app/viewer_command_line.h"
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/extras/game/player.h"
 #include "viewer/engine/extras/sound/node_sound_engine_adapter.h"
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/view/game_shortcuts.h"
@@ -57,8 +58,11 @@ int RunScreenshot(const std::vector<std::string>& arguments)
         return 1;
     }
     SetOnWarning(WarningToStandardError);
-    // A scene's scripts ask for the game's shortcuts as they do in the window.
+    // A scene's scripts ask for the game's shortcuts and the camera's moves
+    // (the player's inputs, which the window's game layer makes) as they do
+    // in the window.
     GameShortcuts();
+    PlayerInput("move_forward");
     if (!SaveSceneScreenshot(options, error)) {
         std::cerr << "mirscope: " << error << "\n";
         return 1;

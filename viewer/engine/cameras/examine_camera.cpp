@@ -49,17 +49,40 @@ TExamineCamera::TExamineCamera(TComponent* owner) : TCamera(owner)
 // ---------------------------------------------------------------------------
 // The view
 
+// The model turns about its centre, which for a world of one far shape lies
+// far from the camera; a move that cancels the centre's far coordinates
+// would keep nothing of where the camera is. The view is therefore kept as
+// the camera's own shift (MoveAmount) plus what the turns since the last
+// SetView added about the centre, which is exactly zero until the model
+// turns, however far the centre lies.
+TMatrix4Single TExamineCamera::Turn() const
+{
+    return QuaternionToRotationMatrix(Rotations) * UniformScaling(ScaleFactor);
+}
+
+TVector3Single TExamineCamera::Shift(const TMatrix4Single& turn) const
+{
+    TVector3Single shift = MoveAmount;
+    for (int row = 0; row < 3; ++row) {
+        double turned = 0;
+        for (int column = 0; column < 3; ++column)
+            turned += (double(m_viewTurn[column][row]) - turn[column][row]) * m_centerOfRotation[column];
+        shift[row] += static_cast<float>(turned);
+    }
+    return shift;
+}
+
 TMatrix4Single TExamineCamera::Matrix()
 {
-    return TranslationMatrix(MoveAmount + m_centerOfRotation) * QuaternionToRotationMatrix(Rotations)
-        * UniformScaling(ScaleFactor) * TranslationMatrix(-m_centerOfRotation);
+    const TMatrix4Single turn = Turn();
+    return TranslationMatrix(Shift(turn)) * turn;
 }
 
 TMatrix4Single TExamineCamera::MatrixInverse() const
 {
-    return TranslationMatrix(m_centerOfRotation) * UniformScaling(1 / ScaleFactor)
-        * QuaternionToRotationMatrix(QuaternionConjugate(Rotations))
-        * TranslationMatrix(-(MoveAmount + m_centerOfRotation));
+    const TMatrix4Single turnBack =
+        UniformScaling(1 / ScaleFactor) * QuaternionToRotationMatrix(QuaternionConjugate(Rotations));
+    return turnBack * TranslationMatrix(-Shift(Turn()));
 }
 
 void TExamineCamera::VisibleChange()
@@ -93,15 +116,15 @@ TVector3Single TExamineCamera::GetPosition()
 void TExamineCamera::SetView(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up,
                              bool adjustUp)
 {
-    MoveAmount = -position;
     TVector3Single dir = direction, newUp = up;
     if (adjustUp)
         MakeVectorsOrthoOnTheirPlane(newUp, dir);
     else
         MakeVectorsOrthoOnTheirPlane(dir, newUp);
     Rotations = QuaternionConjugate(OrientationQuaternionFromDirectionUp(dir, newUp));
-    MoveAmount = QuaternionRotatePoint(Rotations, MoveAmount + m_centerOfRotation) - m_centerOfRotation;
     ScaleFactor = 1;
+    m_viewTurn = Turn();
+    MoveAmount = -QuaternionRotatePoint(Rotations, position);
     RotationsAnim = {0, 0, 0};
     ScheduleVisibleChange();
 }

@@ -68,6 +68,9 @@ public:
 
 private:
     TMatrix4Single MatrixInverse() const;
+    TMatrix4Single Turn() const;
+    // The translation of the view under the turn.
+    TVector3Single Shift(const TMatrix4Single& turn) const;
     bool ModelHasSize() const { return !m_modelBox.IsEmptyOrZero(); }
     void ChangeSpin(int axis, float direction, float secondsPassed);
     TRotationQuaternion DragRotation(std::int32_t oldX, std::int32_t oldY, std::int32_t newX, std::int32_t newY,
@@ -76,6 +79,8 @@ private:
                                        float size, float weight);
 
     TVector3Single m_centerOfRotation{0, 0, 0};
+    // The turn at the last SetView, about which MoveAmount is the camera's own shift.
+    TMatrix4Single m_viewTurn = IdentityMatrix4Single;
     TBox3D m_modelBox = EmptyBox3D;
     bool m_rotationAccelerate = true;
     TVector3Single m_position{0, 0, 0};

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,24 +35,39 @@ float Degrees(float radians)
 // none, can pass the distance to what stands right in front of the camera
 // in a sparse world (a small model beside a far one), and its near plane
 // would cut all of it away. The plane stays within half the distance to
-// each visible shape the camera is outside of, and above a thousandth of
-// where the radius puts it, which keeps the depth buffer's precision.
+// each visible shape the camera is outside of. It stays above a thousandth
+// of where the radius puts it, or of the nearest shape's own size where
+// that is less, which keeps the depth buffer's precision at the scale of
+// what is seen near the camera, however far the farthest shape is.
 float NearClipShortOfShapes(float nearClip, TZidariScene* scene, const TVector3Single& eye)
 {
     if (!scene)
         return nearClip;
     float nearest = 2 * nearClip;  // only shapes nearer than that bound the plane
+    float nearestSize = nearClip;
     scene->ShapeTree().VisitShapes(
         [&](TShape* shape) {
             const TBox3D box = shape->BoundingBox();
             if (box.IsEmpty())
                 return;
             const float distance = box.PointDistance(eye);
-            if (distance > 0 && distance < nearest)
+            if (distance > 0 && distance < nearest) {
                 nearest = distance;
+                nearestSize = box.AverageSize(false, distance);
+            }
         },
         true, true, false);
-    return std::max(nearest / 2, nearClip / 1000);
+    return std::max(nearest / 2, std::min(nearClip, nearestSize) / 1000);
+}
+
+// The far plane of a world that spans most of the single range would
+// overflow the projection's terms (2 x near x far) and the sky sphere
+// between the planes; beyond this a farther plane gains nothing the depth
+// buffer could tell apart.
+float FarClipInSingleRange(float farClip, float nearClip)
+{
+    constexpr float Largest = std::numeric_limits<float>::max() / 8;
+    return std::min(farClip, Largest / std::max(nearClip, 1.0f));
 }
 
 }  // namespace
@@ -301,6 +317,7 @@ void TZidariAbstractViewport::SetupProjection()
     if (!(m_farClip > 0))
         m_farClip = 20 * box.AverageSize(false, m_nearClip);
     m_nearClip = NearClipShortOfShapes(m_nearClip, mainScene, m_camera->GetPosition());
+    m_farClip = FarClipInSingleRange(m_farClip, m_nearClip);
 
     const TProjectionType projection = viewpoint ? viewpoint->ProjectionType() : ptPerspective;
     if (mainScene)

@@ -710,6 +710,9 @@ public:
     // A declaration read in the body was appended to InterfaceDeclarations;
     // the base lists its field or event in Fields or Events (not owning it).
     virtual void InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration);
+    // False, with a warning, when the node has a field or event of the
+    // declaration's name already: the declaration is then left out.
+    bool DeclaresNewName(const TX3DInterfaceDeclaration& declaration) const;
 
     // --- copying
 

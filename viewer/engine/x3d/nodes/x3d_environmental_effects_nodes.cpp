@@ -102,30 +102,11 @@ TAbstractTextureNode* TTextureBackgroundNode::Texture(int side)
     return dynamic_cast<TAbstractTextureNode*>(textures[side]->Value());
 }
 
-TFogNode::TFogNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractBindableNode(nodeName, baseUrl)
-{
-    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFogNode);
-    DefaultContainerField = "children";
-    RouteSetBindTo(&TX3DEventsEngine::FogStack, true);
-}
-
-TLocalFogNode::TLocalFogNode(const std::string& nodeName, const std::string& baseUrl)
-    : TAbstractChildNode(nodeName, baseUrl)
-{
-    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLocalFogNode);
-    DefaultContainerField = "children";
-}
-
-void TLocalFogNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
-{
-    TAbstractChildNode::BeforeTraverse(stateStack);
-    TransformScale = stateStack.Top()->TransformScale;
-}
-
 namespace {
 
 // A visibility range below 0 or too large to hold (a number read as
-// infinite) becomes 0, no fog, the nearest value that means anything.
+// infinite) becomes 0, no fog, the nearest value that means anything;
+// whether the file gave it or an event.
 void MendVisibilityRange(const TX3DNode& node, TSFFloat& range)
 {
     const float given = range.Value();
@@ -137,7 +118,37 @@ void MendVisibilityRange(const TX3DNode& node, TSFFloat& range)
     range.SetValue(0);
 }
 
+// After the field took the event's value.
+void MendVisibilityRangeReceived(void* field, TX3DEvent*, const TX3DField&, const TX3DTime&)
+{
+    auto& range = *static_cast<TSFFloat*>(field);
+    if (const auto* node = dynamic_cast<const TX3DNode*>(range.ParentNode))
+        MendVisibilityRange(*node, range);
+}
+
 }  // namespace
+
+TFogNode::TFogNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractBindableNode(nodeName, baseUrl)
+{
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFogNode);
+    FdVisibilityRange->EventIn()->OnReceive().Add({&MendVisibilityRangeReceived, FdVisibilityRange});
+    DefaultContainerField = "children";
+    RouteSetBindTo(&TX3DEventsEngine::FogStack, true);
+}
+
+TLocalFogNode::TLocalFogNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLocalFogNode);
+    FdVisibilityRange->EventIn()->OnReceive().Add({&MendVisibilityRangeReceived, FdVisibilityRange});
+    DefaultContainerField = "children";
+}
+
+void TLocalFogNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TAbstractChildNode::BeforeTraverse(stateStack);
+    TransformScale = stateStack.Top()->TransformScale;
+}
 
 void TFogNode::ParseAfter(TX3DReaderNames& reader)
 {

@@ -117,10 +117,38 @@ TAbstractX3DViewpointNode::TAbstractX3DViewpointNode(const std::string& nodeName
     DefaultContainerField = "children";
 }
 
+namespace {
+
+// An angle outside (0, pi) becomes the nearest inside it, with a warning,
+// whether the file gave it or an event.
+void MendFieldOfView(TSFFloat& fieldOfView)
+{
+    const float given = fieldOfView.Value();
+    if (given > 0 && given < std::numbers::pi)
+        return;
+    // The nearest angles inside the open range; not a number gets the default.
+    const float below = std::nextafter(static_cast<float>(std::numbers::pi), 0.0f);
+    const float legal = std::isnan(given) ? static_cast<float>(std::numbers::pi / 4)
+        : given <= 0                      ? std::numeric_limits<float>::min()
+                                          : below;
+    OnWarning(wtMajor, "VRML/X3D",
+              Format("Viewpoint.fieldOfView %g is outside (0, pi), %g is used instead", {given, legal}));
+    fieldOfView.SetValue(legal);
+}
+
+// After the field took the event's value.
+void MendFieldOfViewReceived(void* field, TX3DEvent*, const TX3DField&, const TX3DTime&)
+{
+    MendFieldOfView(*static_cast<TSFFloat*>(field));
+}
+
+}  // namespace
+
 TViewpointNode::TViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
     X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TViewpointNode);
+    FdFieldOfView->EventIn()->OnReceive().Add({&MendFieldOfViewReceived, FdFieldOfView});
     DefaultContainerField = "children";
 }
 
@@ -207,17 +235,7 @@ float TViewpointNode::AngleOfView(float fieldOfView, float thisToOtherSizeRatio)
 void TViewpointNode::ParseAfter(TX3DReaderNames& reader)
 {
     TAbstractX3DViewpointNode::ParseAfter(reader);
-    const float given = FdFieldOfView->Value();
-    if (given > 0 && given < std::numbers::pi)
-        return;
-    // The nearest angles inside the open range; not a number gets the default.
-    const float below = std::nextafter(static_cast<float>(std::numbers::pi), 0.0f);
-    const float legal = std::isnan(given) ? static_cast<float>(std::numbers::pi / 4)
-        : given <= 0                      ? std::numeric_limits<float>::min()
-                                          : below;
-    OnWarning(wtMajor, "VRML/X3D",
-              Format("Viewpoint.fieldOfView %g is outside (0, pi), %g is used instead", {given, legal}));
-    FdFieldOfView->SetValue(legal);
+    MendFieldOfView(*FdFieldOfView);
 }
 
 TOrthoViewpointNode::TOrthoViewpointNode(const std::string& nodeName, const std::string& baseUrl)

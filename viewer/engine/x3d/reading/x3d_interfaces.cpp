@@ -59,6 +59,45 @@ const char* InterfaceDeclarationKeyword(TX3DAccessType accessType, bool x3dWords
     return x3dWords ? X3DAccessTypeWords[accessType] : Vrml97AccessTypeWords[accessType];
 }
 
+namespace {
+
+std::string NoAccessKeywordMessage(const std::string& found)
+{
+    return Format("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field or exposedField keyword; "
+                  "for X3D: inputOnly, outputOnly, initializeOnly or inputOutput keyword) but found %s",
+                  {found});
+}
+
+// Passes over a declaration that could not be read, up to the next item.
+// On the way, a word followed by a field type is the misspelt access word
+// of a declaration of its own: its warning joins the misspelt ones.
+void PassOverFailedDeclaration(TX3DLexer& lexer, std::int32_t itemNesting, const std::function<bool()>& startsItem,
+                               std::vector<std::string>& misspelt)
+{
+    std::string word, wordAt;
+    bool declaredNameFollows = false;
+    for (bool failedToken = true; lexer.TokenKind() != tkEndOfStream; lexer.NextToken(), failedToken = false) {
+        const std::int32_t nesting = lexer.TokenNesting();
+        if (nesting < itemNesting || (nesting == itemNesting && startsItem()))
+            return;
+        const bool wordOfTheItem = nesting == itemNesting && lexer.TokenKind() == tkName;
+        if (wordOfTheItem && !word.empty() && FieldsManagerInstance().X3DTypeToClass(lexer.TokenNameText())) {
+            misspelt.push_back(wordAt + NoAccessKeywordMessage(word));
+            word.clear();
+            declaredNameFollows = true;
+            continue;
+        }
+        word.clear();
+        if (wordOfTheItem && !failedToken && !declaredNameFollows) {
+            word = lexer.DescribeToken();
+            wordAt = EX3DParserError::MessagePrefix(lexer);
+        }
+        declaredNameFollows = false;
+    }
+}
+
+}  // namespace
+
 bool IsInterfaceDeclarationKeyword(const TX3DLexer& lexer)
 {
     TX3DAccessType ignored;
@@ -108,11 +147,7 @@ void TX3DInterfaceDeclaration::Parse(TX3DLexer& lexer, TX3DReaderNames& reader, 
 
     TX3DAccessType accessType;
     if (!AccessTypeOfKeyword(lexer, accessType))
-        throw EX3DParserError(lexer,
-                              Format("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field or "
-                                     "exposedField keyword; for X3D: inputOnly, outputOnly, initializeOnly or "
-                                     "inputOutput keyword) but found %s",
-                                     {lexer.DescribeToken()}));
+        throw EX3DParserError(lexer, NoAccessKeywordMessage(lexer.DescribeToken()));
 
     lexer.NextToken();
     lexer.RequireToken(tkName, "field type (for interface declaration)");
@@ -191,13 +226,16 @@ bool TX3DInterfaceDeclaration::ParseOrPassOver(TX3DLexer& lexer, TX3DReaderNames
         Parse(lexer, reader, fieldValue, isClauseAllowed);
     } catch (const EX3DClassicReadError& e) {
         SetFieldOrEvent(nullptr);
+        std::vector<std::string> misspelt;
         if (lexer.TokenKind() != tkEndOfStream)
-            PassOverFailedItem(lexer, nesting, startsItem);
+            PassOverFailedDeclaration(lexer, nesting, startsItem, misspelt);
         // Nothing to pass over (a brace where the list should end) is no
         // declaration at all: the reading cannot go on.
         if (lexer.TokenKind() == tkEndOfStream || lexer.Position() == start)
             throw;
         VrmlX3DWarning(e.Message());
+        for (const std::string& warning : misspelt)
+            VrmlX3DWarning(warning);
         return false;
     }
     if (Event && lexer.TokenKind() != tkEndOfStream && lexer.TokenNesting() == nesting && !startsItem()) {

@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/fields/x3d_field_lists.h"
 #include "viewer/engine/x3d/reading/x3d_import_export.h"
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
@@ -117,7 +118,8 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
     if (const TX3DAccessTypes& accepted = DeclarationAccessTypes();
         !accepted.Empty() && (lexer.TokenKind() == tkName || lexer.IsKeywordToken(AccessTypeKeywords(accepted)))) {
         auto declaration = std::make_unique<TX3DInterfaceDeclaration>(this);
-        if (!declaration->ParseOrPassOver(lexer, reader, true, true, [&] { return StartsBodyItem(lexer); }))
+        if (!declaration->ParseOrPassOver(lexer, reader, true, true, [&] { return StartsBodyItem(lexer); })
+            || !DeclaresNewName(*declaration))
             return true;
         TX3DInterfaceDeclaration* added = declaration.release();
         InterfaceDeclarations()->Add(added);
@@ -157,6 +159,17 @@ bool TX3DNode::StartsBodyItem(const TX3DLexer& lexer) const
 void TX3DNode::InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration)
 {
     declaration->AddFieldOrEvent(this);
+}
+
+bool TX3DNode::DeclaresNewName(const TX3DInterfaceDeclaration& declaration) const
+{
+    // Routes and scripts find an item by its name: only the first of a name is ever reached.
+    const TX3DFieldOrEvent* item = declaration.FieldOrEvent;
+    if (!item || !FindFieldOrEvent(item->Name()))
+        return true;
+    VrmlX3DWarning(
+        Format("Node \"%s\" declares \"%s\" more than once: only the first is used", {NodeTypeName(), item->Name()}));
+    return false;
 }
 
 TX3DNode* TX3DNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/)

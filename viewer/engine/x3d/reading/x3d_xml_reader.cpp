@@ -505,6 +505,10 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
                                "declaration with such accessType");
                 continue;
             }
+            if (!DeclaresNewName(*declaration)) {
+                --position;
+                continue;
+            }
             TX3DInterfaceDeclaration* added = declaration.release();
             InterfaceDeclarations()->Add(added);
             InterfaceDeclarationAdded(added);
