@@ -6,6 +6,10 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
 #include "drawing/qt_text.h"
@@ -17,9 +21,52 @@
 #include "dialogs/room_mng_form.h"
 #include "dialogs/transform_form.h"
 #include "project/floor.h"
+#include "project/wall_normalization.h"
 #include "project/wall_side_appearances.h"
+#include "walls/floor_plan.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+
+namespace {
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Field for field, bit for bit: whichever of two such appearances a room shows, it shows
+// the same.
+bool SameAppearance(const CPlAppearance& a, const CPlAppearance& b)
+{
+    // A field added to the appearance must be compared here.
+    static_assert(sizeof(CPlAppearance) == 240);
+    return a.reserved0 == b.reserved0 && a.color == b.color && a.texture == b.texture && a.tiles == b.tiles
+        && a.tilePattern == b.tilePattern && SameBits(a.tileWidth, b.tileWidth) && SameBits(a.tileHeight, b.tileHeight)
+        && a.tileAngle == b.tileAngle && SameBits(a.tilePoint.x, b.tilePoint.x)
+        && SameBits(a.tilePoint.y, b.tilePoint.y) && SameBits(a.tileLengthX, b.tileLengthX) && a.tileCode == b.tileCode
+        && a.tileColorA == b.tileColorA && SameBits(a.tileLengthZ, b.tileLengthZ) && a.tileColorB == b.tileColorB
+        && a.color2 == b.color2 && a.texture2 == b.texture2 && a.transparency == b.transparency
+        && a.transparency2 == b.transparency2 && a.jointColor == b.jointColor && a.textureOptions == b.textureOptions
+        && a.textureKey == b.textureKey && a.generatedFile == b.generatedFile;
+}
+
+// Whether the dialog shows the same floor and wall appearances from the rooms of the
+// plan as from those rooms in any other order: it shows the first room's where every
+// room's counts as equal to it.
+bool RoomOrderShowsNoDifference(const CPlFloorPlan& plan)
+{
+    const auto orderFree = [&plan](bool shared, const CPlAppearance& common, CPlAppearance CPlFloorRegion::*member) {
+        return !shared || std::all_of(plan.rooms.begin(), plan.rooms.end(), [&](const CPlFloorRegion& room) {
+            return SameAppearance(room.*member, common);
+        });
+    };
+    CPlAppearance floor;
+    CPlAppearance walls;
+    return orderFree(plan.GetCommonFloorAppearance(floor), floor, &CPlFloorRegion::floorAppearance)
+        && orderFree(plan.GetCommonWallAppearance(walls), walls, &CPlFloorRegion::wallsAppearance);
+}
+
+}  // namespace
 
 void TForm1::CreateProjectDialogCommands()
 {
@@ -96,12 +143,20 @@ EPlRoomFormResult TForm1::ProjectProperties1Click()
         floor.RebuildPlan(own);
         plan = &own;
     }
+    form.SortWallsOnApply = false;
     if (floor.RoomWalls.appearances.empty()) {
-        // The first assignment cuts and sorts the copy's walls: their plan goes into the
-        // dialog's own, and the window goes on painting the plan of the live walls.
-        AssignInitialWallSideAppearances(floor, *plan, own);
-        plan = &own;
-        floor.RelinkWalls(plan);
+        // The first assignment cuts and sorts the copy's walls: the plan of cut walls goes
+        // into the dialog's own, and the window goes on painting the plan of the live walls.
+        plan = &AssignInitialWallSideAppearancesUnsorted(floor, *plan, own);
+        if (RoomOrderShowsNoDifference(*plan)) {
+            // The sort and the plan built for it wait for the dialog's OK, which builds a
+            // plan in any case: the dialog shows the rooms of the walls as they are.
+            form.SortWallsOnApply = true;
+        } else {
+            SortWalls(floor, own, true);
+            plan = &own;
+            floor.RelinkWalls(plan);
+        }
     } else if (AssignWallSideAppearances(floor, *plan)) {
         floor.RelinkWalls(plan);
     }

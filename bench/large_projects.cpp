@@ -3,6 +3,7 @@
 // the menu command to the plan painted again, beside building its floor plan once; the
 // real program started on
 // it under a private X server up to its painted plan, beside the same start on the sample;
+// Project Properties used there from Ctrl+Q, first and once more, beside the plan's build;
 // a listing of 200,000 rows imported onto the current floor, beside reading and splitting
 // its lines alone, and the same listing imported through the window's menu up to the
 // message that counts the objects. Each pair runs in the same run; the settings and the
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -422,6 +424,136 @@ void BM_SampleProcessStartToPaintedPlan(benchmark::State& state)
     TimeProcessStartToPaintedPlan(state, sample);
 }
 BENCHMARK(BM_SampleProcessStartToPaintedPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The look at which the process last worked (more than a tick of processor time since
+// the look before), once it then rests for a second and done answers true; none past the
+// deadline.
+std::optional<Clock::time_point> LastWorkBeforeRest(pid_t pid, const std::function<bool()>& done)
+{
+    Clock::time_point worked = Clock::now();
+    double used = ProcessorSeconds(pid);
+    const bool rested = e2e::WaitUntil(
+        [&] {
+            const double now = ProcessorSeconds(pid);
+            if (now - used > 0.015)
+                worked = Clock::now();
+            used = now;
+            return done() && Clock::now() - worked >= std::chrono::seconds(1);
+        },
+        kDeadlineMs);
+    if (!rested)
+        return std::nullopt;
+    return worked;
+}
+
+// The files the editor autosaved the changed project into before it was ended: the next
+// start would offer them first.
+void RemoveAutosavedProjects()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(bench::Folder(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.starts_with("MVSave") && name.ends_with(".mvp"))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
+// Where the wall thickness field of Project Properties lies in the dialog, from its top
+// right corner (the field tops the dialog's right column): a click there puts the caret
+// into it.
+constexpr int kThicknessFieldFromRight = 60, kThicknessFieldY = 50;
+
+// One use of Project Properties in the running editor from Ctrl+Q: the seconds to the
+// dialog shown, and to the plan painted after its OK (Return), the project's wall thickness
+// typed first when thickness is given. False, with the reason, when a step never came.
+bool UseProjectProperties(e2e::TXSession& x, const e2e::TProgram& editor, const std::string& thickness,
+                          double& shownSeconds, double& doneSeconds, std::string& failure)
+{
+    const pid_t pid = editor.Pid();
+    const size_t windows = x.WindowsOf(pid).size();
+    const std::optional<e2e::SWindowInfo> main = x.MainWindowOf(pid);
+    if (!main) {
+        failure = "the editor shows no window";
+        return false;
+    }
+    x.Focus(*main);
+    e2e::Pause(200);
+    const Clock::time_point start = Clock::now();
+    x.Chord(e2e::KeyControl, 'q');
+    std::vector<e2e::SWindowInfo> shown;
+    if (!e2e::WaitUntil([&] { return (shown = x.WindowsOf(pid)).size() > windows; }, kDeadlineMs)) {
+        failure = "Ctrl+Q showed no dialog";
+        return false;
+    }
+    shownSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!thickness.empty()) {
+        const e2e::SWindowInfo& dialog = shown.back();
+        x.Click(dialog.X + dialog.Width - kThicknessFieldFromRight, dialog.Y + kThicknessFieldY);
+        x.Chord(e2e::KeyControl, 'a');
+        x.Type(thickness);
+        x.Key(0xFF09);  // Tab out of the field
+    }
+    const Clock::time_point ok = Clock::now();
+    x.Key(e2e::KeyReturn);
+    const std::optional<Clock::time_point> done =
+        LastWorkBeforeRest(pid, [&] { return x.WindowsOf(pid).size() <= windows; });
+    if (!done) {
+        failure = "the dialog never closed or the editor never rested";
+        return false;
+    }
+    // The typing is the user's time, not the program's.
+    doneSeconds = shownSeconds + std::chrono::duration<double>(*done - ok).count();
+    return true;
+}
+
+// Per iteration: Mirval started afresh on the large project, as a user meets it; once its
+// plan rests, Project Properties from Ctrl+Q taken with its OK up to the plan painted
+// again, the first use (the iteration's time) and a second one. With the argument 1 a new
+// wall thickness is typed into the dialog each time (the walls then change). The peak
+// memory is the program's.
+void BM_ProjectPropertiesInProgram(benchmark::State& state)
+{
+    SProgramSession& session = ProgramSession();
+    if (!session.failure.empty()) {
+        state.SkipWithError(session.failure.c_str());
+        return;
+    }
+    const bool typed = state.range(0) == 1;
+    double peakMb = 0, shownFirst = 0, shownLater = 0, later = 0;
+    for (auto _ : state) {
+        RemoveAutosavedProjects();
+        e2e::TProgram editor;
+        if (!editor.Start({MIRVALE_PLAN_EDITOR, LargeProject()}, bench::Folder() + "/editor.log")) {
+            state.SkipWithError("the plan editor did not start");
+            return;
+        }
+        const std::optional<Clock::time_point> started = LastWorkBeforeRest(editor.Pid(), [&] {
+            const std::optional<e2e::SWindowInfo> window = session.x.MainWindowOf(editor.Pid());
+            return window && window->Width >= 400;
+        });
+        std::string failure;
+        double first = 0;
+        if (!started || !UseProjectProperties(session.x, editor, typed ? "12" : "", shownFirst, first, failure)
+            || !UseProjectProperties(session.x, editor, typed ? "14" : "", shownLater, later, failure)) {
+            state.SkipWithError(failure.empty() ? "the editor never rested after its start" : failure.c_str());
+            return;
+        }
+        state.SetIterationTime(first);
+        peakMb = std::max(peakMb, StatusMb(editor.Pid(), "VmHWM:"));
+        editor.Stop();
+    }
+    state.counters["first_shown_s"] = shownFirst;
+    state.counters["later_s"] = later;
+    state.counters["later_shown_s"] = shownLater;
+    state.counters["peak_MB"] = peakMb;
+}
+BENCHMARK(BM_ProjectPropertiesInProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(0)->Arg(1);
+
+const bench::SFigure kProjectPropertiesInProgram("BM_ProjectPropertiesInProgram", "BM_LargeProjectPlanRebuild",
+                                                 "Project Properties on 100,000 walls in the real program, its "
+                                                 "first use from Ctrl+Q to the painted plan (/1: a wall thickness "
+                                                 "typed)",
+                                                 "2 s");
 
 const bench::SFigure
     kLargeProjectFromProcessStart("BM_LargeProjectProcessStartToPaintedPlan", "BM_SampleProcessStartToPaintedPlan",

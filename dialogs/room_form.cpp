@@ -23,8 +23,10 @@
 #include "dialogs/length_entry.h"
 #include "dialogs/room_mng_form.h"
 #include "document/appearance_swatch.h"
+#include "document/core_services.h"
 #include "document/length_units.h"
 #include "project/floor.h"
+#include "project/wall_normalization.h"
 #include "project/wall_side_appearances.h"
 #include "drawing/draw_helpers.h"
 #include "foundation/app_helper.h"
@@ -648,6 +650,13 @@ bool TFormRoom::ApplyWallsAndRooms()
     CPlProject& p = WorkProject;
     CPlFloor& floor = *p.GetCurrentFloor();
     CPlRoomWalls& walls = floor.RoomWalls;
+    if (SortWallsOnApply) {
+        SortWallsOnApply = false;
+        CPlFloorPlan unused;
+        SortWalls(floor, unused, false);
+        floor.RelinkWalls(&AppliedPlan.Build(floor));
+        NotifyWallsChanged(&floor);
+    }
     // What the size edits showed.
     const double shownW = ParseLength(FormatLength(p.Width, kFeetAndInches, false), p.Width);
     const double shownH = ParseLength(FormatLength(p.Height, kFeetAndInches, false), p.Height);

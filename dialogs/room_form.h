@@ -95,6 +95,9 @@ public:
     // stay as they were, and lets it go.
     CPlBuiltFloorPlan AppliedPlan;
     bool WallsModified = false;
+    // Set by the opener when the walls' first side assignment left them unsorted: applying
+    // sorts them first and links them by their plan, as the assignment would have.
+    bool SortWallsOnApply = false;
 
     QGroupBox* BoxProject;
     QGroupBox* BoxWalls;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "project/floor.h"
@@ -44,6 +45,23 @@ bool SameWall(const CPlWall& a, const CPlWall& b)
         && Same(a.joinCut, b.joinCut) && Same(a.joinCutAngle, b.joinCutAngle) && Same(a.outline, b.outline);
 }
 
+// What the plan's graph and its rooms' walks read of a wall: where it runs. Its thickness
+// shapes only the rooms' outlines, and where it differs from the next wall's, a new run.
+bool SameCentreLine(const CPlWall& a, const CPlWall& b)
+{
+    return Same(a.start, b.start) && Same(a.end, b.end) && Same(a.length, b.length) && Same(a.angle, b.angle);
+}
+
+// Every wall as thick as the first, bit for bit, and that a number: no two walls then
+// start a new run by their thickness.
+bool OneThickness(const std::vector<CPlWall>& walls)
+{
+    return walls.empty()
+        || (!std::isnan(walls.front().thickness) && std::all_of(walls.begin(), walls.end(), [&](const CPlWall& wall) {
+               return Same(wall.thickness, walls.front().thickness);
+           }));
+}
+
 // The shape of an opening; its screen corners are the painter's cache.
 bool SameHole(const CPlHoleInFloor& a, const CPlHoleInFloor& b)
 {
@@ -68,10 +86,19 @@ void CPlBuiltFloorPlan::Offer(const CPlFloor& floor, const CPlFloorPlan& plan)
 
 CPlFloorPlan& CPlBuiltFloorPlan::Build(const CPlFloor& floor)
 {
-    if (Noted(floor) && (m_built || m_offered != nullptr)) {
+    const bool held = m_built || m_offered != nullptr;
+    if (held && Noted(floor)) {
         if (!m_built)
             m_plan.CopyFrom(*m_offered);
         m_plan.ReapplyRoomData(floor.FloorPlanDef, floor.RegionDefaults());
+    } else if (held && Retraceable(floor)) {
+        // A new thickness for all walls (as typed into the project's dialog) keeps the
+        // graph and the rooms' walks: only the outlines follow the walls.
+        if (!m_built)
+            m_plan.CopyFrom(*m_offered);
+        m_plan.RecomputeOutlines(floor.RoomWalls);
+        m_plan.ReapplyRoomData(floor.FloorPlanDef, floor.RegionDefaults());
+        Note(floor);
     } else {
         floor.RebuildPlan(m_plan);
         Note(floor);
@@ -95,6 +122,14 @@ bool CPlBuiltFloorPlan::Noted(const CPlFloor& floor) const
     return m_noted && walls.wallCount == static_cast<int32_t>(walls.walls.size())
         && std::equal(walls.walls.begin(), walls.walls.end(), m_walls.begin(), m_walls.end(), SameWall)
         && std::equal(walls.holes.begin(), walls.holes.end(), m_holes.begin(), m_holes.end(), SameHole);
+}
+
+bool CPlBuiltFloorPlan::Retraceable(const CPlFloor& floor) const
+{
+    const CPlRoomWalls& walls = floor.RoomWalls;
+    return m_noted && walls.wallCount == static_cast<int32_t>(walls.walls.size())
+        && std::equal(walls.walls.begin(), walls.walls.end(), m_walls.begin(), m_walls.end(), SameCentreLine)
+        && OneThickness(walls.walls) && OneThickness(m_walls);
 }
 
 bool CPlBuiltFloorPlan::HandOver(const CPlFloor& floor, CPlFloorPlan& target)

@@ -20,7 +20,8 @@ public:
     void Offer(const CPlFloor& floor, const CPlFloorPlan& plan);
     // The plan floor.RebuildPlan gives, with the walls and openings noted: a copy of the
     // offered plan or the plan held, their rooms given the floor's stored definitions and
-    // defaults afresh, while the floor holds the walls noted; else built. The caller may
+    // defaults afresh, while the floor holds the walls noted, or their outlines traced
+    // anew where only the one thickness of all walls changed; else built. The caller may
     // change the rooms' data (names, appearances), not the graph.
     CPlFloorPlan& Build(const CPlFloor& floor);
     // Moves the plan built into target as floor.RebuildPlan(target) would build it, the
@@ -35,6 +36,9 @@ public:
 private:
     void Note(const CPlFloor& floor);
     bool Noted(const CPlFloor& floor) const;
+    // The floor's walls run where those noted run, each set of one thickness: the plan of
+    // the walls noted, its outlines traced anew, is the plan of the floor's.
+    bool Retraceable(const CPlFloor& floor) const;
 
     CPlFloorPlan m_plan;
     std::vector<CPlWall> m_walls;

@@ -56,7 +56,7 @@ bool SetRegionWallSideAppearance(CPlRoomWalls& walls, const CPlFloorRegion& regi
     return second;
 }
 
-bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt)
+CPlFloorPlan& AssignInitialWallSideAppearancesUnsorted(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt)
 {
     CPlRoomWalls& walls = floor.RoomWalls;
     // An index past the list names nothing; such a side counts as unassigned rather than
@@ -71,7 +71,7 @@ bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CP
     // The stale indices above are no part of the plan: the caller's plan still holds.
     // Each plan of a floor of 100,000 walls costs a good part of a second, so the walls
     // that no vertex cuts keep it too.
-    const CPlFloorPlan* plan = &current;
+    CPlFloorPlan* plan = &current;
     if (SplitWallsAtPlanVertices(floor, current, false)) {
         floor.RebuildPlan(rebuilt);
         plan = &rebuilt;
@@ -85,6 +85,12 @@ bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CP
         if (wall.leftAppearance == -1)
             wall.leftAppearance = exterior;
     }
+    return *plan;
+}
+
+bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt)
+{
+    AssignInitialWallSideAppearancesUnsorted(floor, current, rebuilt);
     SortWalls(floor, rebuilt, true);
     return true;
 }

@@ -26,6 +26,10 @@ bool SetRegionWallSideAppearance(CPlRoomWalls& walls, const CPlFloorRegion& regi
 // plan and is only read; the plan of the new walls is built into rebuilt, which may be
 // current itself. Always true.
 bool AssignInitialWallSideAppearances(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt);
+// The same but for the sort, which the caller does (SortWalls) before the walls are used
+// by index: the plan of the walls as they are, current or, for walls cut at its
+// vertices, rebuilt.
+CPlFloorPlan& AssignInitialWallSideAppearancesUnsorted(CPlFloor& floor, CPlFloorPlan& current, CPlFloorPlan& rebuilt);
 // Gives every unassigned side facing a room an appearance (a recoloured piece of the same
 // room side wins), every outline side the exterior appearance, and drops the entries no
 // side uses. An empty list runs the first assignment and rebuilds the plan; the answer

@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app_test_support.h"
 #include "core/application_core.h"
@@ -294,6 +297,18 @@ bool JoinedAsAgain(const CPlRoomWalls& walls)
 TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
 {
     TForm1& window = *run->window;
+    const auto typeThickness = [](TFormRoom& form) {
+        form.EdThick->setFocus();
+        QTest::keyClick(form.EdThick, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.EdThick, "17");
+        QTest::keyClick(form.EdThick, Qt::Key_Tab);
+    };
+    const auto roomsManager = [](TFormRoom& form) {
+        const auto runModal = form.runModal;
+        form.runModal = [](QDialog*) { return static_cast<int>(QDialog::Accepted); };
+        form.BtnRoomsClick();
+        form.runModal = runModal;
+    };
     const struct {
         const char* name;
         bool firstAssignment;
@@ -302,23 +317,12 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
     } rows[] = {
         {"first assignment", true, [](TFormRoom&) {}, nullptr},
         {"assigned before", false, [](TFormRoom&) {}, nullptr},
-        {"a wall thickness typed", false,
-         [](TFormRoom& form) {
-             form.EdThick->setFocus();
-             QTest::keyClick(form.EdThick, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClicks(form.EdThick, "17");
-             QTest::keyClick(form.EdThick, Qt::Key_Tab);
-         },
-         nullptr},
+        {"a wall thickness typed", false, typeThickness, nullptr},
+        // The walls first sorted as OK applies them, then their thickness changed.
+        {"first assignment, a wall thickness typed", true, typeThickness, nullptr},
         // The rooms manager taken with its OK applies the walls and rooms once more.
-        {"the rooms manager, then OK", false,
-         [](TFormRoom& form) {
-             const auto runModal = form.runModal;
-             form.runModal = [](QDialog*) { return static_cast<int>(QDialog::Accepted); };
-             form.BtnRoomsClick();
-             form.runModal = runModal;
-         },
-         nullptr},
+        {"the rooms manager, then OK", false, roomsManager, nullptr},
+        {"first assignment, the rooms manager, then OK", true, roomsManager, nullptr},
         // As the colour chooser leaves them.
         {"floor and wall appearances chosen", false,
          [](TFormRoom& form) {
@@ -374,6 +378,13 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
             core->CurrentFloor().RebuildPlan(rebuilt);
             EXPECT_EQ(PlanDifference(*core->m_floorPlan, rebuilt), "") << "the window paints the plan of its walls";
             EXPECT_TRUE(JoinedAsAgain(core->CurrentFloor().RoomWalls));
+            if (row.firstAssignment) {
+                // The first assignment leaves the walls sorted by their start, then end.
+                const std::vector<CPlWall>& walls = core->CurrentFloor().RoomWalls.walls;
+                EXPECT_TRUE(std::is_sorted(walls.begin(), walls.end(), [](const CPlWall& a, const CPlWall& b) {
+                    return std::tie(a.start.y, a.start.x, a.end.y) < std::tie(b.start.y, b.start.x, b.end.y);
+                }));
+            }
             saved[takenOver ? 0 : 1] = Saved("after.mvp");
             core->Undo();
             EXPECT_EQ(FirstDifference(Saved("undone.mvp"), before, true), "");

@@ -126,6 +126,67 @@ TEST(BuiltFloorPlan, AnOfferedPlanIsCopiedOnlyForTheWallsOfferedWith)
     }
 }
 
+// Walls given a new thickness keep the plan's graph and walks; whether the plan offered or
+// held is traced anew or built, the result is the floor's own plan, outlines, runs, rooms'
+// stored data and openings included.
+TEST(BuiltFloorPlan, WallsOfANewThicknessGetThePlanTheFloorBuilds)
+{
+    const auto thicken = [](CPlFloor& floor, size_t wall, double thickness) {
+        floor.RoomWalls.walls[wall].thickness = thickness;
+        floor.RoomWalls.UpdateJoins();
+    };
+    const auto allThick = [](CPlFloor& floor, double thickness) {
+        floor.RoomWalls.SetAllThickness(thickness);
+        floor.RoomWalls.UpdateJoins();
+    };
+    const struct {
+        const char* name;
+        std::function<void(CPlFloor&)> before;  // the floor the plan is offered or built for
+        std::function<void(CPlFloor&)> change;
+    } rows[] = {
+        {"one thickness for all, thicker", [](CPlFloor&) {}, [&](CPlFloor& f) { allThick(f, 25); }},
+        {"one thickness for all, thinner", [](CPlFloor&) {}, [&](CPlFloor& f) { allThick(f, 4); }},
+        // A wall of its own thickness starts a run of its own: the runs change.
+        {"one wall thicker before, all alike after", [&](CPlFloor& f) { thicken(f, 0, 20); },
+         [&](CPlFloor& f) { allThick(f, 25); }},
+        {"all alike before, one wall thicker after", [](CPlFloor&) {}, [&](CPlFloor& f) { thicken(f, 0, 20); }},
+        {"a new thickness and a wall moved", [](CPlFloor&) {},
+         [&](CPlFloor& f) {
+             CPlWall& wall = f.RoomWalls.walls[8];
+             wall.Set(wall.start.x, wall.start.y, 700, 180, wall.alignment, wall.thickness, wall.startHeight,
+                      wall.endHeight);
+             allThick(f, 25);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool offered : {true, false}) {
+            SCOPED_TRACE(offered ? "the plan offered" : "the plan held");
+            CPlFloor floor = TwoRooms();
+            row.before(floor);
+            CPlFloorPlan first;
+            floor.RebuildPlan(first);
+            ASSERT_EQ(first.rooms.size(), 2U);
+            first.rooms[1].name = u"Kitchen";
+            first.rooms[0].floorAppearance.color = 0x336699;
+            floor.FloorPlanDef = first.ExportDefinitions();
+            CPlBuiltFloorPlan built;
+            if (offered)
+                built.Offer(floor, first);
+            else
+                built.Build(floor);
+            row.change(floor);
+            floor.WallsColor = 0x0000FF;
+            CPlFloorPlan expected;
+            floor.RebuildPlan(expected);
+            EXPECT_EQ(PlanDifference(built.Build(floor), expected), "");
+            CPlFloorPlan target;
+            ASSERT_TRUE(built.HandOver(floor, target));
+            EXPECT_EQ(PlanDifference(target, expected), "");
+        }
+    }
+}
+
 TEST(BuiltFloorPlan, NothingIsHandedOverUnbuiltOrReleased)
 {
     CPlFloor floor = TwoRooms();
