@@ -62,6 +62,7 @@ bool CPlAppCore::IsModeActive(const IPlSpecialEditor* mode) const
 
 void CPlAppCore::ResetProject()
 {
+    EndPointerGesture();
     m_project.Reset();
     const CPlOptions& options = *CPlOptions::GetInstance();
     m_project.SubUnitMoves = options.SubUnitMoves;

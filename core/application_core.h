@@ -198,6 +198,10 @@ public:
     // Esc in the plan: ends measuring, removes placed objects, takes back a drag, or
     // clears the selection.
     void OnEscape();
+    // Ends what the pointer was doing in the plan (an object held under it after a paste,
+    // a drag, a measurement, a run of nudges): it belongs to the project it began on, and
+    // the project that replaces it starts with none.
+    void EndPointerGesture();
     void TrackMeasureLine(int modifiers, int x, int y);
     // The point is in plan pixels.
     void TrackSelectionRect(int x, int y);

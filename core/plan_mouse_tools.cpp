@@ -349,6 +349,17 @@ int CPlAppCore::GetCursorKind(int modifiers, int x, int y)
     return result;
 }
 
+void CPlAppCore::EndPointerGesture()
+{
+    const bool measuring = m_mouseMode == kPlMouseModeMeasureArmed || m_mouseMode == kPlMouseModeMeasuring;
+    m_mouseMode = kPlMouseModeNormal;
+    m_heldPart = -1;
+    m_dragStarted = false;
+    m_lastNudgedPart = -1;
+    if (measuring)
+        CurrentAppHelper()->SetMeasureMode(false);
+}
+
 void CPlAppCore::OnEscape()
 {
     IPlAppHelperCallback* helper = CurrentAppHelper();

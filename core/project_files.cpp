@@ -84,6 +84,8 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
     // The old working folder goes only once the new project is in place: a file that
     // cannot be loaded leaves the current project whole.
     const CPlStringW oldFolder = m_project.WorkingFolder;
+    // Nothing of the project being read may follow the pointer while it is read.
+    EndPointerGesture();
     // A large project or package takes a while: reading is most of it, then the walls.
     bool loaded;
     {

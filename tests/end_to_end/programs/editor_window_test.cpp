@@ -2690,6 +2690,48 @@ TEST_F(EditorWindow, SaveAsPackageTakesInOnlyPicturesAndNothingFromOutsideARecei
         EXPECT_NE(lines.find(reason), std::string::npos) << reason << " is not logged:\n" << lines;
 }
 
+// A pasted object follows the pointer until a click puts it down. Another project opened
+// meanwhile replaces the one it was pasted into: its objects stay where its file puts them,
+// and the first click on one selects it.
+TEST_F(EditorWindow, AnotherProjectOpenedWhileAPastedObjectFollowsThePointerStartsWithNoneHeld)
+{
+    const std::string empty = work + "/empty.mvp";
+    std::ofstream(empty, std::ios::binary) << kPlainRoom;
+    std::string text = kPlainRoom;
+    text.insert(text.find("[EndFloor]"),
+                "[Part1]\nType=Rectangle\nPosX=60\nPosY=60\nWidth=80\nHeight=80\n\n"
+                "[Part2]\nType=Rectangle\nPosX=300\nPosY=150\nWidth=80\nHeight=80\n\n");
+    const std::string other = work + "/other.mvp";
+    std::ofstream(other, std::ios::binary) << text;
+
+    Start(empty);
+    QApplication::clipboard()->setText(
+        QStringLiteral("[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\n\r\n[Part1]\r\nType=Rectangle\r\n"
+                       "PosX=200\r\nPosY=100\r\nWidth=60\r\nHeight=60\r\n"));
+    const QPoint inPlan = PlanPointOnScreen(250, 200);
+    x().Click(inPlan.x(), inPlan.y());
+    QTest::qWait(200);
+    Choose(EPlMenu::Edit1, EPlAction::Paste1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PresentParts() == 1; }, testtime::ReactionMs)) << "nothing pasted";
+    ASSERT_EQ(Core().m_mouseMode, kPlMouseModePlacing) << "the pasted object does not follow the pointer";
+
+    run->chosen = W(other);
+    Press(EPlAction::ToolButtonOpen);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == W(other); }, testtime::FileWriteMs));
+    ASSERT_EQ(PresentParts(), 2);
+    const QPoint second = PlanPointOnScreen(340, 190);
+    x().Click(second.x(), second.y());
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Core().CurrentFloor().Parts.at(1).Selected; }, testtime::ReactionMs))
+        << "the click did not select the object under it";
+    // Where the file put them.
+    const std::vector<std::pair<double, double>> corners{{60, 60}, {300, 150}};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const CPlPart& part = Core().CurrentFloor().Parts.at(i);
+        EXPECT_EQ(std::pair(part.PosX, part.PosY), corners[i]) << "object " << i + 1 << " moved";
+    }
+    EXPECT_FALSE(Core().m_project.IsModified());
+}
+
 // ---- Names typed into dialogs, and what marks the project modified
 
 namespace {
