@@ -214,10 +214,12 @@ void TSFImage::SetValue(std::unique_ptr<TZidariImage> image)
 
 void TSFImage::ParseValue(TX3DLexer& lexer, TX3DReader& /*reader*/)
 {
+    const std::int64_t start = lexer.Position();
     try {
         ReadImage(lexer);
     } catch (const EX3DClassicReadError& e) {
-        if (lexer.TokenKind() == tkEndOfStream)
+        // No number read is no image at all, and the reading cannot go past it.
+        if (lexer.TokenKind() == tkEndOfStream || lexer.Position() == start)
             throw;
         // The image is left out with the numbers that remain of it, so that
         // the rest of the node and of the file is still read.
