@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/application_core.h"
 #include "core/editing_modes.h"
@@ -39,8 +40,10 @@ void HandleFrame(const CPlPart& part, double zoom, int& w, int& h)
         const double tilt = Radians(part.Rotation3D);
         depth = (std::fabs(std::sin(tilt)) * part.ZHeight + std::fabs(std::cos(tilt)) * part.Height) * zoom;
     }
-    w = TruncToInt(width);
-    h = TruncToInt(depth);
+    // A footprint wider than any screen keeps its handles off it, with room for their gap.
+    constexpr int kFarOff = std::numeric_limits<int>::max() / 2;
+    w = std::clamp(TruncToInt(width), -kFarOff, kFarOff);
+    h = std::clamp(TruncToInt(depth), -kFarOff, kFarOff);
 }
 
 // The place of an edge or corner handle (types 0 to 7, 1 and 11 at corner P1), of the
