@@ -1328,6 +1328,38 @@ TEST(MirscopeScreenshot, AnXmlInstanceWithoutContainerFieldGoesWhereItsBodyWould
     }
 }
 
+// An MD3 file of another identifier or version says which of them is wrong,
+// opened as the scene (exit 1, nothing saved) or named by an Inline (a
+// warning, and the red box beside it drawn).
+TEST(MirscopeScreenshot, AnMd3FileOfAnotherIdentifierOrVersionSaysWhich)
+{
+    const struct {
+        const char* File;
+        const char* Message;
+    } cases[] = {
+        {"md3_ident_idp2.md3", "Identifier of MD3 file must be \"IDP3\""},
+        {"md3_version_14.md3", "Only supported version of MD3 file is \"15\""},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string model = DataDir + "/fuzz/md3_model/" + c.File;
+        const std::string out = (scratch.Path / "out.png").string(), errors = (scratch.Path / "errors.txt").string();
+        std::filesystem::remove(out);
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", model}, errors), 1);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(LinesOf(errors), std::vector<std::string>{std::string("mirscope: ") + c.Message});
+
+        const TShot shot = ShootWritten(scratch, "a.wrl",
+                                        "#VRML V2.0 utf8\nInline { url \"" + model
+                                            + "\" }\nShape { appearance Appearance { material Material { "
+                                              "diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry Box { } }\n");
+        EXPECT_TRUE(OneWarningLine(shot.Errors, c.Message));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 160, 120), {true, false, false})) << "the box beside it";
+    }
+}
+
 // One value that cannot be read, in a prototype's interface or in an
 // SFImage, once ended the reading of the classic encoding: each scene of the
 // folder is one warning line, and the green box after the fault (for the
