@@ -1261,6 +1261,12 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
                      EXPECT_EQ(Pixel(picture, left + quarter % 2 * 49, quarter < 2 ? 96 : 144), colours[quarter])
                          << "square at " << left << ", quarter " << quarter;
          }},
+        // An instance without containerField in a Transform of a body: the green box.
+        {"protoinstance_in_protobody.x3d",
+         {},
+         [](const TRGBImage& picture) {
+             EXPECT_TRUE(Tinted(Pixel(picture, 160, 120), {false, true, false})) << "the inner instance's box";
+         }},
     };
     TScratchFolder scratch;
     for (const auto& c : cases) {
@@ -1271,6 +1277,86 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
             EXPECT_TRUE(OneWarningLine(shot.Errors, warning));
         ASSERT_NE(shot.Picture, nullptr);
         c.Check(*shot.Picture);
+    }
+}
+
+// An XML prototype instance without containerField goes where the first node
+// of its body would go, wherever it stands: at the top, in a node, at the top of
+// a body, in a node of a body, in a body of a body. A body of a Shape makes a
+// child, a body of a Material the material of an Appearance; each scene draws
+// its box green without a warning.
+TEST(MirscopeScreenshot, AnXmlInstanceWithoutContainerFieldGoesWhereItsBodyWould)
+{
+    const std::string start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D profile=\"Immersive\" "
+                              "version=\"3.2\"><Scene>"
+                              "<ProtoDeclare name=\"Leaf\"><ProtoInterface><field name=\"c\" type=\"SFColor\" "
+                              "accessType=\"inputOutput\" value=\"0 1 0\"/></ProtoInterface><ProtoBody><Shape>"
+                              "<Appearance><Material diffuseColor=\"0 0 0\"><IS><connect nodeField=\"emissiveColor\" "
+                              "protoField=\"c\"/></IS></Material></Appearance><Box/></Shape></ProtoBody></ProtoDeclare>"
+                              "<ProtoDeclare name=\"Paint\"><ProtoBody><Material diffuseColor=\"0 0 0\" "
+                              "emissiveColor=\"0 1 0\"/></ProtoBody></ProtoDeclare>"
+                              "<Viewpoint position=\"0 0 10\"/>";
+    // A prototype Outer of the body given, and its instance.
+    const auto outer = [](const std::string& body, const std::string& name = "Outer") {
+        return "<ProtoDeclare name=\"" + name + "\"><ProtoBody>" + body
+            + "</ProtoBody></ProtoDeclare><ProtoInstance name=\"" + name + "\"/>";
+    };
+    const std::string leaf = "<ProtoInstance name=\"Leaf\"/>";
+    const std::string painted = "<Shape><Appearance><ProtoInstance name=\"Paint\"/></Appearance><Box/></Shape>";
+    const struct {
+        const char* Where;
+        std::string Scene;
+    } cases[] = {
+        {"at the top", leaf},
+        {"in a Transform", "<Transform>" + leaf + "</Transform>"},
+        {"at the top of a body", outer(leaf)},
+        {"in a Transform of a body", outer("<Transform>" + leaf + "</Transform>")},
+        {"in a Group of a Transform of a body", outer("<Transform><Group>" + leaf + "</Group></Transform>")},
+        {"in a body of a body",
+         "<ProtoDeclare name=\"Middle\"><ProtoBody><Group>" + leaf + "</Group></ProtoBody></ProtoDeclare>"
+             + outer("<Transform><ProtoInstance name=\"Middle\"/></Transform>")},
+        {"as a material at the top", painted},
+        {"as a material in a body", outer("<Transform>" + painted + "</Transform>")},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where);
+        const TShot shot = ShootWritten(scratch, "a.x3d", start + c.Scene + "</Scene></X3D>\n");
+        EXPECT_TRUE(OneWarningLine(shot.Errors, ""));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 160, 120), {false, true, false})) << "the green box";
+    }
+}
+
+// An MD3 file of another identifier or version says which of them is wrong,
+// opened as the scene (exit 1, nothing saved) or named by an Inline (a
+// warning, and the red box beside it drawn).
+TEST(MirscopeScreenshot, AnMd3FileOfAnotherIdentifierOrVersionSaysWhich)
+{
+    const struct {
+        const char* File;
+        const char* Message;
+    } cases[] = {
+        {"md3_ident_idp2.md3", "Identifier of MD3 file must be \"IDP3\""},
+        {"md3_version_14.md3", "Only supported version of MD3 file is \"15\""},
+    };
+    TScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string model = DataDir + "/fuzz/md3_model/" + c.File;
+        const std::string out = (scratch.Path / "out.png").string(), errors = (scratch.Path / "errors.txt").string();
+        std::filesystem::remove(out);
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", model}, errors), 1);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(LinesOf(errors), std::vector<std::string>{std::string("mirscope: ") + c.Message});
+
+        const TShot shot = ShootWritten(scratch, "a.wrl",
+                                        "#VRML V2.0 utf8\nInline { url \"" + model
+                                            + "\" }\nShape { appearance Appearance { material Material { "
+                                              "diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry Box { } }\n");
+        EXPECT_TRUE(OneWarningLine(shot.Errors, c.Message));
+        ASSERT_NE(shot.Picture, nullptr);
+        EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 160, 120), {true, false, false})) << "the box beside it";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -229,32 +230,64 @@ void URLReadXML(std::unique_ptr<pugi::xml_document>& document, const std::string
 
 namespace {
 
-class TStreamXMLWriter : public pugi::xml_writer {
-public:
-    explicit TStreamXMLWriter(TStream& stream) : m_stream(stream) { }
-    void write(const void* data, size_t size) override { m_stream.WriteBuffer(data, static_cast<std::int64_t>(size)); }
+std::string UTF8Text(const pugi::xml_document& document)
+{
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+}
 
-private:
-    TStream& m_stream;
-};
+// The encoding in which the reader takes the text, as it decides it by the
+// start alone (a byte order mark, the encoding its declaration names).
+pugi::xml_encoding EncodingReadFrom(const std::string& text)
+{
+    const std::size_t declarationEnd = text.find("?>");
+    pugi::xml_document start;
+    return start
+        .load_buffer(text.data(), declarationEnd == std::string::npos ? text.size() : declarationEnd + 2,
+                     XMLParseOptions, pugi::encoding_auto)
+        .encoding;
+}
+
+// The document as UTF-8 text that reads again as UTF-8. A declaration that
+// names another encoding (ISO-8859-1, say) is made to name UTF-8, or the next
+// read garbles every non-ASCII character. One whose encoding the reader finds
+// elsewhere (in an attribute that only ends in "encoding", before the
+// encoding or without one) gets its encoding after the version, or first.
+std::string UTF8TextReadAsWritten(const pugi::xml_document& document)
+{
+    const pugi::xml_node declaration = document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        return UTF8Text(document);
+    const pugi::xml_attribute declared = declaration.attribute("encoding");
+    if (!declared || std::string_view(declared.value()) == "UTF-8") {
+        std::string text = UTF8Text(document);
+        if (EncodingReadFrom(text) == pugi::encoding_utf8)
+            return text;
+    }
+    pugi::xml_document copy;
+    copy.reset(document);
+    pugi::xml_node own = copy.first_child();
+    if (pugi::xml_attribute encoding = own.attribute("encoding")) {
+        encoding.set_value("UTF-8");
+        std::string text = UTF8Text(copy);
+        if (EncodingReadFrom(text) == pugi::encoding_utf8)
+            return text;
+        own.remove_attribute(encoding);
+    }
+    const pugi::xml_attribute first = own.first_attribute();
+    pugi::xml_attribute encoding = first && std::string_view(first.name()) == "version"
+        ? own.insert_attribute_after("encoding", first)
+        : own.prepend_attribute("encoding");
+    encoding.set_value("UTF-8");
+    return UTF8Text(copy);
+}
 
 }  // namespace
 
 void URLWriteXML(const pugi::xml_document& document, const std::string& url)
 {
+    const std::string text = UTF8TextReadAsWritten(document);
     std::unique_ptr<TStream> stream = URLSaveStream(url);
-    TStreamXMLWriter writer(*stream);
-    // The text is always written as UTF-8, so a declaration read from a file in another
-    // encoding (ISO-8859-1, say) must say so too, or the next read garbles every
-    // non-ASCII character.
-    pugi::xml_node declaration = document.first_child();
-    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding")
-        && std::string_view(declaration.attribute("encoding").value()) != "UTF-8") {
-        pugi::xml_document copy;
-        copy.reset(document);
-        copy.first_child().attribute("encoding").set_value("UTF-8");
-        copy.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-        return;
-    }
-    document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    stream->WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }

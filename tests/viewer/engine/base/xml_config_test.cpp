@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -78,6 +80,94 @@ TEST(XmlConfigTest, LatinOneFileKeepsItsAccentsWhenWrittenBack)
     TXMLConfig reread;
     reread.SetURL(path);
     EXPECT_EQ(reread.GetValue("name", ""), "caf\xC3\xA9");
+}
+
+// Every value of the element and the elements in it, by its path (the first
+// element of each name, as a path reaches them).
+void CollectValues(const pugi::xml_node& element, const std::string& prefix, std::map<std::string, std::string>& values)
+{
+    for (const pugi::xml_attribute attribute : element.attributes())
+        values.emplace(prefix + attribute.name(), attribute.value());
+    for (const pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_element)
+            CollectValues(child, prefix + child.name() + "/", values);
+}
+
+// The values of the settings file as read, and as read again after another
+// value was set and the file saved; none when the file is refused.
+struct TReadBack {
+    std::map<std::string, std::string> Read, ReadAfterASave;
+};
+std::optional<TReadBack> ReadBackAfterASave(const std::string& path)
+{
+    TReadBack result;
+    {
+        TZidariConfig config;
+        try {
+            config.SetURL(path);
+        } catch (const Exception&) {
+            return std::nullopt;
+        }
+        CollectValues(config.Document()->document_element(), "", result.Read);
+        config.SetValue("saved/probe", "1");
+    }
+    TZidariConfig reread;
+    reread.SetURL(path);
+    CollectValues(reread.Document()->document_element(), "", result.ReadAfterASave);
+    EXPECT_EQ(result.ReadAfterASave["saved/probe"], "1");
+    result.ReadAfterASave.erase("saved/probe");
+    return result;
+}
+
+// Whatever a settings file's declaration says of its encoding, or fails to
+// say (an attribute that only ends in "encoding", an "encoding" after one
+// such), a value beyond ASCII reads after a save as it read before.
+TEST(XmlConfigTest, AValueReadsBackAfterASaveWhateverTheDeclarationSaysOfTheEncoding)
+{
+    const char* declarations[] = {
+        "",
+        "<?xml version=\"1.0\"?>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+        "<?xml version=\"1.0\" encoding=\"latin1\"?>",
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>",
+        "<?xml vencoding=\"ISO-8859-1\"?>",
+        "<?xml version=\"1.0\" vencoding=\"ISO-8859-1\"?>",
+        "<?xml version=\"1.0\" xencoding=\"ISO-8859-1\" encoding=\"UTF-8\"?>",
+        "<?xml xen=\"1\" encoding=\"ISO-8859-1\"?>",
+    };
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    for (const char* declaration : declarations)
+        for (const auto& [what, value] : {std::pair{"a byte of Latin-1", "\xA3"}, std::pair{"UTF-8", "\xC2\xA3"}}) {
+            SCOPED_TRACE(std::string(declaration) + " holding " + what);
+            const std::string path =
+                folder.Write("settings.xml", std::string(declaration) + "<CONFIG w=\"" + value + "\"/>");
+            const std::optional<TReadBack> values = ReadBackAfterASave(path);
+            ASSERT_TRUE(values);
+            EXPECT_EQ(values->ReadAfterASave, values->Read);
+        }
+}
+
+// Every seed of the settings reader's fuzz target that is read as settings
+// reads after a save as it read before.
+TEST(XmlConfigTest, EverySeedOfTheSettingsTargetReadsBackAfterASave)
+{
+    const std::filesystem::path seeds = MIRVALE_TEST_DATA_DIR "/fuzz/xml_config";
+    ASSERT_TRUE(std::filesystem::is_directory(seeds));
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    int read = 0;
+    for (const auto& seed : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(seed.path().filename().string());
+        const std::string path = folder.Write("settings.xml", mirvale_test::ReadBytes(seed.path().string()));
+        const std::optional<TReadBack> values = ReadBackAfterASave(path);
+        if (!values)
+            continue;
+        ++read;
+        EXPECT_EQ(values->ReadAfterASave, values->Read);
+    }
+    EXPECT_GT(read, 0);
 }
 
 TEST(XmlConfigTest, ValueEqualToDefaultIsNotStored)

@@ -143,11 +143,13 @@ TObject3DMD3::TObject3DMD3(std::string_view bytes, const std::string& textureUrl
 void TObject3DMD3::Read(std::string_view data)
 {
     const TMd3Bytes bytes(data);
-    bytes.At(0, HeaderSize);
+    // The identifier and the version first: a file refused by them holds
+    // no more than those 8 bytes here, and says which of them is wrong.
     if (!bytes.Identifier(0))
         throw EInvalidMD3("Identifier of MD3 file must be \"IDP3\"");
     if (bytes.Int32(4) != Md3Version)
         throw EInvalidMD3(Format("Only supported version of MD3 file is \"%d\"", {Md3Version}));
+    bytes.At(0, HeaderSize);
     ModelName = bytes.Name(8, 64);
     FrameCount = bytes.Int32(76);
     const std::int32_t tagCount = bytes.Int32(80);

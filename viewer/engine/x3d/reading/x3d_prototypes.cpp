@@ -644,6 +644,16 @@ TX3DPrototypeNode* TX3DPrototypeNode::CreatePrototypeNode(const std::string& nod
     const TX3DInterfaceDeclarationList& declarations = interfaceSource->InterfaceDeclarations();
     for (std::int32_t i = 0; i < declarations.Count(); ++i)
         declarations[i]->AddFieldOrEventCopy(node.get());
+    // An instance whose element names no field goes where its expansion, the
+    // first node of the body, would go, also while it waits unexpanded in a
+    // body; without a body to ask, it is a child.
+    const TX3DPrototype* expanded = node->ExpandedPrototype();
+    const TX3DRootNode* body = expanded ? expanded->Node.get() : nullptr;
+    const TX3DNode* first = body && body->FdChildren->Count() > 0 ? body->FdChildren->GetItem(0) : nullptr;
+    if (first)
+        node->DefaultContainerField = first->DefaultContainerField;
+    else
+        node->DefaultContainerField = "children";
     return node.release();
 }
 

@@ -181,7 +181,7 @@ TEST(ModelLoading, OtherFormatsReachTheirReaders)
         {"m.obj", "f\n", "EInvalidOBJFile: "},
         {"m.3ds", "\x01\x02\x03\x04\x05\x06\x07", "EInvalid3dsFile: First chunk id <> CHUNK_MAIN"},
         {"M.MAX", "\x01\x02\x03\x04\x05\x06\x07", "EInvalid3dsFile: First chunk id <> CHUNK_MAIN"},
-        {"m.md3", "IDP4", "EReadError: "},
+        {"m.md3", "IDP4", "EInvalidMD3: Identifier of MD3 file must be \"IDP3\""},
         {"m.geo", "3DG1\nmany\n", "EConvertError: "},
         {"m.dae", "<collada/>", "ECheckFailed: Root node of Collada file must be <COLLADA>"},
     };
