@@ -1186,6 +1186,44 @@ int LitOutside(const TRGBImage& picture, const std::vector<std::array<std::uint3
     return count;
 }
 
+// The four corners, 8 pixels in, of the cell of 48 pixels from left, bottom:
+// between them they hold both triangles of the cell, whichever way it is cut.
+std::vector<std::array<int, 3>> CellCorners(const TRGBImage& picture, std::uint32_t left, std::uint32_t bottom)
+{
+    std::vector<std::array<int, 3>> corners;
+    for (const std::uint32_t y : {bottom + 8, bottom + 40})
+        for (const std::uint32_t x : {left + 8, left + 40})
+            corners.push_back(Pixel(picture, x, y));
+    return corners;
+}
+
+// The two grids of elevationgrid_per_cell, seen from above: one colour and
+// one normal a cell, each for both triangles of its cell.
+void ExpectOneColourAndOneNormalACell(const TRGBImage& picture)
+{
+    const struct {
+        std::uint32_t Left, Bottom;
+        std::array<bool, 3> Tint;
+        const char* Name;
+    } coloured[] = {{40, 121, {true, false, false}, "red"},
+                    {88, 121, {false, true, false}, "green"},
+                    {40, 73, {false, false, true}, "blue"},
+                    {88, 73, {true, true, false}, "yellow"}};
+    for (const auto& cell : coloured)
+        for (const std::array<int, 3>& corner : CellCorners(picture, cell.Left, cell.Bottom))
+            EXPECT_TRUE(Tinted(corner, cell.Tint))
+                << "the " << cell.Name << " cell: " << ::testing::PrintToString(corner);
+    // Right: the left column faces the headlight, the right one is tilted away.
+    for (const std::uint32_t bottom : {73u, 121u}) {
+        for (const std::array<int, 3>& corner : CellCorners(picture, 184, bottom))
+            EXPECT_GT(corner[0], 220) << "facing the light, row at " << bottom;
+        for (const std::array<int, 3>& corner : CellCorners(picture, 233, bottom)) {
+            EXPECT_GT(corner[0], 100) << "tilted, row at " << bottom;
+            EXPECT_LT(corner[0], 200) << "tilted, row at " << bottom;
+        }
+    }
+}
+
 }  // namespace
 
 // Scenes a user opened that were drawn wrong, each drawn as the file says
@@ -1250,6 +1288,10 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
              EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false}))
                  << "the plane under the light chosen in, not the one chosen out";
          }},
+        // One colour (the left grid) or one normal (the right one) a cell once
+        // went to each triangle, the second half of the cells past the lists.
+        {"elevationgrid_per_cell.wrl", {}, ExpectOneColourAndOneNormalACell},
+        {"elevationgrid_per_cell.x3dv", {}, ExpectOneColourAndOneNormalACell},
         {"palette_bmp_headers.x3dv",
          {"Wrong size of a bitmap header --- should be 40, is 108",
           "Wrong size of a bitmap header --- should be 40, is 124"},
