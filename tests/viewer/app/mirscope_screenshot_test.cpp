@@ -4,6 +4,7 @@
 #include "tests/platform/irregular_entries.h"
 #include "tests/viewer/engine/view/every_node_scenes.h"
 #include "viewer/engine/extras/script/script_x3d.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/gzip_stream.h"
@@ -26,12 +27,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 extern char** environ;
@@ -1292,6 +1295,15 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
         // went to each triangle, the second half of the cells past the lists.
         {"elevationgrid_per_cell.wrl", {}, ExpectOneColourAndOneNormalACell},
         {"elevationgrid_per_cell.x3dv", {}, ExpectOneColourAndOneNormalACell},
+        // A Phong-shaded square with a Color node beside a box, neither lit: no
+        // warning of the generated shader, both drawn over the sky.
+        {"phong_colour_without_light.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> sky = Pixel(picture, 0, 0);
+             EXPECT_NE(Pixel(picture, 60, 120), sky) << "the box";
+             EXPECT_NE(Pixel(picture, 232, 120), sky) << "the square";
+         }},
         {"palette_bmp_headers.x3dv",
          {"Wrong size of a bitmap header --- should be 40, is 108",
           "Wrong size of a bitmap header --- should be 40, is 124"},
@@ -1314,6 +1326,112 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
         ASSERT_NE(shot.Picture, nullptr);
         c.Check(*shot.Picture);
     }
+}
+
+namespace {
+
+// A lighting a shape can be drawn under: the nodes before the shapes, and
+// whether a light shines on them.
+struct TLighting {
+    std::string Name, Nodes;
+    bool Shines;
+};
+
+// No light, the headlight, and each light class of the registry that X3D
+// reads, in default form.
+std::vector<TLighting> Lightings()
+{
+    std::vector<TLighting> lightings = {{"no light", "NavigationInfo { headlight FALSE }\n", false},
+                                        {"the headlight", "NavigationInfo { headlight TRUE }\n", true}};
+    for (TX3DNodeClass light : every_node::RegisteredClasses({&TAbstractLightNode::ClassInfo}))
+        if (every_node::FileKindOf(light) == every_node::TFileKind::X3D)
+            lightings.push_back({light->TypeName,
+                                 "NavigationInfo { headlight FALSE }\n" + std::string(light->TypeName) + " { }\n",
+                                 true});
+    return lightings;
+}
+
+// A colour node of each class of the registry, orange at the square's four
+// corners; empty text for a shape without one.
+std::vector<std::string> ColourNodes()
+{
+    std::vector<std::string> nodes = {""};
+    for (TX3DNodeClass colour : every_node::RegisteredClasses({&TAbstractColorNode::ClassInfo})) {
+        std::unique_ptr<TX3DNode> instance(colour->Create("", ""));
+        const bool withAlpha = instance->FindField("color")->X3DType() == "MFColorRGBA";
+        std::string values;
+        for (int corner = 0; corner < 4; ++corner)
+            values += withAlpha ? "1 0.5 0 1, " : "1 0.5 0, ";
+        nodes.push_back(std::string(colour->TypeName) + " { color [ " + values + "] }");
+    }
+    return nodes;
+}
+
+}  // namespace
+
+// Every combination of colour source (the material alone, or a colour node
+// of each class), lighting (none, the headlight, each light class) and
+// shading (each value the shape knows) gets a shader that declares what it
+// plugs: no warning, every square drawn over the background and, where it
+// is unlit or a light shines on it, in the colour of its colour node. A
+// Phong-shaded square with a Color node and no light once warned that its
+// own shader lacked "material_light_diffuse".
+TEST(MirscopeScreenshot, EveryColourSourceLightingAndShadingDrawsWithoutAWarning)
+{
+    const std::vector<std::string> colours = ColourNodes();
+    const auto shadings = TSFStringShading::KnownValues;
+    const std::string materials[] = {"appearance Appearance { material Material { } } ", ""};
+    const std::string background = "Background { skyColor [ 0 0 0.3 ] }\n";
+    // Rows of colour sources, columns of materials and shadings, 2.5 apart at z -5.
+    const auto place = [&](std::size_t row, std::size_t column) {
+        return TVector3Single{2.5f * (float(column) - 0.5f * float(std::size(materials) * shadings.size() - 1)),
+                              2.5f * (0.5f * float(colours.size() - 1) - float(row)), -5};
+    };
+    TScratchFolder scratch;
+    int scenes = 0;
+    for (const TLighting& lighting : Lightings()) {
+        SCOPED_TRACE(lighting.Name);
+        ++scenes;
+        std::string scene =
+            "#X3D V3.3 utf8\nPROFILE Full\nViewpoint { position 0 0 10 }\n" + background + lighting.Nodes;
+        for (std::size_t row = 0; row < colours.size(); ++row)
+            for (std::size_t m = 0; m < std::size(materials); ++m)
+                for (std::size_t s = 0; s < shadings.size(); ++s) {
+                    const TVector3Single at = place(row, m * shadings.size() + s);
+                    scene += "Transform { translation " + VectorToRawStr(at) + " children Shape { shading \""
+                        + std::string(shadings[s]) + "\" " + materials[m]
+                        + "geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } "
+                          "coordIndex [ 0 1 2 3 -1 ] color "
+                        + (colours[row].empty() ? "NULL" : colours[row]) + " } } }\n";
+                }
+        const TShot shot = ShootWritten(scratch, "combinations.x3dv", scene);
+        EXPECT_TRUE(OneWarningLine(shot.Errors, ""));
+        ASSERT_NE(shot.Picture, nullptr);
+        const std::array<int, 3> sky = Pixel(*shot.Picture, 0, 0);
+        // Where the middle of a square is drawn: the field of view of 45 degrees spans 240 pixels.
+        const float pixelsPerUnit = 120 / (15 * std::tan(std::numbers::pi_v<float> / 8));
+        const auto middle = [&](std::size_t row, std::size_t column) {
+            const TVector3Single at = place(row, column);
+            return Pixel(*shot.Picture, static_cast<std::uint32_t>(std::lround(160 + at[0] * pixelsPerUnit)),
+                         static_cast<std::uint32_t>(std::lround(120 + at[1] * pixelsPerUnit)));
+        };
+        for (std::size_t row = 0; row < colours.size(); ++row)
+            for (std::size_t m = 0; m < std::size(materials); ++m) {
+                SCOPED_TRACE(colours[row] + (m == 0 ? " lit" : " unlit"));
+                for (std::size_t s = 0; s < shadings.size(); ++s) {
+                    const std::array<int, 3> drawn = middle(row, m * shadings.size() + s);
+                    EXPECT_GT(std::abs(drawn[0] - sky[0]) + std::abs(drawn[1] - sky[1]) + std::abs(drawn[2] - sky[2]),
+                              8)
+                        << shadings[s] << " is drawn";
+                    // Orange: red over green over blue.
+                    if (!colours[row].empty() && (m == 1 || lighting.Shines)) {
+                        EXPECT_GT(drawn[0], drawn[1] + 30) << shadings[s] << " in its colour";
+                        EXPECT_GT(drawn[1], drawn[2] + 30) << shadings[s] << " in its colour";
+                    }
+                }
+            }
+    }
+    EXPECT_GT(scenes, 2);
 }
 
 // One value that cannot be read, in a prototype's interface or in an
