@@ -12,6 +12,8 @@
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
@@ -492,6 +494,44 @@ TEST_F(StartUp, PrimitivesAreCutAsATriangulationOf16By16Asks)
         SCOPED_TRACE(counts[i].first);
         EXPECT_GT(counts[i].second, 0);
         EXPECT_EQ(counts[i].second, counts[i + 1].second);
+    }
+}
+
+// A grid with one normal a cell (the right one of the scene, the right-hand
+// column tilted) gives that normal to both triangles of each cell, in the
+// triangles collisions and picking are built of, in either encoding, and the
+// legal grids are no warning.
+TEST_F(StartUp, GridTrianglesTakeTheNormalOfTheirCell)
+{
+    for (const char* file : {"elevationgrid_per_cell.wrl", "elevationgrid_per_cell.x3dv"}) {
+        SCOPED_TRACE(file);
+        Start({std::string(MIRVALE_TEST_DATA_DIR) + "/view/drawn/" + file});
+        ASSERT_NE(Main->Browser->MainScene(), nullptr);
+        int triangles = 0;
+        Main->Browser->MainScene()->ShapeTree().VisitShapes(
+            [&](TShape* shape) {
+                auto* grid = dynamic_cast<TElevationGridNode*>(shape->SourceGeometry());
+                ASSERT_NE(grid, nullptr);
+                if (grid->FdNormalPerVertex->Value())
+                    return;
+                const TVector3SingleList& normals =
+                    dynamic_cast<TNormalNode&>(*grid->FdNormal->Value()).FdVector->Items();
+                shape->LocalTriangulate(false,
+                                        [&](TShape*, const TTriangle3Single& position, const TTriangle3Single& normal,
+                                            const TTriangle4Single&, const TFaceIndex&) {
+                                            const TVector3Single middle =
+                                                (position[0] + position[1] + position[2]) / 3.0f;
+                                            const auto cell = static_cast<std::int32_t>(middle[2]) * 2
+                                                + static_cast<std::int32_t>(middle[0]);
+                                            for (int corner = 0; corner < 3; ++corner)
+                                                EXPECT_TRUE(VectorsEqualEpsilon(normal[corner], normals[cell], 1e-5f))
+                                                    << "cell " << cell << ": " << VectorToRawStr(normal[corner]);
+                                            ++triangles;
+                                        });
+            },
+            false, false, false);
+        EXPECT_EQ(triangles, 8);
+        EXPECT_FALSE(Main->Console->WarningLogged) << Main->Console->Text();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/platform/irregular_entries.h"
 #include "tests/viewer/engine/view/every_node_scenes.h"
 #include "viewer/engine/extras/script/script_x3d.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/gzip_stream.h"
@@ -26,12 +27,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 extern char** environ;
@@ -1186,6 +1189,44 @@ int LitOutside(const TRGBImage& picture, const std::vector<std::array<std::uint3
     return count;
 }
 
+// The four corners, 8 pixels in, of the cell of 48 pixels from left, bottom:
+// between them they hold both triangles of the cell, whichever way it is cut.
+std::vector<std::array<int, 3>> CellCorners(const TRGBImage& picture, std::uint32_t left, std::uint32_t bottom)
+{
+    std::vector<std::array<int, 3>> corners;
+    for (const std::uint32_t y : {bottom + 8, bottom + 40})
+        for (const std::uint32_t x : {left + 8, left + 40})
+            corners.push_back(Pixel(picture, x, y));
+    return corners;
+}
+
+// The two grids of elevationgrid_per_cell, seen from above: one colour and
+// one normal a cell, each for both triangles of its cell.
+void ExpectOneColourAndOneNormalACell(const TRGBImage& picture)
+{
+    const struct {
+        std::uint32_t Left, Bottom;
+        std::array<bool, 3> Tint;
+        const char* Name;
+    } coloured[] = {{40, 121, {true, false, false}, "red"},
+                    {88, 121, {false, true, false}, "green"},
+                    {40, 73, {false, false, true}, "blue"},
+                    {88, 73, {true, true, false}, "yellow"}};
+    for (const auto& cell : coloured)
+        for (const std::array<int, 3>& corner : CellCorners(picture, cell.Left, cell.Bottom))
+            EXPECT_TRUE(Tinted(corner, cell.Tint))
+                << "the " << cell.Name << " cell: " << ::testing::PrintToString(corner);
+    // Right: the left column faces the headlight, the right one is tilted away.
+    for (const std::uint32_t bottom : {73u, 121u}) {
+        for (const std::array<int, 3>& corner : CellCorners(picture, 184, bottom))
+            EXPECT_GT(corner[0], 220) << "facing the light, row at " << bottom;
+        for (const std::array<int, 3>& corner : CellCorners(picture, 233, bottom)) {
+            EXPECT_GT(corner[0], 100) << "tilted, row at " << bottom;
+            EXPECT_LT(corner[0], 200) << "tilted, row at " << bottom;
+        }
+    }
+}
+
 }  // namespace
 
 // Scenes a user opened that were drawn wrong, each drawn as the file says
@@ -1249,6 +1290,19 @@ TEST(MirscopeScreenshot, ScenesOnceDrawnWrongDrawAsTheirFilesSay)
          [](const TRGBImage& picture) {
              EXPECT_TRUE(Tinted(Pixel(picture, 160, 119), {false, true, false}))
                  << "the plane under the light chosen in, not the one chosen out";
+         }},
+        // One colour (the left grid) or one normal (the right one) a cell once
+        // went to each triangle, the second half of the cells past the lists.
+        {"elevationgrid_per_cell.wrl", {}, ExpectOneColourAndOneNormalACell},
+        {"elevationgrid_per_cell.x3dv", {}, ExpectOneColourAndOneNormalACell},
+        // A Phong-shaded square with a Color node beside a box, neither lit: no
+        // warning of the generated shader, both drawn over the sky.
+        {"phong_colour_without_light.x3dv",
+         {},
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> sky = Pixel(picture, 0, 0);
+             EXPECT_NE(Pixel(picture, 60, 120), sky) << "the box";
+             EXPECT_NE(Pixel(picture, 232, 120), sky) << "the square";
          }},
         {"palette_bmp_headers.x3dv",
          {"Wrong size of a bitmap header --- should be 40, is 108",
@@ -1358,6 +1412,110 @@ TEST(MirscopeScreenshot, AnMd3FileOfAnotherIdentifierOrVersionSaysWhich)
         ASSERT_NE(shot.Picture, nullptr);
         EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 160, 120), {true, false, false})) << "the box beside it";
     }
+namespace {
+
+// A lighting a shape can be drawn under: the nodes before the shapes, and
+// whether a light shines on them.
+struct TLighting {
+    std::string Name, Nodes;
+    bool Shines;
+};
+
+// No light, the headlight, and each light class of the registry that X3D
+// reads, in default form.
+std::vector<TLighting> Lightings()
+{
+    std::vector<TLighting> lightings = {{"no light", "NavigationInfo { headlight FALSE }\n", false},
+                                        {"the headlight", "NavigationInfo { headlight TRUE }\n", true}};
+    for (TX3DNodeClass light : every_node::RegisteredClasses({&TAbstractLightNode::ClassInfo}))
+        if (every_node::FileKindOf(light) == every_node::TFileKind::X3D)
+            lightings.push_back({light->TypeName,
+                                 "NavigationInfo { headlight FALSE }\n" + std::string(light->TypeName) + " { }\n",
+                                 true});
+    return lightings;
+}
+
+// A colour node of each class of the registry, orange at the square's four
+// corners; empty text for a shape without one.
+std::vector<std::string> ColourNodes()
+{
+    std::vector<std::string> nodes = {""};
+    for (TX3DNodeClass colour : every_node::RegisteredClasses({&TAbstractColorNode::ClassInfo})) {
+        std::unique_ptr<TX3DNode> instance(colour->Create("", ""));
+        const bool withAlpha = instance->FindField("color")->X3DType() == "MFColorRGBA";
+        std::string values;
+        for (int corner = 0; corner < 4; ++corner)
+            values += withAlpha ? "1 0.5 0 1, " : "1 0.5 0, ";
+        nodes.push_back(std::string(colour->TypeName) + " { color [ " + values + "] }");
+    }
+    return nodes;
+}
+
+}  // namespace
+
+// Every combination of colour source (the material alone, or a colour node
+// of each class), lighting (none, the headlight, each light class) and
+// shading (each value the shape knows) gets a shader that declares what it
+// plugs: no warning, every square drawn over the background and, where it
+// is unlit or a light shines on it, in the colour of its colour node. A
+// Phong-shaded square with a Color node and no light once warned that its
+// own shader lacked "material_light_diffuse".
+TEST(MirscopeScreenshot, EveryColourSourceLightingAndShadingDrawsWithoutAWarning)
+{
+    const std::vector<std::string> colours = ColourNodes();
+    const auto shadings = TSFStringShading::KnownValues;
+    const std::string materials[] = {"appearance Appearance { material Material { } } ", ""};
+    const std::string background = "Background { skyColor [ 0 0 0.3 ] }\n";
+    // Rows of colour sources, columns of materials and shadings, 2.5 apart at z -5.
+    const auto place = [&](std::size_t row, std::size_t column) {
+        return TVector3Single{2.5f * (float(column) - 0.5f * float(std::size(materials) * shadings.size() - 1)),
+                              2.5f * (0.5f * float(colours.size() - 1) - float(row)), -5};
+    };
+    TScratchFolder scratch;
+    int scenes = 0;
+    for (const TLighting& lighting : Lightings()) {
+        SCOPED_TRACE(lighting.Name);
+        ++scenes;
+        std::string scene =
+            "#X3D V3.3 utf8\nPROFILE Full\nViewpoint { position 0 0 10 }\n" + background + lighting.Nodes;
+        for (std::size_t row = 0; row < colours.size(); ++row)
+            for (std::size_t m = 0; m < std::size(materials); ++m)
+                for (std::size_t s = 0; s < shadings.size(); ++s) {
+                    const TVector3Single at = place(row, m * shadings.size() + s);
+                    scene += "Transform { translation " + VectorToRawStr(at) + " children Shape { shading \""
+                        + std::string(shadings[s]) + "\" " + materials[m]
+                        + "geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } "
+                          "coordIndex [ 0 1 2 3 -1 ] color "
+                        + (colours[row].empty() ? "NULL" : colours[row]) + " } } }\n";
+                }
+        const TShot shot = ShootWritten(scratch, "combinations.x3dv", scene);
+        EXPECT_TRUE(OneWarningLine(shot.Errors, ""));
+        ASSERT_NE(shot.Picture, nullptr);
+        const std::array<int, 3> sky = Pixel(*shot.Picture, 0, 0);
+        // Where the middle of a square is drawn: the field of view of 45 degrees spans 240 pixels.
+        const float pixelsPerUnit = 120 / (15 * std::tan(std::numbers::pi_v<float> / 8));
+        const auto middle = [&](std::size_t row, std::size_t column) {
+            const TVector3Single at = place(row, column);
+            return Pixel(*shot.Picture, static_cast<std::uint32_t>(std::lround(160 + at[0] * pixelsPerUnit)),
+                         static_cast<std::uint32_t>(std::lround(120 + at[1] * pixelsPerUnit)));
+        };
+        for (std::size_t row = 0; row < colours.size(); ++row)
+            for (std::size_t m = 0; m < std::size(materials); ++m) {
+                SCOPED_TRACE(colours[row] + (m == 0 ? " lit" : " unlit"));
+                for (std::size_t s = 0; s < shadings.size(); ++s) {
+                    const std::array<int, 3> drawn = middle(row, m * shadings.size() + s);
+                    EXPECT_GT(std::abs(drawn[0] - sky[0]) + std::abs(drawn[1] - sky[1]) + std::abs(drawn[2] - sky[2]),
+                              8)
+                        << shadings[s] << " is drawn";
+                    // Orange: red over green over blue.
+                    if (!colours[row].empty() && (m == 1 || lighting.Shines)) {
+                        EXPECT_GT(drawn[0], drawn[1] + 30) << shadings[s] << " in its colour";
+                        EXPECT_GT(drawn[1], drawn[2] + 30) << shadings[s] << " in its colour";
+                    }
+                }
+            }
+    }
+    EXPECT_GT(scenes, 2);
 }
 
 // One value that cannot be read, in a prototype's interface or in an

@@ -668,19 +668,25 @@ void TShader::GenerateCode()
                       "  gl_FrontColor = gl_Color;\r\n  gl_BackColor = gl_Color;\r\n}\r\n",
                       nullptr, false);
         PlugGeometryColorPassThrough();
-        const std::string c = ConstKeyword();
+        // The colour takes the material's diffuse place in each light's code;
+        // with no light plugged no code has that place.
+        if (m_lightsPlugged && !m_lightShaders.Items().empty()) {
+            const std::string c = ConstKeyword();
+            PlugFunctions(TShaderStage::Fragment,
+                          "void PLUG_material_light_diffuse(inout vec4 diffuse,\r\n"
+                          "  const in vec4 vertex_eye, const in vec3 normal_eye,\r\n"
+                          "  " + c
+                              + " in gl_LightSourceParameters light_source,\r\n"
+                                "  "
+                              + c
+                              + " in gl_MaterialParameters material)\r\n{\r\n"
+                                "  diffuse = light_source.diffuse * gl_Color;\r\n}\r\n",
+                          nullptr, false);
+        }
         PlugFunctions(TShaderStage::Fragment,
-                      "void PLUG_material_light_diffuse(inout vec4 diffuse,\r\n"
-                      "  const in vec4 vertex_eye, const in vec3 normal_eye,\r\n"
-                      "  " + c
-                          + " in gl_LightSourceParameters light_source,\r\n"
-                            "  "
-                          + c
-                          + " in gl_MaterialParameters material)\r\n{\r\n"
-                            "  diffuse = light_source.diffuse * gl_Color;\r\n}\r\n"
-                            "void PLUG_lighting_apply(inout vec4 fragment_color, const vec4 vertex_eye, const vec3 "
-                            "normal_eye)\r\n{\r\n"
-                            "  fragment_color.a = gl_Color.a;\r\n}\r\n",
+                      "void PLUG_lighting_apply(inout vec4 fragment_color, const vec4 vertex_eye, const vec3 "
+                      "normal_eye)\r\n{\r\n"
+                      "  fragment_color.a = gl_Color.a;\r\n}\r\n",
                       nullptr, false);
     }
     if (BumpMethod != bmNone)

@@ -276,7 +276,20 @@ TAbstractGeometryNode* TElevationGridNode::Proxy(TX3DGraphTraverseState*&, bool)
     }
 
     const TVector3Single* v = coord->FdPoint->Items().L();
-    std::int32_t* index = Sized(result->FdCoordIndex->Items(), 8 * (xDim - 1) * (zDim - 1));
+    const std::int32_t cells = (xDim - 1) * (zDim - 1);
+    std::int32_t* index = Sized(result->FdCoordIndex->Items(), 8 * cells);
+    // A colour or normal per face belongs to the grid's cell: both triangles
+    // of the cell take its number.
+    std::int32_t* colorIndex =
+        FdColor->Value() && !FdColorPerVertex->Value() ? Sized(result->FdColorIndex->Items(), 2 * cells) : nullptr;
+    std::int32_t* normalIndex =
+        FdNormal->Value() && !FdNormalPerVertex->Value() ? Sized(result->FdNormalIndex->Items(), 2 * cells) : nullptr;
+    const auto cellFaces = [](std::int32_t*& perFace, std::int32_t cell) {
+        if (perFace) {
+            perFace[0] = perFace[1] = cell;
+            perFace += 2;
+        }
+    };
     const auto face = [&index](std::int32_t a, std::int32_t b, std::int32_t c) {
         index[0] = a;
         index[1] = b;
@@ -288,6 +301,9 @@ TAbstractGeometryNode* TElevationGridNode::Proxy(TX3DGraphTraverseState*&, bool)
         for (std::int32_t x = 1; x < xDim; ++x) {
             const std::int32_t a = (z - 1) * xDim + x, b = z * xDim + x, c = z * xDim + x - 1,
                                d = (z - 1) * xDim + x - 1;
+            const std::int32_t cell = (z - 1) * (xDim - 1) + x - 1;
+            cellFaces(colorIndex, cell);
+            cellFaces(normalIndex, cell);
             // Each cell is cut along its shorter diagonal.
             if (PointsDistanceSqr(v[a], v[c]) < PointsDistanceSqr(v[b], v[d])) {
                 face(a, d, c);

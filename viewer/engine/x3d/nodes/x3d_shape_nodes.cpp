@@ -16,9 +16,9 @@ X3D_BEHAVIOUR_FIELD_CLASS_INFO(TMFNodeShaders, "MFNode", TMFNode, &CreateTypedX3
 
 bool TSFStringShading::IsPhong()
 {
-    if (Value() == "PHONG")
+    if (Value() == KnownValues[1])
         return true;
-    if (Value() != "DEFAULT" && !m_warningDone) {
+    if (Value() != KnownValues[0] && !m_warningDone) {
         OnWarning(wtMajor, "VRML/X3D", Format("Unknown \"shading\" value: \"%s\"", {Value()}));
         m_warningDone = true;
     }

@@ -10,7 +10,9 @@
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 class TNodesManager;
 class TMaterialProperty;
@@ -20,8 +22,10 @@ class TAbstractTextureTransformNode;
 // The shading of a shape; warns once about a value it does not know.
 class TSFStringShading : public TSFString {
     X3D_FIELD_CLASS(TSFStringShading, TSFString)
-    // True only for "PHONG"; any value but "DEFAULT" and "PHONG" warns the
-    // first time and counts as "DEFAULT".
+    // The values the field knows: "DEFAULT" first, then "PHONG".
+    static constexpr std::array<std::string_view, 2> KnownValues{"DEFAULT", "PHONG"};
+    // True only for "PHONG"; any value it does not know warns the first time
+    // and counts as "DEFAULT".
     bool IsPhong();
 
 private:
