@@ -1412,6 +1412,8 @@ TEST(MirscopeScreenshot, AnMd3FileOfAnotherIdentifierOrVersionSaysWhich)
         ASSERT_NE(shot.Picture, nullptr);
         EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 160, 120), {true, false, false})) << "the box beside it";
     }
+}
+
 namespace {
 
 // A lighting a shape can be drawn under: the nodes before the shapes, and
