@@ -3215,6 +3215,35 @@ TEST_F(EditorWindowOnItsOwnProject, FeetAndInchesWithAHyphenAreSavedAsTheLengthW
     }
 }
 
+// F8 opens the wall editor from the plan in a project of one floor, whose Floor menu does
+// not show, as in a project of two floors.
+TEST_F(EditorWindowOnItsOwnProject, F8OnThePlanOpensTheWallEditorWhateverTheFloors)
+{
+    const struct {
+        const char* project;
+        int floors;
+    } rows[] = {{"one_floor.mvp", 1}, {nullptr, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.project != nullptr ? row.project : "the sample");
+        row.project != nullptr ? StartOnCopyOf(row.project) : StartOnSample();
+        ASSERT_EQ(Core().m_project.GetFloorCount(), row.floors);
+        // A click on the plan beside the walls, where no object is.
+        const QPoint empty = OnScreen(*Window().PlanView()->viewport(), QPoint(12, 12));
+        x().Click(empty.x(), empty.y());
+        QTest::qWait(200);
+        ASSERT_EQ(Core().ActiveEditor(), nullptr);
+        x().Key(kKeyF8);
+        EXPECT_TRUE(e2e::WaitUntil(
+            [&] {
+                return Core().ActiveEditor() != nullptr && Window().ToolBar(EPlToolBar::ToolBarWallEdit)->isVisible();
+            },
+            testtime::ReactionMs))
+            << "F8 started no wall editor";
+        pictures.emplace_back(std::string("floors ") + std::to_string(row.floors), Window().grab().toImage());
+        Close();
+    }
+}
+
 // Object 20, a two-door cabinet, seen from its front in the side view that Ctrl+K opens
 // shows its doors' joint down its middle, as the window built its side symbols at start.
 TEST_F(EditorWindowOnItsOwnProject, TheSideViewOfACabinetFromCtrlKShowsItsDoorsJoint)
