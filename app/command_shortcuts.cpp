@@ -2,6 +2,8 @@
 
 #include "app/command_shortcuts.h"
 
+#include <QMenu>
+
 #include "app/main_window.h"
 #include "core/application_core.h"
 #include "core/command_table.h"
@@ -45,10 +47,25 @@ constexpr SPlMenuCommand kMenuCommands[] = {
     {A::AddLine1, kPlCmdAddLine},
     {A::GoUpOneFloor1, kPlCmdGoUpOneFloor},
     {A::GoDownOneFloor1, kPlCmdGoDownOneFloor},
-    {A::EditWalls1, kPlCmdEditWalls},
+    // The plan's context menu item, which every project offers; the Floor menu shows only
+    // in a project of more than one floor.
+    {A::EditWalls2, kPlCmdEditWalls},
+    {A::EditWalls1, kPlCmdEditWalls, true},
     {A::ViewHelpFile1, kPlCmdViewHelpFile},
     {A::LocalCoordinates1, kPlCmdLocalCoordinatesMenu},
 };
+
+// Whether the item is in no menu that the window shows by itself: a context menu is part
+// of no window until it opens.
+bool OnlyInContextMenus(const QAction& item)
+{
+    for (QObject* place : item.associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(place);
+        if (menu == nullptr || !menu->menuAction()->associatedObjects().isEmpty())
+            return false;
+    }
+    return true;
+}
 
 // The standard keys of the platform that also run the command.
 QKeySequence::StandardKey StandardKeyOf(EPlCommand command)
@@ -119,5 +136,8 @@ void TForm1::ApplyCommandShortcuts()
         item->setShortcuts(CommandMenuShortcuts(row.command));
         // A shortcut of a widget the window never focuses is shown but never taken.
         item->setShortcutContext(row.second ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        // The key of a context menu item works while its menu is closed.
+        if (!row.second && OnlyInContextMenus(*item))
+            addAction(item);
     }
 }

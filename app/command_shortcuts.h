@@ -12,6 +12,7 @@
 //   table's.
 // - A second item of a command in the menus shows the key and leaves it to the first,
 //   so that the key is not ambiguous.
+// - A first item in a context menu takes its key in the whole window, the menu closed.
 
 #include <QKeySequence>
 #include <QList>

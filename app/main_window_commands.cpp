@@ -132,6 +132,9 @@ void TForm1::CreateEditMenus()
                [this] { m_core->ExecuteCommand(kPlCmdEditWalls); });
     AddCommand(m_emptyPlaceMenu, EPlAction::ProjectProperties2, QStringLiteral("Project Properties..."),
                [this] { ProjectProperties1Click(); });
+    // A hidden item takes no key: the one the page layout hides shows again once the menu
+    // closes, so that its key still works.
+    connect(m_emptyPlaceMenu, &QMenu::aboutToHide, this, [this] { Action(EPlAction::EditWalls2)->setVisible(true); });
     CreateObjectMenu();
 
     m_alignForm = new TFormAlign(*this);

@@ -553,7 +553,7 @@ const bench::SFigure kProjectPropertiesInProgram("BM_ProjectPropertiesInProgram"
                                                  "Project Properties on 100,000 walls in the real program, its "
                                                  "first use from Ctrl+Q to the painted plan (/1: a wall thickness "
                                                  "typed)",
-                                                 "2 s");
+                                                 "1.5 s");
 
 const bench::SFigure
     kLargeProjectFromProcessStart("BM_LargeProjectProcessStartToPaintedPlan", "BM_SampleProcessStartToPaintedPlan",

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "dialogs/form_controls.h"
+#include "dialogs/loc_controls.h"
 #include "drawing/qt_text.h"
 #include "foundation/localize.h"
 
@@ -102,9 +103,12 @@ TFormSideEdit::TFormSideEdit(QWidget* parent) : QDialog(parent)
 void TFormSideEdit::Localize()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    setWindowTitle(QtText(texts.GetMessageText(103, PlText(windowTitle()))));
-    BtnCancel->setText(QtText(texts.GetMessageText(2, PlText(BtnCancel->text()))));
-    BtnHelp->setText(QtText(texts.GetMessageText(4, PlText(BtnHelp->text()))));
+    CPlLocForm form(*this);
+    CPlLocButton cancel(*BtnCancel);
+    CPlLocButton help(*BtnHelp);
+    texts.LocalizeFormCaption(texts.MessagesSection, 103, form);
+    texts.LocalizeButton(texts.MessagesSection, 2, cancel);
+    texts.LocalizeButton(texts.MessagesSection, 4, help);
 }
 
 int TFormSideEdit::ShowModal()

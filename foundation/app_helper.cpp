@@ -18,15 +18,17 @@ class CPlAppHelperDefaults final : public IPlAppHelperCallback { };
 std::atomic<IPlAppHelperCallback*> g_installed{nullptr};
 
 // The portable name test: case ignored, "*" only as the whole extension (or ".*") and,
-// in the title, as the end of a prefix.
-bool MatchesPattern(const CPlStringW& name, const CPlStringW& titlePattern, const CPlStringW& extensionPattern)
+// in the title, as the end of a prefix. The parts are cut from the listing's own (UTF-8)
+// name and lowered as wide text, which the code page's case table would not do to the
+// bytes of a letter beyond ASCII.
+bool MatchesPattern(const CPlStringA& listed, const CPlStringW& titlePattern, const CPlStringW& extensionPattern)
 {
     if (!extensionPattern.IsEmpty() && extensionPattern != u"*" && extensionPattern != u".*") {
-        if (name.ExtractExtension().Lower() != extensionPattern)
+        if (Utf8ToWide(listed.ExtractExtension()).Lower() != extensionPattern)
             return false;
     }
     if (!titlePattern.IsEmpty() && titlePattern != u"*") {
-        CPlStringW title = name.ExtractFileTitle().Lower();
+        CPlStringW title = Utf8ToWide(listed.ExtractFileTitle()).Lower();
         int star = titlePattern.FindChar(u'*');
         if (star >= 0) {
             if (title.Length() < star || title.Left(star) != titlePattern.Left(star))
@@ -180,7 +182,7 @@ bool IPlAppHelperCallback::FindNext(bool includeFolders, SPlSearchRec& record)
         if (entry.isFolder && !includeFolders)
             continue;
         CPlStringW name = Utf8ToWide(entry.name);
-        if (!MatchesPattern(name, titlePattern, extensionPattern))
+        if (!MatchesPattern(entry.name, titlePattern, extensionPattern))
             continue;
         record.Name = name;
         record.IsFolder = entry.isFolder;

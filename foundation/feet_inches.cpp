@@ -75,6 +75,13 @@ bool ParseFeetInches(const CPlStringW& text, double& result)
     if (pf >= 0) {
         feetText = text.Left(pf).Trim();
         inchText = text.Mid(pf + 1, pi - pf - 1).Trim();
+        // A plan writes five feet six inches as 5'-6": the hyphen after the foot mark parts
+        // the feet from the inches and takes nothing away. A second sign reads as no length.
+        if (!inchText.IsEmpty() && inchText.CharAt(0) == u'-') {
+            inchText = inchText.Mid(1).Trim();
+            if (!inchText.IsEmpty() && inchText.CharAt(0) == u'-')
+                return false;
+        }
     } else {
         inchText = text.Left(pi);
     }

@@ -148,6 +148,14 @@ TEST_F(FeetInches, ParsesTypedFeetAndInches)
         {u"-3/4", -0.75, true},
         {u"-0' 6", -6, true},
         {u" -5' 6 1/2", -66.5, true},
+        // A hyphen after the foot mark parts feet and inches, as a plan writes them.
+        {u"5'-6\"", 66, true},
+        {u"1'-2 3/4\"", 14.75, true},
+        {u"5' - 6", 66, true},
+        {u"5'-3/4", 60.75, true},
+        {u"-5'-6\"", -66, true},
+        {u"5'-", 60, true},
+        {u"5'--6", 7.78, false},
         // The inch mark alone is understood.
         {u"12\"", 12, true},
         {u"12.5\"", 12.5, true},

@@ -3055,6 +3055,15 @@ protected:
         Start(project);
         return project;
     }
+    // The field clicked, its text retyped and Tab pressed, as a user enters a value.
+    void TypeAndTab(QLineEdit& field, const std::string& text)
+    {
+        ClickOn(field);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return field.hasFocus(); }, testtime::ReactionMs));
+        Retype(text);
+        x().Key(kKeyTab);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return !field.hasFocus(); }, testtime::ReactionMs));
+    }
     // The left text of the status bar, as the window gives it to the bar at each paint.
     std::string StatusText()
     {
@@ -3131,12 +3140,7 @@ TEST_F(EditorWindowOnItsOwnProject, AnInchProjectShowsAndReadsFeetAndInchesEvery
             }
         }
         for (const auto& [member, text] : typed) {
-            QLineEdit& field = *(form.*member);
-            ClickOn(field);
-            ASSERT_TRUE(e2e::WaitUntil([&] { return field.hasFocus(); }, testtime::ReactionMs));
-            Retype(text);
-            x().Key(kKeyTab);
-            EXPECT_TRUE(e2e::WaitUntil([&] { return !field.hasFocus(); }, testtime::ReactionMs));
+            TypeAndTab(*(form.*member), text);
         }
         pictures.emplace_back("typed", form.grab().toImage());
         ClickOn(*form.BtnOK);
@@ -3158,6 +3162,86 @@ TEST_F(EditorWindowOnItsOwnProject, AnInchProjectShowsAndReadsFeetAndInchesEvery
     EXPECT_EQ(StatusText().rfind("Project: 5' 6\u00BD\" x 2' 0\"", 0), 0u) << StatusText();
     EXPECT_DOUBLE_EQ(Core().m_project.Width, 66.5);
     EXPECT_DOUBLE_EQ(Core().CurrentFloor().FloorThickness, 14.25);
+}
+
+// A length typed in Project Properties of an inch project as a plan writes it, Tab, OK and
+// saved: the file holds the length meant. The hyphen after the foot mark parts feet from
+// inches; a minus at the start is the sign of the whole length.
+TEST_F(EditorWindowOnItsOwnProject, FeetAndInchesWithAHyphenAreSavedAsTheLengthWritten)
+{
+    const std::string project = StartOnCopyOf("inch_project.mvp");
+    ASSERT_EQ(Core().m_project.UnitIndex, kPlUnitInch);
+    // The length as the saved file holds it.
+    using TSavedLength = double (*)(const CPlProject&);
+    const TSavedLength floorThickness = [](const CPlProject& p) { return p.GetFloor(0)->FloorThickness; };
+    const TSavedLength groundPosZ = [](const CPlProject& p) { return p.GroundPosZ; };
+    const auto saved = [&](TSavedLength length) {
+        CPlProject file;
+        if (!file.Load(W(project)))
+            return std::nan("");
+        const double value = length(file);
+        file.DeleteTempFolder();
+        return value;
+    };
+    const struct {
+        QLineEdit* TFormRoom::*field;
+        const char* typed;
+        TSavedLength saved;
+        double length;
+    } rows[] = {
+        {&TFormRoom::EdFloorThickness, "5'-6\"", floorThickness, 66},
+        {&TFormRoom::EdFloorThickness, "1'-2 3/4\"", floorThickness, 14.75},
+        {&TFormRoom::EdFloorThickness, "5' 6 1/2", floorThickness, 66.5},
+        {&TFormRoom::EdGroundPosZ, "-2' 3", groundPosZ, -27},
+        {&TFormRoom::EdGroundPosZ, "-1'-2 3/4\"", groundPosZ, -14.75},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        bool accepted = false;
+        WhenModal<TFormRoom>([&](TFormRoom& form) {
+            TypeAndTab(*(form.*row.field), row.typed);
+            ClickOn(*form.BtnOK);
+            accepted = true;
+        });
+        x().Chord(e2e::KeyControl, kKeyQ);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return accepted && NoDialog(); }, testtime::ReactionMs));
+        for (const apptest::SBox& box : run->boxes)
+            ADD_FAILURE() << "told: " << WideToUtf8(box.text);
+        run->boxes.clear();
+        Press(EPlAction::ToolButtonSave);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, testtime::FileWriteMs))
+            << "not saved";
+        EXPECT_DOUBLE_EQ(saved(row.saved), row.length);
+    }
+}
+
+// F8 opens the wall editor from the plan in a project of one floor, whose Floor menu does
+// not show, as in a project of two floors.
+TEST_F(EditorWindowOnItsOwnProject, F8OnThePlanOpensTheWallEditorWhateverTheFloors)
+{
+    const struct {
+        const char* project;
+        int floors;
+    } rows[] = {{"one_floor.mvp", 1}, {nullptr, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.project != nullptr ? row.project : "the sample");
+        row.project != nullptr ? StartOnCopyOf(row.project) : StartOnSample();
+        ASSERT_EQ(Core().m_project.GetFloorCount(), row.floors);
+        // A click on the plan beside the walls, where no object is.
+        const QPoint empty = OnScreen(*Window().PlanView()->viewport(), QPoint(12, 12));
+        x().Click(empty.x(), empty.y());
+        QTest::qWait(200);
+        ASSERT_EQ(Core().ActiveEditor(), nullptr);
+        x().Key(kKeyF8);
+        EXPECT_TRUE(e2e::WaitUntil(
+            [&] {
+                return Core().ActiveEditor() != nullptr && Window().ToolBar(EPlToolBar::ToolBarWallEdit)->isVisible();
+            },
+            testtime::ReactionMs))
+            << "F8 started no wall editor";
+        pictures.emplace_back(std::string("floors ") + std::to_string(row.floors), Window().grab().toImage());
+        Close();
+    }
 }
 
 // Object 20, a two-door cabinet, seen from its front in the side view that Ctrl+K opens
