@@ -98,4 +98,31 @@ inline std::string RoutedInterpolators(int count)
     return text;
 }
 
+// A viewpoint and that many boxes of one size on a cubic grid, one placed
+// Transform a line (about 105 bytes a box); each Box written out, or (used)
+// the first one named and the others USEs of it.
+inline std::string PlacedBoxes(int count, bool used = false)
+{
+    int side = 1;
+    while ((side + 1) * (side + 1) * (side + 1) <= count)
+        ++side;
+    const std::string s = std::to_string(side);
+    std::string text = "Viewpoint { position " + s + " " + s + " " + std::to_string(side * 4) + " }\n";
+    for (int i = 0; i < count; ++i) {
+        const int x = i % side, y = i / side % side, z = i / (side * side);
+        text.append("Transform { translation ")
+            .append(std::to_string(2 * x))
+            .append(" ")
+            .append(std::to_string(2 * y))
+            .append(" ")
+            .append(std::to_string(-2 * z))
+            .append(" children Shape { geometry ")
+            .append(!used        ? "Box { size 0.5 0.5 0.5 }"
+                        : i == 0 ? "DEF B Box { size 0.5 0.5 0.5 }"
+                                 : "USE B")
+            .append(" } }\n");
+    }
+    return text;
+}
+
 }  // namespace x3d_large_scenes
