@@ -5,6 +5,7 @@
 #include "tests/viewer/engine/view/every_node_scenes.h"
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
+#include "viewer/app/scene_screenshot.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/image_files.h"
@@ -199,6 +200,32 @@ TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
 // draw the same red box (a Material named before them, used after them).
 // Each once took from 40 s to more than 200 s, its names and routes found,
 // added and removed one by one along lists of all of them.
+// The picture is complete on disk before the scene is freed: the user of
+// --screenshot waits for the file, and the program ends once it is written
+// (the function tells its caller then) without the teardown of the scene.
+TEST(MirscopeScreenshot, ThePictureIsWrittenBeforeTheSceneIsFreed)
+{
+    TScratchFolder scratch;
+    TScreenshotOptions options;
+    options.SceneUrl = (scratch.Path / "scene.wrl").string();
+    options.ScreenshotFile = options.SceneUrl + ".png";
+    options.Width = 160;
+    options.Height = 120;
+    std::ofstream(options.SceneUrl, std::ios::binary)
+        << "#VRML V2.0 utf8\nDEF M Material { diffuseColor 1 0 0 }\n"
+        << x3d_large_scenes::OwnRoutedInterpolators(100)
+        << "Shape { appearance Appearance { material USE M } geometry Box {} }\n";
+    int calls = 0;
+    std::array<int, 3> centre{};
+    std::string error;
+    ASSERT_TRUE(SaveSceneScreenshot(options, error, [&] {
+        ++calls;
+        centre = Pixel(*LoadRGB(options.ScreenshotFile), 80, 60);
+    })) << error;
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(centre[0], 2 * centre[1]) << centre[0] << " " << centre[1];
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define MIRVALE_ADDRESS_SANITIZER
 #elif defined(__has_feature)
@@ -263,6 +290,8 @@ TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
         {"names", scene(x3d_large_scenes::Transforms(Count, true))},
         {"routes", scene(x3d_large_scenes::RepeatedRoute(2 * Count))},
         {"interpolators", scene(x3d_large_scenes::RoutedInterpolators(Count))},
+        // Three nodes and two ROUTEs each: a third as many.
+        {"own interpolators", scene(x3d_large_scenes::OwnRoutedInterpolators(Count / 3))},
     };
     double plainSeconds = 0;
     std::unique_ptr<TRGBImage> plainPicture;
