@@ -7,7 +7,9 @@
 // scene (the worst case for a spatial tree), 50,000 USEs of one Box shape,
 // 1,000 and 4,000 instances of a PROTO whose body has 121 nodes, and
 // 100,000 each of DEF names, ROUTEs and interpolators routed from one
-// TimeSensor.
+// TimeSensor, 285,000 boxes each written out with a Transform of its own
+// (30 MB), and 100,000 interpolators each fed by a TimeSensor and routed to a
+// Transform of their own.
 
 #include <benchmark/benchmark.h>
 
@@ -41,9 +43,11 @@ enum : int {
     FourThousandInstances = 3,
     Names = 4,
     Routes = 5,
-    RoutedInterpolators = 6
+    RoutedInterpolators = 6,
+    PlacedBoxes = 7,
+    OwnRoutedInterpolators = 8
 };
-constexpr int SceneCount = 7;
+constexpr int SceneCount = 9;
 
 // One Transform of 160 IndexedFaceSets, each of 1,500 random points in a
 // 200 x 30 x 200 box (with a normal and a colour each) and 3,000 random
@@ -98,15 +102,23 @@ std::string SceneText(int scene)
     case FourThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
     case Names: return "#VRML V2.0 utf8\n" + x3d_large_scenes::Transforms(100000, true);
     case Routes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RepeatedRoute(100000);
-    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
+    case RoutedInterpolators: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
+    case PlacedBoxes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::PlacedBoxes(285000);
+    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::OwnRoutedInterpolators(100000);
     }
 }
 
 const char* Label(int scene)
 {
-    static const char* const labels[SceneCount] = {
-        "50 MB of long triangles", "50,000 USEd shapes", "1,000 prototype instances",   "4,000 prototype instances",
-        "100,000 DEF names",       "100,000 ROUTEs",     "100,000 routed interpolators"};
+    static const char* const labels[SceneCount] = {"50 MB of long triangles",
+                                                   "50,000 USEd shapes",
+                                                   "1,000 prototype instances",
+                                                   "4,000 prototype instances",
+                                                   "100,000 DEF names",
+                                                   "100,000 ROUTEs",
+                                                   "100,000 routed interpolators",
+                                                   "285,000 placed boxes (30 MB)",
+                                                   "100,000 interpolators with sensors and Transforms of their own"};
     return labels[scene];
 }
 
@@ -216,8 +228,9 @@ BENCHMARK(ScreenshotFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same on two cores, the machine the goal of the prototype instances
-// is set for; five runs, by their median.
+// The same on two cores, the machine the goals of the prototype instances,
+// the placed boxes and the interpolators of their own are set for; five
+// runs, by their median.
 void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
 {
     const std::string& file = SceneFile(int(state.range(0)));
@@ -225,6 +238,8 @@ void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
 }
 BENCHMARK(ScreenshotFirstFrameOnTwoCores)
     ->Arg(FourThousandInstances)
+    ->Arg(PlacedBoxes)
+    ->Arg(OwnRoutedInterpolators)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -261,6 +276,16 @@ const bench::SFigure kRoutes("ScreenshotFirstFrame/5", "ReadAlone/5", "the same 
                              "2 s");
 const bench::SFigure kRoutedInterpolators("ScreenshotFirstFrame/6", "ReadAlone/6",
                                           "the same for 100,000 interpolators fed by one TimeSensor", "2 s");
+const bench::SFigure kPlacedBoxes("ScreenshotFirstFrame/7", "ReadAlone/7",
+                                  "the same for 285,000 placed boxes, each written out (30 MB)", "1.5 GB");
+const bench::SFigure kPlacedBoxesOnTwoCores("ScreenshotFirstFrameOnTwoCores/7", "ReadAlone/7",
+                                            "the same for the placed boxes on two cores (median of 5)", "6 s, 1.5 GB");
+const bench::SFigure kOwnRoutedInterpolators("ScreenshotFirstFrame/8", "ReadAlone/8",
+                                             "the same for 100,000 interpolators, each with a TimeSensor and a "
+                                             "Transform of its own");
+const bench::SFigure kOwnRoutedInterpolatorsOnTwoCores("ScreenshotFirstFrameOnTwoCores/8", "ReadAlone/8",
+                                                       "the same for those interpolators on two cores (median of 5)",
+                                                       "2 s");
 
 }  // namespace
 

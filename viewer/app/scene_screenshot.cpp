@@ -13,6 +13,7 @@
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,7 +27,7 @@ void RenderFirstFrame(TOffscreenContainer& container, TZidariSceneManager& manag
 
 }  // namespace
 
-bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
+bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error, const std::function<void()>& saved)
 {
     UseViewerTriangulationDetail();
     // The file is read first: one that cannot be read writes nothing.
@@ -56,6 +57,11 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
         StartViewedScene(*scene);
         RenderFirstFrame(container, manager);
         picture = GrabScreenRGBImage(Rectangle(0, 0, options.Width, options.Height), cbColorAttachment0);
+        // The picture is what the user waits for: it is written before the scene is freed.
+        if (!SaveImageBeside(*picture, options.ScreenshotFile, error))
+            picture.reset();
+        else if (saved)
+            saved();
         // The scene's GL resources go while the context is current.
         container.EventClose(2);  // the context runs its own close events when it goes
         container.Controls().Remove(&manager);
@@ -66,5 +72,5 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
         error = e.what();
         return false;
     }
-    return SaveImageBeside(*picture, options.ScreenshotFile, error);
+    return picture != nullptr;
 }

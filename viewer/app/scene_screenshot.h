@@ -5,9 +5,12 @@
 
 #include "viewer/app/screenshot_options.h"
 
+#include <functional>
 #include <string>
 
 // False with the message when the scene cannot be loaded, no context can be
 // had or the image cannot be written; the target is then left untouched.
 // The image goes to a temporary file beside the target, renamed when complete.
-[[nodiscard]] bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error);
+// Once it is written, saved is called (when given) before the scene is freed.
+[[nodiscard]] bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error,
+                                       const std::function<void()>& saved = {});

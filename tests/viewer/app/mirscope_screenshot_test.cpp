@@ -6,6 +6,7 @@
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
+#include "viewer/app/scene_screenshot.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/image_files.h"
@@ -202,6 +203,80 @@ TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
 // draw the same red box (a Material named before them, used after them).
 // Each once took from 40 s to more than 200 s, its names and routes found,
 // added and removed one by one along lists of all of them.
+// The picture is complete on disk before the scene is freed: the user of
+// --screenshot waits for the file, and the program ends once it is written
+// (the function tells its caller then) without the teardown of the scene.
+TEST(MirscopeScreenshot, ThePictureIsWrittenBeforeTheSceneIsFreed)
+{
+    TScratchFolder scratch;
+    TScreenshotOptions options;
+    options.SceneUrl = (scratch.Path / "scene.wrl").string();
+    options.ScreenshotFile = options.SceneUrl + ".png";
+    options.Width = 160;
+    options.Height = 120;
+    std::ofstream(options.SceneUrl, std::ios::binary)
+        << "#VRML V2.0 utf8\nDEF M Material { diffuseColor 1 0 0 }\n"
+        << x3d_large_scenes::OwnRoutedInterpolators(100)
+        << "Shape { appearance Appearance { material USE M } geometry Box {} }\n";
+    int calls = 0;
+    std::array<int, 3> centre{};
+    std::string error;
+    ASSERT_TRUE(SaveSceneScreenshot(options, error, [&] {
+        ++calls;
+        centre = Pixel(*LoadRGB(options.ScreenshotFile), 80, 60);
+    })) << error;
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(centre[0], 2 * centre[1]) << centre[0] << " " << centre[1];
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRVALE_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRVALE_ADDRESS_SANITIZER
+#endif
+#endif
+
+// Boxes of one size, each written out with a Transform of its own (a large
+// plan exported box by box), draw what USEs of one box draw, and each costs
+// the program a few kilobytes by the first frame, not the face set, arrays
+// and buffers of its own it once had.
+TEST(MirscopeScreenshot, PlacedBoxesEachWrittenOutDrawAsUsesOfOneAndCostAFewKilobytesEach)
+{
+    constexpr int Fewer = 20000, More = 60000;
+    TScratchFolder scratch;
+    const struct {
+        const char* Name;
+        int Boxes;
+        bool Used;
+    } runs[] = {{"fewer", Fewer, false}, {"more", More, false}, {"used", More, true}};
+    double peaks[3] = {};
+    std::unique_ptr<TRGBImage> pictures[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(runs[i].Name);
+        const std::string file = (scratch.Path / runs[i].Name).string() + ".wrl", out = file + ".png";
+        std::ofstream(file, std::ios::binary) << "#VRML V2.0 utf8\n"
+                                              << x3d_large_scenes::PlacedBoxes(runs[i].Boxes, runs[i].Used);
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "320x240", file}, "/dev/null", &peaks[i]), 0);
+        pictures[i] = LoadRGB(out);
+    }
+    ASSERT_EQ(pictures[1]->Width(), pictures[2]->Width());
+    ASSERT_EQ(pictures[1]->Height(), pictures[2]->Height());
+    EXPECT_EQ(std::memcmp(pictures[1]->RawPixels(), pictures[2]->RawPixels(),
+                          std::size_t(3) * pictures[1]->Width() * pictures[1]->Height()),
+              0);
+    EXPECT_FALSE(CloseTo(*pictures[0], *pictures[1])) << "more boxes, more drawn";
+
+#ifdef MIRVALE_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the cost is the plain program's; AddressSanitizer's red zones and quarantine add their own";
+#endif
+    // The peak reported for a spawned program is never below this process's
+    // own: the smaller scene's must lie above it to be its own.
+    ASSERT_GT(peaks[0], 1.1 * OwnPeakBytes());
+    const double perBox = (peaks[1] - peaks[0]) / (More - Fewer);
+    EXPECT_LT(perBox, 8000) << perBox << " bytes a box: " << peaks[1] << " - " << peaks[0];
+}
+
 TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
 {
     constexpr int Count = 100000;
@@ -218,6 +293,8 @@ TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
         {"names", scene(x3d_large_scenes::Transforms(Count, true))},
         {"routes", scene(x3d_large_scenes::RepeatedRoute(2 * Count))},
         {"interpolators", scene(x3d_large_scenes::RoutedInterpolators(Count))},
+        // Three nodes and two ROUTEs each: a third as many.
+        {"own interpolators", scene(x3d_large_scenes::OwnRoutedInterpolators(Count / 3))},
     };
     double plainSeconds = 0;
     std::unique_ptr<TRGBImage> plainPicture;
@@ -241,14 +318,6 @@ TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
             << seconds << " s, the plain file " << plainSeconds << " s";
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRVALE_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRVALE_ADDRESS_SANITIZER
-#endif
-#endif
 
 // Instances of a prototype share the parts of its body that are the same
 // in each: they draw what instances copied whole draw (a DEF name in the

@@ -18,6 +18,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -47,6 +48,27 @@ bool WantsHelp(const std::vector<std::string>& arguments)
                        [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRSCOPE_LEAK_CHECKED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRSCOPE_LEAK_CHECKED
+#endif
+#endif
+
+// The picture written, the program is done: freeing a large scene node by
+// node would only keep the user waiting for memory the system takes back
+// at once. The process ends without unwinding to the scene; what is
+// registered to run at exit (the private temporary folders going, the
+// streams flushed) still runs. A leak-checked build frees the scene all the
+// same, for the check to see.
+void EndOnceSaved()
+{
+#ifndef MIRSCOPE_LEAK_CHECKED
+    std::exit(0);
+#endif
+}
+
 int RunScreenshot(const std::vector<std::string>& arguments)
 {
     TScreenshotOptions options;
@@ -63,7 +85,7 @@ int RunScreenshot(const std::vector<std::string>& arguments)
     // in the window.
     GameShortcuts();
     PlayerInput("move_forward");
-    if (!SaveSceneScreenshot(options, error)) {
+    if (!SaveSceneScreenshot(options, error, EndOnceSaved)) {
         std::cerr << "mirscope: " << error << "\n";
         return 1;
     }

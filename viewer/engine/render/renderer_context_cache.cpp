@@ -7,6 +7,7 @@
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/scene/shape.h"
+#include "viewer/engine/scene/shared_proxies.h"
 #include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
@@ -421,15 +422,30 @@ static std::optional<TShapeCache::TPlainAppearance> PlainAppearanceOf(TShape& sh
     return plain;
 }
 
+namespace {
+
+// What shapes of equal arrays have in common. A proxy the scene shares is
+// the same for the shapes of every node it stands for (a primitive USEd many
+// times, or many primitives of equal fields): those share arrays by it. Any
+// other proxy made in the source's own state is the same for every shape of
+// that source node and an equal state (a node USEd many times): such shapes
+// share arrays by the source, as shapes without proxies do.
+TAbstractGeometryNode* ArraysGeometryOf(TShape& shape)
+{
+    TAbstractGeometryNode* used = shape.Geometry(true);
+    if (used != shape.SourceGeometry() && TSharedProxies::Shares(shape.SourceGeometry()))
+        return used;
+    return shape.State(true) == shape.SourceState() ? shape.SourceGeometry() : used;
+}
+
+}  // namespace
+
 TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstractFogObject* fog, TGLRenderer& renderer)
 {
     const TRenderingAttributes& attributes = renderer.Attributes();
     const TFogParameters fogParameters = ComputeFogParameters(fog, attributes);
     TX3DGraphTraverseState* state = shape.State(true);
-    // A proxy made in the source's own state is the same for every shape of
-    // that source node and an equal state (a node USEd many times): such
-    // shapes share arrays by the source, as shapes without proxies do.
-    TAbstractGeometryNode* geometry = state == shape.SourceState() ? shape.SourceGeometry() : shape.Geometry(true);
+    TAbstractGeometryNode* geometry = ArraysGeometryOf(shape);
     const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code
         && !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
     const std::optional<TShapeCache::TPlainAppearance> plain =

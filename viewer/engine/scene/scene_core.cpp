@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -31,10 +32,14 @@ private:
 
 // --- companion lists
 
-void TTimeDependentHandlerList::AddIfAbsent(TTimeDependentNodeHandler* handler)
+void TTimeDependentHandlerList::AddIfAbsent(const std::vector<TTimeDependentNodeHandler*>& handlers)
 {
-    if (IndexOf(handler) < 0)
-        Add(handler);
+    std::unordered_set<const TTimeDependentNodeHandler*> present;
+    for (std::int32_t i = 0; i < Count(); ++i)
+        present.insert(Items(i));
+    for (TTimeDependentNodeHandler* handler : handlers)
+        if (present.insert(handler).second)
+            Add(handler);
 }
 
 // --- the scene
@@ -278,14 +283,16 @@ void TZidariSceneCore::SceneWideLightChanged(TAbstractLightNode* light, const TX
 void TZidariSceneCore::ConnectNodes()
 {
     m_graphContents = TGraphContents();
+    std::vector<TTimeDependentNodeHandler*> timedHandlers;
     m_rootNode->EnumerateNodes(
-        [this](TX3DNode* node) {
+        [&](TX3DNode* node) {
             if (!m_detached)
                 node->SetScene(this);
             if (IX3DTimeDependentNode* timed = m_graphContents.Learn(*node))
-                m_timedNodeHandlers.AddIfAbsent(&timed->TimeHandler());
+                timedHandlers.push_back(&timed->TimeHandler());
         },
         false);
+    m_timedNodeHandlers.AddIfAbsent(timedHandlers);
     // Known for the rest of the rebuild that walked the graph just now (a detached graph
     // too: its nodes report to no scene, so nothing can make it stale before the rebuild ends).
     m_graphContentsKnown = true;

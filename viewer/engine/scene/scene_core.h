@@ -111,7 +111,10 @@ using TVisibilitySensors = TNodeInstancesList<TVisibilitySensorInstance>;
 class TTimeDependentHandlerList : public TZidariObjectList<TTimeDependentNodeHandler> {
 public:
     TTimeDependentHandlerList() : TZidariObjectList<TTimeDependentNodeHandler>(false) { }
-    void AddIfAbsent(TTimeDependentNodeHandler* handler);
+    // Each of the handlers that is not yet present, in their order, with
+    // one look at those present for them all (a scene of 100,000 TimeSensors
+    // is no quadratic walk).
+    void AddIfAbsent(const std::vector<TTimeDependentNodeHandler*>& handlers);
 };
 
 class TZidariSceneCore : public T3D, public TX3DEventsEngine, public IX3DBindableStackOwner {

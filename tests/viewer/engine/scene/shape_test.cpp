@@ -428,3 +428,53 @@ TEST(SharedProxies, UsesOfOnePrimitiveInEqualStatesShareOneProxyTillItChanges)
                                });
     EXPECT_FLOAT_EQ(largest, 2);
 }
+
+// Distinct primitives of one class, name and field values (a file of many
+// placed boxes, each written out) give their shapes one proxy too; a
+// primitive that differs in any field or in its name makes its own, and a
+// change of one of them gives its shape a proxy of its own while the others
+// keep the one they have.
+TEST(SharedProxies, DistinctPrimitivesOfEqualFieldsShareOneProxy)
+{
+    TTestScene scene;
+    scene.Load("Transform { translation 0 0 0 children DEF S Shape { geometry Box { size 1 2 3 } } } "
+               "Transform { translation 4 0 0 children Shape { geometry Box { size 1 2 3 } } } "
+               "Transform { translation 8 0 0 children Shape { geometry Box { size 1 2 3 } } } "
+               "Shape { geometry Box { size 1 2 4 } } "
+               "Shape { geometry Box { size 1 2 3 solid FALSE } } "
+               "Shape { geometry DEF N Box { size 1 2 3 } } "
+               "Shape { geometry Sphere { radius 1 } } Shape { geometry Sphere { radius 1 } }");
+    const std::vector<TShape*> shapes = AllShapes(scene);
+    ASSERT_EQ(shapes.size(), 8u);
+    TAbstractGeometryNode* proxy = shapes[0]->Geometry(true);
+    ASSERT_NE(proxy, shapes[0]->SourceGeometry());
+    EXPECT_NE(shapes[1]->SourceGeometry(), shapes[0]->SourceGeometry());
+    EXPECT_EQ(shapes[1]->Geometry(true), proxy);
+    EXPECT_EQ(shapes[2]->Geometry(false), shapes[0]->Geometry(false));
+    EXPECT_NE(shapes[3]->Geometry(true), proxy) << "another size";
+    EXPECT_NE(shapes[4]->Geometry(true), proxy) << "another solid";
+    EXPECT_NE(shapes[5]->Geometry(true), proxy) << "another name";
+    EXPECT_EQ(shapes[5]->Geometry(true)->NodeName, "N");
+    EXPECT_EQ(shapes[7]->Geometry(true), shapes[6]->Geometry(true));
+    EXPECT_NE(shapes[6]->Geometry(true), proxy);
+    EXPECT_FLOAT_EQ(shapes[2]->BoundingBox()[1][0], 8.5f);
+    EXPECT_FLOAT_EQ(shapes[3]->LocalBoundingBox()[1][2], 2);
+
+    scene.SetProcessEvents(true);
+    auto* first = static_cast<TBoxNode*>(shapes[0]->SourceGeometry());
+    first->FdSize->Send(TVector3Single{4, 4, 4});
+    const std::vector<TShape*> after = AllShapes(scene);
+    ASSERT_EQ(after.size(), 8u);
+    EXPECT_NE(after[0]->Geometry(true), proxy);
+    EXPECT_EQ(after[1]->Geometry(true), proxy) << "kept by the unchanged box";
+    float largest[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        after[i]->LocalTriangulate(false,
+                                   [&](TShape*, const TTriangle3Single& position, const TTriangle3Single&,
+                                       const TTriangle4Single&, const TFaceIndex&) {
+                                       for (int c = 0; c < 3; ++c)
+                                           largest[i] = std::max(largest[i], position[c][2]);
+                                   });
+    EXPECT_FLOAT_EQ(largest[0], 2);
+    EXPECT_FLOAT_EQ(largest[1], 1.5f);
+}

@@ -98,4 +98,47 @@ inline std::string RoutedInterpolators(int count)
     return text;
 }
 
+// That many interpolators, each fed by a looping TimeSensor of its own and
+// routed to a Transform of its own (two ROUTEs each).
+inline std::string OwnRoutedInterpolators(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        text.append("DEF S").append(n).append(" TimeSensor { loop TRUE }\n");
+        text.append("DEF P").append(n).append(" PositionInterpolator { key [0 1] keyValue [0 0 0 1 1 1] }\n");
+        text.append("DEF T").append(n).append(" Transform {}\n");
+        text.append("ROUTE S").append(n).append(".fraction_changed TO P").append(n).append(".set_fraction\n");
+        text.append("ROUTE P").append(n).append(".value_changed TO T").append(n).append(".set_translation\n");
+    }
+    return text;
+}
+
+// A viewpoint and that many boxes of one size on a cubic grid, one placed
+// Transform a line (about 105 bytes a box); each Box written out, or (used)
+// the first one named and the others USEs of it.
+inline std::string PlacedBoxes(int count, bool used = false)
+{
+    int side = 1;
+    while ((side + 1) * (side + 1) * (side + 1) <= count)
+        ++side;
+    const std::string s = std::to_string(side);
+    std::string text = "Viewpoint { position " + s + " " + s + " " + std::to_string(side * 4) + " }\n";
+    for (int i = 0; i < count; ++i) {
+        const int x = i % side, y = i / side % side, z = i / (side * side);
+        text.append("Transform { translation ")
+            .append(std::to_string(2 * x))
+            .append(" ")
+            .append(std::to_string(2 * y))
+            .append(" ")
+            .append(std::to_string(-2 * z))
+            .append(" children Shape { geometry ")
+            .append(!used        ? "Box { size 0.5 0.5 0.5 }"
+                        : i == 0 ? "DEF B Box { size 0.5 0.5 0.5 }"
+                                 : "USE B")
+            .append(" } }\n");
+    }
+    return text;
+}
+
 }  // namespace x3d_large_scenes
