@@ -52,6 +52,11 @@ void TRepeatedDraws::Begin()
     m_active = RepeatsAreInvisible();
 }
 
+bool TRepeatedDraws::InvisibleNow() const
+{
+    return m_active && RepeatsAreInvisible();
+}
+
 void TRepeatedDraws::End()
 {
     m_last = nullptr;

@@ -3,6 +3,8 @@
 #include "platform/large_pages.h"
 #include "viewer/engine/base/core_utils.h"
 
+#include <cstring>
+
 namespace {
 
 const char* BoolText(bool value)
@@ -92,6 +94,40 @@ void TGeometryArrays::FreeData()
     // Swapped out rather than assigned empty, which would keep the memory
     // and leave the addresses below pointing into it.
     ReleaseBlocks();
+}
+
+void TGeometryArrays::NoteRepeatedTriangles()
+{
+    if (RepeatsNoted || DataReleased)
+        return;
+    RepeatsNoted = true;
+    if (PrimitiveKind != pkTriangles || RunCounts)
+        return;
+    const std::int32_t positions = Indexed ? IndexCount : VertexCount();
+    const auto vertexAt = [this](std::int32_t position) { return Indexed ? IndexList->Items(position) : position; };
+    const auto sameVertex = [this](std::int32_t a, std::int32_t b) {
+        return a == b
+            || (std::memcmp(Position(a), Position(b), CoordinateStride) == 0
+                && (AttributeStride == 0
+                    || std::memcmp(AttributeRecord(a), AttributeRecord(b), std::size_t(AttributeStride)) == 0));
+    };
+    std::int32_t runFirst = 0;
+    bool repeats = false;
+    for (std::int32_t first = 3; first + 3 <= positions; first += 3) {
+        bool repeat = true;
+        for (std::int32_t corner = 0; corner < 3 && repeat; ++corner)
+            repeat = sameVertex(vertexAt(first + corner), vertexAt(first - 3 + corner));
+        if (!repeat)
+            continue;
+        repeats = true;
+        if (first > runFirst)
+            UnrepeatedRuns.push_back({runFirst, first - runFirst});
+        runFirst = first + 3;
+    }
+    if (!repeats)
+        return;
+    if (positions > runFirst)
+        UnrepeatedRuns.push_back({runFirst, positions - runFirst});
 }
 
 TGeometryArrays::~TGeometryArrays()
