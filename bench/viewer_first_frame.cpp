@@ -7,7 +7,8 @@
 // scene (the worst case for a spatial tree), 50,000 USEs of one Box shape,
 // 1,000 and 4,000 instances of a PROTO whose body has 121 nodes, and
 // 100,000 each of DEF names, ROUTEs and interpolators routed from one
-// TimeSensor.
+// TimeSensor, and Wavefront OBJ files of a long line, of grids either side
+// of the reader's block and of copies of one triangle.
 
 #include <benchmark/benchmark.h>
 
@@ -41,9 +42,25 @@ enum : int {
     FourThousandInstances = 3,
     Names = 4,
     Routes = 5,
-    RoutedInterpolators = 6
+    RoutedInterpolators = 6,
+    // Wavefront OBJ files: one line of 512 MiB after a triangle, grids of
+    // 38,642 triangles (912 KB, below the reader's block of 1 MiB) and of
+    // 44,402 (1.06 MB), 60,000 copies of one triangle and 100,000 under
+    // group statements.
+    LongObjLine = 7,
+    ObjGridBelowTheBlock = 8,
+    ObjGridAboveTheBlock = 9,
+    ObjCopies = 10,
+    ObjGroupedCopies = 11,
+    // One triangle, beside them.
+    ObjTriangleAlone = 12
 };
-constexpr int SceneCount = 7;
+constexpr int SceneCount = 13;
+
+bool IsObj(int scene)
+{
+    return scene >= LongObjLine;
+}
 
 // One Transform of 160 IndexedFaceSets, each of 1,500 random points in a
 // 200 x 30 x 200 box (with a normal and a colour each) and 3,000 random
@@ -98,15 +115,30 @@ std::string SceneText(int scene)
     case FourThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
     case Names: return "#VRML V2.0 utf8\n" + x3d_large_scenes::Transforms(100000, true);
     case Routes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RepeatedRoute(100000);
-    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
+    case RoutedInterpolators: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
+    case ObjGridBelowTheBlock: return x3d_large_scenes::ObjGrid(140);
+    case ObjGridAboveTheBlock: return x3d_large_scenes::ObjGrid(150);
+    case ObjCopies: return x3d_large_scenes::ObjCopies(60000, false);
+    case ObjGroupedCopies: return x3d_large_scenes::ObjCopies(100000, true);
+    default: return x3d_large_scenes::ObjCopies(1, false);
     }
 }
 
 const char* Label(int scene)
 {
-    static const char* const labels[SceneCount] = {
-        "50 MB of long triangles", "50,000 USEd shapes", "1,000 prototype instances",   "4,000 prototype instances",
-        "100,000 DEF names",       "100,000 ROUTEs",     "100,000 routed interpolators"};
+    static const char* const labels[SceneCount] = {"50 MB of long triangles",
+                                                   "50,000 USEd shapes",
+                                                   "1,000 prototype instances",
+                                                   "4,000 prototype instances",
+                                                   "100,000 DEF names",
+                                                   "100,000 ROUTEs",
+                                                   "100,000 routed interpolators",
+                                                   "an OBJ line of 512 MiB",
+                                                   "an OBJ grid of 912 KB",
+                                                   "an OBJ grid of 1.06 MB",
+                                                   "60,000 OBJ copies",
+                                                   "100,000 grouped OBJ copies",
+                                                   "one OBJ triangle"};
     return labels[scene];
 }
 
@@ -116,8 +148,18 @@ const std::string& SceneFile(int scene)
     static std::string paths[SceneCount];
     std::string& path = paths[scene];
     if (path.empty()) {
-        path = bench::Folder() + "/scene" + std::to_string(scene) + ".wrl";
-        std::ofstream(path, std::ios::binary) << SceneText(scene);
+        path = bench::Folder() + "/scene" + std::to_string(scene) + (IsObj(scene) ? ".obj" : ".wrl");
+        std::ofstream file(path, std::ios::binary);
+        if (scene == LongObjLine) {
+            // Written a MiB at a time, not held whole.
+            file << x3d_large_scenes::ObjCopies(1, false);
+            const std::string blanks(std::size_t(1) << 20, ' ');
+            for (int i = 0; i < 512; ++i)
+                file << blanks;
+            file << "\n";
+        } else {
+            file << SceneText(scene);
+        }
     }
     return path;
 }
@@ -225,6 +267,7 @@ void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
 }
 BENCHMARK(ScreenshotFirstFrameOnTwoCores)
     ->Arg(FourThousandInstances)
+    ->DenseRange(LongObjLine, ObjGroupedCopies)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -261,6 +304,20 @@ const bench::SFigure kRoutes("ScreenshotFirstFrame/5", "ReadAlone/5", "the same 
                              "2 s");
 const bench::SFigure kRoutedInterpolators("ScreenshotFirstFrame/6", "ReadAlone/6",
                                           "the same for 100,000 interpolators fed by one TimeSensor", "2 s");
+
+// Wavefront OBJ files on two cores: what one line of 512 MiB, faces that
+// share their corners by the thousand and a file just under the reader's
+// block cost, the grid beside the one just over the block (per triangle
+// within 1.5 times: 1.3 times its time for its 0.87 times the triangles).
+const bench::SFigure kLongObjLine("ScreenshotFirstFrameOnTwoCores/7", "ReadAlone/7",
+                                  "first frame of an OBJ file of one 512 MiB line on two cores (median of 5)", "5 s");
+const bench::SFigure kObjGrid("ScreenshotFirstFrameOnTwoCores/8", "ScreenshotFirstFrameOnTwoCores/9",
+                              "the same for an OBJ grid of 38,642 triangles in 912 KB, beside 44,402 in 1.06 MB",
+                              "1.3x");
+const bench::SFigure kObjCopies("ScreenshotFirstFrameOnTwoCores/10", "ReadAlone/12",
+                                "the same for 60,000 copies of one OBJ triangle, beside reading the one", "1 s");
+const bench::SFigure kObjGroupedCopies("ScreenshotFirstFrameOnTwoCores/11", "ReadAlone/12",
+                                       "the same for 100,000 copies under OBJ group statements", "1 s");
 
 }  // namespace
 
