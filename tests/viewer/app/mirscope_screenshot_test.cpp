@@ -253,9 +253,9 @@ double ScreenshotSeconds(const std::string& file, const std::string& out)
 
 // Wavefront OBJ files cost in proportion to their triangles, whatever the
 // triangles share and however near the file comes to a megabyte: 60,000
-// copies of one triangle, and 100,000 under group statements (every face
-// around the same three corners), draw what one triangle draws within a
-// few times its time, and a grid of 38,642 triangles just under a megabyte
+// copies of one triangle, 100,000 under group statements and 60,000 every
+// second one turned round (every face around the same three corners) draw
+// what one triangle (or a pair) draws within a few times its time, and a grid of 38,642 triangles just under a megabyte
 // costs per triangle little more than one of 44,402 just over it, timed in
 // the same run. The copies once took 37 s and 54 s, the crease normals comparing
 // every face of a corner with every other and each copy drawn over the
@@ -264,21 +264,28 @@ double ScreenshotSeconds(const std::string& file, const std::string& out)
 TEST(MirscopeScreenshot, ObjFilesCostInProportionToTheirTrianglesWhateverTheyShare)
 {
     TScratchFolder scratch;
-    const std::string alone = (scratch.Path / "alone.obj").string();
-    std::ofstream(alone, std::ios::binary) << x3d_large_scenes::ObjCopies(1, false);
-    const double aloneSeconds = ScreenshotSeconds(alone, alone + ".png");
-    const std::unique_ptr<TRGBImage> alonePicture = LoadRGB(alone + ".png");
-    EXPECT_NE(Pixel(*alonePicture, 50, 80), Pixel(*alonePicture, 0, 0));
-    const std::string copies = x3d_large_scenes::ObjCopies(60000, false),
-                      groupedCopies = x3d_large_scenes::ObjCopies(100000, true);
-    for (const auto& [name, text] : {std::pair{"copies", copies}, std::pair{"grouped_copies", groupedCopies}}) {
-        SCOPED_TRACE(name);
-        const std::string file = (scratch.Path / name).string() + ".obj";
-        std::ofstream(file, std::ios::binary) << text;
-        const double seconds = ScreenshotSeconds(file, file + ".png");
+    // Each file beside the one triangle (or the two, one turned round) it draws.
+    const struct {
+        const char* Name;
+        int Copies;
+        bool Grouped, Turned;
+    } files[] = {{"copies", 60000, false, false},
+                 {"grouped_copies", 100000, true, false},
+                 {"turned_copies", 60000, false, true}};
+    for (const auto& copies : files) {
+        SCOPED_TRACE(copies.Name);
+        const std::string file = (scratch.Path / copies.Name).string(), alone = file + "_alone.obj";
+        std::ofstream(file + ".obj", std::ios::binary)
+            << x3d_large_scenes::ObjCopies(copies.Copies, copies.Grouped, copies.Turned);
+        std::ofstream(alone, std::ios::binary)
+            << x3d_large_scenes::ObjCopies(copies.Turned ? 2 : 1, false, copies.Turned);
+        const double aloneSeconds = ScreenshotSeconds(alone, alone + ".png");
+        const double seconds = ScreenshotSeconds(file + ".obj", file + ".png");
+        const std::unique_ptr<TRGBImage> alonePicture = LoadRGB(alone + ".png");
+        EXPECT_NE(Pixel(*alonePicture, 50, 80), Pixel(*alonePicture, 0, 0));
         EXPECT_TRUE(CloseTo(*LoadRGB(file + ".png"), *alonePicture));
         EXPECT_LT(seconds, 5 * aloneSeconds + testtime::Scaled(1000) / 1000.0)
-            << seconds << " s, the one triangle " << aloneSeconds << " s";
+            << seconds << " s, the triangle alone " << aloneSeconds << " s";
     }
 
     const struct {

@@ -107,11 +107,15 @@ void TBaseCoordinateRenderer::DrawArrays()
 
     const GLenum mode = PrimitiveGL(arrays.PrimitiveKind);
     arrays.NoteRepeatedTriangles();
-    if (!arrays.UnrepeatedRuns.empty() && OwnerRenderer.RepeatedTrianglesInvisible()) {
+    const std::vector<TGeometryArrays::TTriangleRun>* unrepeated = nullptr;
+    if (!arrays.UnrepeatedInTurnsRuns.empty() && OwnerRenderer.RepeatedTrianglesInvisible())
+        unrepeated =
+            OwnerRenderer.EarlierTrianglesRepeatsInvisible() ? &arrays.UnrepeatedInTurnsRuns : &arrays.UnrepeatedRuns;
+    if (unrepeated && !unrepeated->empty()) {
         if (arrays.Indexed && BufferIds[bkIndex] != 0)
             GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
         std::int64_t drawn = 0;
-        for (const TGeometryArrays::TTriangleRun& run : arrays.UnrepeatedRuns) {
+        for (const TGeometryArrays::TTriangleRun& run : *unrepeated) {
             if (arrays.Indexed)
                 glDrawElements(mode, run.Count, GL_UNSIGNED_INT, arrays.IndexAddress(run.First));
             else

@@ -75,8 +75,10 @@ public:
     void SkipRepeatedDraws();
     std::int64_t RepeatedDrawsSkipped() const { return m_repeatedDraws.Skipped(); }
     // A triangle that repeats the one just before it in a draw cannot change
-    // a pixel now; the draws that leave such triangles out count them.
+    // a pixel now (with a depth test of LESS, nor one that repeats any
+    // earlier triangle); the draws that leave such triangles out count them.
     bool RepeatedTrianglesInvisible() const { return m_repeatedDraws.InvisibleNow(); }
+    bool EarlierTrianglesRepeatsInvisible() const { return TRepeatedDraws::OnlyNearerPass(); }
     void RepeatedTrianglesLeftOut(std::int64_t count) { m_repeatedDraws.TrianglesLeftOut(count); }
     std::int64_t RepeatedTrianglesSkipped() const { return m_repeatedDraws.SkippedTriangles(); }
     // Until EndPass, the coordinate and normal arrays stay enabled from one

@@ -28,6 +28,9 @@ public:
     // them invisible: so also a triangle that repeats the one just before it
     // in a draw.
     bool InvisibleNow() const;
+    // The depth test passes only what is nearer than what is there (LESS):
+    // then also a repeat of any earlier triangle of a draw is invisible.
+    static bool OnlyNearerPass();
     void TrianglesLeftOut(std::int64_t count) { m_skippedTriangles += count; }
     std::int64_t SkippedTriangles() const { return m_skippedTriangles; }
 

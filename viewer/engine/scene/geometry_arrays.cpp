@@ -111,23 +111,30 @@ void TGeometryArrays::NoteRepeatedTriangles()
                 && (AttributeStride == 0
                     || std::memcmp(AttributeRecord(a), AttributeRecord(b), std::size_t(AttributeStride)) == 0));
     };
-    std::int32_t runFirst = 0;
-    bool repeats = false;
-    for (std::int32_t first = 3; first + 3 <= positions; first += 3) {
-        bool repeat = true;
-        for (std::int32_t corner = 0; corner < 3 && repeat; ++corner)
-            repeat = sameVertex(vertexAt(first + corner), vertexAt(first - 3 + corner));
-        if (!repeat)
-            continue;
-        repeats = true;
-        if (first > runFirst)
-            UnrepeatedRuns.push_back({runFirst, first - runFirst});
-        runFirst = first + 3;
-    }
-    if (!repeats)
-        return;
-    if (positions > runFirst)
-        UnrepeatedRuns.push_back({runFirst, positions - runFirst});
+    // The triangle from that position is the one that many triangles before it.
+    const auto repeats = [&](std::int32_t first, std::int32_t back) {
+        if (first < 3 * back)
+            return false;
+        for (std::int32_t corner = 0; corner < 3; ++corner)
+            if (!sameVertex(vertexAt(first + corner), vertexAt(first - 3 * back + corner)))
+                return false;
+        return true;
+    };
+    const auto note = [&](std::vector<TTriangleRun>& runs, const auto& isRepeat) {
+        std::int32_t runFirst = 0;
+        for (std::int32_t first = 3; first + 3 <= positions; first += 3) {
+            if (!isRepeat(first))
+                continue;
+            if (first > runFirst)
+                runs.push_back({runFirst, first - runFirst});
+            runFirst = first + 3;
+        }
+        // Past a repeat (which leaves runFirst beyond 0), up to the end.
+        if (runFirst > 0 && positions > runFirst)
+            runs.push_back({runFirst, positions - runFirst});
+    };
+    note(UnrepeatedRuns, [&](std::int32_t first) { return repeats(first, 1); });
+    note(UnrepeatedInTurnsRuns, [&](std::int32_t first) { return repeats(first, 1) || repeats(first, 2); });
 }
 
 TGeometryArrays::~TGeometryArrays()

@@ -109,6 +109,11 @@ public:
     // vertices; empty when none does. Where a repeat cannot change a pixel
     // (an opaque depth-tested pass), many copies of one face then cost one.
     std::vector<TTriangleRun> UnrepeatedRuns;
+    // The same without also those that repeat the triangle two before them
+    // (copies of two faces taken in turns, such as a face and its reverse):
+    // for a depth test of LESS, where a repeat of any earlier triangle
+    // cannot change a pixel.
+    std::vector<TTriangleRun> UnrepeatedInTurnsRuns;
     bool RepeatsNoted = false;
     // Fills UnrepeatedRuns once, while the data is there.
     void NoteRepeatedTriangles();

@@ -111,8 +111,9 @@ TEST_F(RepeatedDraws, OnlyInvisibleRepeatsAreLeftOutAndThePictureStaysTheSame)
          2},
         {"copies of a face one after another", Copies("", {"0 1 2"}, 40), 0, 39},
         {"copies of two faces, then of the first again, and of a square, whose two triangles come in turns",
-         Copies("", {"0 1 2", "0 3 1", "0 1 2", "0 1 3 2"}, 5), 0, 4 + 4 + 4},
-        {"copies taken in turns", Copies("", {"0 1 2 -1 0 2 1"}, 6), 0, 0},
+         Copies("", {"0 1 2", "0 3 1", "0 1 2", "0 1 3 2"}, 5), 0, 4 + 4 + 4 + 2 * 4},
+        {"copies of a face and its reverse taken in turns (the depth test passes only what is nearer)",
+         Copies("", {"0 1 2 -1 0 2 1"}, 6), 0, 10},
         {"transparent copies: every layer blends", Copies(translucent, {"0 1 2"}, 10), 0, 0},
     };
     for (const auto& c : cases) {

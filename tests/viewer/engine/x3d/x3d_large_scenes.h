@@ -117,14 +117,14 @@ inline std::string ObjGrid(int n)
 }
 
 // Three OBJ vertices and that many copies of their triangle, grouped: under
-// a group statement every 500 copies.
-inline std::string ObjCopies(int count, bool grouped)
+// a group statement every 500 copies; turned: every second one reversed.
+inline std::string ObjCopies(int count, bool grouped, bool turned = false)
 {
     std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (int i = 0; i < count; ++i) {
         if (grouped && i % 500 == 0)
             text += "g part" + std::to_string(i / 500) + "\n";
-        text += "f 1 2 3\n";
+        text += turned && i % 2 == 1 ? "f 1 3 2\n" : "f 1 2 3\n";
     }
     return text;
 }
