@@ -45,17 +45,18 @@ enum : int {
     RoutedInterpolators = 6,
     // Wavefront OBJ files: one line of 512 MiB after a triangle, grids of
     // 38,642 triangles (912 KB, below the reader's block of 1 MiB) and of
-    // 44,402 (1.06 MB), 60,000 copies of one triangle and 100,000 under
-    // group statements.
+    // 44,402 (1.06 MB), 60,000 copies of one triangle, 100,000 under
+    // group statements and 60,000 every second one turned round.
     LongObjLine = 7,
     ObjGridBelowTheBlock = 8,
     ObjGridAboveTheBlock = 9,
     ObjCopies = 10,
     ObjGroupedCopies = 11,
+    ObjTurnedCopies = 12,
     // One triangle, beside them.
-    ObjTriangleAlone = 12
+    ObjTriangleAlone = 13
 };
-constexpr int SceneCount = 13;
+constexpr int SceneCount = 14;
 
 bool IsObj(int scene)
 {
@@ -120,6 +121,7 @@ std::string SceneText(int scene)
     case ObjGridAboveTheBlock: return x3d_large_scenes::ObjGrid(150);
     case ObjCopies: return x3d_large_scenes::ObjCopies(60000, false);
     case ObjGroupedCopies: return x3d_large_scenes::ObjCopies(100000, true);
+    case ObjTurnedCopies: return x3d_large_scenes::ObjCopies(60000, false, true);
     default: return x3d_large_scenes::ObjCopies(1, false);
     }
 }
@@ -138,6 +140,7 @@ const char* Label(int scene)
                                                    "an OBJ grid of 1.06 MB",
                                                    "60,000 OBJ copies",
                                                    "100,000 grouped OBJ copies",
+                                                   "60,000 OBJ copies turned in turns",
                                                    "one OBJ triangle"};
     return labels[scene];
 }
@@ -267,7 +270,7 @@ void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
 }
 BENCHMARK(ScreenshotFirstFrameOnTwoCores)
     ->Arg(FourThousandInstances)
-    ->DenseRange(LongObjLine, ObjGroupedCopies)
+    ->DenseRange(LongObjLine, ObjTurnedCopies)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -314,10 +317,12 @@ const bench::SFigure kLongObjLine("ScreenshotFirstFrameOnTwoCores/7", "ReadAlone
 const bench::SFigure kObjGrid("ScreenshotFirstFrameOnTwoCores/8", "ScreenshotFirstFrameOnTwoCores/9",
                               "the same for an OBJ grid of 38,642 triangles in 912 KB, beside 44,402 in 1.06 MB",
                               "1.3x");
-const bench::SFigure kObjCopies("ScreenshotFirstFrameOnTwoCores/10", "ReadAlone/12",
+const bench::SFigure kObjCopies("ScreenshotFirstFrameOnTwoCores/10", "ReadAlone/13",
                                 "the same for 60,000 copies of one OBJ triangle, beside reading the one", "1 s");
-const bench::SFigure kObjGroupedCopies("ScreenshotFirstFrameOnTwoCores/11", "ReadAlone/12",
+const bench::SFigure kObjGroupedCopies("ScreenshotFirstFrameOnTwoCores/11", "ReadAlone/13",
                                        "the same for 100,000 copies under OBJ group statements", "1 s");
+const bench::SFigure kObjTurnedCopies("ScreenshotFirstFrameOnTwoCores/12", "ReadAlone/13",
+                                      "the same for 60,000 copies, every second one turned round", "1 s");
 
 }  // namespace
 
