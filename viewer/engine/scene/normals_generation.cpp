@@ -37,12 +37,13 @@ void NegateUnlessCcw(TVector3SingleList& normals, bool fromCcw)
 
 // The faces around one coordinate, in the order of its list, and the
 // normal each gets there: its own normal plus, in list order, the normals
-// of the others it can be smoothed with, normalised. Faces of exactly the
-// same normal (copies of one face, a flat fan) fall into one class; a face
-// whose class came before it with no face between them that can be
-// smoothed with the class takes the normal found for it, which sums the
-// very same numbers in the same order: faces sharing a coordinate by the
-// thousand cost a pass each over the list, not a pass per face.
+// of the others it can be smoothed with, normalised. Among many faces,
+// those of exactly the same normal (copies of one face, a flat fan) fall
+// into one class; a face whose class came before it with no face between
+// them that can be smoothed with the class takes the normal found for it,
+// which sums the very same numbers in the same order: faces sharing a
+// coordinate by the thousand cost a pass each over the list, not a pass
+// per face.
 class TFacesAroundCoord {
 public:
     explicit TFacesAroundCoord(float cosAngle) : m_cosAngle(cosAngle) { }
@@ -53,26 +54,18 @@ public:
         m_normals.clear();
         m_classOf.clear();
         m_classes.clear();
-        // The few faces of most coordinates find their class along the
-        // classes; many take an index of them.
+        for (std::int32_t f : faces)
+            m_normals.push_back(normalOf(f));
+        // The few faces of most coordinates are summed face by face.
+        if (faces.size() <= FewFaces)
+            return;
         std::unordered_map<TBits, std::int32_t, TBitsHash> index;
-        for (std::int32_t f : faces) {
-            const TVector3Single& normal = normalOf(f);
-            m_normals.push_back(normal);
+        for (const TVector3Single& normal : m_normals) {
             const TBits bits = Bits(normal);
-            std::int32_t found = -1;
-            if (faces.size() > FewFaces) {
-                found = index.try_emplace(bits, std::int32_t(m_classes.size())).first->second;
-            } else {
-                for (std::size_t c = 0; c < m_classes.size() && found < 0; ++c)
-                    if (m_classes[c].Bits == bits)
-                        found = std::int32_t(c);
-            }
-            if (found < 0 || found == std::int32_t(m_classes.size())) {
-                found = std::int32_t(m_classes.size());
-                m_classes.push_back({bits, -1, TVector3Single{}});
-            }
-            m_classOf.push_back(found);
+            const auto [entry, added] = index.try_emplace(bits, std::int32_t(m_classes.size()));
+            if (added)
+                m_classes.push_back({-1, TVector3Single{}});
+            m_classOf.push_back(entry->second);
         }
     }
     std::size_t Count() const { return m_faces.size(); }
@@ -81,18 +74,14 @@ public:
     // Asked for in list order.
     TVector3Single SmoothedNormal(std::size_t at)
     {
+        if (m_classes.empty())
+            return Normalized(SumAt(at));
         TClass& faceClass = m_classes[static_cast<std::size_t>(m_classOf[at])];
-        const TVector3Single& own = m_normals[at];
         bool known = faceClass.LastAt >= 0;
         for (std::size_t between = std::size_t(faceClass.LastAt + 1); known && between < at; ++between)
-            known = !CanSmooth(own, m_normals[between]);
-        if (!known) {
-            TVector3Single sum = own;
-            for (std::size_t other = 0; other < m_normals.size(); ++other)
-                if (other != at && CanSmooth(own, m_normals[other]))
-                    sum = VectorAdd(sum, m_normals[other]);
-            faceClass.Normal = Normalized(sum);
-        }
+            known = !CanSmooth(m_normals[at], m_normals[between]);
+        if (!known)
+            faceClass.Normal = Normalized(SumAt(at));
         faceClass.LastAt = std::int64_t(at);
         return faceClass.Normal;
     }
@@ -101,7 +90,6 @@ private:
     // A normal's exact bits: equal bits give equal sums.
     using TBits = std::array<std::uint32_t, 3>;
     struct TClass {
-        TBits Bits;
         std::int64_t LastAt = -1;
         TVector3Single Normal;
     };
@@ -117,6 +105,17 @@ private:
     {
         return {std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
                 std::bit_cast<std::uint32_t>(v[2])};
+    }
+    // The face's own normal plus, in list order, those of the others it can
+    // be smoothed with.
+    TVector3Single SumAt(std::size_t at) const
+    {
+        const TVector3Single& own = m_normals[at];
+        TVector3Single sum = own;
+        for (std::size_t other = 0; other < m_normals.size(); ++other)
+            if (other != at && CanSmooth(own, m_normals[other]))
+                sum = VectorAdd(sum, m_normals[other]);
+        return sum;
     }
     bool CanSmooth(const TVector3Single& a, const TVector3Single& b) const
     {
