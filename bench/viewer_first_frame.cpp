@@ -8,8 +8,9 @@
 // 1,000 and 4,000 instances of a PROTO whose body has 121 nodes, and
 // 100,000 each of DEF names, ROUTEs and interpolators routed from one
 // TimeSensor, 285,000 boxes each written out with a Transform of its own
-// (30 MB), and 100,000 interpolators each fed by a TimeSensor and routed to a
-// Transform of their own.
+// (30 MB), 100,000 interpolators each fed by a TimeSensor and routed to a
+// Transform of their own, and Wavefront OBJ files of a long line, of grids
+// either side of the reader's block and of copies of one triangle.
 
 #include <benchmark/benchmark.h>
 
@@ -45,9 +46,26 @@ enum : int {
     Routes = 5,
     RoutedInterpolators = 6,
     PlacedBoxes = 7,
-    OwnRoutedInterpolators = 8
+    OwnRoutedInterpolators = 8,
+    // Wavefront OBJ files: one line of 512 MiB after a triangle, grids of
+    // 38,642 triangles (912 KB, below the reader's block of 1 MiB) and of
+    // 44,402 (1.06 MB), 60,000 copies of one triangle, 100,000 under
+    // group statements and 60,000 every second one turned round.
+    LongObjLine = 9,
+    ObjGridBelowTheBlock = 10,
+    ObjGridAboveTheBlock = 11,
+    ObjCopies = 12,
+    ObjGroupedCopies = 13,
+    ObjTurnedCopies = 14,
+    // One triangle, beside them.
+    ObjTriangleAlone = 15
 };
-constexpr int SceneCount = 9;
+constexpr int SceneCount = 16;
+
+bool IsObj(int scene)
+{
+    return scene >= LongObjLine;
+}
 
 // One Transform of 160 IndexedFaceSets, each of 1,500 random points in a
 // 200 x 30 x 200 box (with a normal and a colour each) and 3,000 random
@@ -104,7 +122,14 @@ std::string SceneText(int scene)
     case Routes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RepeatedRoute(100000);
     case RoutedInterpolators: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
     case PlacedBoxes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::PlacedBoxes(285000);
-    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::OwnRoutedInterpolators(100000);
+    case OwnRoutedInterpolators:
+        return "#VRML V2.0 utf8\n" + x3d_large_scenes::OwnRoutedInterpolators(100000);
+    case ObjGridBelowTheBlock: return x3d_large_scenes::ObjGrid(140);
+    case ObjGridAboveTheBlock: return x3d_large_scenes::ObjGrid(150);
+    case ObjCopies: return x3d_large_scenes::ObjCopies(60000, false);
+    case ObjGroupedCopies: return x3d_large_scenes::ObjCopies(100000, true);
+    case ObjTurnedCopies: return x3d_large_scenes::ObjCopies(60000, false, true);
+    default: return x3d_large_scenes::ObjCopies(1, false);
     }
 }
 
@@ -118,7 +143,14 @@ const char* Label(int scene)
                                                    "100,000 ROUTEs",
                                                    "100,000 routed interpolators",
                                                    "285,000 placed boxes (30 MB)",
-                                                   "100,000 interpolators with sensors and Transforms of their own"};
+                                                   "100,000 interpolators with sensors and Transforms of their own",
+                                                   "an OBJ line of 512 MiB",
+                                                   "an OBJ grid of 912 KB",
+                                                   "an OBJ grid of 1.06 MB",
+                                                   "60,000 OBJ copies",
+                                                   "100,000 grouped OBJ copies",
+                                                   "60,000 OBJ copies turned in turns",
+                                                   "one OBJ triangle"};
     return labels[scene];
 }
 
@@ -128,8 +160,18 @@ const std::string& SceneFile(int scene)
     static std::string paths[SceneCount];
     std::string& path = paths[scene];
     if (path.empty()) {
-        path = bench::Folder() + "/scene" + std::to_string(scene) + ".wrl";
-        std::ofstream(path, std::ios::binary) << SceneText(scene);
+        path = bench::Folder() + "/scene" + std::to_string(scene) + (IsObj(scene) ? ".obj" : ".wrl");
+        std::ofstream file(path, std::ios::binary);
+        if (scene == LongObjLine) {
+            // Written a MiB at a time, not held whole.
+            file << x3d_large_scenes::ObjCopies(1, false);
+            const std::string blanks(std::size_t(1) << 20, ' ');
+            for (int i = 0; i < 512; ++i)
+                file << blanks;
+            file << "\n";
+        } else {
+            file << SceneText(scene);
+        }
     }
     return path;
 }
@@ -240,6 +282,7 @@ BENCHMARK(ScreenshotFirstFrameOnTwoCores)
     ->Arg(FourThousandInstances)
     ->Arg(PlacedBoxes)
     ->Arg(OwnRoutedInterpolators)
+    ->DenseRange(LongObjLine, ObjTurnedCopies)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -286,6 +329,22 @@ const bench::SFigure kOwnRoutedInterpolators("ScreenshotFirstFrame/8", "ReadAlon
 const bench::SFigure kOwnRoutedInterpolatorsOnTwoCores("ScreenshotFirstFrameOnTwoCores/8", "ReadAlone/8",
                                                        "the same for those interpolators on two cores (median of 5)",
                                                        "2 s");
+
+// Wavefront OBJ files on two cores: what one line of 512 MiB, faces that
+// share their corners by the thousand and a file just under the reader's
+// block cost, the grid beside the one just over the block (per triangle
+// within 1.5 times: 1.3 times its time for its 0.87 times the triangles).
+const bench::SFigure kLongObjLine("ScreenshotFirstFrameOnTwoCores/9", "ReadAlone/9",
+                                  "first frame of an OBJ file of one 512 MiB line on two cores (median of 5)", "5 s");
+const bench::SFigure kObjGrid("ScreenshotFirstFrameOnTwoCores/10", "ScreenshotFirstFrameOnTwoCores/11",
+                              "the same for an OBJ grid of 38,642 triangles in 912 KB, beside 44,402 in 1.06 MB",
+                              "1.3x");
+const bench::SFigure kObjCopies("ScreenshotFirstFrameOnTwoCores/12", "ReadAlone/15",
+                                "the same for 60,000 copies of one OBJ triangle, beside reading the one", "1 s");
+const bench::SFigure kObjGroupedCopies("ScreenshotFirstFrameOnTwoCores/13", "ReadAlone/15",
+                                       "the same for 100,000 copies under OBJ group statements", "1 s");
+const bench::SFigure kObjTurnedCopies("ScreenshotFirstFrameOnTwoCores/14", "ReadAlone/15",
+                                      "the same for 60,000 copies, every second one turned round", "1 s");
 
 }  // namespace
 

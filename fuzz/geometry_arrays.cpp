@@ -1,8 +1,9 @@
 // Any bytes read as a classic file, loaded into a scene, and the vertex
 // arrays built for every shape that has a generator, with texture units,
 // face indexes, volumetric fog and a colour callback switched on so that
-// every level of the generator runs. Nothing may read outside a list. The
-// same bytes read again are then started as the viewer starts a scene.
+// every level of the generator runs, and their repeated triangles noted.
+// Nothing may read outside a list. The same bytes read again are then
+// started as the viewer starts a scene.
 #include "fuzz/viewed_scene_fuzz.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
@@ -79,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             color[0] = 1 - color[0];
         };
         try {
-            CheckIndexes(*generator->BuildArrays());
+            const std::unique_ptr<TGeometryArrays> arrays = generator->BuildArrays();
+            CheckIndexes(*arrays);
+            // The repeated triangles a draw leaves out, found among the vertices.
+            arrays->NoteRepeatedTriangles();
         } catch (const Exception&) {
             // Slot conflicts of the content are reported to the caller by design.
         }

@@ -319,6 +319,74 @@ TEST(MirscopeScreenshot, ManyNamesAndRoutesCostInProportionToTheirNumber)
     }
 }
 
+namespace {
+
+// The seconds mirscope takes to save the first frame of the file.
+double ScreenshotSeconds(const std::string& file, const std::string& out)
+{
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "160x120", file}), 0) << file;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+}  // namespace
+
+// Wavefront OBJ files cost in proportion to their triangles, whatever the
+// triangles share and however near the file comes to a megabyte: 60,000
+// copies of one triangle, 100,000 under group statements and 60,000 every
+// second one turned round (every face around the same three corners) draw
+// what one triangle (or a pair) draws within a few times its time, and a grid of 38,642 triangles just under a megabyte
+// costs per triangle little more than one of 44,402 just over it, timed in
+// the same run. The copies once took 37 s and 54 s, the crease normals comparing
+// every face of a corner with every other and each copy drawn over the
+// one before, and the smaller grid 4.5 s to the larger's 0.37 s, its face
+// lists moved again for every few triangles.
+TEST(MirscopeScreenshot, ObjFilesCostInProportionToTheirTrianglesWhateverTheyShare)
+{
+    TScratchFolder scratch;
+    // Each file beside the one triangle (or the two, one turned round) it draws.
+    const struct {
+        const char* Name;
+        int Copies;
+        bool Grouped, Turned;
+    } files[] = {{"copies", 60000, false, false},
+                 {"grouped_copies", 100000, true, false},
+                 {"turned_copies", 60000, false, true}};
+    for (const auto& copies : files) {
+        SCOPED_TRACE(copies.Name);
+        const std::string file = (scratch.Path / copies.Name).string(), alone = file + "_alone.obj";
+        std::ofstream(file + ".obj", std::ios::binary)
+            << x3d_large_scenes::ObjCopies(copies.Copies, copies.Grouped, copies.Turned);
+        std::ofstream(alone, std::ios::binary)
+            << x3d_large_scenes::ObjCopies(copies.Turned ? 2 : 1, false, copies.Turned);
+        const double aloneSeconds = ScreenshotSeconds(alone, alone + ".png");
+        const double seconds = ScreenshotSeconds(file + ".obj", file + ".png");
+        const std::unique_ptr<TRGBImage> alonePicture = LoadRGB(alone + ".png");
+        EXPECT_NE(Pixel(*alonePicture, 50, 80), Pixel(*alonePicture, 0, 0));
+        EXPECT_TRUE(CloseTo(*LoadRGB(file + ".png"), *alonePicture));
+        EXPECT_LT(seconds, 5 * aloneSeconds + testtime::Scaled(1000) / 1000.0)
+            << seconds << " s, the triangle alone " << aloneSeconds << " s";
+    }
+
+    const struct {
+        int Size;
+        double Triangles;
+    } grids[] = {{150, 44402}, {140, 38642}, {90, 15842}};
+    double secondsPerTriangle = 0;
+    for (const auto& grid : grids) {
+        SCOPED_TRACE(grid.Size);
+        const std::string file = (scratch.Path / ("grid" + std::to_string(grid.Size) + ".obj")).string();
+        std::ofstream(file, std::ios::binary) << x3d_large_scenes::ObjGrid(grid.Size);
+        const double seconds = ScreenshotSeconds(file, file + ".png");
+        if (secondsPerTriangle == 0) {
+            secondsPerTriangle = seconds / grid.Triangles;
+            continue;
+        }
+        EXPECT_LT(seconds, 3 * secondsPerTriangle * grid.Triangles + testtime::Scaled(500) / 1000.0)
+            << seconds << " s, the larger grid " << secondsPerTriangle * grids[0].Triangles << " s";
+    }
+}
+
 // Instances of a prototype share the parts of its body that are the same
 // in each: they draw what instances copied whole draw (a DEF name in the
 // body keeps its node a copy in every instance), and the budget of

@@ -106,7 +106,25 @@ void TBaseCoordinateRenderer::DrawArrays()
             EnableAttributes(*program, attributeLocations);
 
     const GLenum mode = PrimitiveGL(arrays.PrimitiveKind);
-    if (arrays.Indexed) {
+    arrays.NoteRepeatedTriangles();
+    const std::vector<TGeometryArrays::TTriangleRun>* unrepeated = nullptr;
+    if (!arrays.UnrepeatedInTurnsRuns.empty() && OwnerRenderer.RepeatedTrianglesInvisible())
+        unrepeated =
+            OwnerRenderer.EarlierTrianglesRepeatsInvisible() ? &arrays.UnrepeatedInTurnsRuns : &arrays.UnrepeatedRuns;
+    if (unrepeated && !unrepeated->empty()) {
+        if (arrays.Indexed && BufferIds[bkIndex] != 0)
+            GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
+        std::int64_t drawn = 0;
+        for (const TGeometryArrays::TTriangleRun& run : *unrepeated) {
+            if (arrays.Indexed)
+                glDrawElements(mode, run.Count, GL_UNSIGNED_INT, arrays.IndexAddress(run.First));
+            else
+                glDrawArrays(mode, run.First, run.Count);
+            drawn += run.Count;
+        }
+        OwnerRenderer.RepeatedTrianglesLeftOut(((arrays.Indexed ? arrays.IndexCount : arrays.VertexCount()) - drawn)
+                                               / 3);
+    } else if (arrays.Indexed) {
         if (BufferIds[bkIndex] != 0)
             GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
         if (arrays.RunCounts) {

@@ -74,6 +74,13 @@ public:
     // draws opaque shapes one after another, changing no GL state between.
     void SkipRepeatedDraws();
     std::int64_t RepeatedDrawsSkipped() const { return m_repeatedDraws.Skipped(); }
+    // A triangle that repeats the one just before it in a draw cannot change
+    // a pixel now (with a depth test of LESS, nor one that repeats any
+    // earlier triangle); the draws that leave such triangles out count them.
+    bool RepeatedTrianglesInvisible() const { return m_repeatedDraws.InvisibleNow(); }
+    bool EarlierTrianglesRepeatsInvisible() const { return TRepeatedDraws::OnlyNearerPass(); }
+    void RepeatedTrianglesLeftOut(std::int64_t count) { m_repeatedDraws.TrianglesLeftOut(count); }
+    std::int64_t RepeatedTrianglesSkipped() const { return m_repeatedDraws.SkippedTriangles(); }
     // Until EndPass, the coordinate and normal arrays stay enabled from one
     // draw to the next; for a pass in which nothing but the shapes' draws
     // comes between them.

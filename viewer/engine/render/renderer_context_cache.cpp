@@ -60,6 +60,7 @@ void TShapeCache::UploadToBuffers(bool dynamicGeometry)
         LoadBuffer(bkIndex, GL_ELEMENT_ARRAY_BUFFER, 4 * static_cast<std::int64_t>(arrays.IndexCount),
                    arrays.IndexAddress(0), fresh, usage);
     BufferUsage = usage;
+    arrays.NoteRepeatedTriangles();
     arrays.FreeData();
     BuffersStale = 0;
 }

@@ -52,6 +52,18 @@ void TRepeatedDraws::Begin()
     m_active = RepeatsAreInvisible();
 }
 
+bool TRepeatedDraws::InvisibleNow() const
+{
+    return m_active && RepeatsAreInvisible();
+}
+
+bool TRepeatedDraws::OnlyNearerPass()
+{
+    GLint depthFunction = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
+    return depthFunction == GL_LESS;
+}
+
 void TRepeatedDraws::End()
 {
     m_last = nullptr;

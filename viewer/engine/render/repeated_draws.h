@@ -24,10 +24,20 @@ public:
     // The shape was drawn; filledFacesOnly: nothing but filled faces.
     void Drawn(TX3DRendererShape& shape, const IAbstractFogObject* fog, bool filledFacesOnly);
     std::int64_t Skipped() const { return m_skipped; }
+    // Repeats are recognised in this pass, and the GL's present state makes
+    // them invisible: so also a triangle that repeats the one just before it
+    // in a draw.
+    bool InvisibleNow() const;
+    // The depth test passes only what is nearer than what is there (LESS):
+    // then also a repeat of any earlier triangle of a draw is invisible.
+    static bool OnlyNearerPass();
+    void TrianglesLeftOut(std::int64_t count) { m_skippedTriangles += count; }
+    std::int64_t SkippedTriangles() const { return m_skippedTriangles; }
 
 private:
     bool m_active = false;
     TX3DRendererShape* m_last = nullptr;
     const IAbstractFogObject* m_lastFog = nullptr;
     std::int64_t m_skipped = 0;
+    std::int64_t m_skippedTriangles = 0;
 };

@@ -3,6 +3,8 @@
 #include "platform/large_pages.h"
 #include "viewer/engine/base/core_utils.h"
 
+#include <cstring>
+
 namespace {
 
 const char* BoolText(bool value)
@@ -92,6 +94,47 @@ void TGeometryArrays::FreeData()
     // Swapped out rather than assigned empty, which would keep the memory
     // and leave the addresses below pointing into it.
     ReleaseBlocks();
+}
+
+void TGeometryArrays::NoteRepeatedTriangles()
+{
+    if (RepeatsNoted || DataReleased)
+        return;
+    RepeatsNoted = true;
+    if (PrimitiveKind != pkTriangles || RunCounts)
+        return;
+    const std::int32_t positions = Indexed ? IndexCount : VertexCount();
+    const auto vertexAt = [this](std::int32_t position) { return Indexed ? IndexList->Items(position) : position; };
+    const auto sameVertex = [this](std::int32_t a, std::int32_t b) {
+        return a == b
+            || (std::memcmp(Position(a), Position(b), CoordinateStride) == 0
+                && (AttributeStride == 0
+                    || std::memcmp(AttributeRecord(a), AttributeRecord(b), std::size_t(AttributeStride)) == 0));
+    };
+    // The triangle from that position is the one that many triangles before it.
+    const auto repeats = [&](std::int32_t first, std::int32_t back) {
+        if (first < 3 * back)
+            return false;
+        for (std::int32_t corner = 0; corner < 3; ++corner)
+            if (!sameVertex(vertexAt(first + corner), vertexAt(first - 3 * back + corner)))
+                return false;
+        return true;
+    };
+    const auto note = [&](std::vector<TTriangleRun>& runs, const auto& isRepeat) {
+        std::int32_t runFirst = 0;
+        for (std::int32_t first = 3; first + 3 <= positions; first += 3) {
+            if (!isRepeat(first))
+                continue;
+            if (first > runFirst)
+                runs.push_back({runFirst, first - runFirst});
+            runFirst = first + 3;
+        }
+        // Past a repeat (which leaves runFirst beyond 0), up to the end.
+        if (runFirst > 0 && positions > runFirst)
+            runs.push_back({runFirst, positions - runFirst});
+    };
+    note(UnrepeatedRuns, [&](std::int32_t first) { return repeats(first, 1); });
+    note(UnrepeatedInTurnsRuns, [&](std::int32_t first) { return repeats(first, 1) || repeats(first, 2); });
 }
 
 TGeometryArrays::~TGeometryArrays()

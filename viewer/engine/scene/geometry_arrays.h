@@ -98,6 +98,26 @@ public:
     // One face per array position, when asked for.
     std::unique_ptr<TFaceIndexList> FaceIndexes;
 
+    // A run of triangles to draw: its first array position (or index) and
+    // its count of positions.
+    struct TTriangleRun {
+        std::int32_t First;
+        std::int32_t Count;
+    };
+    // The triangles of plain triangle arrays without those that repeat the
+    // triangle just before them exactly, every value of their three
+    // vertices; empty when none does. Where a repeat cannot change a pixel
+    // (an opaque depth-tested pass), many copies of one face then cost one.
+    std::vector<TTriangleRun> UnrepeatedRuns;
+    // The same without also those that repeat the triangle two before them
+    // (copies of two faces taken in turns, such as a face and its reverse):
+    // for a depth test of LESS, where a repeat of any earlier triangle
+    // cannot change a pixel.
+    std::vector<TTriangleRun> UnrepeatedInTurnsRuns;
+    bool RepeatsNoted = false;
+    // Fills UnrepeatedRuns once, while the data is there.
+    void NoteRepeatedTriangles();
+
     // Each run as its first position and its count, in drawing order.
     template <class THandler> void ForEachRun(const THandler& run) const
     {

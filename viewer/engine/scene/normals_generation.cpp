@@ -4,8 +4,12 @@
 #include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,6 +34,100 @@ void NegateUnlessCcw(TVector3SingleList& normals, bool fromCcw)
     if (!fromCcw)
         normals.Negate();
 }
+
+// The faces around one coordinate, in the order of its list, and the
+// normal each gets there: its own normal plus, in list order, the normals
+// of the others it can be smoothed with, normalised. Among many faces,
+// those of exactly the same normal (copies of one face, a flat fan) fall
+// into one class; a face whose class came before it with no face between
+// them that can be smoothed with the class takes the normal found for it,
+// which sums the very same numbers in the same order: faces sharing a
+// coordinate by the thousand cost a pass each over the list, not a pass
+// per face.
+class TFacesAroundCoord {
+public:
+    explicit TFacesAroundCoord(float cosAngle) : m_cosAngle(cosAngle) { }
+
+    template <class TNormalOf> void Start(std::span<const std::int32_t> faces, const TNormalOf& normalOf)
+    {
+        m_faces = faces;
+        m_normals.clear();
+        m_classOf.clear();
+        m_classes.clear();
+        for (std::int32_t f : faces)
+            m_normals.push_back(normalOf(f));
+        // The few faces of most coordinates are summed face by face.
+        if (faces.size() <= FewFaces)
+            return;
+        std::unordered_map<TBits, std::int32_t, TBitsHash> index;
+        for (const TVector3Single& normal : m_normals) {
+            const TBits bits = Bits(normal);
+            const auto [entry, added] = index.try_emplace(bits, std::int32_t(m_classes.size()));
+            if (added)
+                m_classes.push_back({-1, TVector3Single{}});
+            m_classOf.push_back(entry->second);
+        }
+    }
+    std::size_t Count() const { return m_faces.size(); }
+    std::int32_t Face(std::size_t at) const { return m_faces[at]; }
+
+    // Asked for in list order.
+    TVector3Single SmoothedNormal(std::size_t at)
+    {
+        if (m_classes.empty())
+            return Normalized(SumAt(at));
+        TClass& faceClass = m_classes[static_cast<std::size_t>(m_classOf[at])];
+        bool known = faceClass.LastAt >= 0;
+        for (std::size_t between = std::size_t(faceClass.LastAt + 1); known && between < at; ++between)
+            known = !CanSmooth(m_normals[at], m_normals[between]);
+        if (!known)
+            faceClass.Normal = Normalized(SumAt(at));
+        faceClass.LastAt = std::int64_t(at);
+        return faceClass.Normal;
+    }
+
+private:
+    // A normal's exact bits: equal bits give equal sums.
+    using TBits = std::array<std::uint32_t, 3>;
+    struct TClass {
+        std::int64_t LastAt = -1;
+        TVector3Single Normal;
+    };
+    struct TBitsHash {
+        std::size_t operator()(const TBits& bits) const
+        {
+            return std::hash<std::uint64_t>()((std::uint64_t(bits[0]) << 32 | bits[1]) * 0x9E3779B97F4A7C15u ^ bits[2]);
+        }
+    };
+    static constexpr std::size_t FewFaces = 16;
+
+    static TBits Bits(const TVector3Single& v)
+    {
+        return {std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
+                std::bit_cast<std::uint32_t>(v[2])};
+    }
+    // The face's own normal plus, in list order, those of the others it can
+    // be smoothed with.
+    TVector3Single SumAt(std::size_t at) const
+    {
+        const TVector3Single& own = m_normals[at];
+        TVector3Single sum = own;
+        for (std::size_t other = 0; other < m_normals.size(); ++other)
+            if (other != at && CanSmooth(own, m_normals[other]))
+                sum = VectorAdd(sum, m_normals[other]);
+        return sum;
+    }
+    bool CanSmooth(const TVector3Single& a, const TVector3Single& b) const
+    {
+        return std::clamp(VectorDotProduct(a, b), -1.0f, 1.0f) > m_cosAngle;
+    }
+
+    const float m_cosAngle;
+    std::span<const std::int32_t> m_faces;
+    std::vector<TVector3Single> m_normals;
+    std::vector<std::int32_t> m_classOf;
+    std::vector<TClass> m_classes;
+};
 
 }  // namespace
 
@@ -114,20 +212,15 @@ std::unique_ptr<TVector3SingleList> ComputeCreaseNormals(const TLongIntList& coo
 
     auto result = std::make_unique<TVector3SingleList>();
     result->SetCount(coordIndex.Count());
+    TFacesAroundCoord around(cosAngle);
     for (std::int32_t v = 0; v < coordCount; ++v) {
-        const std::span<const std::int32_t> list(facesOfCoords.data() + firstOf[static_cast<std::size_t>(v)],
-                                                 facesOfCoords.data() + firstOf[static_cast<std::size_t>(v) + 1]);
-        for (std::int32_t f : list) {
-            const TFace& face = faces[static_cast<std::size_t>(f)];
-            TVector3Single sum = face.Normal;
-            for (std::int32_t g : list) {
-                if (g == f)
-                    continue;
-                const TVector3Single& other = faces[static_cast<std::size_t>(g)].Normal;
-                if (std::clamp(VectorDotProduct(face.Normal, other), -1.0f, 1.0f) > cosAngle)
-                    sum = VectorAdd(sum, other);
-            }
-            const TVector3Single normal = Normalized(sum);
+        around.Start(
+            std::span<const std::int32_t>(facesOfCoords.data() + firstOf[static_cast<std::size_t>(v)],
+                                          facesOfCoords.data() + firstOf[static_cast<std::size_t>(v) + 1]),
+            [&](std::int32_t f) -> const TVector3Single& { return faces[static_cast<std::size_t>(f)].Normal; });
+        for (std::size_t at = 0; at < around.Count(); ++at) {
+            const TFace& face = faces[static_cast<std::size_t>(around.Face(at))];
+            const TVector3Single normal = around.SmoothedNormal(at);
             for (std::int32_t p = face.StartIndex; p < face.StartIndex + face.IndicesCount; ++p)
                 if (coordIndex[p] == v)
                     (*result)[p] = normal;

@@ -684,6 +684,24 @@ void ExpectAddressesWithinTheBlocks(TGeometryArrays& arrays)
 // settings, the last one as the fuzz target of the vertex arrays builds them
 // (two texture units, face indexes, volumetric fog and a colour callback,
 // so that every level of the generator runs).
+// The runs of triangles a draw keeps where some repeat lie in order within
+// the positions, each of whole triangles but for the end.
+void ExpectUnrepeatedRunsInOrder(TGeometryArrays& arrays)
+{
+    arrays.NoteRepeatedTriangles();
+    const std::int32_t positions = arrays.Indexed ? arrays.IndexCount : arrays.VertexCount();
+    for (const auto* runs : {&arrays.UnrepeatedRuns, &arrays.UnrepeatedInTurnsRuns}) {
+        std::int32_t end = 0;
+        for (const TGeometryArrays::TTriangleRun& run : *runs) {
+            EXPECT_GE(run.First, end);
+            EXPECT_EQ(run.First % 3, 0);
+            EXPECT_GT(run.Count, 0);
+            EXPECT_LE(run.First + run.Count, positions);
+            end = run.First + run.Count;
+        }
+    }
+}
+
 void BuildEveryShapeOf(const std::string& text)
 {
     TWarningCatcher warnings;
@@ -717,7 +735,9 @@ void BuildEveryShapeOf(const std::string& text)
                                                     std::int32_t) { color[0] = 1 - color[0]; };
             }
             try {
-                ExpectAddressesWithinTheBlocks(*generator->BuildArrays());
+                const std::unique_ptr<TGeometryArrays> arrays = generator->BuildArrays();
+                ExpectAddressesWithinTheBlocks(*arrays);
+                ExpectUnrepeatedRunsInOrder(*arrays);
             } catch (const Exception&) {
                 // slot conflicts of the content are reported to the caller
             }

@@ -79,6 +79,42 @@ TEST(CreaseNormals, CubeCornersAreSharpBelowARightAngleAndSmoothAbove)
         }
 }
 
+// Faces by the thousand around the same corners, copies of two faces on
+// planes 45 degrees apart taken in turns (also reversed, which no angle
+// smooths with the others): below that angle each face keeps its plane's
+// normal; above it the two planes' faces get the mean of their normals
+// (two flat ones to a tilted one) at the corners they share and their
+// plane's normal at the others.
+TEST(CreaseNormals, CopiesTakenInTurnsAroundOneCornerAreSmoothedByTheirPlanes)
+{
+    TVector3SingleList coords;
+    for (const TVector3Single& point :
+         std::initializer_list<TVector3Single>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 1}})
+        coords.Add(point);
+    const float h = 1 / std::sqrt(2.0f);
+    const struct {
+        std::int32_t Corners[3];
+        TVector3Single Normal;
+    } faces[] = {{{0, 1, 2}, {0, 0, 1}}, {{0, 3, 1}, {0, h, h}}, {{0, 1, 2}, {0, 0, 1}}, {{0, 2, 1}, {0, 0, -1}}};
+    TLongIntList coordIndex;
+    for (int i = 0; i < 1000; ++i)
+        for (const auto& face : faces)
+            for (int corner = 0; corner <= 3; ++corner)
+                coordIndex.Add(corner < 3 ? face.Corners[corner] : -1);
+    const TVector3Single mean = Normalized(VectorAdd(VectorAdd(faces[0].Normal, faces[2].Normal), faces[1].Normal));
+    for (const float angle : {0.5f, 1.0f}) {
+        SCOPED_TRACE(angle);
+        const auto normals = ComputeCreaseNormals(coordIndex, coords, true, true, angle);
+        ASSERT_EQ(normals->Count(), coordIndex.Count());
+        for (std::int32_t p = 0; p < coordIndex.Count(); ++p) {
+            const int face = p / 4 % 4;
+            const bool shared = angle > 0.8f && face != 3 && (coordIndex[p] == 0 || coordIndex[p] == 1);
+            const TVector3Single wanted = p % 4 == 3 ? TVector3Single{0, 0, 0} : (shared ? mean : faces[face].Normal);
+            ASSERT_TRUE(VectorsEqualEpsilon((*normals)[p], wanted, 1e-3f)) << p;
+        }
+    }
+}
+
 TEST(SmoothNormals, OnePerCoordinateAveragedOverItsFaces)
 {
     TTestScene scene;

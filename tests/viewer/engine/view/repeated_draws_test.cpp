@@ -27,6 +27,7 @@ protected:
     struct TFrame {
         std::unique_ptr<TRGBImage> Picture;
         std::int64_t Skipped;
+        std::int64_t SkippedTriangles = 0;
     };
     // keeping: the renderer reuses the material and arrays of the draw before.
     TFrame FrameOf(const std::string& body, bool skipping, bool keeping = true)
@@ -38,8 +39,10 @@ protected:
         renderer.RepeatedDrawsMayBeSkipped = skipping;
         renderer.KeptStateMayBeReused = keeping;
         const std::int64_t before = renderer.RepeatedDrawsSkipped();
+        const std::int64_t trianglesBefore = renderer.RepeatedTrianglesSkipped();
         Frame();
-        return {render_test::GrabPicture(*Context), renderer.RepeatedDrawsSkipped() - before};
+        return {render_test::GrabPicture(*Context), renderer.RepeatedDrawsSkipped() - before,
+                renderer.RepeatedTrianglesSkipped() - trianglesBefore};
     }
     TFrame NextFrame()
     {
@@ -62,12 +65,27 @@ bool Drawn(const TRGBImage& picture)
                        [](std::uint8_t channel) { return channel != 0; });
 }
 
+// A face set of that many copies of each of the faces, one after another.
+std::string Copies(const std::string& appearance, const std::vector<std::string>& faces, int count)
+{
+    std::string indexes;
+    for (const std::string& face : faces)
+        for (int i = 0; i < count; ++i)
+            indexes += face + " -1 ";
+    return "Shape { " + appearance
+        + "geometry IndexedFaceSet { solid FALSE coord Coordinate { point [ -2 -1 0, 2 -1 0, 0 2 0, 0 -1 1 ] } "
+          "coordIndex [ "
+        + indexes + "] } } ";
+}
+
 TEST_F(RepeatedDraws, OnlyInvisibleRepeatsAreLeftOutAndThePictureStaysTheSame)
 {
+    const std::string translucent = "appearance Appearance { material Material { transparency 0.5 } } ";
     const struct {
         const char* What;
         std::string Body;
         std::int64_t Skipped;
+        std::int64_t SkippedTriangles = 0;
     } cases[] = {
         {"many USEs in one place", "DEF B Shape { " + Red + "} " + Uses("B", 30), 30},
         {"a transparent shape: every layer blends",
@@ -91,13 +109,21 @@ TEST_F(RepeatedDraws, OnlyInvisibleRepeatsAreLeftOutAndThePictureStaysTheSame)
          "DEF B Shape { "
              + Red + "} USE B USE T USE B",
          2},
+        {"copies of a face one after another", Copies("", {"0 1 2"}, 40), 0, 39},
+        {"copies of two faces, then of the first again, and of a square, whose two triangles come in turns",
+         Copies("", {"0 1 2", "0 3 1", "0 1 2", "0 1 3 2"}, 5), 0, 4 + 4 + 4 + 2 * 4},
+        {"copies of a face and its reverse taken in turns (the depth test passes only what is nearer)",
+         Copies("", {"0 1 2 -1 0 2 1"}, 6), 0, 10},
+        {"transparent copies: every layer blends", Copies(translucent, {"0 1 2"}, 10), 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         const TFrame every = FrameOf(c.Body, false);
         const TFrame skipping = FrameOf(c.Body, true);
         EXPECT_EQ(every.Skipped, 0);
+        EXPECT_EQ(every.SkippedTriangles, 0);
         EXPECT_EQ(skipping.Skipped, c.Skipped);
+        EXPECT_EQ(skipping.SkippedTriangles, c.SkippedTriangles);
         EXPECT_TRUE(SameBytes(*skipping.Picture, *every.Picture));
         EXPECT_TRUE(Drawn(*every.Picture));
     }

@@ -1,6 +1,7 @@
 // Large legal scenes in the classic encoding, without the header line: what
 // a furnished house or an engineering model holds, made of many instances or
-// uses of few nodes. Shared by the reading and scene tests and the benchmarks.
+// uses of few nodes; and large Wavefront OBJ files. Shared by the reading and
+// scene tests and the benchmarks.
 #pragma once
 
 #include <string>
@@ -137,6 +138,36 @@ inline std::string PlacedBoxes(int count, bool used = false)
                         : i == 0 ? "DEF B Box { size 0.5 0.5 0.5 }"
                                  : "USE B")
             .append(" } }\n");
+    }
+    return text;
+}
+
+// A Wavefront OBJ grid of n x n vertices and 2 (n - 1)^2 triangles (n = 140:
+// 912 KB, n = 150: 1.06 MB).
+inline std::string ObjGrid(int n)
+{
+    std::string text;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            text += "v " + std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(i * j % 7) + "\n";
+    for (int j = 0; j < n - 1; ++j)
+        for (int i = 0; i < n - 1; ++i) {
+            const std::string a = std::to_string(j * n + i + 1), b = std::to_string(j * n + i + 2),
+                              c = std::to_string(j * n + i + n + 1), d = std::to_string(j * n + i + n + 2);
+            text += "f " + a + " " + b + " " + d + "\nf " + a + " " + d + " " + c + "\n";
+        }
+    return text;
+}
+
+// Three OBJ vertices and that many copies of their triangle, grouped: under
+// a group statement every 500 copies; turned: every second one reversed.
+inline std::string ObjCopies(int count, bool grouped, bool turned = false)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < count; ++i) {
+        if (grouped && i % 500 == 0)
+            text += "g part" + std::to_string(i / 500) + "\n";
+        text += turned && i % 2 == 1 ? "f 1 3 2\n" : "f 1 2 3\n";
     }
     return text;
 }

@@ -549,6 +549,19 @@ std::int64_t UnreadBytes(TStream& stream)
     }
 }
 
+// The length of the whole lines of the bytes, of which the first are known
+// to hold no line end: only the bytes after them are searched, so that a
+// line read in many pieces is not searched again after each piece.
+std::size_t WholeLinesLength(std::string_view bytes, std::size_t knownWithoutLineEnd)
+{
+    const char* const searched = bytes.data() + knownWithoutLineEnd;
+    const std::size_t count = bytes.size() - knownWithoutLineEnd;
+    const auto* lf = static_cast<const char*>(::memrchr(searched, '\n', count));
+    const auto* cr = static_cast<const char*>(::memrchr(searched, '\r', count));
+    const char* const last = std::max(lf ? lf : searched - 1, cr ? cr : searched - 1);
+    return last < searched ? 0 : std::size_t(last - bytes.data()) + 1;
+}
+
 // The statements of the stream, read a block at a time into one buffer used
 // again: whole lines are handed over where they lie, and the line cut by the
 // block's end moves to the buffer's start to be completed by the next block
@@ -559,24 +572,39 @@ std::int64_t UnreadBytes(TStream& stream)
 template <class THandler> void ReadStreamStatements(TStream& stream, const THandler& handler)
 {
     std::int64_t unread = UnreadBytes(stream);
-    std::vector<char> buffer(std::size_t(1) << 20);
+    // Told apart from a stream read to its end, whose last lines still size
+    // the room of the lists by the bytes left.
+    const bool sizeKnown = unread > 0;
+    // Grown without filling it first: a line of hundreds of megabytes
+    // would have its room written twice.
+    std::size_t size = std::size_t(1) << 20;
+    std::unique_ptr<char[]> data(new char[size]);
     std::size_t kept = 0;
     for (bool atEnd = false; !atEnd;) {
-        if (kept == buffer.size())
-            buffer.resize(buffer.size() * 2);  // a line longer than the buffer
-        const std::int64_t count = stream.Read(buffer.data() + kept, std::int64_t(buffer.size() - kept));
+        if (kept == size) {  // a line longer than the buffer
+            std::unique_ptr<char[]> larger(new char[size * 2]);
+            std::memcpy(larger.get(), data.get(), kept);
+            data = std::move(larger);
+            size *= 2;
+        }
+        char* const buffer = data.get();
+        const std::int64_t count = stream.Read(buffer + kept, std::int64_t(size - kept));
         atEnd = count <= 0;
         unread = std::max<std::int64_t>(0, unread - std::max<std::int64_t>(0, count));
         const std::size_t filled = kept + (atEnd ? 0 : std::size_t(count));
-        const std::string_view bytes(buffer.data(), filled);
-        const std::size_t lines = atEnd ? filled : bytes.find_last_of("\r\n") + 1;
+        const std::string_view bytes(buffer, filled);
+        const std::size_t lines = atEnd ? filled : WholeLinesLength(bytes, kept);
+        if (lines == 0) {
+            kept = filled;
+            continue;
+        }
         const char* const bytesEnd = bytes.data() + filled;
         ReadStatements(bytes.substr(0, lines), [&](std::string_view keyword, std::string_view argument) {
-            const std::int64_t bytesLeft = unread == 0 ? 0 : unread + (bytesEnd - argument.data());
+            const std::int64_t bytesLeft = sizeKnown ? unread + (bytesEnd - argument.data()) : 0;
             handler(keyword, argument, bytesEnd, bytesLeft);
         });
         kept = filled - lines;
-        std::memmove(buffer.data(), buffer.data() + lines, kept);
+        std::memmove(buffer, buffer + lines, kept);
     }
 }
 
@@ -862,11 +890,14 @@ std::int32_t TWavefrontMaterialList::IndexOfName(const std::string& name) const
 void TWavefrontFaceRun::Add(const TWavefrontFace& face, std::int64_t expectedTriangles)
 {
     // Small runs grow step by step; a run grown large gets room for the
-    // triangles expected, once.
+    // triangles expected, once, and at least doubles where fewer are
+    // expected (the stream's size not known), so that its items are not
+    // moved again for every few triangles.
     if (CoordIndex.Count() == CoordIndex.Capacity() && CoordIndex.Count() >= ReserveAheadFrom) {
-        const std::int32_t capacity = std::int32_t(std::min(
-            {CoordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
-             std::max<std::int64_t>(MaxReservedItems, std::int64_t(CoordIndex.Count()) * 2), std::int64_t(INT32_MAX)}));
+        const std::int64_t count = CoordIndex.Count();
+        const std::int32_t capacity =
+            std::int32_t(std::min({count + std::max(expectedTriangles * 4, count),
+                                   std::max(MaxReservedItems, count * 2), std::int64_t(INT32_MAX)}));
         ReserveAhead(CoordIndex, capacity);
         if (Kind.HasTexCoords)
             ReserveAhead(TexCoordIndex, capacity);

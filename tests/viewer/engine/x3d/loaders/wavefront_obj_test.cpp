@@ -1,6 +1,7 @@
 #include "viewer/engine/x3d/loaders/wavefront_obj.h"
 
 #include "loader_test_support.h"
+#include "tests/test_time.h"
 #include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/vectors.h"
@@ -10,7 +11,9 @@
 #include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -597,4 +600,37 @@ TEST_F(WavefrontObjTest, LargeMixedFileReadInPartsAsOneThreadReadsIt)
         }
     }
     ExpectPartsReadAsOneThread(folder.WriteFile("model.obj", text), {0, 2, 7, 64}, false);
+}
+
+// A line of many megabytes costs the reading a block at a time (what a
+// file too large to be read in parts gets) little more than the same bytes
+// in short lines, and the statements around it read as without it. The
+// line end was once searched for along all of the line kept so far after
+// each piece read: a line of 512 MB took five minutes.
+TEST_F(WavefrontObjTest, ALineOfManyMegabytesCostsWhatShortLinesOfItsBytesCost)
+{
+    const std::string before = std::string(Quad) + "f 1 2 3\n", after = "f 1 3 4\n";
+    const std::size_t blanks = std::size_t(128) << 20;
+    std::string longLine = before, shortLines = before;
+    longLine.append(blanks, ' ');
+    longLine += "\n" + after;
+    for (std::size_t i = 0; i < blanks / 1024; ++i) {
+        shortLines.append(1023, ' ');
+        shortLines += '\n';
+    }
+    shortLines += after;
+    const TReadResult expected = ReadInParts(folder.WriteFile("plain.obj", before + after), 1, true);
+    const auto readSeconds = [&](const std::string& name, const std::string& text) {
+        const std::string path = folder.WriteFile(name, text);
+        const auto started = std::chrono::steady_clock::now();
+        const TReadResult result = ReadInParts(path, 1, true);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(result, expected) << name;
+        std::filesystem::remove(path);
+        return seconds;
+    };
+    const double shortSeconds = readSeconds("short.obj", shortLines);
+    const double longSeconds = readSeconds("long.obj", longLine);
+    EXPECT_LT(longSeconds, 4 * shortSeconds + testtime::Scaled(1000) / 1000.0)
+        << longSeconds << " s, in short lines " << shortSeconds << " s";
 }
