@@ -122,8 +122,7 @@ std::string SceneText(int scene)
     case Routes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RepeatedRoute(100000);
     case RoutedInterpolators: return "#VRML V2.0 utf8\n" + x3d_large_scenes::RoutedInterpolators(100000);
     case PlacedBoxes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::PlacedBoxes(285000);
-    case OwnRoutedInterpolators:
-        return "#VRML V2.0 utf8\n" + x3d_large_scenes::OwnRoutedInterpolators(100000);
+    case OwnRoutedInterpolators: return "#VRML V2.0 utf8\n" + x3d_large_scenes::OwnRoutedInterpolators(100000);
     case ObjGridBelowTheBlock: return x3d_large_scenes::ObjGrid(140);
     case ObjGridAboveTheBlock: return x3d_large_scenes::ObjGrid(150);
     case ObjCopies: return x3d_large_scenes::ObjCopies(60000, false);
