@@ -12,9 +12,11 @@
 #include "viewer/engine/base/mime_types.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/ui/input_shortcuts.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
+#include "viewer/engine/x3d/x3d_writer.h"
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
 
 #include <fcntl.h>
@@ -688,16 +690,27 @@ TEST(MirscopeScreenshot, ATextureThatIsAPipeIsAWarningAndTheBoxIsDrawn)
     EXPECT_FALSE(entries.PipeWasOpened());
 }
 
-TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
+namespace {
+
+// The program ends with 0 or 1 on every seed of the fuzz target.
+void ExpectEverySeedEndsWithZeroOrOne(const std::string& target)
 {
     TScratchFolder scratch;
     const std::string out = (scratch.Path / "seed.png").string();
-    ASSERT_TRUE(std::filesystem::is_directory(DataDir + "/fuzz/x3d_parser"));
-    for (const auto& seed : std::filesystem::directory_iterator(DataDir + "/fuzz/x3d_parser")) {
+    ASSERT_TRUE(std::filesystem::is_directory(DataDir + "/fuzz/" + target));
+    for (const auto& seed : std::filesystem::directory_iterator(DataDir + "/fuzz/" + target)) {
         SCOPED_TRACE(seed.path().string());
         const int code = RunMirscope({"--screenshot", out, "--size", "64x48", seed.path().string()});
         EXPECT_TRUE(code == 0 || code == 1) << "exit " << code;
     }
+}
+
+}  // namespace
+
+// Among them 50,000 PROTO declarations, each in the body of the one before.
+TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
+{
+    ExpectEverySeedEndsWithZeroOrOne("x3d_parser");
 }
 
 TEST(MirscopeScreenshot, EverySmallGeometrySceneIsSavedWithExitZero)
@@ -1783,4 +1796,103 @@ TEST(ScreenshotOptions, SizeDefaultsAndParsing)
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+namespace {
+
+// A red box under that many levels of one kind of nesting, in the encoding;
+// the box's shape, appearance and material are three levels more. before:
+// nodes of the scene that come first.
+std::string NestedScene(TX3DNestingKind kind, TX3DEncoding encoding, int levels, const std::string& before)
+{
+    const bool xml = encoding == TX3DEncoding::xeXml;
+    const std::string box = xml ? "<Shape><Appearance><Material diffuseColor='1 0 0'/></Appearance><Box/></Shape>"
+                                : "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } "
+                                  "geometry Box {} }";
+    std::string open, close;
+    switch (kind) {
+    case TX3DNestingKind::Node:
+        open = xml ? "<Transform>" : "Transform { children ";
+        close = xml ? "</Transform>" : " }";
+        break;
+    case TX3DNestingKind::PrototypeBody:
+        // Each body declares the next and uses it: the instance at the top draws the box.
+        open = xml ? "<ProtoDeclare name='P'><ProtoBody>" : "PROTO P [] { ";
+        close = xml ? "</ProtoBody></ProtoDeclare><ProtoInstance name='P'/>" : " } P {}";
+        break;
+    }
+    std::string text = xml ? "<?xml version='1.0' encoding='UTF-8'?>\n<X3D profile='Immersive' version='3.2'><Scene>"
+                             "<Viewpoint position='0 0 10'/>"
+                           : "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\n";
+    text += before;
+    text.reserve(text.size() + std::size_t(levels) * (open.size() + close.size()) + box.size() + 32);
+    for (int i = 0; i < levels; ++i)
+        text += open;
+    text += box;
+    for (int i = 0; i < levels; ++i)
+        text += close;
+    return text + (xml ? "</Scene></X3D>\n" : "\n");
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+}  // namespace
+
+// Every kind of nesting the readers count, in both encodings: as deep as
+// they allow, the scene is read, drawn and freed without a word (once the
+// classic reader refused nodes after 256 levels, and PROTO bodies were not
+// counted at all, 50,000 of them ending the program on its stack); one
+// level deeper it is refused with the guard's warning, and the green box
+// before it stays drawn.
+TEST(MirscopeScreenshot, EveryKindOfNestingIsDrawnToTheLimitAndRefusedBeyondItKeepingWhatCameBefore)
+{
+    for (TX3DNestingKind kind : AllX3DNestingKinds)
+        for (TX3DEncoding encoding : {TX3DEncoding::xeClassic, TX3DEncoding::xeXml}) {
+            const bool xml = encoding == TX3DEncoding::xeXml;
+            SCOPED_TRACE(X3DNodeNestingMessage(kind) + (xml ? " in XML" : " in the classic encoding"));
+            const std::string file = xml ? "deep.x3d" : "deep.wrl";
+            TScratchFolder scratch;
+
+            const TShot deepest = ShootWritten(scratch, file, NestedScene(kind, encoding, MaxX3DNodeNesting - 3, ""));
+            ASSERT_TRUE(deepest.Picture);
+            EXPECT_TRUE(deepest.Errors.empty()) << deepest.Errors.front();
+            EXPECT_TRUE(Tinted(Pixel(*deepest.Picture, 160, 120), {true, false, false}));
+
+            const std::string green = xml ? "<Transform translation='-3 0 0'><Shape><Appearance><Material "
+                                            "diffuseColor='0 1 0'/></Appearance><Box/></Shape></Transform>"
+                                          : "Transform { translation -3 0 0 children Shape { appearance Appearance "
+                                            "{ material Material { diffuseColor 0 1 0 } } geometry Box {} } }\n";
+            const TShot beyond = ShootWritten(scratch, file, NestedScene(kind, encoding, MaxX3DNodeNesting + 1, green));
+            ASSERT_TRUE(beyond.Picture);
+            EXPECT_EQ(LinesWith(beyond.Errors, X3DNodeNestingMessage(kind)).size(), 1u);
+            EXPECT_EQ(LinesWith(beyond.Errors, "deeper than").size(), 1u);
+            EXPECT_TRUE(Tinted(Pixel(*beyond.Picture, 73, 120), {false, true, false}));
+            EXPECT_EQ(Pixel(*beyond.Picture, 160, 120), (std::array<int, 3>{0, 0, 0}));
+        }
+}
+
+// 300 nested Transforms, legal and once refused at the 256th: the yellow box
+// at their end is drawn where their translations take it.
+TEST(MirscopeScreenshot, ThreeHundredNestedTransformsDrawTheBoxAtTheirEnd)
+{
+    TScratchFolder scratch;
+    const TShot shot = Shoot(scratch, DataDir + "/view/deep_transforms_300.wrl");
+    ASSERT_TRUE(shot.Picture);
+    EXPECT_TRUE(shot.Errors.empty()) << shot.Errors.front();
+    EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 247, 120), {true, true, false}));
+    EXPECT_EQ(Pixel(*shot.Picture, 160, 120), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The seeds of the XML reader, among them 4,100 nested ProtoDeclare
+// elements, end as the classic reader's do.
+TEST(MirscopeScreenshot, EverySeedOfTheXmlReaderEndsWithZeroOrOne)
+{
+    ExpectEverySeedEndsWithZeroOrOne("x3d_xml_reader");
 }
