@@ -12,12 +12,11 @@
 #include "viewer/engine/base/mime_types.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/ui/input_shortcuts.h"
-#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_writer.h"
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
+#include "tests/viewer/engine/x3d/x3d_nested_scenes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -1800,40 +1799,6 @@ TEST(ScreenshotOptions, SizeDefaultsAndParsing)
 
 namespace {
 
-// A red box under that many levels of one kind of nesting, in the encoding;
-// the box's shape, appearance and material are three levels more. before:
-// nodes of the scene that come first.
-std::string NestedScene(TX3DNestingKind kind, TX3DEncoding encoding, int levels, const std::string& before)
-{
-    const bool xml = encoding == TX3DEncoding::xeXml;
-    const std::string box = xml ? "<Shape><Appearance><Material diffuseColor='1 0 0'/></Appearance><Box/></Shape>"
-                                : "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } "
-                                  "geometry Box {} }";
-    std::string open, close;
-    switch (kind) {
-    case TX3DNestingKind::Node:
-        open = xml ? "<Transform>" : "Transform { children ";
-        close = xml ? "</Transform>" : " }";
-        break;
-    case TX3DNestingKind::PrototypeBody:
-        // Each body declares the next and uses it: the instance at the top draws the box.
-        open = xml ? "<ProtoDeclare name='P'><ProtoBody>" : "PROTO P [] { ";
-        close = xml ? "</ProtoBody></ProtoDeclare><ProtoInstance name='P'/>" : " } P {}";
-        break;
-    }
-    std::string text = xml ? "<?xml version='1.0' encoding='UTF-8'?>\n<X3D profile='Immersive' version='3.2'><Scene>"
-                             "<Viewpoint position='0 0 10'/>"
-                           : "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\n";
-    text += before;
-    text.reserve(text.size() + std::size_t(levels) * (open.size() + close.size()) + box.size() + 32);
-    for (int i = 0; i < levels; ++i)
-        text += open;
-    text += box;
-    for (int i = 0; i < levels; ++i)
-        text += close;
-    return text + (xml ? "</Scene></X3D>\n" : "\n");
-}
-
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& part)
 {
     std::vector<std::string> found;
@@ -1853,23 +1818,26 @@ std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const 
 // before it stays drawn.
 TEST(MirscopeScreenshot, EveryKindOfNestingIsDrawnToTheLimitAndRefusedBeyondItKeepingWhatCameBefore)
 {
+    using namespace x3d_nested_scenes;
     for (TX3DNestingKind kind : AllX3DNestingKinds)
         for (TX3DEncoding encoding : {TX3DEncoding::xeClassic, TX3DEncoding::xeXml}) {
             const bool xml = encoding == TX3DEncoding::xeXml;
             SCOPED_TRACE(X3DNodeNestingMessage(kind) + (xml ? " in XML" : " in the classic encoding"));
-            const std::string file = xml ? "deep.x3d" : "deep.wrl";
             TScratchFolder scratch;
 
-            const TShot deepest = ShootWritten(scratch, file, NestedScene(kind, encoding, MaxX3DNodeNesting - 3, ""));
+            const TShot deepest =
+                ShootWritten(scratch, SceneFileName(encoding),
+                             NestedScene(kind, encoding, MaxX3DNodeNesting - 3, Box(encoding, "1 0 0")));
             ASSERT_TRUE(deepest.Picture);
             EXPECT_TRUE(deepest.Errors.empty()) << deepest.Errors.front();
             EXPECT_TRUE(Tinted(Pixel(*deepest.Picture, 160, 120), {true, false, false}));
 
-            const std::string green = xml ? "<Transform translation='-3 0 0'><Shape><Appearance><Material "
-                                            "diffuseColor='0 1 0'/></Appearance><Box/></Shape></Transform>"
-                                          : "Transform { translation -3 0 0 children Shape { appearance Appearance "
-                                            "{ material Material { diffuseColor 0 1 0 } } geometry Box {} } }\n";
-            const TShot beyond = ShootWritten(scratch, file, NestedScene(kind, encoding, MaxX3DNodeNesting + 1, green));
+            const std::string green = xml
+                ? "<Transform translation='-3 0 0'>" + Box(encoding, "0 1 0") + "</Transform>"
+                : "Transform { translation -3 0 0 children " + Box(encoding, "0 1 0") + " }\n";
+            const TShot beyond =
+                ShootWritten(scratch, SceneFileName(encoding),
+                             NestedScene(kind, encoding, MaxX3DNodeNesting + 1, Box(encoding, "1 0 0"), green));
             ASSERT_TRUE(beyond.Picture);
             EXPECT_EQ(LinesWith(beyond.Errors, X3DNodeNestingMessage(kind)).size(), 1u);
             EXPECT_EQ(LinesWith(beyond.Errors, "deeper than").size(), 1u);
