@@ -1799,6 +1799,25 @@ TEST(ScreenshotOptions, SizeDefaultsAndParsing)
 
 namespace {
 
+// While it lives, the programs this process starts get a soft stack limit of
+// that many bytes, as a shell of the user's may give them.
+class TChildStackLimit {
+public:
+    explicit TChildStackLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_STACK, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_STACK, &lowered);
+    }
+    ~TChildStackLimit() { setrlimit(RLIMIT_STACK, &m_saved); }
+    TChildStackLimit(const TChildStackLimit&) = delete;
+    TChildStackLimit& operator=(const TChildStackLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& part)
 {
     std::vector<std::string> found;
@@ -1811,11 +1830,11 @@ std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const 
 }  // namespace
 
 // Every kind of nesting the readers count, in both encodings: as deep as
-// they allow, the scene is read, drawn and freed without a word (once the
-// classic reader refused nodes after 256 levels, and PROTO bodies were not
-// counted at all, 50,000 of them ending the program on its stack); one
-// level deeper it is refused with the guard's warning, and the green box
-// before it stays drawn.
+// they allow, the scene is read, drawn and freed without a word, also by a
+// program started with a small stack (once the classic reader refused nodes
+// after 256 levels, and PROTO bodies were not counted at all, 50,000 of them
+// ending the program on its stack); one level deeper it is refused with the
+// guard's warning, and the green box before it stays drawn.
 TEST(MirscopeScreenshot, EveryKindOfNestingIsDrawnToTheLimitAndRefusedBeyondItKeepingWhatCameBefore)
 {
     using namespace x3d_nested_scenes;
@@ -1831,6 +1850,13 @@ TEST(MirscopeScreenshot, EveryKindOfNestingIsDrawnToTheLimitAndRefusedBeyondItKe
             ASSERT_TRUE(deepest.Picture);
             EXPECT_TRUE(deepest.Errors.empty()) << deepest.Errors.front();
             EXPECT_TRUE(Tinted(Pixel(*deepest.Picture, 160, 120), {true, false, false}));
+            {
+                // The program takes the stack its walks need, whatever it was given.
+                const TChildStackLimit small(rlim_t(2) << 20);
+                const TShot onSmallStack = Shoot(scratch, (scratch.Path / SceneFileName(encoding)).string());
+                ASSERT_TRUE(onSmallStack.Picture) << "on a stack of 2 MiB";
+                EXPECT_TRUE(Tinted(Pixel(*onSmallStack.Picture, 160, 120), {true, false, false}));
+            }
 
             const std::string green = xml
                 ? "<Transform translation='-3 0 0'>" + Box(encoding, "0 1 0") + "</Transform>"

@@ -6,6 +6,7 @@
 // bodies and prototype bodies read nodes with.
 #pragma once
 
+#include "viewer/engine/base/stack_room.h"
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
@@ -61,7 +62,7 @@ inline constexpr std::array<TX3DNestingKind, 2> AllX3DNestingKinds{TX3DNestingKi
 
 // Deeper nesting than this, of all kinds together, is refused by every
 // reader: far beyond what a legal scene needs, and shallow enough for every
-// walk of the graph on the stack a program gets by default.
+// walk of the graph on the stack the readers reserve (stack_room.h).
 constexpr std::int32_t MaxX3DNodeNesting = 4096;
 // The depth of what is being read now.
 std::int32_t& X3DNodeNesting();
@@ -76,6 +77,9 @@ class TX3DNodeNestingLevel {
 public:
     template <class TRaise> explicit TX3DNodeNestingLevel(TRaise&& raise, TX3DNestingKind kind = TX3DNestingKind::Node)
     {
+        // What is read may be walked recursively to its full depth.
+        if (X3DNodeNesting() == 0) [[unlikely]]
+            ReserveStackForDeepWalks();
         if (X3DNodeNesting() >= MaxX3DNodeNesting)
             raise(X3DNodeNestingMessage(kind));
         ++X3DNodeNesting();
