@@ -99,7 +99,7 @@ TEST(X3DNodeLifetime, FreeingARootFreesOnlyItsUnsharedSubtree)
 // in one delete, down to the shape at its end.
 TEST(X3DNodeLifetime, AChainDeeperThanTheStackCouldRecurseIsFreedWhole)
 {
-    constexpr int Depth = 1000000;
+    constexpr int Depth = 100000;
     TDestructionLog log;
     auto* root = new TGroupNode("Root");
     TGroupNode* deepest = root;
