@@ -8,7 +8,8 @@
 void ReserveStackForDeepWalks()
 {
     static std::atomic<bool> reserved{false};
-    if (reserved.exchange(true))
+    // Called for every node at the top of a scene: once asked, a load is all.
+    if (reserved.load(std::memory_order_relaxed) || reserved.exchange(true))
         return;
     rlimit limit{};
     if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= DeepWalkStackBytes)
