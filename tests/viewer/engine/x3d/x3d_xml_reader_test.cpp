@@ -317,6 +317,21 @@ TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
     ASSERT_EQ(root->FdChildren->Count(), 1);
     EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "Before");
     EXPECT_EQ(X3DNodeNesting(), 0);
+
+    // A declaration too deep leaves none behind; the one before stays.
+    std::string declarations = "<ProtoDeclare name='Before'><ProtoBody><Group/></ProtoBody></ProtoDeclare>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
+        declarations += "<ProtoDeclare name='P'><ProtoBody>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
+        declarations += "</ProtoBody></ProtoDeclare>";
+    warnings.Warnings().clear();
+    root = ReadXml(Scene(declarations));
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{"Error when reading, will skip the rest of X3D file: "
+                                       + X3DNodeNestingMessage(TX3DNestingKind::PrototypeBody)});
+    ASSERT_EQ(root->Prototypes().Count(), 1);
+    EXPECT_EQ(static_cast<TX3DPrototypeBase*>(root->Prototypes()[0])->Name, "Before");
+    EXPECT_EQ(X3DNodeNesting(), 0);
 }
 
 TEST(X3DXmlReader, ExternProtoDeclareFindsItsPrototypeInAnXmlLibrary)
