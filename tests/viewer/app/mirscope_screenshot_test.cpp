@@ -18,6 +18,7 @@
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
+#include "tests/viewer/engine/x3d/x3d_nested_scenes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -828,16 +829,27 @@ TEST(MirscopeScreenshot, ATextureThatIsAPipeIsAWarningAndTheBoxIsDrawn)
     EXPECT_FALSE(entries.PipeWasOpened());
 }
 
-TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
+namespace {
+
+// The program ends with 0 or 1 on every seed of the fuzz target.
+void ExpectEverySeedEndsWithZeroOrOne(const std::string& target)
 {
     TScratchFolder scratch;
     const std::string out = (scratch.Path / "seed.png").string();
-    ASSERT_TRUE(std::filesystem::is_directory(DataDir + "/fuzz/x3d_parser"));
-    for (const auto& seed : std::filesystem::directory_iterator(DataDir + "/fuzz/x3d_parser")) {
+    ASSERT_TRUE(std::filesystem::is_directory(DataDir + "/fuzz/" + target));
+    for (const auto& seed : std::filesystem::directory_iterator(DataDir + "/fuzz/" + target)) {
         SCOPED_TRACE(seed.path().string());
         const int code = RunMirscope({"--screenshot", out, "--size", "64x48", seed.path().string()});
         EXPECT_TRUE(code == 0 || code == 1) << "exit " << code;
     }
+}
+
+}  // namespace
+
+// Among them 50,000 PROTO declarations, each in the body of the one before.
+TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
+{
+    ExpectEverySeedEndsWithZeroOrOne("x3d_parser");
 }
 
 TEST(MirscopeScreenshot, EverySmallGeometrySceneIsSavedWithExitZero)
@@ -2166,4 +2178,98 @@ TEST(ScreenshotOptions, SizeDefaultsAndParsing)
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+namespace {
+
+// While it lives, the programs this process starts get a soft stack limit of
+// that many bytes, as a shell of the user's may give them.
+class TChildStackLimit {
+public:
+    explicit TChildStackLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_STACK, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_STACK, &lowered);
+    }
+    ~TChildStackLimit() { setrlimit(RLIMIT_STACK, &m_saved); }
+    TChildStackLimit(const TChildStackLimit&) = delete;
+    TChildStackLimit& operator=(const TChildStackLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+}  // namespace
+
+// Every kind of nesting the readers count, in both encodings: as deep as
+// they allow, the scene is read, drawn and freed without a word, also by a
+// program started with a small stack (once the classic reader refused nodes
+// after 256 levels, and PROTO bodies were not counted at all, 50,000 of them
+// ending the program on its stack); one level deeper it is refused with the
+// guard's warning, and the green box before it stays drawn.
+TEST(MirscopeScreenshot, EveryKindOfNestingIsDrawnToTheLimitAndRefusedBeyondItKeepingWhatCameBefore)
+{
+    using namespace x3d_nested_scenes;
+    for (TX3DNestingKind kind : AllX3DNestingKinds)
+        for (TX3DEncoding encoding : {TX3DEncoding::xeClassic, TX3DEncoding::xeXml}) {
+            const bool xml = encoding == TX3DEncoding::xeXml;
+            SCOPED_TRACE(X3DNodeNestingMessage(kind) + (xml ? " in XML" : " in the classic encoding"));
+            TScratchFolder scratch;
+
+            const TShot deepest =
+                ShootWritten(scratch, SceneFileName(encoding),
+                             NestedScene(kind, encoding, MaxX3DNodeNesting - 3, Box(encoding, "1 0 0")));
+            ASSERT_TRUE(deepest.Picture);
+            EXPECT_TRUE(deepest.Errors.empty()) << deepest.Errors.front();
+            EXPECT_TRUE(Tinted(Pixel(*deepest.Picture, 160, 120), {true, false, false}));
+            {
+                // The program takes the stack its walks need, whatever it was given.
+                const TChildStackLimit small(rlim_t(2) << 20);
+                const TShot onSmallStack = Shoot(scratch, (scratch.Path / SceneFileName(encoding)).string());
+                ASSERT_TRUE(onSmallStack.Picture) << "on a stack of 2 MiB";
+                EXPECT_TRUE(Tinted(Pixel(*onSmallStack.Picture, 160, 120), {true, false, false}));
+            }
+
+            const std::string green = xml
+                ? "<Transform translation='-3 0 0'>" + Box(encoding, "0 1 0") + "</Transform>"
+                : "Transform { translation -3 0 0 children " + Box(encoding, "0 1 0") + " }\n";
+            const TShot beyond =
+                ShootWritten(scratch, SceneFileName(encoding),
+                             NestedScene(kind, encoding, MaxX3DNodeNesting + 1, Box(encoding, "1 0 0"), green));
+            ASSERT_TRUE(beyond.Picture);
+            EXPECT_EQ(LinesWith(beyond.Errors, X3DNodeNestingMessage(kind)).size(), 1u);
+            EXPECT_EQ(LinesWith(beyond.Errors, "deeper than").size(), 1u);
+            EXPECT_TRUE(Tinted(Pixel(*beyond.Picture, 73, 120), {false, true, false}));
+            EXPECT_EQ(Pixel(*beyond.Picture, 160, 120), (std::array<int, 3>{0, 0, 0}));
+        }
+}
+
+// 300 nested Transforms, legal and once refused at the 256th: the yellow box
+// at their end is drawn where their translations take it.
+TEST(MirscopeScreenshot, ThreeHundredNestedTransformsDrawTheBoxAtTheirEnd)
+{
+    TScratchFolder scratch;
+    const TShot shot = Shoot(scratch, DataDir + "/view/deep_transforms_300.wrl");
+    ASSERT_TRUE(shot.Picture);
+    EXPECT_TRUE(shot.Errors.empty()) << shot.Errors.front();
+    EXPECT_TRUE(Tinted(Pixel(*shot.Picture, 247, 120), {true, true, false}));
+    EXPECT_EQ(Pixel(*shot.Picture, 160, 120), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The seeds of the XML reader, among them 4,100 nested ProtoDeclare
+// elements, end as the classic reader's do.
+TEST(MirscopeScreenshot, EverySeedOfTheXmlReaderEndsWithZeroOrOne)
+{
+    ExpectEverySeedEndsWithZeroOrOne("x3d_xml_reader");
 }

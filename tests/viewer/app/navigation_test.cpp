@@ -1,6 +1,7 @@
 // Walking by keys with the idle stepped by 0.1 s, mouse look and its
 // crosshair, the viewpoint list and its popup, examine mode's front view.
 #include "tests/viewer/app/viewer_window_test_support.h"
+#include "tests/viewer/engine/x3d/x3d_nested_scenes.h"
 
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/ui/controls_2d.h"
@@ -161,6 +162,35 @@ TEST_P(CrosshairOverSensors, TheCrosshairTurnsActiveOnlyOverAnEnabledSensor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Enabled, CrosshairOverSensors, ::testing::Bool());
+
+using DeepNesting = TViewerWindowTest;
+
+// In every kind of nesting the readers count and both encodings, a box with
+// a TouchSensor beside it at the bottom of a scene nested as deep as they
+// allow is read, drawn and picked in the window: the pointer over it is over
+// the sensor. The window frees the scene when it closes.
+TEST_F(DeepNesting, ABoxAsDeepAsTheReadersAllowIsPickedInTheWindow)
+{
+    using namespace x3d_nested_scenes;
+    for (TX3DNestingKind kind : AllX3DNestingKinds)
+        for (TX3DEncoding encoding : {TX3DEncoding::xeClassic, TX3DEncoding::xeXml}) {
+            SCOPED_TRACE(X3DNodeNestingMessage(kind) + (encoding == TX3DEncoding::xeXml ? " in XML" : ""));
+            // A group holding the sensor and the box: four levels.
+            const std::string touchable = encoding == TX3DEncoding::xeXml
+                ? "<Group><TouchSensor/>" + Box(encoding, "1 0 0") + "</Group>"
+                : "Group { children [ TouchSensor {} " + Box(encoding, "1 0 0") + " ] }";
+            const std::string scene = NestedScene(kind, encoding, MaxX3DNodeNesting - 4, touchable);
+            Start({WriteFile(Folder, SceneFileName(encoding), scene).string()});
+            ASSERT_TRUE(Errors.empty()) << Errors.front();
+            Step(1);
+            Main->Browser->MouseMove(0, static_cast<std::int32_t>(Main->Browser->Width() / 2),
+                                     static_cast<std::int32_t>(Main->Browser->Height() / 2));
+            Step(1);
+            EXPECT_NE(Main->Browser->MainScene()->SensorsUnderPointer(), nullptr) << "the pointer is over the box";
+            Main.reset();
+            QApplication::processEvents();
+        }
+}
 
 std::string ThreeViewpoints(const std::string& extra = "")
 {

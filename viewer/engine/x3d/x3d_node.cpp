@@ -703,8 +703,51 @@ template <class TList> void TX3DNode::FreeOwnItems(const TList& items)
     }
 }
 
+namespace {
+
+// The nodes whose freeing waits for the destructor that is running on this
+// thread, freed one after another by the outermost one.
+struct TNodesToFree {
+    bool Freeing = false;
+    std::vector<TX3DNode*> Waiting;
+};
+thread_local TNodesToFree NodesToFree;
+
+// While it lives, the nodes freed wait; the outermost one frees them.
+class TNodeFreeingScope {
+public:
+    TNodeFreeingScope() : m_outermost(!NodesToFree.Freeing) { NodesToFree.Freeing = true; }
+    ~TNodeFreeingScope()
+    {
+        if (!m_outermost)
+            return;
+        while (!NodesToFree.Waiting.empty()) {
+            TX3DNode* node = NodesToFree.Waiting.back();
+            NodesToFree.Waiting.pop_back();
+            delete node;
+        }
+        NodesToFree.Freeing = false;
+    }
+    TNodeFreeingScope(const TNodeFreeingScope&) = delete;
+    TNodeFreeingScope& operator=(const TNodeFreeingScope&) = delete;
+
+private:
+    bool m_outermost;
+};
+
+}  // namespace
+
+void TX3DNode::FreeNode(TX3DNode* node)
+{
+    if (NodesToFree.Freeing)
+        NodesToFree.Waiting.push_back(node);
+    else
+        delete node;
+}
+
 TX3DNode::~TX3DNode()
 {
+    const TNodeFreeingScope freeing;
     if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications())
         any->ExecuteAll(this);
     if (m_rare) {
@@ -715,8 +758,10 @@ TX3DNode::~TX3DNode()
         if (rare.Instance.IsPrototypeInstance) {
             // Taken out first: freeing them may come back to this node's links.
             const TX3DInstanceLinks links = std::exchange(rare.Instance, {});
-            delete links.SourceNode;
-            delete links.Helpers;
+            if (links.SourceNode)
+                FreeNode(links.SourceNode);
+            if (links.Helpers)
+                FreeNode(links.Helpers);
         }
         // A declaration still used by prototype nodes elsewhere (in a copy of
         // this graph) lives on until the last of them goes.
@@ -893,7 +938,7 @@ void TX3DNode::FreeWhenUnreferenced(TX3DNode* node)
         // The node's items are read last, by its destructor: asked for now,
         // they come while the classes' destructors run.
         node->m_fieldBlock.PrefetchUsed();
-        delete node;
+        FreeNode(node);
     }
 }
 

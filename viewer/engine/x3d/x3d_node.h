@@ -618,7 +618,12 @@ public:
     // --- lifetime
 
     // Frees the node when nothing references it and its keep-alive count is 0.
+    // Inside the destructor of a node it is freed when that destructor is
+    // done, so that freeing a graph is a loop, not a recursion as deep as
+    // the graph.
     static void FreeWhenUnreferenced(TX3DNode* node);
+    // Frees the node as FreeWhenUnreferenced does once it is unreferenced.
+    static void FreeNode(TX3DNode* node);
     // Asks for what RemoveParentField and freeing read first to be brought
     // near the processor: a holder freeing many nodes asks a few ahead.
     void PrefetchForRelease() const

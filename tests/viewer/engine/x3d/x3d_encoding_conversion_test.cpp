@@ -5,11 +5,13 @@
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/reading/x3d_xml_reader.h"
+#include "x3d_nested_scenes.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -113,4 +115,20 @@ TEST(X3DEncodingConversion, CorporaConvertToXmlAndBackKeepingTheGraph)
     // The scene the plan editor exports.
     ExpectConversionKeepsTheGraph(
         std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "x3d_parser" / "exported_scene.wrl", false);
+}
+
+// Scenes nested as deep as the readers allow, in every kind of nesting they
+// count, are written in both encodings and read back whole: the writers
+// and the copies of the prototype bodies walk them to the bottom.
+TEST(X3DEncodingConversion, ScenesAsDeepAsTheReadersAllowConvertKeepingTheGraph)
+{
+    using namespace x3d_nested_scenes;
+    for (TX3DNestingKind kind : AllX3DNestingKinds) {
+        SCOPED_TRACE(X3DNodeNestingMessage(kind));
+        const TScratchFolder folder;
+        const std::filesystem::path file = folder.Path / SceneFileName(TX3DEncoding::xeClassic);
+        std::ofstream(file, std::ios::binary)
+            << NestedScene(kind, TX3DEncoding::xeClassic, MaxX3DNodeNesting - 3, Box(TX3DEncoding::xeClassic, "1 0 0"));
+        ExpectConversionKeepsTheGraph(file);
+    }
 }

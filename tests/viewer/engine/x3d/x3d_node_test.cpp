@@ -94,6 +94,28 @@ TEST(X3DNodeLifetime, FreeingARootFreesOnlyItsUnsharedSubtree)
     EXPECT_EQ(shared->GetParentField(0), outside.FdChildren);
 }
 
+// A graph is freed without a recursion as deep as the graph: a chain far
+// deeper than any reader builds (as events and scripts may build one) goes
+// in one delete, down to the shape at its end.
+TEST(X3DNodeLifetime, AChainDeeperThanTheStackCouldRecurseIsFreedWhole)
+{
+    constexpr int Depth = 100000;
+    TDestructionLog log;
+    auto* root = new TGroupNode("Root");
+    TGroupNode* deepest = root;
+    for (int i = 0; i < Depth; ++i) {
+        auto* child = new TGroupNode();
+        deepest->FdChildren->Add(child);
+        deepest = child;
+    }
+    deepest->FdChildren->Add(log.Watch(new TTestShapeNode("Leaf")));
+    log.Watch(root);
+    delete root;
+    EXPECT_TRUE(log.IsDestroyed("Root"));
+    EXPECT_TRUE(log.IsDestroyed("Leaf"));
+    EXPECT_EQ(log.Count(), 2);
+}
+
 TEST(X3DNodeLifetime, NodeHeldTwiceByOneFieldIsListedTwice)
 {
     TDestructionLog log;

@@ -511,7 +511,9 @@ TEST_F(PrototypeTest, ChainDeeperThanTheDepthLimitIsRefusedWithOneWarning)
 {
     auto root = Read(Header + x3d_large_scenes::PrototypeChain(6000, false) + "Transform {}\n");
     ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_EQ(warnings.Messages()[0], "Prototype \"P5999\" nests nodes deeper than 5000 levels, cannot instantiate");
+    EXPECT_EQ(warnings.Messages()[0],
+              "Prototype \"P5999\" nests nodes deeper than " + std::to_string(MaxX3DNodeNesting)
+                  + " levels, cannot instantiate");
     ASSERT_EQ(root->FdChildren->Count(), 2);
     EXPECT_NE(dynamic_cast<TX3DPrototypeNode*>(Child(*root, 0)), nullptr);
 }
@@ -902,14 +904,14 @@ TEST_F(PrototypeTest, DoublingPrototypesStopAtTheNodeBudgetWithOneWarning)
 TEST_F(PrototypeTest, NodesNestedTooDeeplyEndTheReadingWithOneWarning)
 {
     std::string text = Header + "Transform {}\n";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < MaxX3DNodeNesting; ++i)
         text += "Group { children ";
     text += "Group {}";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < MaxX3DNodeNesting; ++i)
         text += " }";
     auto root = Read(text + "\n");
     ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_NE(warnings.Messages()[0].find("Nodes nested deeper than 256 levels"), std::string::npos);
+    EXPECT_NE(warnings.Messages()[0].find(X3DNodeNestingMessage()), std::string::npos);
     EXPECT_EQ(root->FdChildren->Count(), 1);
 }
 

@@ -299,14 +299,38 @@ TEST(X3DXmlReader, ModelFilesByNameIncludingGzip)
     }
 }
 
+// Too deep is refused as the classic reader refuses it: the nodes before
+// stay, the statement too deep and the rest are skipped, what it built is
+// freed.
 TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
 {
-    std::string body;
+    std::string body = "<Group DEF=\"Before\"/>";
     for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
         body += "<Group>";
     for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
         body += "</Group>";
-    EXPECT_THROW(ReadXml(Scene(body)), EX3DXmlError);
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(body + "<Group DEF=\"After\"/>"));
+    EXPECT_EQ(
+        warnings.Messages(),
+        std::vector<std::string>{"Error when reading, will skip the rest of X3D file: " + X3DNodeNestingMessage()});
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "Before");
+    EXPECT_EQ(X3DNodeNesting(), 0);
+
+    // A declaration too deep leaves none behind; the one before stays.
+    std::string declarations = "<ProtoDeclare name='Before'><ProtoBody><Group/></ProtoBody></ProtoDeclare>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
+        declarations += "<ProtoDeclare name='P'><ProtoBody>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i)
+        declarations += "</ProtoBody></ProtoDeclare>";
+    warnings.Warnings().clear();
+    root = ReadXml(Scene(declarations));
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{"Error when reading, will skip the rest of X3D file: "
+                                       + X3DNodeNestingMessage(TX3DNestingKind::PrototypeBody)});
+    ASSERT_EQ(root->Prototypes().Count(), 1);
+    EXPECT_EQ(static_cast<TX3DPrototypeBase*>(root->Prototypes()[0])->Name, "Before");
     EXPECT_EQ(X3DNodeNesting(), 0);
 }
 

@@ -203,9 +203,14 @@ std::int32_t& X3DNodeNesting()
     return nesting;
 }
 
-std::string X3DNodeNestingMessage()
+std::string X3DNodeNestingMessage(TX3DNestingKind kind)
 {
-    return Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting});
+    switch (kind) {
+    case TX3DNestingKind::Node: return Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting});
+    case TX3DNestingKind::PrototypeBody:
+        return Format("Prototype declarations nested deeper than %d levels", {MaxX3DNodeNesting});
+    }
+    throw EInternalError("X3DNodeNestingMessage: kind?");
 }
 
 TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames& names, const std::string& nodeName)

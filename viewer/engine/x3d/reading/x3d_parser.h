@@ -6,10 +6,12 @@
 // bodies and prototype bodies read nodes with.
 #pragma once
 
+#include "viewer/engine/base/stack_room.h"
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,23 +51,37 @@ void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int
 // one that closes what holds the item, or to the end of the stream.
 void PassOverFailedItem(TX3DLexer& lexer, std::int32_t itemNesting, const std::function<bool()>& startsItem);
 
-// Nodes nested deeper than this are refused by both readers: the readers,
-// the copies and the destruction walk the graph recursively.
-constexpr std::int32_t MaxX3DNodeNesting = 256;
-// The depth of the node being read now.
+// What the nesting guard counts, each one level deeper in what a reading
+// builds and later walks recursively (copies, traversal, drawing, saving):
+// a node in a field of a node, and a prototype declaration in the body of
+// another. A prototype instance counts as deep as its expansion (see
+// TX3DExpansionLimits).
+enum class TX3DNestingKind { Node, PrototypeBody };
+inline constexpr std::array<TX3DNestingKind, 2> AllX3DNestingKinds{TX3DNestingKind::Node,
+                                                                   TX3DNestingKind::PrototypeBody};
+
+// Deeper nesting than this, of all kinds together, is refused by every
+// reader: far beyond what a legal scene needs, and shallow enough for every
+// walk of the graph on the stack the readers reserve (stack_room.h).
+constexpr std::int32_t MaxX3DNodeNesting = 4096;
+// The depth of what is being read now.
 std::int32_t& X3DNodeNesting();
-// The refusal of a node one level too deep.
-std::string X3DNodeNestingMessage();
+// The refusal of one level too deep of that kind.
+std::string X3DNodeNestingMessage(TX3DNestingKind kind = TX3DNestingKind::Node);
 
 // One level deeper in the nodes being read while it lives: a reader makes
-// one for each node it reads and gives the error class of its own kind,
-// thrown with X3DNodeNestingMessage() when the limit is reached.
+// one for each node and each prototype body it reads and gives the error
+// class of its own kind, thrown with X3DNodeNestingMessage() when the limit
+// is reached.
 class TX3DNodeNestingLevel {
 public:
-    template <class TRaise> explicit TX3DNodeNestingLevel(TRaise&& raise)
+    template <class TRaise> explicit TX3DNodeNestingLevel(TRaise&& raise, TX3DNestingKind kind = TX3DNestingKind::Node)
     {
+        // What is read may be walked recursively to its full depth.
+        if (X3DNodeNesting() == 0) [[unlikely]]
+            ReserveStackForDeepWalks();
         if (X3DNodeNesting() >= MaxX3DNodeNesting)
-            raise(X3DNodeNestingMessage());
+            raise(X3DNodeNestingMessage(kind));
         ++X3DNodeNesting();
     }
     ~TX3DNodeNestingLevel() { --X3DNodeNesting(); }

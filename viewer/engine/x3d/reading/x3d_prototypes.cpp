@@ -210,6 +210,9 @@ void TX3DPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
     {
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
+        const TX3DNodeNestingLevel level(
+            [&lexer](const std::string& message) { throw EX3DParserError(lexer, message); },
+            TX3DNestingKind::PrototypeBody);
         std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
         scope->InsidePrototypeBody = true;
         Node.reset(ParseX3DClassicFile(lexer, *scope, tkCloseBrace, false));
@@ -240,6 +243,8 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
     {
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
+        const TX3DNodeNestingLevel level([](const std::string& message) { throw EX3DXmlNestingError(message); },
+                                         TX3DNestingKind::PrototypeBody);
         std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
         scope->InsidePrototypeBody = true;
         Node.reset(ParseXmlScene(body, false, pugi::xml_node(), *scope));
@@ -1060,9 +1065,10 @@ void TX3DExpansionLimits::Expand(TX3DPrototype& prototype)
         return;
     std::string message;
     const std::int64_t bytes = prototype.ExpansionBytes();
-    if (prototype.ExpansionDepth() > MaxBodyDepth)
+    // The expansion takes the place of the instance, at the depth being read.
+    if (prototype.ExpansionDepth() > MaxX3DNodeNesting - std::max(X3DNodeNesting() - 1, 0))
         message = Format("Prototype \"%s\" nests nodes deeper than %d levels, cannot instantiate",
-                         {prototype.Name, MaxBodyDepth});
+                         {prototype.Name, MaxX3DNodeNesting});
     else if (bytes > ExpansionLimits.MaxBytes - ExpansionLimits.ExpandedBytes)
         message = Format("Prototype \"%s\" would expand the file beyond %d MB of nodes, cannot instantiate",
                          {prototype.Name, static_cast<std::int32_t>(ExpansionLimits.MaxBytes >> 20)});

@@ -210,9 +210,10 @@ private:
 // What one reading (a file and the files its EXTERNPROTOs load) may expand:
 // a budget of memory for the nodes that expansions make, so that PROTOs
 // doubling per level cannot exhaust memory while any scene that fits in a
-// few gigabytes expands whole, and a depth of the expanded graph, so that it
-// stays shallow enough to walk. An instance is refused before its nodes are
-// made. Outside a reading, expansion is not limited.
+// few gigabytes expands whole, and a depth of the expanded graph, which
+// counts with the depth of the instance against the readers' nesting limit.
+// An instance is refused before its nodes are made. Outside a reading,
+// expansion is not limited.
 class TX3DExpansionLimits {
 public:
     // The budget of the outermost scope holds; nested scopes (the files
@@ -226,7 +227,6 @@ public:
     TX3DExpansionLimits& operator=(const TX3DExpansionLimits&) = delete;
 
     static constexpr std::int64_t MaxExpandedBytes = std::int64_t(4) << 30;
-    static constexpr std::int32_t MaxBodyDepth = 5000;
 
     // Counts the expansion of the prototype; EX3DPrototypeExpansionLimit
     // when it would pass a limit.

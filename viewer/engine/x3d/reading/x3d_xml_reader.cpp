@@ -110,7 +110,8 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
 // --- statements
 
 // The item is appended before it parses: a failure fails the whole reading,
-// and the item goes with the root.
+// and the item goes with the root (a Scene ended by nesting too deep takes
+// back the declaration it was reading).
 template <class TItem, class TList> TItem* AppendXmlItem(TList& list, std::int32_t position)
 {
     auto* item = new TItem();
@@ -243,7 +244,7 @@ TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::st
 
 TX3DNode* ParseXmlNodeElement(const pugi::xml_node& element, const std::string& nodeName, TX3DReaderNames& names)
 {
-    const TX3DNodeNestingLevel level([](const std::string& message) { throw EX3DXmlError(message); });
+    const TX3DNodeNestingLevel level([](const std::string& message) { throw EX3DXmlNestingError(message); });
     const std::string typeName = element.name();
     TX3DNode* node;
     if (typeName == "ProtoInstance") {
@@ -391,18 +392,32 @@ TX3DRootNode* ParseXmlScene(const pugi::xml_node& element, bool isFileTop, const
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (!IsElement(child))
             continue;
-        if (!ParseXmlStatementItem(child, names, *root, position)) {
-            std::string containerField;
-            // A USE of no node is left out with a warning, as inside nodes.
-            TX3DNode* node = ParseXmlNode(child, containerField, names, true);
-            if (!node) {
-                ++position;
-                continue;
+        const std::int32_t declarations = root->Prototypes().Count();
+        try {
+            if (!ParseXmlStatementItem(child, names, *root, position)) {
+                std::string containerField;
+                // A USE of no node is left out with a warning, as inside nodes.
+                TX3DNode* node = ParseXmlNode(child, containerField, names, true);
+                if (!node) {
+                    ++position;
+                    continue;
+                }
+                node->SetPositionInParent(position);
+                root->FdChildren->Add(node);
+                if (isFileTop)
+                    root->CheckTopLevelNode(node);
             }
-            node->SetPositionInParent(position);
-            root->FdChildren->Add(node);
-            if (isFileTop)
-                root->CheckTopLevelNode(node);
+        } catch (const EX3DXmlNestingError& e) {
+            // As the classic reader ends at its first error: what came
+            // before stays, the statement too deep and the rest are skipped.
+            if (!isFileTop)
+                throw;
+            // A declaration too deep is no declaration.
+            TX3DFileItemList& prototypes = root->Prototypes();
+            while (prototypes.Count() > declarations)
+                static_cast<TX3DPrototypeBase*>(prototypes.Extract(prototypes.Count() - 1))->ReleaseByOwner();
+            VrmlX3DWarning("Error when reading, will skip the rest of X3D file: " + e.Message());
+            break;
         }
         ++position;
     }

@@ -16,6 +16,8 @@
 
 // A USE that may not be left unresolved (at the top of a scene).
 ZIDARI_EXCEPTION_CLASS(EX3DXmlNotAllowedError, EX3DXmlError);
+// Nesting deeper than the readers allow: the scene keeps what came before.
+ZIDARI_EXCEPTION_CLASS(EX3DXmlNestingError, EX3DXmlError);
 
 // The version of a document whose version attribute is missing or too low.
 inline constexpr TX3DVersionNumber DefaultX3DVersion{3, 2};
@@ -27,7 +29,8 @@ TX3DRootNode* LoadX3DXmlFromUrl(const std::string& url, bool gzipped);
 TX3DRootNode* LoadX3DXmlDocument(std::string_view text, const std::string& baseUrl);
 
 // The children of a Scene (isFileTop, with the X3D element for the head) or
-// of a ProtoBody into a new root node; any error fails the whole reading.
+// of a ProtoBody into a new root node; any error fails the whole reading,
+// but nesting too deep, which ends a Scene with a warning.
 TX3DRootNode* ParseXmlScene(const pugi::xml_node& element, bool isFileTop, const pugi::xml_node& x3dElement,
                             TX3DReaderNames& names);
 

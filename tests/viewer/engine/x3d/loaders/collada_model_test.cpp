@@ -453,7 +453,7 @@ TEST(ColladaDocument, NodesNestOnlyAsDeepAsTheOtherReadersAllow)
         ReadCollada(nested(50000));
         ADD_FAILURE() << "50000 nested nodes were read";
     } catch (const EX3DXmlError& e) {
-        EXPECT_EQ(e.Message(), "Nodes nested deeper than 256 levels");
+        EXPECT_EQ(e.Message(), X3DNodeNestingMessage());
     }
     EXPECT_EQ(X3DNodeNesting(), 0);
 }
