@@ -244,7 +244,13 @@ TEST(MirscopeScreenshot, ThePictureIsWrittenBeforeTheSceneIsFreed)
 // and buffers of its own it once had.
 TEST(MirscopeScreenshot, PlacedBoxesEachWrittenOutDrawAsUsesOfOneAndCostAFewKilobytesEach)
 {
+#ifdef MIRVALE_ADDRESS_SANITIZER
     constexpr int Fewer = 20000, More = 60000;
+#else
+    // Enough boxes that the smaller scene's peak stands above this process's
+    // own after the tests before it (see below).
+    constexpr int Fewer = 40000, More = 100000;
+#endif
     TScratchFolder scratch;
     const struct {
         const char* Name;

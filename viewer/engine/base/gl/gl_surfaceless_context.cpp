@@ -63,6 +63,9 @@ bool TGLSurfacelessContext::Open(int width, int height, std::string& error)
         return false;
     }
 
+    // Entry points of this context come from EGL, whatever loader a window
+    // of the same process set before.
+    SetGLProcAddressLoader(nullptr);
     InitGLInformation();
     if (!GLExt.glGenFramebuffers || !GLExt.glGenRenderbuffers) {
         error = "the context has no framebuffer objects";
