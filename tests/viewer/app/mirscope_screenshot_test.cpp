@@ -727,6 +727,40 @@ TEST(MirscopeScreenshot, ALargeImageFileIsReadAsFarAsItsImageAndDrawnAsTheSmallO
     EXPECT_GT(samples, 0);
 }
 
+// A scene file of every model reader, by the registry, near the size limit:
+// a small model of its format with zeros after it. The binary readers read
+// their header and the sizes it declares, the text readers end at the first
+// NUL byte: the picture is the small file's and the peak memory within
+// 50 MB of it (the 3DS and MD3 files were once read whole: 2.4 and 1.8 GB).
+TEST(MirscopeScreenshot, ALargeModelFileIsReadAsFarAsItsModelAndDrawnAsTheSmallOne)
+{
+    TScratchFolder scratch;
+    std::map<std::string, std::filesystem::path> samples;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir + "/view/model_formats"))
+        samples[URIMimeType(entry.path().string())] = entry.path();
+    for (const std::string_view mimeType : ModelReaderMimeTypes()) {
+        SCOPED_TRACE(mimeType);
+        const auto sample = samples.find(std::string(mimeType));
+        ASSERT_NE(sample, samples.end()) << "no sample model of this reader in view/model_formats";
+        std::string bytes(std::filesystem::file_size(sample->second), '\0');
+        std::ifstream(sample->second, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+        const std::filesystem::path large = scratch.Path / ("large" + sample->second.extension().string());
+        WriteLargeFile(large, bytes, std::uintmax_t(1000) << 20);
+        const auto draw = [&](const std::filesystem::path& file) {
+            const std::string out = (scratch.Path / "out.png").string();
+            std::filesystem::remove(out);
+            TImageRun run;
+            EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", file.string()}, "/dev/null", &run.Peak), 0);
+            if (std::filesystem::exists(out))
+                run.Picture = LoadRGB(out);
+            return run;
+        };
+        const TImageRun small = draw(sample->second);
+        ExpectSamePicture(draw(large), small);
+        std::filesystem::remove(large);
+    }
+}
+
 // A light under a matrix whose last row is not 0 0 0 1 cannot be placed:
 // in the classic and XML encodings and in Collada it is a warning and left
 // out, and the white box beside it is drawn (the viewer once ended).

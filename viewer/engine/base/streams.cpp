@@ -372,7 +372,13 @@ TOnDemandBytes::TOnDemandBytes(std::string_view bytes) : m_bytes(bytes), m_size(
 
 TOnDemandBytes::TOnDemandBytes(TStream& stream)
 {
-    const std::int64_t size = stream.Size(), position = stream.Position();
+    std::int64_t size = -1, position = -1;
+    try {
+        size = stream.Size();
+        position = stream.Position();
+    } catch (const EStreamNotImplemented&) {
+        // A stream that cannot seek is read whole.
+    }
     if (size < 0 || position < 0) {
         m_read = ReadGrowingStreamToString(stream);
         m_bytes = m_read;
