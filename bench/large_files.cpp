@@ -15,7 +15,6 @@
 #include "viewer/engine/extras/sound/sound_file.h"
 #include "viewer/engine/extras/sound/vorbis_decoding.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -92,43 +91,32 @@ void Measure(benchmark::State& state, bool large)
     const std::vector<std::string> arguments = Cases[index].Kind == SCase::Sound
         ? std::vector<std::string>{bench::ThisProgram(), "--sound", file}
         : std::vector<std::string>{MIRSCOPE_PROGRAM, "--screenshot", bench::Folder() + "/frame.png", file};
-    double peak = 0;
-    for (auto _ : state) {
-        const bench::SProcessRun run = bench::RunProcess(arguments, true);
-        if (!run.Ended) {
-            state.SkipWithError("the program did not end with exit status 0");
-            return;
-        }
-        state.SetIterationTime(run.Seconds);
-        peak = std::max(peak, run.PeakBytes);
-    }
+    bench::MeasureProcess(state, arguments, Cases[index].Label, true);
     state.SetLabel(Cases[index].Label);
-    state.counters["peak_memory"] = peak;
+}
+
+// Each case, three runs by their median.
+void AllCases(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->DenseRange(0, CaseCount - 1)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 void LargeFile(benchmark::State& state)
 {
     Measure(state, true);
 }
-BENCHMARK(LargeFile)
-    ->DenseRange(0, CaseCount - 1)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeFile)->Apply(AllCases);
 
 void SmallFile(benchmark::State& state)
 {
     Measure(state, false);
 }
-BENCHMARK(SmallFile)
-    ->DenseRange(0, CaseCount - 1)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallFile)->Apply(AllCases);
 
 const bench::SFigure kLargeFiles("LargeFile", "SmallFile",
                                  "a small image, model or sound file followed by zeros to near its reader's size "

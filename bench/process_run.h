@@ -3,6 +3,9 @@
 // process's when asked.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <sched.h>
@@ -77,6 +80,25 @@ inline std::string ThisProgram()
     std::vector<char> path(4096);
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
     return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : std::string();
+}
+
+// Each iteration one run of the program (what names it in an error), timed
+// by hand, with the largest peak memory as the counter "peak_memory" that
+// the benchmark table shows.
+inline void MeasureProcess(benchmark::State& state, const std::vector<std::string>& arguments, const char* what,
+                           bool onTwoCores = false)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        const SProcessRun run = RunProcess(arguments, onTwoCores);
+        if (!run.Ended) {
+            state.SkipWithError((std::string(what) + " did not end with exit status 0").c_str());
+            return;
+        }
+        state.SetIterationTime(run.Seconds);
+        peak = std::max(peak, run.PeakBytes);
+    }
+    state.counters["peak_memory"] = peak;
 }
 
 }  // namespace bench

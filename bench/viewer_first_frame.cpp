@@ -123,25 +123,13 @@ const std::string& SceneFile(int scene)
     return path;
 }
 
-using bench::RunProcess;
-using bench::SProcessRun;
 using bench::ThisProgram;
 
 void Measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what,
              bool onTwoCores = false)
 {
-    double peak = 0;
-    for (auto _ : state) {
-        const SProcessRun run = RunProcess(arguments, onTwoCores);
-        if (!run.Ended) {
-            state.SkipWithError((std::string(what) + " did not end with exit status 0").c_str());
-            return;
-        }
-        state.SetIterationTime(run.Seconds);
-        peak = std::max(peak, run.PeakBytes);
-    }
+    bench::MeasureProcess(state, arguments, what, onTwoCores);
     state.SetLabel(Label(int(state.range(0))));
-    state.counters["peak_memory"] = peak;
 }
 
 // Argument: the scene (LongTriangles .. RoutedInterpolators).
