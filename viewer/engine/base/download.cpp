@@ -387,7 +387,13 @@ std::unique_ptr<TStream> OpenRecognized(const std::string& url, std::string& mim
             stream->SetPosition(0);
             return stream;
         }
-        if (stream->Seek(0, TSeekOrigin::soBeginning) == 0)
+        bool rewound = false;
+        try {
+            rewound = stream->Seek(0, TSeekOrigin::soBeginning) == 0;
+        } catch (const EStreamNotImplemented&) {
+            // Read into memory below.
+        }
+        if (rewound)
             return std::make_unique<TBlockReadStream>(stream.release(), true);
     }
     // The start alone, or all of a source that cannot seek.
