@@ -9,6 +9,7 @@
 #include "viewer/app/scene_screenshot.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/gzip_stream.h"
+#include "viewer/engine/base/image_delegated.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
 #include "viewer/engine/base/mime_types.h"
@@ -758,6 +759,152 @@ TEST(MirscopeScreenshot, ASceneThatIsALargeFileOfZerosIsRefusedByItsStart)
         EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 200) << centre[0] << " " << centre[1] << " " << centre[2];
         std::filesystem::remove(out);
         std::filesystem::remove(scene);
+    }
+}
+
+// Image files near the size limit that start as a small image of their
+// format and hold zeros after it, named by an ImageTexture and by each face
+// of a Background (a file of its own per face): every reader of the format
+// table reads the header and the sizes it declares, not the rest, so the
+// picture is the small file's, pixel for pixel, and the peak memory stays
+// within 50 MB of the small file's (the whole file was once read first:
+// 2 GB). The same start cut after its first bytes, zeros after it, is
+// refused or drawn at the same cost. Formats drawn through ImageMagick's
+// outside converter, which this test does not assume, have no sample.
+namespace {
+
+struct TImageRun {
+    std::unique_ptr<TRGBImage> Picture;
+    double Peak = 0;
+};
+
+TImageRun DrawScene(const std::filesystem::path& folder, const std::string& scene)
+{
+    const std::string path = (folder / "scene.wrl").string(), out = (folder / "out.png").string();
+    std::ofstream(path, std::ios::binary) << scene;
+    std::filesystem::remove(out);
+    TImageRun run;
+    EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", path}, "/dev/null", &run.Peak), 0) << scene;
+    if (std::filesystem::exists(out))
+        run.Picture = LoadRGB(out);
+    return run;
+}
+
+std::string TexturedBoxScene(const std::string& image)
+{
+    return "#VRML V2.0 utf8\nShape { appearance Appearance { texture ImageTexture { url \"" + image
+        + "\" } } geometry Box { size 1.5 1.5 1.5 } }\n";
+}
+
+std::string BackgroundScene(const std::vector<std::string>& faces)
+{
+    const char* const fields[] = {"frontUrl", "backUrl", "leftUrl", "rightUrl", "topUrl", "bottomUrl"};
+    std::string scene = "#VRML V2.0 utf8\nBackground {";
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        scene += std::string(" ") + fields[i] + " \"" + faces[i] + "\"";
+    return scene + " }\nViewpoint { orientation 0 1 0 0.5 }\n";
+}
+
+// The bytes, then zeros (a hole, which costs no disk) up to the size.
+void WriteLargeFile(const std::filesystem::path& path, const std::string& start, std::uintmax_t size)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << start;
+    std::filesystem::resize_file(path, size);
+}
+
+void ExpectSamePicture(const TImageRun& run, const TImageRun& reference)
+{
+    ASSERT_TRUE(run.Picture && reference.Picture);
+    ASSERT_EQ(run.Picture->Width(), reference.Picture->Width());
+    ASSERT_EQ(run.Picture->Height(), reference.Picture->Height());
+    EXPECT_EQ(std::memcmp(run.Picture->RawPixels(), reference.Picture->RawPixels(),
+                          std::size_t(3) * run.Picture->Width() * run.Picture->Height()),
+              0);
+    EXPECT_LT(run.Peak, reference.Peak + 50.0 * 1024 * 1024)
+        << run.Peak / 1048576 << " MB, the small file " << reference.Peak / 1048576 << " MB";
+}
+
+}  // namespace
+
+TEST(MirscopeScreenshot, ALargeImageFileIsReadAsFarAsItsImageAndDrawnAsTheSmallOne)
+{
+    TScratchFolder scratch;
+    const std::uintmax_t largeSize = std::uintmax_t(1000) << 20;
+    int samples = 0;
+    for (int i = 0; i < ImageFormatsCount; ++i) {
+        const TImageFormatInfo& format = ImageFormatInfo(static_cast<TImageFormat>(i));
+        if (!format.Load)
+            continue;
+        const std::string extension = format.Exts[0];
+        SCOPED_TRACE(format.FormatName);
+        const std::filesystem::path sample = DataDir + "/view/image_formats/image." + extension;
+        if (!std::filesystem::exists(sample)) {
+            EXPECT_TRUE(format.Load == &LoadTIFF || format.Load == &LoadSGI || format.Load == &LoadJP2
+                        || format.Load == &LoadEXR)
+                << "no sample " << sample;
+            continue;
+        }
+        ++samples;
+        std::string bytes(std::filesystem::file_size(sample), '\0');
+        std::ifstream(sample, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+        const TImageRun small = DrawScene(scratch.Path, TexturedBoxScene(sample.string()));
+        const std::filesystem::path large = scratch.Path / ("large." + extension);
+        WriteLargeFile(large, bytes, largeSize);
+        ExpectSamePicture(DrawScene(scratch.Path, TexturedBoxScene(large.string())), small);
+
+        // Each face a file of its own.
+        std::vector<std::string> smallFaces, largeFaces;
+        for (int face = 0; face < 6; ++face) {
+            smallFaces.push_back(sample.string());
+            largeFaces.push_back((scratch.Path / ("face" + std::to_string(face) + "." + extension)).string());
+            WriteLargeFile(largeFaces.back(), bytes, largeSize);
+        }
+        ExpectSamePicture(DrawScene(scratch.Path, BackgroundScene(largeFaces)),
+                          DrawScene(scratch.Path, BackgroundScene(smallFaces)));
+        for (const std::string& face : largeFaces)
+            std::filesystem::remove(face);
+
+        // Its first bytes, zeros after them: refused (or drawn) as cheaply.
+        WriteLargeFile(large, bytes.substr(0, 16), largeSize);
+        const TImageRun cut = DrawScene(scratch.Path, TexturedBoxScene(large.string()));
+        EXPECT_LT(cut.Peak, small.Peak + 50.0 * 1024 * 1024)
+            << cut.Peak / 1048576 << " MB, the small file " << small.Peak / 1048576 << " MB";
+        std::filesystem::remove(large);
+    }
+    EXPECT_GT(samples, 0);
+}
+
+// A scene file of every model reader, by the registry, near the size limit:
+// a small model of its format with zeros after it. The binary readers read
+// their header and the sizes it declares, the text readers end at the first
+// NUL byte: the picture is the small file's and the peak memory within
+// 50 MB of it (the 3DS and MD3 files were once read whole: 2.4 and 1.8 GB).
+TEST(MirscopeScreenshot, ALargeModelFileIsReadAsFarAsItsModelAndDrawnAsTheSmallOne)
+{
+    TScratchFolder scratch;
+    std::map<std::string, std::filesystem::path> samples;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir + "/view/model_formats"))
+        samples[URIMimeType(entry.path().string())] = entry.path();
+    for (const std::string_view mimeType : ModelReaderMimeTypes()) {
+        SCOPED_TRACE(mimeType);
+        const auto sample = samples.find(std::string(mimeType));
+        ASSERT_NE(sample, samples.end()) << "no sample model of this reader in view/model_formats";
+        std::string bytes(std::filesystem::file_size(sample->second), '\0');
+        std::ifstream(sample->second, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+        const std::filesystem::path large = scratch.Path / ("large" + sample->second.extension().string());
+        WriteLargeFile(large, bytes, std::uintmax_t(1000) << 20);
+        const auto draw = [&](const std::filesystem::path& file) {
+            const std::string out = (scratch.Path / "out.png").string();
+            std::filesystem::remove(out);
+            TImageRun run;
+            EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", file.string()}, "/dev/null", &run.Peak), 0);
+            if (std::filesystem::exists(out))
+                run.Picture = LoadRGB(out);
+            return run;
+        };
+        const TImageRun small = draw(sample->second);
+        ExpectSamePicture(draw(large), small);
+        std::filesystem::remove(large);
     }
 }
 

@@ -266,6 +266,30 @@ TEST(MirscopeSound, ALargeSoundFileIsRefusedByItsStartAndTheToneBesideItPlays)
         << beside.PeakBytes / 1048576 << " MB, the tone alone " << alone.PeakBytes / 1048576 << " MB";
 }
 
+// An Ogg Vorbis file near the size limit whose pages are followed by zeros
+// is read as far as its pages go: its tone plays, and the peak memory stays
+// within half the file's 250 MB of the small file's (the whole file was
+// once read and copied: 930 MB).
+TEST(MirscopeSound, AnOggFileFollowedByZerosPlaysItsPagesAlone)
+{
+    if (!Application())
+        GTEST_SKIP() << SkipReason();
+    const std::filesystem::path folder = NewFolder("sound-ogg-zeros");
+    const std::filesystem::path large = folder / "tone_mono_22050.ogg";
+    std::filesystem::copy_file(SoundScene("tone_mono_22050.ogg"), large);
+    std::filesystem::resize_file(large, std::uintmax_t(250) << 20);
+    std::ifstream toneScene(SoundScene("tone_440_scene.wrl"));
+    const std::string scene((std::istreambuf_iterator<char>(toneScene)), std::istreambuf_iterator<char>());
+    const std::filesystem::path withLarge = WriteFile(folder, "scene.wrl", scene);
+    const TToneRun alone = RecordTone("tone_440_scene.wrl", "ogg-alone");
+    const TToneRun followed = RecordTone(withLarge.string(), "ogg-followed-by-zeros");
+    const std::vector<float> heard = Heard(followed.Recording.Samples);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_GT(PowerAt(heard, 440, followed.Recording.Rate), 100 * PowerAt(heard, 440 * 1.3, followed.Recording.Rate));
+    EXPECT_LT(followed.PeakBytes, alone.PeakBytes + 128.0 * 1024 * 1024)
+        << followed.PeakBytes / 1048576 << " MB, the small file " << alone.PeakBytes / 1048576 << " MB";
+}
+
 TEST(MirscopeSound, WithoutSoundOrWithNoSoundNothingIsHeard)
 {
     if (!Application())

@@ -372,21 +372,49 @@ std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options
     return Download(url, options, mimeType);
 }
 
-std::unique_ptr<TMemoryStream> DownloadRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
-                                                  const TContentStartCheck& fits, std::int64_t maxSize)
+std::unique_ptr<TStream> OpenRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
+                                        const TContentStartCheck& fits, std::int64_t maxSize)
 {
     std::unique_ptr<TStream> stream = Download(url, 0, mimeType);
     std::string head(headSize, '\0');
     head.resize(static_cast<std::size_t>(std::max<std::int64_t>(stream->Read(head.data(), std::int64_t(headSize)), 0)));
-    auto memory = std::make_unique<TMemoryStream>();
-    memory->WriteBuffer(head.data(), std::int64_t(head.size()));
     const bool whole = fits(head, mimeType);
     if (whole && stream->Size() > maxSize)
         throw EDownloadError(Format("File \"%s\" is too large (%d bytes, at most %d are read)",
                                     {URIDisplay(url), stream->Size(), maxSize}));
+    if (whole) {
+        if (dynamic_cast<TMemoryStream*>(stream.get())) {
+            stream->SetPosition(0);
+            return stream;
+        }
+        bool rewound = false;
+        try {
+            rewound = stream->Seek(0, TSeekOrigin::soBeginning) == 0;
+        } catch (const EStreamNotImplemented&) {
+            // Read into memory below.
+        }
+        if (rewound)
+            return std::make_unique<TBlockReadStream>(stream.release(), true);
+    }
+    // The start alone, or all of a source that cannot seek.
+    auto memory = std::make_unique<TMemoryStream>();
+    memory->WriteBuffer(head.data(), std::int64_t(head.size()));
     if (whole)
         ReadGrowingStream(*stream, *memory, false);
     memory->SetPosition(0);
+    return memory;
+}
+
+std::unique_ptr<TMemoryStream> DownloadRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
+                                                  const TContentStartCheck& fits, std::int64_t maxSize)
+{
+    std::unique_ptr<TStream> stream = OpenRecognized(url, mimeType, headSize, fits, maxSize);
+    if (auto* memory = dynamic_cast<TMemoryStream*>(stream.get())) {
+        stream.release();
+        return std::unique_ptr<TMemoryStream>(memory);
+    }
+    auto memory = std::make_unique<TMemoryStream>();
+    ReadGrowingStream(*stream, *memory, true);
     return memory;
 }
 

@@ -50,6 +50,13 @@ std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options
 using TContentStartCheck = std::function<bool(std::string_view head, const std::string& mimeType)>;
 std::unique_ptr<TMemoryStream> DownloadRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
                                                   const TContentStartCheck& fits, std::int64_t maxSize);
+// The same checks, but a content that passes them is not read yet: a local
+// file comes as a seekable stream read as its reader asks (TBlockReadStream),
+// so that a reader that reads its header and the sizes it declares first
+// never reads what lies beyond them; other contents come in memory. The
+// stream stands at the start of the content.
+std::unique_ptr<TStream> OpenRecognized(const std::string& url, std::string& mimeType, std::size_t headSize,
+                                        const TContentStartCheck& fits, std::int64_t maxSize);
 // A check for text: EDownloadError when the start holds a NUL byte.
 // Scripts and shader sources are read as text of at most MaxTextFileSize
 // bytes.

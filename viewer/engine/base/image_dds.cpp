@@ -370,7 +370,7 @@ bool TDDSImage::MatchesURL(const std::string& url)
 void TDDSImage::LoadFromFile(const std::string& url)
 {
     std::string mimeType;
-    std::unique_ptr<TStream> stream = DownloadRecognized(
+    std::unique_ptr<TStream> stream = OpenRecognized(
         url, mimeType, ImageHeadSize,
         [](std::string_view head, const std::string&) { return head.substr(0, 4) == "DDS "; }, MaxImageFileSize);
     LoadFromStream(*stream);

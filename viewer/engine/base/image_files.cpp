@@ -341,7 +341,7 @@ std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClas
         std::string mimeType;
         std::unique_ptr<TStream> stream;
         try {
-            stream = DownloadRecognized(url, mimeType, ImageHeadSize, ImageStartFits, MaxImageFileSize);
+            stream = OpenRecognized(url, mimeType, ImageHeadSize, ImageStartFits, MaxImageFileSize);
         } catch (const EReadError& e) {
             throw EImageLoadError(e.Message());
         }

@@ -72,8 +72,8 @@ inline constexpr std::int64_t MaxImageFileSize = std::int64_t(1) << 30;
 // (false for a type without a reader).
 bool ImageStartFits(std::string_view head, const std::string& mimeType);
 
-// Opens the URL (as a whole memory stream, once its start and size fit
-// its format) and reads it by its MIME type. Load errors leave with
+// Opens the URL (once its start and size fit its format; a local file is
+// read only as far as its reader goes) and reads it by its MIME type. Load errors leave with
 // "Error loading image from URL ..." in front.
 std::unique_ptr<TZidariImage> LoadImage(const std::string& url, const TImageClasses& allowed = {});
 // Then Resize to the new size (0 keeps a dimension).

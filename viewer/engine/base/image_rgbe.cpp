@@ -13,9 +13,16 @@
 
 namespace {
 
+// A line of the text header or the resolution line. The header is text:
+// a NUL byte ends the file's reading at once, so that a start followed by
+// zeros is refused without the rest of the file taken as one line.
 std::string ReadLine(TStream& stream)
 {
-    return StreamReadUpto(stream, TSetOfChars{'\n'});
+    char stop = 0;
+    std::string line = StreamReadUpto(stream, TSetOfChars{'\n', '\0'}, false, stop);
+    if (stop == '\0')
+        throw EInvalidRGBE("RGBE header holds a NUL byte");
+    return line;
 }
 
 std::uint8_t ReadByte(TStream& stream)

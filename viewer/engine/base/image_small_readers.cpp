@@ -1,11 +1,14 @@
 // Small readers of our own for formats no Debian library covers in a way
-// we can use: TarGA, XPM, PSD (the merged image), PCX and PNM. Each reads
-// the whole rest of the stream and checks every size against the bytes
-// present before it allocates.
+// we can use: TarGA, XPM, PSD (the merged image), PCX and PNM. Each checks
+// every size against the bytes present before it allocates; TarGA, PSD and
+// PNM read the stream only as far as they parse it, PCX too after the
+// palette that ends the file, XPM (text) up to its first NUL byte.
 #include "viewer/engine/base/image_delegated.h"
+#include "viewer/engine/base/image_io.h"
 
 #include "viewer/engine/base/string_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -15,29 +18,44 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadRest(TStream& stream)
+// The rest of a text format, which ends before its first NUL byte, so that
+// a start followed by zeros costs no more than the start.
+std::vector<std::uint8_t> ReadText(TStream& stream)
 {
     std::vector<std::uint8_t> data;
     std::uint8_t buffer[65536];
     for (;;) {
-        std::int64_t n = stream.Read(buffer, sizeof buffer);
+        const std::int64_t n = stream.Read(buffer, sizeof buffer);
         if (n <= 0)
             return data;
-        data.insert(data.end(), buffer, buffer + n);
+        const std::uint8_t* begin = buffer;
+        const std::uint8_t* end = begin + n;
+        const std::uint8_t* nul = std::find(begin, end, std::uint8_t(0));
+        data.insert(data.end(), begin, nul);
+        if (nul != end)
+            return data;
     }
 }
 
 // Bounds-checked reading of a byte block; running past the end is the
-// format's "unexpected end of data" error.
+// format's "unexpected end of data" error. Over a stream that tells its
+// size the bytes are read only as far as the reader takes them, so that a
+// header whose sizes do not fit is refused, and a small image drawn,
+// without the rest of a large file being read.
 class TByteReader {
 public:
-    TByteReader(const std::vector<std::uint8_t>& data, const char* format) : m_data(data), m_format(format) { }
+    TByteReader(std::vector<std::uint8_t> data, const char* format)
+        : m_data(std::move(data)),
+          m_bytes(std::string_view(reinterpret_cast<const char*>(m_data.data()), m_data.size())), m_format(format)
+    {
+    }
+    TByteReader(TStream& stream, const char* format) : m_bytes(stream), m_format(format) { }
 
     std::size_t Position() const { return m_position; }
-    std::size_t Left() const { return m_data.size() - m_position; }
+    std::size_t Left() const { return std::size_t(m_bytes.Size()) - m_position; }
     void SetPosition(std::size_t position)
     {
-        if (position > m_data.size())
+        if (position > std::size_t(m_bytes.Size()))
             Fail("unexpected end of data");
         m_position = position;
     }
@@ -47,11 +65,12 @@ public:
             Fail("unexpected end of data");
         m_position += static_cast<std::size_t>(count);
     }
+    // Valid until the next Take.
     const std::uint8_t* Take(std::uint64_t count)
     {
         if (count > Left())
             Fail("unexpected end of data");
-        const std::uint8_t* p = m_data.data() + m_position;
+        const std::uint8_t* p = m_bytes.Upto(std::int64_t(m_position + count)) + m_position;
         m_position += static_cast<std::size_t>(count);
         return p;
     }
@@ -77,7 +96,8 @@ public:
     }
 
 private:
-    const std::vector<std::uint8_t>& m_data;
+    std::vector<std::uint8_t> m_data;  // a block given whole
+    TOnDemandBytes m_bytes;
     const char* m_format;
     std::size_t m_position = 0;
 };
@@ -130,8 +150,7 @@ struct TTgaPixelDecoder {
 
 void ReadTarga(TStream& stream, TFPMemoryImage& image)
 {
-    const std::vector<std::uint8_t> data = ReadRest(stream);
-    TByteReader r(data, "TGA");
+    TByteReader r(stream, "TGA");
     const unsigned idLength = r.U8();
     const unsigned colorMapType = r.U8();
     const unsigned imageType = r.U8();
@@ -218,8 +237,17 @@ void ReadTarga(TStream& stream, TFPMemoryImage& image)
 
 void ReadPcx(TStream& stream, TFPMemoryImage& image)
 {
-    const std::vector<std::uint8_t> data = ReadRest(stream);
-    TByteReader r(data, "PCX");
+    // The palette of 8-bit images ends the file: its 769 bytes are read
+    // first, and the image itself only as far as it goes.
+    std::vector<std::uint8_t> tail;
+    const std::int64_t start = stream.Position(), left = StreamBytesLeft(stream);
+    if (left >= 128 + 769) {
+        tail.resize(769);
+        stream.SetPosition(start + left - 769);
+        stream.ReadBuffer(tail.data(), 769);
+        stream.SetPosition(start);
+    }
+    TByteReader r(stream, "PCX");
     const std::uint8_t* header = r.Take(128);
     if (header[0] != 0x0A)
         r.Fail("not a PCX file");
@@ -251,8 +279,8 @@ void ReadPcx(TStream& stream, TFPMemoryImage& image)
     for (unsigned i = 0; i < 16; ++i)
         palette[i] = {{header[16 + 3 * i], header[17 + 3 * i], header[18 + 3 * i]}};
     if (bits == 8 && planes == 1) {
-        if (data.size() >= 128 + 769 && data[data.size() - 769] == 12) {
-            const std::uint8_t* p = data.data() + data.size() - 768;
+        if (!tail.empty() && tail[0] == 12) {
+            const std::uint8_t* p = tail.data() + 1;
             for (unsigned i = 0; i < 256; ++i)
                 palette[i] = {{p[3 * i], p[3 * i + 1], p[3 * i + 2]}};
         } else {
@@ -338,8 +366,7 @@ void UnpackBits(TByteReader& r, std::uint64_t packed, std::uint8_t* out, std::si
 
 void ReadPsd(TStream& stream, TFPMemoryImage& image)
 {
-    const std::vector<std::uint8_t> data = ReadRest(stream);
-    TByteReader r(data, "PSD");
+    TByteReader r(stream, "PSD");
     if (std::memcmp(r.Take(4), "8BPS", 4) != 0)
         r.Fail("not a PSD file");
     if (r.BE16() != 1)
@@ -554,7 +581,7 @@ TVector4Byte XpmColor(std::string_view value, const TByteReader& r)
 
 void ReadXpm(TStream& stream, TFPMemoryImage& image)
 {
-    const std::vector<std::uint8_t> data = ReadRest(stream);
+    const std::vector<std::uint8_t> data = ReadText(stream);
     TByteReader r(data, "XPM");
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (text.find("XPM") == std::string_view::npos)
@@ -687,8 +714,7 @@ private:
 
 void ReadPnm(TStream& stream, TFPMemoryImage& image)
 {
-    const std::vector<std::uint8_t> data = ReadRest(stream);
-    TByteReader r(data, "PNM");
+    TByteReader r(stream, "PNM");
     const std::uint8_t* magic = r.Take(2);
     if (magic[0] != 'P' || magic[1] < '1' || magic[1] > '6')
         r.Fail("not a PNM file");

@@ -298,6 +298,123 @@ std::int64_t TPeekCharStream::Write(const void*, std::int64_t)
     throw EStreamNotImplementedWrite("TPeekCharStream.Write not supported");
 }
 
+TBlockReadStream::TBlockReadStream(TStream* source, bool ownsSource, std::int32_t blockSize)
+    : TOwnerStream(source, ownsSource)
+{
+    Check(blockSize >= 1, "TBlockReadStream block size must be at least 1");
+    m_block.resize(static_cast<std::size_t>(blockSize));
+    m_size = source->Size();
+    source->Seek(0, TSeekOrigin::soBeginning);
+}
+
+std::int64_t TBlockReadStream::Read(void* buffer, std::int64_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        if (m_blockPos < m_blockEnd) {
+            const std::int64_t n = std::min(count - done, m_blockEnd - m_blockPos);
+            std::memcpy(out + done, m_block.data() + m_blockPos, static_cast<std::size_t>(n));
+            m_blockPos += n;
+            done += n;
+            continue;
+        }
+        m_blockStart += m_blockEnd;
+        m_blockPos = m_blockEnd = 0;
+        // A large read goes straight to the caller's memory.
+        const std::int64_t blockSize = static_cast<std::int64_t>(m_block.size());
+        if (count - done >= blockSize) {
+            const std::int64_t n = m_source->Read(out + done, count - done);
+            if (n <= 0)
+                break;
+            m_blockStart += n;
+            done += n;
+            continue;
+        }
+        const std::int64_t n = m_source->Read(m_block.data(), blockSize);
+        if (n <= 0)
+            break;
+        m_blockEnd = n;
+    }
+    return done;
+}
+
+std::int64_t TBlockReadStream::Write(const void*, std::int64_t)
+{
+    throw EStreamNotImplementedWrite("TBlockReadStream.Write not supported");
+}
+
+void TBlockReadStream::SetSize(std::int64_t)
+{
+    throw EStreamNotImplementedSetSize("TBlockReadStream.SetSize not supported");
+}
+
+std::int64_t TBlockReadStream::Seek(std::int64_t offset, TSeekOrigin origin)
+{
+    const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
+        : origin == TSeekOrigin::soCurrent                       ? GetPosition()
+                                                                 : m_size;
+    // Before the start is the start, as in a memory stream.
+    const std::int64_t target = std::max<std::int64_t>(base + offset, 0);
+    if (target >= m_blockStart && target <= m_blockStart + m_blockEnd) {
+        m_blockPos = target - m_blockStart;
+        return target;
+    }
+    const std::int64_t reached = m_source->Seek(target, TSeekOrigin::soBeginning);
+    if (reached < 0)
+        throw EStreamError("Stream seek error");
+    m_blockStart = reached;
+    m_blockPos = m_blockEnd = 0;
+    return reached;
+}
+
+TOnDemandBytes::TOnDemandBytes(std::string_view bytes) : m_bytes(bytes), m_size(std::int64_t(bytes.size())) { }
+
+TOnDemandBytes::TOnDemandBytes(TStream& stream)
+{
+    std::int64_t size = -1, position = -1;
+    try {
+        size = stream.Size();
+        position = stream.Position();
+    } catch (const EStreamNotImplemented&) {
+        // A stream that cannot seek is read whole.
+    }
+    if (size < 0 || position < 0) {
+        m_read = ReadGrowingStreamToString(stream);
+        m_bytes = m_read;
+        m_size = std::int64_t(m_read.size());
+        return;
+    }
+    m_stream = &stream;
+    m_size = std::max<std::int64_t>(size - position, 0);
+}
+
+const std::uint8_t* TOnDemandBytes::Upto(std::int64_t end)
+{
+    if (end > m_size)
+        throw EReadError("Stream read error");
+    const std::int64_t had = std::int64_t(m_bytes.size());
+    if (m_stream && end > had) {
+        const std::int64_t target = std::min(m_size, std::max({end, 2 * had, std::int64_t(65536)}));
+        m_read.resize(std::size_t(target));
+        m_stream->ReadBuffer(m_read.data() + had, target - had);
+        m_bytes = m_read;
+    }
+    return reinterpret_cast<const std::uint8_t*>(m_bytes.data());
+}
+
+std::int64_t TOnDemandBytes::Find(std::uint8_t byte, std::int64_t from)
+{
+    for (std::int64_t searched = from; searched < m_size;) {
+        Upto(std::min(m_size, std::max<std::int64_t>(searched + 1, std::int64_t(m_bytes.size()))));
+        const std::size_t at = m_bytes.find(char(byte), std::size_t(searched));
+        if (at != std::string_view::npos)
+            return std::int64_t(at);
+        searched = std::int64_t(m_bytes.size());
+    }
+    return -1;
+}
+
 TBufferedReadStream::TBufferedReadStream(TStream* source, bool ownsSource, std::int32_t bufferSize)
     : TPeekCharStream(source, ownsSource), m_bufferSize(bufferSize)
 {

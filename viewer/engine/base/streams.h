@@ -219,6 +219,60 @@ private:
     std::int64_t m_position = 0;
 };
 
+// A read-only stream over a seekable one (a file), read in blocks of its
+// own, so that a reader taking a few bytes at a time makes no system call
+// for each, and only what is read is ever in memory. Seeks within the
+// block move in it; others move the source. The size is the source's when
+// the stream was made. Writing and size changes throw EStreamNotImplemented*.
+class TBlockReadStream : public TOwnerStream {
+public:
+    // The source is read from its start. blockSize >= 1.
+    TBlockReadStream(TStream* source, bool ownsSource, std::int32_t blockSize = 65536);
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t GetSize() override { return m_size; }
+    void SetSize(std::int64_t newSize) override;
+    std::int64_t GetPosition() override { return m_blockStart + m_blockPos; }
+
+    const char* ClassName() const override { return "TBlockReadStream"; }
+
+private:
+    std::vector<std::uint8_t> m_block;
+    std::int64_t m_size;
+    std::int64_t m_blockStart = 0;  // the source's offset of the block's first byte
+    std::int64_t m_blockPos = 0;  // next byte to deliver
+    std::int64_t m_blockEnd = 0;  // end of the valid bytes; the source stands at m_blockStart + m_blockEnd
+};
+
+// The bytes of a stream from its position on, read only as far as a reader
+// asks for them (in doubling steps, so that asking byte after byte costs no
+// more than one whole read), or the bytes of a block given whole. Readers
+// of binary formats check the sizes a header declares against Size() and
+// take the bytes through Upto, so that the rest of a large file is never
+// read. A stream that cannot tell its size is read whole at once.
+class TOnDemandBytes {
+public:
+    explicit TOnDemandBytes(std::string_view bytes);
+    explicit TOnDemandBytes(TStream& stream);
+    TOnDemandBytes(const TOnDemandBytes&) = delete;
+    TOnDemandBytes& operator=(const TOnDemandBytes&) = delete;
+
+    std::int64_t Size() const { return m_size; }
+    // The first end bytes (end at most Size()), valid until a later call asks
+    // for more. EReadError when the stream ends before them.
+    const std::uint8_t* Upto(std::int64_t end);
+    // The offset of the first such byte at or after from, or -1.
+    std::int64_t Find(std::uint8_t byte, std::int64_t from);
+
+private:
+    TStream* m_stream = nullptr;
+    std::string m_read;
+    std::string_view m_bytes;  // what is read so far (all of a given block)
+    std::int64_t m_size = 0;
+};
+
 // The process's standard streams (null when the handle is absent), made at
 // start-up and freed at exit.
 TStream* StdInStream();

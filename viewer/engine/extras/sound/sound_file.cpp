@@ -7,6 +7,8 @@
 #include "viewer/engine/extras/sound/vorbis_decoding.h"
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 std::string ALDataFormatToStr(std::int32_t format)
 {
@@ -51,8 +53,7 @@ bool SoundStartFits(std::string_view head, const std::string& mimeType)
 std::unique_ptr<TSoundFile> TSoundFile::CreateFromFile(const std::string& url)
 {
     std::string mimeType;
-    std::unique_ptr<TStream> stream =
-        DownloadRecognized(url, mimeType, SoundHeadSize, SoundStartFits, MaxSoundFileSize);
+    std::unique_ptr<TStream> stream = OpenRecognized(url, mimeType, SoundHeadSize, SoundStartFits, MaxSoundFileSize);
     try {
         if (mimeType == "audio/x-wav")
             return std::make_unique<TSoundWAV>(*stream);
@@ -163,10 +164,69 @@ TSoundWAV::TSoundWAV(TStream& stream)
 // ---------------------------------------------------------------------------
 // Ogg Vorbis and MP3
 
+namespace {
+
+constexpr std::int64_t OggPageHeaderSize = 27;
+
+// The offset of the next "OggS" at or after from, or -1; read in blocks,
+// so that a long run of other bytes costs no memory.
+std::int64_t FindOggCapture(TStream& stream, std::int64_t from)
+{
+    std::vector<char> block(65536);
+    for (stream.SetPosition(from);;) {
+        const std::int64_t n = stream.Read(block.data(), std::int64_t(block.size()));
+        if (n < 4)
+            return -1;
+        const std::string_view bytes(block.data(), std::size_t(n));
+        const std::size_t at = bytes.find("OggS");
+        if (at != std::string_view::npos)
+            return from + std::int64_t(at);
+        // A capture pattern may begin in the last three bytes.
+        from += n - 3;
+        stream.SetPosition(from);
+    }
+}
+
+// The pages of an Ogg stream as the file declares them (a header of 27
+// bytes, a segment table, the segments), without the bytes between them,
+// which a decoder skips as it looks for the next page: a few pages followed
+// by zeros cost the pages alone. A page cut by the end of the file is kept
+// as it is.
+void CopyOggPages(TStream& stream, TMemoryStream& pages)
+{
+    const std::int64_t size = stream.Size();
+    std::vector<std::uint8_t> page;
+    for (std::int64_t position = 0; position < size;) {
+        std::uint8_t header[OggPageHeaderSize + 255];
+        stream.SetPosition(position);
+        const std::int64_t got = stream.Read(header, OggPageHeaderSize);
+        if (got == OggPageHeaderSize && std::memcmp(header, "OggS", 4) == 0) {
+            const std::int64_t segments = header[OggPageHeaderSize - 1];
+            std::int64_t length = OggPageHeaderSize + segments;
+            if (stream.Read(header + OggPageHeaderSize, segments) == segments) {
+                for (std::int64_t i = 0; i < segments; ++i)
+                    length += header[OggPageHeaderSize + i];
+                length = MinInt64(length, size - position);
+                page.resize(std::size_t(length));
+                stream.SetPosition(position);
+                stream.ReadBuffer(page.data(), length);
+                pages.WriteBuffer(page.data(), length);
+                position += length;
+                continue;
+            }
+        }
+        position = FindOggCapture(stream, position + 1);
+        if (position < 0)
+            break;
+    }
+    pages.SetPosition(0);
+}
+
+}  // namespace
+
 TSoundOggVorbis::TSoundOggVorbis(TStream& stream) : m_stream(std::make_unique<TMemoryStream>())
 {
-    m_stream->CopyFrom(stream, 0);
-    m_stream->SetPosition(0);
+    CopyOggPages(stream, *m_stream);
 }
 
 void TSoundOggVorbis::PrepareOpenAL()

@@ -1,5 +1,5 @@
-// Sound files read whole into memory, chosen by MIME type, and their upload
-// into one OpenAL buffer.
+// Sound files read into memory as far as their chunks or pages go, chosen
+// by MIME type, and their upload into one OpenAL buffer.
 #pragma once
 
 #include "viewer/engine/base/core_utils.h"
@@ -67,7 +67,8 @@ private:
 
 class TSoundOggVorbis : public TSoundFile {
 public:
-    // Copies the whole compressed file; decoding waits for PrepareOpenAL.
+    // Copies the compressed file's pages (the bytes between them are left
+    // out); decoding waits for PrepareOpenAL.
     explicit TSoundOggVorbis(TStream& stream);
     const char* ClassName() const override { return "TSoundOggVorbis"; }
     // Decodes unless OpenAL takes Ogg Vorbis itself (AL_EXT_vorbis).

@@ -27,7 +27,8 @@ constexpr std::int64_t TexCoordSize = 8;
 // Little-endian values at offsets of the file, each checked against its size.
 class TMd3Bytes {
 public:
-    explicit TMd3Bytes(std::string_view bytes) : m_bytes(bytes) { }
+    // Only the bytes asked for are read (valid until the next call).
+    explicit TMd3Bytes(TOnDemandBytes& bytes) : m_bytes(&bytes) { }
 
     // EReadError unless count bytes lie at offset.
     const std::uint8_t* At(std::int64_t offset, std::int64_t count) const { return Records(offset, count, 1); }
@@ -35,10 +36,10 @@ public:
     // check divides, so no product of file values can overflow.
     const std::uint8_t* Records(std::int64_t offset, std::int64_t count, std::int64_t recordSize) const
     {
-        const std::int64_t size = std::int64_t(m_bytes.size());
+        const std::int64_t size = m_bytes->Size();
         if (offset < 0 || count < 0 || offset > size || count > (size - offset) / recordSize)
             throw EReadError("Stream read error");
-        return reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + offset;
+        return m_bytes->Upto(offset + count * recordSize) + offset;
     }
     std::int32_t Int32(std::int64_t offset) const
     {
@@ -70,7 +71,7 @@ public:
     bool Identifier(std::int64_t offset) const { return std::memcmp(At(offset, 4), "IDP3", 4) == 0; }
 
 private:
-    std::string_view m_bytes;
+    TOnDemandBytes* m_bytes;
 };
 
 std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t start, std::int64_t& next)
@@ -121,26 +122,29 @@ TObject3DMD3::TObject3DMD3(const std::string& url)
 {
     if (!FindMd3SkinTexture(url, TextureUrl))
         TextureUrl.clear();
-    // The file is read whole once its identifier and version are right: a
-    // file of another kind is refused unread.
+    // The file is read, as far as its header and the records it declares
+    // go, once its identifier and version are right: a file of another kind
+    // is refused unread.
     constexpr std::int64_t MaxMd3FileSize = std::int64_t(1) << 30;
     std::string mimeType;
-    const std::unique_ptr<TMemoryStream> stream = DownloadRecognized(
+    const std::unique_ptr<TStream> stream = OpenRecognized(
         url, mimeType, 8,
         [](std::string_view head, const std::string&) {
             return head.size() == 8 && head.substr(0, 4) == "IDP3" && head[4] == char(Md3Version) && head[5] == 0
                 && head[6] == 0 && head[7] == 0;
         },
         MaxMd3FileSize);
-    Read(std::string_view(reinterpret_cast<const char*>(stream->Memory()), std::size_t(stream->Size())));
-}
-
-TObject3DMD3::TObject3DMD3(std::string_view bytes, const std::string& textureUrl) : TextureUrl(textureUrl)
-{
+    TOnDemandBytes bytes(*stream);
     Read(bytes);
 }
 
-void TObject3DMD3::Read(std::string_view data)
+TObject3DMD3::TObject3DMD3(std::string_view data, const std::string& textureUrl) : TextureUrl(textureUrl)
+{
+    TOnDemandBytes bytes(data);
+    Read(bytes);
+}
+
+void TObject3DMD3::Read(TOnDemandBytes& data)
 {
     const TMd3Bytes bytes(data);
     // The identifier and the version first: a file refused by them holds

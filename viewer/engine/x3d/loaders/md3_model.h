@@ -5,6 +5,7 @@
 #pragma once
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/value_lists.h"
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/x3d_node.h"
@@ -50,7 +51,7 @@ public:
     std::string TextureUrl;
 
 private:
-    void Read(std::string_view bytes);
+    void Read(TOnDemandBytes& bytes);
 };
 
 // The texture chosen for the model at the URL by its "_default.skin" file,

@@ -134,7 +134,7 @@ const std::uint8_t* T3dsChunkReader::Take(std::int64_t count)
 {
     if (count < 0 || m_position < 0 || count > Size() - m_position)
         RaiseReadError();
-    const auto* data = reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + m_position;
+    const std::uint8_t* data = m_bytes.Upto(m_position + count) + m_position;
     m_position += count;
     return data;
 }
@@ -174,12 +174,12 @@ TVector3Single T3dsChunkReader::ReadVector3()
 
 std::string T3dsChunkReader::ReadString()
 {
-    const std::size_t start = std::size_t(m_position);
-    const std::size_t zero = m_bytes.find('\0', start);
-    if (zero == std::string_view::npos)
+    const std::int64_t start = m_position;
+    const std::int64_t zero = start >= 0 ? m_bytes.Find(0, start) : -1;
+    if (zero < 0)
         RaiseReadError();
-    m_position = std::int64_t(zero) + 1;
-    return std::string(m_bytes.substr(start, zero - start));
+    m_position = zero + 1;
+    return std::string(reinterpret_cast<const char*>(m_bytes.Upto(zero) + start), std::size_t(zero - start));
 }
 
 T3dsChunkHeader T3dsChunkReader::ReadHeader(std::int64_t parentEnd)
@@ -364,10 +364,10 @@ TLight3ds::TLight3ds(std::string name, TScene3DS* scene, T3dsChunkReader& reader
 
 TScene3DS::TScene3DS(const std::string& url)
 {
-    // The file is read whole: one beyond this is refused unread.
+    // The file is read as far as its chunks go: one beyond this is refused unread.
     constexpr std::int64_t Max3DSFileSize = std::int64_t(1) << 30;
     std::string mimeType;
-    std::unique_ptr<TStream> stream = DownloadRecognized(
+    std::unique_ptr<TStream> stream = OpenRecognized(
         url, mimeType, 6,
         // The main chunk's id, 0x4D4D little-endian, and a length that holds
         // at least its header: a start of zeros after the id is no chunk.
@@ -380,18 +380,19 @@ TScene3DS::TScene3DS(const std::string& url)
             return length >= 6;
         },
         Max3DSFileSize);
-    Read(ReadGrowingStreamToString(*stream));
+    T3dsChunkReader reader(*stream);
+    Read(reader);
 }
 
 TScene3DS::TScene3DS(TStream& stream)
 {
     stream.SetPosition(0);
-    Read(ReadGrowingStreamToString(stream));
+    T3dsChunkReader reader(stream);
+    Read(reader);
 }
 
-void TScene3DS::Read(std::string_view bytes)
+void TScene3DS::Read(T3dsChunkReader& reader)
 {
-    T3dsChunkReader reader(bytes);
     if (reader.Size() < 2 || reader.ReadWord() != CHUNK_MAIN)
         throw EInvalid3dsFile("First chunk id <> CHUNK_MAIN");
     reader.SetPosition(0);

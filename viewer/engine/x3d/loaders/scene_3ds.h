@@ -31,9 +31,12 @@ struct T3dsChunkHeader {
 class T3dsChunkReader {
 public:
     explicit T3dsChunkReader(std::string_view bytes) : m_bytes(bytes) { }
+    // The stream's bytes from its position, read only as far as the chunks
+    // that are read reach.
+    explicit T3dsChunkReader(TStream& stream) : m_bytes(stream) { }
     std::int64_t Position() const { return m_position; }
     void SetPosition(std::int64_t position) { m_position = position; }
-    std::int64_t Size() const { return std::int64_t(m_bytes.size()); }
+    std::int64_t Size() const { return m_bytes.Size(); }
 
     std::uint8_t ReadByte();
     std::uint16_t ReadWord();
@@ -49,7 +52,7 @@ public:
 private:
     const std::uint8_t* Take(std::int64_t count);
 
-    std::string_view m_bytes;
+    TOnDemandBytes m_bytes;
     std::int64_t m_position = 0;
 };
 
@@ -137,7 +140,7 @@ public:
 
 class TScene3DS {
 public:
-    // Opens the URL into memory and reads it.
+    // Opens the URL and reads it as far as its chunks go.
     explicit TScene3DS(const std::string& url);
     // Reads the chunk tree of the stream from its start.
     explicit TScene3DS(TStream& stream);
@@ -149,7 +152,7 @@ public:
     std::uint32_t Version = 0;
 
 private:
-    void Read(std::string_view bytes);
+    void Read(T3dsChunkReader& reader);
     void ReadObject(T3dsChunkReader& reader, std::int64_t chunkEnd);
 };
 
