@@ -65,16 +65,19 @@ void TBaseCoordinateRenderer::DrawArrays()
 {
     TGeometryArrays& arrays = *VertexArrays;
     const GLsizei attributeStride = arrays.AttributeStride;
-    if (BufferIds[bkCoordinate] != 0)
-        GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkCoordinate]);
-    OwnerRenderer.EnableCoordinateArrays();
-    glVertexPointer(3, GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.PositionBase());
-    glNormalPointer(GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.NormalBase());
+    OwnerRenderer.PointCoordinateArrays(BufferIds[bkCoordinate], arrays);
 
-    if (BufferIds[bkAttribute] != 0)
-        GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkAttribute]);
+    // The attribute buffer is bound for the first array that lies in it
+    // (client memory is read with no buffer bound, as for the coordinates).
+    bool attributesBound = false;
+    const auto bindAttributes = [&] {
+        if (!attributesBound && BufferIds[bkAttribute] != 0)
+            GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkAttribute]);
+        attributesBound = true;
+    };
     if (ColorArrayInUse()) {
         if (arrays.HasColors) {
+            bindAttributes();
             glEnableClientState(GL_COLOR_ARRAY);
             glColorPointer(4, GL_FLOAT, attributeStride, arrays.ColorAddress(0));
         } else {
@@ -83,6 +86,7 @@ void TBaseCoordinateRenderer::DrawArrays()
     }
     const bool fogCoords = arrays.HasFogCoords && GLFeatures->HasFogCoord && GLExt.glFogCoordPointer;
     if (fogCoords) {
+        bindAttributes();
         glEnableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
         GLExt.glFogCoordPointer(GL_FLOAT, attributeStride, arrays.FogCoordAddress(0));
     }
@@ -96,14 +100,17 @@ void TBaseCoordinateRenderer::DrawArrays()
             GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         else if (unit != 0)
             continue;
+        bindAttributes();
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(entry->Dimensions, GL_FLOAT, attributeStride, arrays.TexCoordAddress(unit, 0));
         texCoordUnits.push_back(unit);
     }
     std::vector<std::int32_t> attributeLocations;
     if (!arrays.Attribs.empty())
-        if (TGLSLProgram* program = TGLSLProgram::ActiveProgram())
+        if (TGLSLProgram* program = TGLSLProgram::ActiveProgram()) {
+            bindAttributes();
             EnableAttributes(*program, attributeLocations);
+        }
 
     const GLenum mode = PrimitiveGL(arrays.PrimitiveKind);
     arrays.NoteRepeatedTriangles();
@@ -112,8 +119,8 @@ void TBaseCoordinateRenderer::DrawArrays()
         unrepeated =
             OwnerRenderer.EarlierTrianglesRepeatsInvisible() ? &arrays.UnrepeatedInTurnsRuns : &arrays.UnrepeatedRuns;
     if (unrepeated && !unrepeated->empty()) {
-        if (arrays.Indexed && BufferIds[bkIndex] != 0)
-            GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
+        if (arrays.Indexed)
+            OwnerRenderer.BindIndexBuffer(BufferIds[bkIndex]);
         std::int64_t drawn = 0;
         for (const TGeometryArrays::TTriangleRun& run : *unrepeated) {
             if (arrays.Indexed)
@@ -125,8 +132,7 @@ void TBaseCoordinateRenderer::DrawArrays()
         OwnerRenderer.RepeatedTrianglesLeftOut(((arrays.Indexed ? arrays.IndexCount : arrays.VertexCount()) - drawn)
                                                / 3);
     } else if (arrays.Indexed) {
-        if (BufferIds[bkIndex] != 0)
-            GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
+        OwnerRenderer.BindIndexBuffer(BufferIds[bkIndex]);
         if (arrays.RunCounts) {
             arrays.ForEachRun([&](std::int32_t first, std::int32_t count) {
                 glDrawElements(mode, count, GL_UNSIGNED_INT, arrays.IndexAddress(first));

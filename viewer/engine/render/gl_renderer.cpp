@@ -389,14 +389,52 @@ void TGLRenderer::EnableCoordinateArrays()
     m_coordinateArraysOn = true;
 }
 
+void TGLRenderer::PointCoordinateArrays(GLuint buffer, TGeometryArrays& arrays)
+{
+    EnableCoordinateArrays();
+    if (m_keepArrays && buffer != 0 && buffer == m_pointedBuffer)
+        return;
+    // Client memory is read through no buffer.
+    if (buffer != 0 || m_buffersLeftBound)
+        GLExt.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexPointer(3, GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.PositionBase());
+    glNormalPointer(GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.NormalBase());
+    m_pointedBuffer = m_keepArrays ? buffer : 0;
+    ++m_coordinateArraysPointed;
+}
+
+void TGLRenderer::BindIndexBuffer(GLuint buffer)
+{
+    if (buffer != 0 || m_buffersLeftBound)
+        GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+}
+
 void TGLRenderer::CoordinateArraysDrawn()
 {
     if (!m_keepArrays)
         DisableCoordinateArrays();
 }
 
+void TGLRenderer::BufferDrawDone()
+{
+    if (m_keepArrays) {
+        m_buffersLeftBound = true;
+        return;
+    }
+    GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m_buffersLeftBound = false;
+}
+
 void TGLRenderer::DisableCoordinateArrays()
 {
+    // What draws next (text, other code after the pass) reads client memory.
+    if (m_buffersLeftBound) {
+        GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m_buffersLeftBound = false;
+    }
+    m_pointedBuffer = 0;
     if (!m_coordinateArraysOn)
         return;
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -765,10 +803,8 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
     drawer.UnitsBound = unitsBound;
     drawer.IsLit = shapeLighting;
     DrawClearingUnits(drawer, texCoordUnits);
-    if (useBuffers) {
-        GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
-        GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
+    if (useBuffers)
+        BufferDrawDone();
 }
 
 void TGLRenderer::DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoordUnits)

@@ -85,6 +85,8 @@ public:
     // draw to the next; for a pass in which nothing but the shapes' draws
     // comes between them.
     void KeepArraysBetweenDraws() { m_keepArrays = KeptStateMayBeReused; }
+    // How often the coordinate arrays were pointed at their memory.
+    std::int64_t CoordinateArraysPointed() const { return m_coordinateArraysPointed; }
     // Off: the material and the arrays are sent for every draw (pictures
     // compared with and without keeping them).
     bool KeptStateMayBeReused = true;
@@ -114,7 +116,18 @@ public:
     // A drawer enables the coordinate and normal arrays before its draw and
     // lets them go after it (they stay enabled where the pass keeps them).
     void EnableCoordinateArrays();
+    // Enables the coordinate and normal arrays and points them at the
+    // arrays, in the buffer when one is given (else in client memory).
+    // While the arrays are kept between draws, a buffer they point at
+    // already is not pointed at again: the shapes of one geometry in many
+    // places send their arrays once.
+    void PointCoordinateArrays(GLuint buffer, TGeometryArrays& arrays);
+    // The element buffer of a draw (0: the indices lie in client memory).
+    void BindIndexBuffer(GLuint buffer);
     void CoordinateArraysDrawn();
+    // A draw from buffers has ended: they are unbound, or left bound for
+    // the next draw while the arrays are kept.
+    void BufferDrawDone();
     // The GL material changed behind the renderer's back (colour material).
     void ForgetSentMaterial() { m_materialSent = false; }
     bool FogIsVolumetric() const { return m_fog.FogIsVolumetric; }
@@ -217,6 +230,12 @@ private:
     bool m_materialSent = false;
     bool m_keepArrays = false;
     bool m_coordinateArraysOn = false;
+    // The buffer the coordinate and normal arrays point at while kept; 0
+    // when unknown or in client memory.
+    GLuint m_pointedBuffer = 0;
+    // Buffers of a kept draw are still bound.
+    bool m_buffersLeftBound = false;
+    std::int64_t m_coordinateArraysPointed = 0;
 
     std::unique_ptr<TVRMLGLLightsRenderer> m_lightsDrawer;
     const TLightInstancesList* m_globalLights = nullptr;

@@ -174,4 +174,48 @@ TEST_F(RepeatedDraws, StateKeptFromShapeToShapeDrawsAsStateSentForEveryShape)
     }
 }
 
+// A geometry drawn in many places one after another (a prototype's box in
+// thousands of instances) has its arrays sent once, not once per place,
+// and the frame stays the same to the byte.
+TEST_F(RepeatedDraws, OneGeometryInManyPlacesSendsItsArraysOnce)
+{
+    std::string body = "DEF A Shape { " + Red + "} ";
+    for (int i = 0; i < 12; ++i)
+        body += "Transform { translation " + std::to_string(i % 4 - 1.5) + " " + std::to_string(i / 4 - 1)
+            + " 0 children "
+            + (i == 0 ? "DEF B Shape { appearance Appearance { material Material { } } "
+                        "geometry Box { size 0.4 0.4 0.4 } }"
+                      : "USE B")
+            + " } ";
+    body += "Transform { translation 0 0 -2 children USE A }";
+    const struct {
+        const char* What;
+        bool Keeping;
+        std::int64_t Pointed;
+    } cases[] = {
+        {"sent for every shape", false, 14},
+        {"kept: A, the twelve B, A again", true, 3},
+    };
+    std::unique_ptr<TRGBImage> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TearDown();
+        SetUp();
+        Show("Viewpoint { position 0 0 6 } " + body);
+        TGLRenderer& renderer = Scene->Renderer();
+        renderer.KeptStateMayBeReused = c.Keeping;
+        // The first frame prepares the shapes' buffers; the second draws from them.
+        Frame();
+        const std::int64_t before = renderer.CoordinateArraysPointed();
+        Frame();
+        EXPECT_EQ(renderer.CoordinateArraysPointed() - before, c.Pointed);
+        std::unique_ptr<TRGBImage> picture = render_test::GrabPicture(*Context);
+        EXPECT_TRUE(Drawn(*picture));
+        if (first)
+            EXPECT_TRUE(SameBytes(*picture, *first));
+        else
+            first = std::move(picture);
+    }
+}
+
 }  // namespace
