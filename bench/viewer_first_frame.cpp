@@ -197,15 +197,16 @@ BENCHMARK(ScreenshotFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same on two cores, the machine the goals of the prototype instances,
-// the placed boxes and the interpolators of their own are set for; five
-// runs, by their median.
+// The same on two cores, the machine the goals of the long triangles, the
+// prototype instances, the placed boxes and the interpolators of their own
+// are set for; five runs, by their median.
 void ScreenshotFirstFrameOnTwoCores(benchmark::State& state)
 {
     const std::string& file = SceneFile(int(state.range(0)));
     Measure(state, {MIRSCOPE_PROGRAM, "--screenshot", bench::Folder() + "/frame.png", file}, "mirscope", true);
 }
 BENCHMARK(ScreenshotFirstFrameOnTwoCores)
+    ->Arg(LongTriangles)
     ->Arg(FourThousandInstances)
     ->Arg(PlacedBoxes)
     ->Arg(OwnRoutedInterpolators)
@@ -239,7 +240,11 @@ const bench::SFigure kThousand("ScreenshotFirstFrame/2", "ReadAlone/2",
 const bench::SFigure kFourThousand("ScreenshotFirstFrame/3", "ReadAlone/3",
                                    "the same for 4,000 instances of that PROTO", "3 s, 500 MB");
 const bench::SFigure kFourThousandOnTwoCores("ScreenshotFirstFrameOnTwoCores/3", "ReadAlone/3",
-                                             "the same for 4,000 instances on two cores (median of 5)", "2 s");
+                                             "the same for 4,000 instances on two cores (median of 5)", "1 s");
+// Seven tenths of the 4.1 s the reference renderer took for its first
+// frame of that scene on two cores, on the same software rasteriser.
+const bench::SFigure kLongTrianglesOnTwoCores("ScreenshotFirstFrameOnTwoCores/0", "ReadAlone/0",
+                                              "the 50 MB scene of long triangles on two cores (median of 5)", "2.9 s");
 const bench::SFigure kNames("ScreenshotFirstFrame/4", "ReadAlone/4", "the same for 100,000 DEF-named Transforms",
                             "2 s");
 const bench::SFigure kRoutes("ScreenshotFirstFrame/5", "ReadAlone/5", "the same for one ROUTE written 100,000 times",
