@@ -207,23 +207,29 @@ bool MergeCollinearWalls(CPlFloor& floor, CPlFloorPlan& plan, bool rebuild, int 
 void SortWalls(CPlFloor& floor, CPlFloorPlan& plan, bool rebuild)
 {
     std::vector<CPlWall>& walls = floor.RoomWalls.walls;
-    std::vector<int32_t> order(walls.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const CPlWall& wa = walls[a];
-        const CPlWall& wb = walls[b];
-        if (wa.start.y != wb.start.y)
-            return wa.start.y < wb.start.y;
-        if (wa.start.x != wb.start.x)
-            return wa.start.x < wb.start.x;
-        return wa.end.y < wb.end.y;
+    // The keys sorted beside their wall's index rather than indices reaching into the
+    // walls: the comparisons are the same ones, so is the order of walls of equal keys,
+    // and 100,000 walls of nearly 500 bytes each are not visited at random.
+    struct SKey {
+        double startY, startX, endY;
+        int32_t index;
+    };
+    std::vector<SKey> keys(walls.size());
+    for (size_t i = 0; i < walls.size(); ++i)
+        keys[i] = {walls[i].start.y, walls[i].start.x, walls[i].end.y, static_cast<int32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [](const SKey& a, const SKey& b) {
+        if (a.startY != b.startY)
+            return a.startY < b.startY;
+        if (a.startX != b.startX)
+            return a.startX < b.startX;
+        return a.endY < b.endY;
     });
     std::vector<CPlWall> sorted;
     sorted.reserve(walls.size());
     std::vector<int32_t> oldToNew(walls.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        oldToNew[order[i]] = static_cast<int32_t>(i);
-        sorted.push_back(walls[order[i]]);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        oldToNew[keys[i].index] = static_cast<int32_t>(i);
+        sorted.push_back(std::move(walls[keys[i].index]));
     }
     walls = std::move(sorted);
     RemapWallReferences(floor, oldToNew);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -23,6 +24,18 @@ constexpr double kTolerance = 1e-7;
 
 // Named rather than file-local: the floor plan's index holder keeps them as members.
 namespace floor_plan_indexes {
+
+// Two words into one hash with every bit of both stirred in: heap addresses of vertices
+// made one after the other differ in few low bits.
+inline size_t MixedHash(uint64_t first, uint64_t second)
+{
+    uint64_t h = first * 0x9e3779b97f4a7c15ULL ^ second;
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebULL;
+    return static_cast<size_t>(h ^ (h >> 31));
+}
 
 // Vertices sorted by position, so that the tolerance lookup visits only the vertices of
 // the few distinct x values within reach; each entry keeps its vertex-list index so that
@@ -66,7 +79,14 @@ private:
 // edge stays filed under the ends it had; lookups check the ends it has now.
 class CEdgeIndex {
 public:
-    void Add(CPlPlanEdge* edge, size_t listIndex) { m_pairs[Key(edge->A, edge->B)].emplace_back(listIndex, edge); }
+    void Add(CPlPlanEdge* edge, size_t listIndex)
+    {
+        SEdges& filed = m_pairs[Key(edge->A, edge->B)];
+        if (filed.first.second == nullptr)
+            filed.first = {listIndex, edge};
+        else
+            filed.more.emplace_back(listIndex, edge);
+    }
     void Reserve(size_t pairs) { m_pairs.reserve(pairs); }
 
     CPlPlanEdge* Find(const CPlPlanVertex* a, const CPlPlanVertex* b) const
@@ -74,28 +94,37 @@ public:
         const auto found = m_pairs.find(Key(a, b));
         if (found == m_pairs.end())
             return nullptr;
-        const std::pair<size_t, CPlPlanEdge*>* best = nullptr;
-        for (const auto& entry : found->second) {
+        const Entry* best = nullptr;
+        const auto weigh = [&](const Entry& entry) {
             const CPlPlanEdge* e = entry.second;
             const bool joins = (e->A == a && e->B == b) || (e->A == b && e->B == a);
             if (joins && (!best || entry.first < best->first))
                 best = &entry;
-        }
+        };
+        weigh(found->second.first);
+        for (const Entry& entry : found->second.more)
+            weigh(entry);
         return best ? best->second : nullptr;
     }
 
 private:
+    using Entry = std::pair<size_t, CPlPlanEdge*>;
+    // Nearly every pair has one edge: it is kept in place, a list only for the rest, so
+    // that filing 100,000 edges does not allocate a list for each.
+    struct SEdges {
+        Entry first{0, nullptr};
+        std::vector<Entry> more;
+    };
     using PairKey = std::pair<const CPlPlanVertex*, const CPlPlanVertex*>;
     struct PairHash {
         size_t operator()(const PairKey& key) const
         {
-            const size_t first = std::hash<const void*>()(key.first);
-            return first ^ (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+            return MixedHash(reinterpret_cast<uintptr_t>(key.first), reinterpret_cast<uintptr_t>(key.second));
         }
     };
     static PairKey Key(const CPlPlanVertex* a, const CPlPlanVertex* b) { return a < b ? PairKey(a, b) : PairKey(b, a); }
 
-    std::unordered_map<PairKey, std::vector<std::pair<size_t, CPlPlanEdge*>>, PairHash> m_pairs;
+    std::unordered_map<PairKey, SEdges, PairHash> m_pairs;
 };
 
 }  // namespace floor_plan_indexes
@@ -227,6 +256,26 @@ const CPlPlanVertex* RoomWalkStart(const CPlPlanEdge* edge)
 {
     return edge->leftFree ? edge->A : edge->B;
 }
+
+// A room walk waiting in the tracing queue: its start, then twice the edge's index plus
+// 1 where the walk starts at B. The start vertex itself would order only entries of one
+// edge at one position, of which at most one is ever live.
+struct SWalkEntry {
+    double y, x;
+    size_t key;
+    // Lexicographic as a tuple's comparison, a position that is no number ordering as
+    // neither side, without the three-way results the tuple goes through.
+    struct Later {
+        bool operator()(const SWalkEntry& a, const SWalkEntry& b) const
+        {
+            if (a.y != b.y)
+                return a.y > b.y;
+            if (a.x != b.x)
+                return a.x > b.x;
+            return a.key > b.key;
+        }
+    };
+};
 
 // Positions compare exactly, as stored definitions find their rooms; -0 is 0, and a
 // position that is no number matches nothing.
@@ -593,23 +642,26 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
     rooms.reserve(rooms.size() + static_cast<size_t>(std::max<std::ptrdiff_t>(faces, 0)));
     region.isOutline = false;
     StartRegionData(region, defaults);
-    using Entry = std::tuple<double, double, size_t, const CPlPlanVertex*>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-    auto offer = [&](size_t index) {
+    const auto entryOf = [&](size_t index) {
         const CPlPlanEdge* edge = edges[index];
-        if (edge->leftFree || edge->rightFree) {
-            const CPlPlanVertex* from = RoomWalkStart(edge);
-            queue.emplace(from->y, from->x, index, from);
-        }
+        const CPlPlanVertex* from = RoomWalkStart(edge);
+        return SWalkEntry{from->y, from->x, 2 * index + (from == edge->A ? 0 : 1)};
     };
+    std::vector<SWalkEntry> firstOffers;
+    firstOffers.reserve(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (edges[i]->leftFree || edges[i]->rightFree)
+            firstOffers.push_back(entryOf(i));
+    std::priority_queue<SWalkEntry, std::vector<SWalkEntry>, SWalkEntry::Later> queue(SWalkEntry::Later(),
+                                                                                      std::move(firstOffers));
     const CPlaces<CPlPlanEdge> places(edges);
     std::vector<CPlPlanEdge*> walked;
-    for (size_t i = 0; i < edges.size(); ++i)
-        offer(i);
     while (!queue.empty()) {
-        const auto [y, x, index, from] = queue.top();
+        const size_t key = queue.top().key;
         queue.pop();
+        const size_t index = key / 2;
         CPlPlanEdge* edge = edges[index];
+        const CPlPlanVertex* from = key % 2 == 0 ? edge->A : edge->B;
         // An entry is stale once its side was consumed; the edge's other side, if free,
         // has an entry of its own.
         if (!(edge->leftFree || edge->rightFree) || RoomWalkStart(edge) != from)
@@ -632,9 +684,13 @@ void CPlFloorPlan::TraceRegions(const CPlRoomWalls& walls, const SPlRegionDefaul
             region = CPlFloorRegion();
             StartRegionData(region, defaults);
         }
-        // An edge walked may now start a walk from its other end.
+        // An edge walked may now start a walk from its other end. One whose left side is
+        // still free has its entry from A waiting since the first offers: only the
+        // edges now starting from B need one, half of the queue's work on a floor of
+        // 100,000 rooms.
         for (const CPlPlanEdge* e : walked)
-            offer(places.Of(e));
+            if (!e->leftFree && e->rightFree)
+                queue.push(entryOf(places.Of(e)));
     }
 }
 

@@ -11,6 +11,12 @@ void CPlPlanVertex::InsertEdge(CPlPlanEdge* edge, double angle)
     // The exact direction orders the edges: two walls a fraction of a degree apart must
     // not swap, or a walk turns into the wrong face.
     const double key = NormalizeAngle360(angle);
+    if (edges.empty()) {
+        // Most vertices of a floor end up with two to four edges: one allocation each
+        // instead of up to three.
+        edges.reserve(4);
+        edgeAngles.reserve(4);
+    }
     const auto at = std::upper_bound(edgeAngles.begin(), edgeAngles.end(), key);
     const auto index = at - edgeAngles.begin();
     edgeAngles.insert(at, key);

@@ -27,6 +27,7 @@
 #include "dialogs/room_form.h"
 #include "dialogs/transform_form.h"
 #include "project/floor.h"
+#include "project/project.h"
 #include "walls/floor_plan.h"
 #include "tests/walls/plan_difference.h"
 #include "foundation/app_helper.h"
@@ -394,6 +395,79 @@ TEST_F(ProjectDialogsWindow, TheDialogAndTheWindowHoldThePlanTheirFloorGives)
         EXPECT_EQ(FirstDifference(saved[0], saved[1]), "") << "the same project either way";
     }
     window.runDialog = nullptr;
+}
+
+// Walls listed out of their sorted order, with what the floor plan's graph and room
+// tracing treat apart: a crossing through a room, a wall hanging into one, a box
+// standing free, the same wall twice, collinear walls of other thickness and three walls
+// leaving one corner in one direction.
+std::string WallsOutOfOrder(const std::string& folder)
+{
+    CPlProject project;
+    project.Reset();
+    project.Width = 1600;
+    project.Height = 900;
+    CPlRoomWalls& walls = project.GetFloor(0)->RoomWalls;
+    walls.walls.clear();
+    walls.isDefaultRoom = false;
+    const auto add = [&](double x1, double y1, double x2, double y2, double thickness = 10) {
+        walls.AppendWall().Set(x1, y1, x2, y2, kPlWallBodyCentred, thickness, 265, 265);
+    };
+    for (int column = 4; column >= 0; --column)
+        for (int row = 2; row >= 0; --row)
+            add(column * 300.0, (row + 1) * 200.0, column * 300.0, row * 200.0);
+    for (int row = 3; row >= 0; --row)
+        for (int column = 0; column < 4; ++column)
+            add(column * 300.0, row * 200.0, (column + 1) * 300.0, row * 200.0, row == 2 ? 14 : 10);
+    add(0, 0, 300, 200);  // across the first room
+    add(450, 200, 450, 320);  // hanging into a room
+    add(450, 200, 450, 320);  // once more
+    add(1300, 100, 1500, 100);
+    add(1500, 100, 1500, 300);
+    add(1500, 300, 1300, 300);
+    add(1300, 300, 1300, 100);
+    add(600, 400, 600, 560);  // beside the grid's vertical wall there
+    add(600, 600, 800, 800);
+    add(600, 600, 700, 700);
+    const std::string path = folder + "/walls_unsorted.mvp";
+    EXPECT_TRUE(project.Save(CPlStringW(QString::fromStdString(path).toStdU16String()), false));
+    project.DeleteTempFolder();
+    return path;
+}
+
+// The first use sorts the walls and builds their plan, whose room order and rooms' first
+// edges the saved room data keep: the saved project is the one recorded before the plan's
+// build was made faster.
+TEST_F(ProjectDialogsWindow, AFirstUseSavesTheProjectAsRecorded)
+{
+    TForm1& window = *run->window;
+    const struct {
+        const char* recorded;
+        std::function<CPlStringW()> project;
+    } rows[] = {
+        {"sample.mvp", [] { return apptest::SampleProject(); }},
+        {"walls_out_of_order.mvp",
+         [&] { return CPlStringW(QString::fromStdString(WallsOutOfOrder(folder)).toStdU16String()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.recorded);
+        ASSERT_TRUE(window.OpenProjectFile(row.project(), false));
+        core->CurrentFloor().RoomWalls.appearances.clear();
+        window.runDialog = [&](QDialog* d) {
+            auto* form = static_cast<TFormRoom*>(d);
+            form->show();
+            form->BtnOKClick();
+            form->hide();
+            return form->result();
+        };
+        window.Action(EPlAction::ProjectProperties1)->trigger();
+        window.runDialog = nullptr;
+        EXPECT_GT(core->m_floorPlan->rooms.size(), 1u);
+        const std::string saved = Saved(row.recorded);
+        EXPECT_EQ(FirstDifference(
+                      saved, apptest::ReadAll(std::string(MIRVALE_TEST_DATA_DIR "/editor/first_use/") + row.recorded)),
+                  "");
+    }
 }
 
 TEST_F(ProjectDialogsWindow, TheCommandsAreInTheProjectMenuAndCtrlQOpensTheProperties)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,29 @@ TEST(WallSortTest, WallsOrderedByStartYThenXAndReferencesFollow)
     EXPECT_EQ(XY(walls[2].start), XY(400, 0));
     EXPECT_EQ(XY(walls[3].start), XY(0, 300));
     EXPECT_EQ(floor.Parts[line].WallLink, 2);
+}
+
+// Walls of one start and one end y keep the order the sort has always given them, which
+// the plan's rooms and the saved room data follow: more of them than the sort handles by
+// plain insertion, among walls of other keys.
+TEST(WallSortTest, WallsOfEqualKeysKeepTheirRecordedOrder)
+{
+    CPlFloor floor = EmptyFloor();
+    for (int i = 0; i < 40; ++i) {
+        const double length = 100 + (i * 37) % 40 * 10;
+        if (i % 5 == 0)
+            PutWall(floor, (i * 13) % 7 * 50.0, 500, (i * 13) % 7 * 50.0 + 50, 600);
+        else
+            PutWall(floor, 0, 0, length, 0);
+    }
+    CPlFloorPlan plan;
+    SortWalls(floor, plan, false);
+    std::string order;
+    for (const CPlWall& wall : floor.RoomWalls.walls)
+        order += std::to_string(static_cast<int>(wall.end.x)) + " ";
+    EXPECT_EQ(order,
+              "430 330 270 240 210 180 120 490 460 470 370 340 310 280 220 190 160 130 390 440 410 380 320 290 "
+              "260 230 170 140 110 480 420 360 50 50 100 150 200 250 300 350 ");
 }
 
 TEST(ProjectAreaTest, ContentAtNegativeCoordinatesGrowsTheMargins)
