@@ -227,5 +227,10 @@ std::string FloatToNiceStr(float x)
 
 std::string VectorToNiceStr(std::span<const float> components)
 {
-    return "(" + JoinComponents(components, ", ", FloatToNiceStr) + ")";
+    // Appended rather than prefixed: GCC 12 at -O3 warns of a false overlap in
+    // the insert that "(" + text inlines.
+    std::string text = "(";
+    text += JoinComponents(components, ", ", FloatToNiceStr);
+    text += ')';
+    return text;
 }
