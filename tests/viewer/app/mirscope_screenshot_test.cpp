@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/app/scene_screenshot.h"
 #include "viewer/app/screenshot_options.h"
+#include "viewer/engine/base/address_sanitizer.h"
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/image_delegated.h"
 #include "viewer/engine/base/image_files.h"
@@ -230,14 +231,6 @@ TEST(MirscopeScreenshot, ThePictureIsWrittenBeforeTheSceneIsFreed)
     EXPECT_EQ(calls, 1);
     EXPECT_GT(centre[0], 2 * centre[1]) << centre[0] << " " << centre[1];
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRVALE_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRVALE_ADDRESS_SANITIZER
-#endif
-#endif
 
 // Boxes of one size, each written out with a Transform of its own (a large
 // plan exported box by box), draw what USEs of one box draw, and each costs

@@ -8,6 +8,7 @@
 #include "platform/termination_request.h"
 #include "viewer/app/scene_screenshot.h"
 #include "viewer/app/viewer_command_line.h"
+#include "viewer/engine/base/address_sanitizer.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/extras/game/player.h"
 #include "viewer/engine/extras/sound/node_sound_engine_adapter.h"
@@ -48,14 +49,6 @@ bool WantsHelp(const std::vector<std::string>& arguments)
                        [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRSCOPE_LEAK_CHECKED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRSCOPE_LEAK_CHECKED
-#endif
-#endif
-
 // The picture written, the program is done: freeing a large scene node by
 // node would only keep the user waiting for memory the system takes back
 // at once. The process ends without unwinding to the scene; what is
@@ -64,7 +57,7 @@ bool WantsHelp(const std::vector<std::string>& arguments)
 // same, for the check to see.
 void EndOnceSaved()
 {
-#ifndef MIRSCOPE_LEAK_CHECKED
+#ifndef MIRVALE_ADDRESS_SANITIZER
     std::exit(0);
 #endif
 }

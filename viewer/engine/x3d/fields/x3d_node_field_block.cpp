@@ -1,5 +1,7 @@
 #include "viewer/engine/x3d/fields/x3d_node_field_block.h"
 
+#include "viewer/engine/base/address_sanitizer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -7,15 +9,7 @@
 
 #include <sanitizer/asan_interface.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRVALE_SLABS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRVALE_SLABS_FROM_HEAP 1
-#endif
-#endif
-
-#ifndef MIRVALE_SLABS_FROM_HEAP
+#ifndef MIRVALE_ADDRESS_SANITIZER
 #include <sys/mman.h>
 #endif
 
@@ -27,7 +21,7 @@ namespace {
 constexpr std::size_t SlabMemoryBytes = std::size_t(64) << 10;
 constexpr std::size_t SlabHeaderBytes = alignof(std::max_align_t);
 
-#ifdef MIRVALE_SLABS_FROM_HEAP
+#ifdef MIRVALE_ADDRESS_SANITIZER
 
 // The sanitizer build takes every slab from the heap, so that the memory
 // checker's bounds and the leak checker's reports cover slabs one by one.
@@ -218,7 +212,7 @@ TSlabMemory& SlabMemory()
 // A node may be freed on another thread than the one that made it.
 struct alignas(std::max_align_t) TX3DNodeFieldBlock::TSlab {
     std::atomic<std::uint32_t> Users{1};
-#ifndef MIRVALE_SLABS_FROM_HEAP
+#ifndef MIRVALE_ADDRESS_SANITIZER
     // The TSlabMemory::TRegion the slab lies in (a type of this file only).
     void* Region;
 #endif
@@ -226,7 +220,7 @@ struct alignas(std::max_align_t) TX3DNodeFieldBlock::TSlab {
     static TSlab* Make()
     {
         static_assert(sizeof(TSlab) == SlabHeaderBytes);
-#ifdef MIRVALE_SLABS_FROM_HEAP
+#ifdef MIRVALE_ADDRESS_SANITIZER
         return new (SlabMemory().Take()) TSlab;
 #else
         TSlabMemory::TRegion* region = nullptr;
@@ -242,7 +236,7 @@ struct alignas(std::max_align_t) TX3DNodeFieldBlock::TSlab {
     void Release()
     {
         if (Users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-#ifdef MIRVALE_SLABS_FROM_HEAP
+#ifdef MIRVALE_ADDRESS_SANITIZER
             this->~TSlab();
             SlabMemory().Give(this);
 #else
